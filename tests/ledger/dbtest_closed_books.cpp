@@ -20,7 +20,11 @@
 #include "contracts/ScholarshipDatasets.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
+#include "compensations/CompensationDatasets.h"
+#include "compensations/CompensationPostings.h"
+#include "compensations/CompensationRequests.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/RuleHelpers.h"
 #include "contracts/CollectiveCommands.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
@@ -109,12 +113,13 @@ protected:
         // under one of their own.
         admin.exec(u"update opcije set GranicaObaveza=1000"_s);
         schema::AddStartingData(admin, podacitest::kFirmYear);
-        // The budget frame: the quotas of the year's expense accounts, with
-        // and without the program activity the runs are paid from.
+        // The budget frame: the quotas of the year's expense accounts, by
+        // functional classification, program activity and project.
         inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
-               "select k, '', '', pa, '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
+               "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
                "select '416' union all select '422' union all select '472' union all select '411' union all "
-               "select '425') x, (select '' pa union all select '0001') a"_s);
+               "select '415' union all select '425') x, (select '' fk union all select '130' union all select '912') "
+               "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         w->session.RequestPrefix = u"7"_s;
         requests::SetBudgetEdition(**w, GetParam());
@@ -122,6 +127,7 @@ protected:
         codelists::EnsureConstantsDatasets(**w);
         contracts::CreateContractDatasets(**w, GetParam());
         codelists::EnsurePermanentEmployees(**w);
+        compensations::CreateCompensationDatasets(**w, GetParam());
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
@@ -154,8 +160,9 @@ protected:
         return admin.scalar(u"select cast(round(coalesce(("_s + sql + u"), 0) * 100) as signed)"_s).toLongLong();
     }
 
-    /// Every request pays what its lines pay, every line what its accounts
-    /// and its sources of financing take, every commitment what the
+    /// Every request pays what its lines pay, every line that is split on
+    /// accounts (the compensations' are not) what its accounts and its
+    /// sources of financing take, every commitment what the
     /// requests drawing on it pay; all of them pay `parts` (cents).
     void expectRequestsAddUp(qint64 parts)
     {
@@ -170,8 +177,8 @@ protected:
             for (const QString& link : {u"EK"_s, u"IF"_s})
                 EXPECT_EQ(yearRows(u"select s.Record, s.Iznos, coalesce((select sum(v.Iznos) from prilogveza"_s + n
                                    + u" v where v.RecGla=s.Record and v.Vrsta='"_s + link
-                                   + u"'), 0) x from prilogstavke"_s + n
-                                   + u" s having round(s.Iznos, 2)<>round(x, 2)"_s),
+                                   + u"'), 0) x from prilogstavke"_s + n + u" s where exists (select 1 from prilogveza"_s
+                                   + n + u" v where v.RecGla=s.Record) having round(s.Iznos, 2)<>round(x, 2)"_s),
                           QStringList{})
                     << link.toStdString();
         }
@@ -549,8 +556,6 @@ protected:
         chartAccount(u"4727"_s, u"Naknade iz budzeta za obrazovanje"_s, false);
         chartAccount(u"472711"_s, u"Stipendije ucenicima"_s, true);
         chartAccount(u"472712"_s, u"Stipendije studentima"_s, true);
-        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m3, m3TK) values "
-               "('472', '912', '', '', '0001', 1e9, 1e9), ('472', '', '', '', '0001', 1e9, 1e9)"_s);
         userDefaults(u"Zaglavlje St"_s, {u"00001"_s, u"912"_s, u"Pera"_s, u"Mika"_s});
         userDefaults(u"Stavke St"_s, {u"00"_s, u"01"_s, u"00"_s, u"0001"_s, u"791111"_s});
         banks << add(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}, {u"ZiroRacun"_s, u"160-0000000000001-11"_s}})
@@ -636,8 +641,94 @@ protected:
         expectClosed(2);
     }
 
+    // --- commuting ----------------------------------------------------------------
+
+    /// April's compensation constants (tax 20 % above 2 000,00, paid to the
+    /// tax office), the commuting defaults and two employees: once.
+    void commutingLists()
+    {
+        if (!employees.isEmpty())
+            return;
+        db::Dataset& k = codelists::CompensationConstants(**w);
+        k.close();
+        k.setFilter(codelists::MonthFilter(4));
+        k.open();
+        k.append();
+        k.field(u"mesec"_s).setValue(4);
+        k.field(u"StipendijePD"_s).setValue(20);
+        k.field(u"StipendijeNIUc"_s).setValue(2000);
+        k.field(u"Racun1"_s).setValue(taxOffice);
+        k.field(u"Konto2"_s).setValue(u"422111"_s);
+        k.post();
+        for (const auto& [first, jmbg] : {std::pair{u"Marko"_s, u"0101985710012"_s}, std::pair{u"Jovana"_s, u"0202987715016"_s}})
+            employees << add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                                  {u"Prezime"_s, u"Markovic"_s},
+                                                  {u"JMBG"_s, jmbg},
+                                                  {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                  {u"Partija"_s, u"P-"_s + jmbg.right(3)},
+                                                  {u"SifraOpstine"_s, municipality}});
+        userDefaults(u"Zaglavlje JP"_s, {u"12345"_s, u"130"_s, u"Pera"_s, u"Mika"_s});
+        userDefaults(u"Stavke JP"_s, {employees[0], u"RSD"_s, u"791111"_s, u"00"_s, u"01"_s, u"00"_s, u"0001"_s});
+    }
+
+    /// April's commuting of two employees in cents, its expense account
+    /// "Konto 4 (javni prevoz)" that of the month's per diems, its own, or
+    /// none.
+    void commutingRow(Accounts accounts)
+    {
+        commutingLists();
+        w->session.CompensationKind = u"prevoz"_s;
+        db::Dataset& k = *compensations::MonthConstants(**w, 4);
+        k.edit();
+        k.field(u"Konto1"_s).setValue(accounts == Accounts::Same ? u"422111"_s
+                                      : accounts == Accounts::Other ? u"415112"_s
+                                                                    : QString());
+        k.post();
+        db::Dataset& h = ds(u"NaknadeGla"_s);
+        h.close();
+        h.setFilter(u"Vrsta='prevoz'"_s);
+        h.open();
+        h.append();
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 4, 5), QTime(0, 0)));
+        h.field(u"mesec"_s).setValue(4);
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        db::Dataset& l = ds(u"NaknadeStavke"_s);
+        ui::ScriptedPrompter p;
+        // Tickets of 2 800,55 and 2 300,40 (the calculation takes them in
+        // whole dinars: 801 and 300 taxable), each line accepted once the
+        // window's "Prihvati" finds the month's settings.
+        for (const auto& [employee, amount] : {std::pair{employees[0], 2800.55}, std::pair{employees[1], 2300.40}}) {
+            l.append();
+            l.field(u"SifraZaposlenog"_s).setValue(employee);
+            l.field(u"Brojugovora"_s).setValue(u"1"_s);
+            l.field(u"Iznos"_s).setValue(amount);
+            const QString refusal = compensations::CompensationSettingsRefusal(**w, u"prevoz"_s);
+            if (accounts == Accounts::Empty) {
+                EXPECT_EQ(refusal, u"Nije popunjeno polje [Konto 4 (javni prevoz)] u konstantama.\r\nOperacija "
+                                   "otkazana."_s);
+                l.cancel();
+                expectNothingWritten();
+                return;
+            }
+            EXPECT_EQ(refusal, QString());
+            l.post();
+        }
+        const auto today = [](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{QDate(2024, 4, 10)});
+        };
+        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record)
+                    && compensations::PostCommutingCalculation(**w, record, GetParam(), today)
+                    && compensations::PostCommutingPayment(**w, record, GetParam(), today));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.naknadestavke where RecGla="_s
+                                  + QString::number(record) + u" and vrstaNaknade='prevoz'"_s));
+        expectClosed(2);
+    }
+
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
+    QStringList employees;
     QStringList banks;
     int runs = 0;
     QStringList persons;
@@ -656,6 +747,7 @@ enum class Calculation {
     BonusRun,
     PupilsScholarships,
     StudentsScholarships,
+    Commuting,
 };
 
 struct Row {
@@ -686,6 +778,8 @@ const char* nameOf(Calculation c)
         return "pupils' scholarships";
     case Calculation::StudentsScholarships:
         return "students' scholarships";
+    case Calculation::Commuting:
+        return "commuting";
     }
     return "";
 }
@@ -696,7 +790,7 @@ std::vector<Row> rows()
     for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
                           Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
                           Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
-                          Calculation::StudentsScholarships})
+                          Calculation::StudentsScholarships, Calculation::Commuting})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -739,6 +833,9 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             break;
         case Calculation::StudentsScholarships:
             scholarshipRow(u"student"_s, row.accounts);
+            break;
+        case Calculation::Commuting:
+            commutingRow(row.accounts);
             break;
         }
     }
