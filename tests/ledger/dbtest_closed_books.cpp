@@ -26,6 +26,11 @@
 #include "compensations/ConstantsCheck.h"
 #include "compensations/RuleHelpers.h"
 #include "contracts/CollectiveCommands.h"
+#include "payroll/ForeignPayLists.h"
+#include "payroll/ForeignPayOutputs.h"
+#include "payroll/ForeignPayPosting.h"
+#include "payroll/ForeignPayRequests.h"
+#include "payroll/ForeignPayWindow.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
 #include "payroll/ScholarshipPosting.h"
@@ -112,6 +117,15 @@ protected:
         // Requests up to 1 000,00 go without a commitment, those above it
         // under one of their own.
         admin.exec(u"update opcije set GranicaObaveza=1000"_s);
+        // The year as "Nova godina" makes it: the template's rows, then the
+        // starting data (the chart, the posting schemes, the categories).
+        {
+            db::Connection year;
+            year.setAutoCommit(true);
+            year.setParams(testutil::serverParams(podacitest::kFirmYear));
+            year.connect();
+            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
+        }
         schema::AddStartingData(admin, podacitest::kFirmYear);
         // The budget frame: the quotas of the year's expense accounts, by
         // functional classification, program activity and project.
@@ -726,8 +740,138 @@ protected:
         expectClosed(2);
     }
 
+    // --- foreign pay --------------------------------------------------------------
+
+    /// A row of list `list` found by its code and changed as its window
+    /// changes it ("Izmeni", then "Prihvati").
+    void changeListRow(const QString& list, const QString& code, const Values& values)
+    {
+        db::Dataset& d = codelists::OpenCodeList(**w, list);
+        if (!d.locate(u"Sifra"_s, code)) {
+            ADD_FAILURE() << "no " << code.toStdString() << " in " << list.toStdString();
+            return;
+        }
+        d.edit();
+        for (const auto& [field, value] : values)
+            d.field(field).setValue(value);
+        d.post();
+    }
+
+    /// The general constants of foreign pay, the accounts of the tax and
+    /// contribution payees the year starts with, the net's bank, the
+    /// signers, a country of mission with its costs and an employee paid
+    /// there: once.
+    void foreignPayLists()
+    {
+        if (!abroad.isEmpty())
+            return;
+        payroll::CreateForeignPayListDatasets(**w);
+        payroll::CreateForeignPayDatasets(**w, GetParam());
+        for (const QString& payee : {u"0011JS"_s, u"0087JS"_s, u"0088JS"_s, u"0089JS"_s, u"0090JS"_s, u"0091JS"_s,
+                                     u"0092JS"_s})
+            changeListRow(u"MyPrimaoci"_s, payee, {{u"ZiroRacun"_s, u"840-7111"_s + payee.mid(2, 2) + u"843-22"_s}});
+        const QString bank = add(u"banke"_s, {{u"Naziv"_s, u"Narodna banka"_s}, {u"ZiroRacun"_s, u"908-0000000000001-11"_s}});
+        signers << add(u"OvlLica"_s, {{u"Naziv"_s, u"Pera Peric"_s}}) << add(u"OvlLica"_s, {{u"Naziv"_s, u"Mika Mikic"_s}});
+        db::Dataset& k = ds(u"tabPlate_KonstOpste"_s);
+        k.close();
+        k.setFilter(u"strVrsta='DevZarKonst'"_s);
+        k.open();
+        if (k.isEmpty())
+            k.append();
+        else
+            k.edit();
+        for (const auto& [field, value] : Values{{u"dblBrutoCenaRada"_s, 3203.38},
+                                                 {u"dblNeoporeziviIznos"_s, 6554},
+                                                 {u"dblMRProcenat"_s, 0.4},
+                                                 {u"dblProvizija"_s, 0.4},
+                                                 {u"strKonto1"_s, u"131211"_s},
+                                                 {u"strNBS_Sifra"_s, bank},
+                                                 {u"strNBC_PozivNaBroj"_s, u"97-123"_s}})
+            k.field(field).setValue(value);
+        k.post();
+        const QString country = add(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, 40.55}});
+        abroad = add(u"ZaposleniStal"_s, {{u"Ime"_s, u"Ivan"_s},
+                                          {u"Prezime"_s, u"Ivanovic"_s},
+                                          {u"JMBG"_s, u"0303980710021"_s},
+                                          {u"SifraOpstine"_s, municipality},
+                                          {u"Tekuciracun"_s, u"160-0000000000021-11"_s},
+                                          {u"strSifra_Drzave"_s, country},
+                                          {u"dblKoef"_s, 8.25},
+                                          {u"dblKoefDin"_s, 10.5},
+                                          {u"dblKoefDev2"_s, 100.33},
+                                          {u"dblKurs"_s, 117.2534}});
+    }
+
+    /// June's foreign pay of one employee, the net's cost kind owed on the
+    /// income tax's liability (231211), on one of its own that sorts after
+    /// the contributions' (237111), or on none.
+    void foreignPayRow(Accounts accounts)
+    {
+        foreignPayLists();
+        changeListRow(u"tabDevZar_VrsteTr"_s, payroll::kForeignPaySalaryKind,
+                      {{u"konto1"_s, accounts == Accounts::Same    ? u"231211"_s
+                                     : accounts == Accounts::Other ? u"237111"_s
+                                                                   : QString()},
+                       {u"konto2"_s, u"411115"_s}});
+        db::Dataset& h = ds(u"tabDevZarZagl"_s);
+        h.append();
+        for (const auto& [field, value] : Values{{u"strParam"_s, u"12"_s},
+                                                 {u"datDatum"_s, QDate(2024, 6, 30)},
+                                                 {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
+                                                 {u"intMesec"_s, 5},
+                                                 {u"strIK"_s, u"00001"_s},
+                                                 {u"strFK"_s, u"130"_s},
+                                                 {u"strOveravaSifra"_s, signers[0]},
+                                                 {u"strOdobravaSifra"_s, signers[1]}})
+            h.field(field).setValue(value);
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        db::Dataset& l = ds(u"tabDevZarStavke"_s);
+        l.append();
+        for (const auto& [field, value] : Values{{u"strZap_Sifra"_s, abroad},
+                                                 {u"strIzF"_s, u"01"_s},
+                                                 {u"strPIF"_s, u"00"_s},
+                                                 {u"strSP"_s, u"0001"_s},
+                                                 {u"strSifraPlacanja"_s, u"240"_s},
+                                                 {u"strKonto7"_s, u"791111"_s},
+                                                 {u"strFK"_s, u"130"_s},
+                                                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s}})
+            l.field(field).setValue(value);
+        l.post();
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), -1);
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „Popis vrsta troskova” – „Devizne zarade” – "
+                      "„Konto klase 2:”.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            // Nor is the calculation posted with a line without its account.
+            EXPECT_EQ(refusalOf([&] { payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)); }),
+                      u"Stavka naloga za knjiženje nema konto: „Popis vrsta troskova” – „Devizne zarade” – „Konto klase "
+                      "2:”.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), 1);
+        EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
+        EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
+        EXPECT_EQ(p.problems(), "");
+        // The net's order and the commission its request adds, paid by the
+        // Treasury and booked by the payment on the net's expense.
+        expectRequestsAddUp(cents(u"select sum(curIznos) + 0.40 from Kor1God2024.devzar_izv_virmani where RecGla="_s
+                                  + QString::number(record) + u" and blnPorIDopr=0"_s));
+        EXPECT_EQ(cents(u"select sum(Dug) from Kor1God2024.finstavke where VrstaDod='devzarPl' and "
+                        "SifraKonta='411115'"_s),
+                  cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s))
+            << "the payment books what the requests paid";
+        expectClosed(2);
+    }
+
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
+    QString abroad;
+    QStringList signers;
     QStringList employees;
     QStringList banks;
     int runs = 0;
@@ -748,6 +892,7 @@ enum class Calculation {
     PupilsScholarships,
     StudentsScholarships,
     Commuting,
+    ForeignPay,
 };
 
 struct Row {
@@ -780,6 +925,8 @@ const char* nameOf(Calculation c)
         return "students' scholarships";
     case Calculation::Commuting:
         return "commuting";
+    case Calculation::ForeignPay:
+        return "foreign pay";
     }
     return "";
 }
@@ -790,7 +937,8 @@ std::vector<Row> rows()
     for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
                           Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
                           Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
-                          Calculation::StudentsScholarships, Calculation::Commuting})
+                          Calculation::StudentsScholarships, Calculation::Commuting,
+                          Calculation::ForeignPay})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -836,6 +984,9 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             break;
         case Calculation::Commuting:
             commutingRow(row.accounts);
+            break;
+        case Calculation::ForeignPay:
+            foreignPayRow(row.accounts);
             break;
         }
     }
