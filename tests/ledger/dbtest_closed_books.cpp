@@ -20,10 +20,12 @@
 #include "contracts/ScholarshipDatasets.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
+#include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
 #include "compensations/CompensationPostings.h"
 #include "compensations/CompensationRequests.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "contracts/CollectiveCommands.h"
 #include "payroll/ForeignPayLists.h"
@@ -657,8 +659,10 @@ protected:
 
     // --- commuting ----------------------------------------------------------------
 
-    /// April's compensation constants (tax 20 % above 2 000,00, paid to the
-    /// tax office), the commuting defaults and two employees: once.
+    /// April's compensation constants (tax 20 % above 2 000,00 of commuting,
+    /// paid to the tax office; the trips' request accounts, the price of a
+    /// kilometre and the hours of a per diem), the commuting defaults and two
+    /// employees: once.
     void commutingLists()
     {
         if (!employees.isEmpty())
@@ -673,6 +677,12 @@ protected:
         k.field(u"StipendijeNIUc"_s).setValue(2000);
         k.field(u"Racun1"_s).setValue(taxOffice);
         k.field(u"Konto2"_s).setValue(u"422111"_s);
+        k.field(u"Konto5"_s).setValue(u"422199"_s);
+        k.field(u"CenaKilometar"_s).setValue(30.25);
+        // The hours of a trip's last day that earn half a per diem or a whole one.
+        k.field(u"Konto3"_s).setValue(u"d<8"_s);
+        k.field(u"konto7"_s).setValue(u"8<=d<12"_s);
+        k.field(u"konto8"_s).setValue(u"d>=12"_s);
         k.post();
         for (const auto& [first, jmbg] : {std::pair{u"Marko"_s, u"0101985710012"_s}, std::pair{u"Jovana"_s, u"0202987715016"_s}})
             employees << add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
@@ -738,6 +748,142 @@ protected:
         expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.naknadestavke where RecGla="_s
                                   + QString::number(record) + u" and vrstaNaknade='prevoz'"_s));
         expectClosed(2);
+    }
+
+    // --- trips and private cars -------------------------------------------------
+
+    /// Category `code` of the year's list with its expense account and
+    /// non-taxable amount, as "Popis kategorija naknada troskova" saves it.
+    void category(const QString& code, const QString& account, double free = 0)
+    {
+        db::Dataset& d = ds(u"NaknadeKategorije"_s);
+        if (!d.locate(u"Sifra"_s, code)) {
+            ADD_FAILURE() << "no category " << code.toStdString();
+            return;
+        }
+        d.edit();
+        d.field(u"konto1"_s).setValue(account);
+        d.field(u"M1"_s).setValue(free);
+        d.post();
+    }
+
+    static compensations::JournalChooser newJournal(const QDate& day)
+    {
+        return [day](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{day});
+        };
+    }
+
+    /// A business trip ("put") or a private car's use ("automobil") of an
+    /// employee: its advance requested and paid, then its costs (above the
+    /// advance, in cents) closed, requested and paid. The per diem's (or the
+    /// car's) expense account in the categories: that of the constants'
+    /// requests, one of its own, or none.
+    void advanceRow(const QString& kind, Accounts accounts)
+    {
+        commutingLists();
+        const bool trip = kind == u"put"_s;
+        const QString own = trip ? u"422111"_s : u"422199"_s;
+        category(trip ? u"02NK"_s : u"05NK"_s,
+                 accounts == Accounts::Same    ? own
+                 : accounts == Accounts::Other ? u"422121"_s
+                                               : QString(),
+                 trip ? 3000 : 2000);
+        category(u"03NK"_s, u"422131"_s);
+        category(u"04NK"_s, u"422121"_s);
+        w->session.CompensationKind = kind;
+        compensations::MonthConstants(**w, 4);
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(compensations::CheckCompensationConstants(**w, kind));
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text.section(u"\r\n"_s, 0, 0),
+                      u"U popisu kategorija nije popunjen konto za šifru "_s + (trip ? u"02NK."_s : u"05NK."_s));
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_TRUE(compensations::CheckCompensationConstants(**w, kind)) << p.problems();
+        // The document and its advance.
+        db::Dataset& zap = ds(u"Zap"_s);
+        zap.close();
+        zap.open();
+        EXPECT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+        db::Dataset& d = ds(u"NaknTr"_s);
+        d.close();
+        d.setFilter(u"vrstaNaknade="_s + db::sql::text(kind));
+        d.open();
+        d.append();
+        for (const auto& [field, value] : Values{{u"SifraZaposlenog"_s, employees[0]},
+                                                 {u"Brojugovora"_s, u"PN-1"_s},
+                                                 {u"IK"_s, u"00001"_s},
+                                                 {u"FK"_s, u"130"_s},
+                                                 {u"IzF"_s, u"01"_s},
+                                                 {u"PIF"_s, u"00"_s},
+                                                 {u"PEK"_s, u"00"_s},
+                                                 {u"KontoPlac"_s, u"121112"_s},
+                                                 {u"strPlacanje_Sifra"_s, u"240"_s},
+                                                 {u"Overava"_s, u"001"_s},
+                                                 {u"Odobrava"_s, u"002"_s},
+                                                 {u"DatumIsplate"_s, QDate(2024, 4, 2)}})
+            d.field(field).setValue(value);
+        d.post();
+        const qint64 document = d.field(u"Record"_s).asInteger();
+        db::Dataset& advance = ds(u"NaknVrednosti"_s);
+        advance.append();
+        advance.field(u"SifraNaknade"_s).setValue(trip ? u"02NK"_s : u"05NK"_s);
+        advance.field(u"Akont"_s).setValue(4000.50);
+        advance.post();
+        EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, document)) << p.problems();
+        EXPECT_TRUE(compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
+            << p.problems();
+        // The costs at the closing: a trip of 36 hours from the 10th (two per
+        // diems of 4 000,55, lodging 5 000,50, a ticket 1 234,56), or 200 km.
+        db::Dataset& closing = ds(u"NaknTrZatv"_s);
+        closing.close();
+        closing.open();
+        EXPECT_TRUE(closing.locate(u"Record"_s, document));
+        db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
+        items.close();
+        items.open();
+        compensations::MonthConstants(**w, 4);
+        const QDateTime departure(QDate(2024, 4, 10), QTime(7, 0));
+        struct Cost {
+            QString category;
+            double amount, units;
+        };
+        const std::vector<Cost> costs = trip ? std::vector<Cost>{{u"02NK"_s, 4000.55, 0}, {u"03NK"_s, 5000.50, 1},
+                                                                 {u"04NK"_s, 1234.56, 1}}
+                                             : std::vector<Cost>{{u"05NK"_s, 30.25, 200}};
+        for (const Cost& c : costs) {
+            if (items.locate(u"SifraNaknade"_s, c.category)) {
+                items.edit();
+            } else {
+                items.append();
+                items.field(u"SifraNaknade"_s).setValue(c.category);
+            }
+            items.field(u"Iznos"_s).setValue(c.amount);
+            if (c.category == u"02NK"_s) {
+                items.field(u"DatumOdl"_s).setValue(departure);
+                items.field(u"DatumDol"_s).setValue(departure.addSecs(36 * 3600));
+            } else {
+                items.field(u"KolicinaIznos"_s).setValue(c.units);
+            }
+            items.post();
+        }
+        try {
+            EXPECT_TRUE(compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
+                                                        QDate(2024, 4, 20)))
+                << p.problems();
+            EXPECT_TRUE(
+                compensations::PostClosingPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20))))
+                << p.problems();
+        } catch (const compensations::ClosingRefused& refused) {
+            ADD_FAILURE() << refused.text.toStdString();
+        }
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
+                                  + QString::number(document)));
+        expectClosed(3);
     }
 
     // --- foreign pay --------------------------------------------------------------
@@ -892,6 +1038,8 @@ enum class Calculation {
     PupilsScholarships,
     StudentsScholarships,
     Commuting,
+    Trip,
+    PrivateCar,
     ForeignPay,
 };
 
@@ -925,6 +1073,10 @@ const char* nameOf(Calculation c)
         return "students' scholarships";
     case Calculation::Commuting:
         return "commuting";
+    case Calculation::Trip:
+        return "business trip";
+    case Calculation::PrivateCar:
+        return "private car";
     case Calculation::ForeignPay:
         return "foreign pay";
     }
@@ -938,7 +1090,7 @@ std::vector<Row> rows()
                           Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
                           Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
                           Calculation::StudentsScholarships, Calculation::Commuting,
-                          Calculation::ForeignPay})
+                          Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPay})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -984,6 +1136,12 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             break;
         case Calculation::Commuting:
             commutingRow(row.accounts);
+            break;
+        case Calculation::Trip:
+            advanceRow(u"put"_s, row.accounts);
+            break;
+        case Calculation::PrivateCar:
+            advanceRow(u"automobil"_s, row.accounts);
             break;
         case Calculation::ForeignPay:
             foreignPayRow(row.accounts);
