@@ -108,12 +108,15 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList bankProblems;
     for (const Named& b : banks) {
         const QString partner = TextIn(konst, QString::fromLatin1(b.column));
-        // The partner the constants name, and its account number.
-        const QString account
-            = partner.isEmpty()
-                  ? QString()
-                  : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
-                        .toString();
+        // The bank the constants name, and its account number: a bank's
+        // code is its list's, which another list (the municipalities') may
+        // number alike.
+        const QString account = partner.isEmpty()
+                                    ? QString()
+                                    : budzet
+                                          .scalar(u"select ziroracun from zaposleni where Status='Banke' and sifra="_s
+                                                  + db::sql::text(partner) + u" order by Record limit 1"_s)
+                                          .toString();
         if (account.isEmpty())
             bankProblems << QString::fromUtf8(b.name);
     }

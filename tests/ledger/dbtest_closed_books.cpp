@@ -206,7 +206,10 @@ protected:
         EXPECT_EQ(cents(u"select (select coalesce(sum(Iznos), 0) from "_s + y
                         + u"priloggla) + (select coalesce(sum(Iznos), 0) from "_s + y + u"priloggla1)"_s),
                   parts)
-            << "the requests pay the calculation's parts";
+            << "the requests pay the calculation's parts:"
+            << ::testing::PrintToString(yearRows(
+                   u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all select 'BPO', "
+                   "SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
     }
 
     /// The year's journals and what they leave open.
@@ -767,6 +770,35 @@ protected:
         d.post();
     }
 
+    /// What foreign per diems need besides: the month's banks of the net, of
+    /// the exchange difference and of the commission with their references,
+    /// the commission's amount and account, the per diems' request account;
+    /// a country and its currency: once.
+    void foreignPerDiemLists()
+    {
+        if (!country.isEmpty())
+            return;
+        currency = add(u"MyValute"_s, {{u"Naziv"_s, u"Evro"_s}, {u"SrkNaziv"_s, u"EUR"_s}});
+        country = add(u"Drzave"_s, {{u"Naziv"_s, u"Nemacka"_s}, {u"konto1"_s, currency}});
+        const QString bank =
+            add(u"banke"_s, {{u"Naziv"_s, u"Devizna banka"_s}, {u"ZiroRacun"_s, u"160-0000000000077-11"_s}});
+        db::Dataset& k = *compensations::MonthConstants(**w, 4);
+        k.edit();
+        for (const auto& [field, value] : Values{{u"Racun5"_s, bank},
+                                                 {u"Racun6"_s, bank},
+                                                 {u"Racun8"_s, bank},
+                                                 {u"strRacunKR"_s, bank},
+                                                 {u"Racun2"_s, u"97-11"_s},
+                                                 {u"Racun3"_s, u"97-22"_s},
+                                                 {u"Racun4"_s, u"97-33"_s},
+                                                 {u"strPozivBrojKR"_s, u"97-44"_s},
+                                                 {u"strKontoKR"_s, u"421111"_s},
+                                                 {u"curKRDod"_s, 150.25},
+                                                 {u"Konto6"_s, u"422211"_s}})
+            k.field(field).setValue(value);
+        k.post();
+    }
+
     static compensations::JournalChooser newJournal(const QDate& day)
     {
         return [day](const compensations::JournalQuestion&) {
@@ -774,23 +806,30 @@ protected:
         };
     }
 
-    /// A business trip ("put") or a private car's use ("automobil") of an
-    /// employee: its advance requested and paid, then its costs (above the
-    /// advance, in cents) closed, requested and paid. The per diem's (or the
-    /// car's) expense account in the categories: that of the constants'
-    /// requests, one of its own, or none.
+    /// A business trip ("put"), a private car's use ("automobil") or a trip
+    /// abroad ("devizne") of an employee: its advance requested and paid,
+    /// then its costs (above the advance, in cents) closed, requested and
+    /// paid. The per diem's (or the car's) expense account in the
+    /// categories: that of the constants' requests, another one, or none.
     void advanceRow(const QString& kind, Accounts accounts)
     {
         commutingLists();
-        const bool trip = kind == u"put"_s;
-        const QString own = trip ? u"422111"_s : u"422199"_s;
-        category(trip ? u"02NK"_s : u"05NK"_s,
+        const bool trip = kind == u"put"_s, abroad = kind == u"devizne"_s;
+        // The category the advance is given on, its account in the
+        // constants' requests, and another account of the same trip.
+        const QString advanced = trip ? u"02NK"_s : abroad ? u"06NK"_s : u"05NK"_s;
+        const QString own = trip ? u"422111"_s : abroad ? u"422211"_s : u"422199"_s;
+        category(advanced,
                  accounts == Accounts::Same    ? own
-                 : accounts == Accounts::Other ? u"422121"_s
+                 : accounts == Accounts::Other ? (abroad ? u"422221"_s : u"422121"_s)
                                                : QString(),
-                 trip ? 3000 : 2000);
+                 trip ? 3000 : abroad ? 40 : 2000);
         category(u"03NK"_s, u"422131"_s);
         category(u"04NK"_s, u"422121"_s);
+        category(u"07NK"_s, u"422231"_s);
+        category(u"08NK"_s, u"422221"_s);
+        if (abroad)
+            foreignPerDiemLists();
         w->session.CompensationKind = kind;
         compensations::MonthConstants(**w, 4);
         ui::ScriptedPrompter p;
@@ -798,7 +837,7 @@ protected:
             p.expectMessage();
             EXPECT_FALSE(compensations::CheckCompensationConstants(**w, kind));
             EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text.section(u"\r\n"_s, 0, 0),
-                      u"U popisu kategorija nije popunjen konto za šifru "_s + (trip ? u"02NK."_s : u"05NK."_s));
+                      u"U popisu kategorija nije popunjen konto za šifru "_s + advanced + u'.');
             expectNothingWritten();
             return;
         }
@@ -826,12 +865,22 @@ protected:
                                                  {u"Odobrava"_s, u"002"_s},
                                                  {u"DatumIsplate"_s, QDate(2024, 4, 2)}})
             d.field(field).setValue(value);
+        if (abroad) {
+            d.field(u"SifraDrzave"_s).setValue(country);
+            d.field(u"SifraValute"_s).setValue(currency);
+        }
         d.post();
         const qint64 document = d.field(u"Record"_s).asInteger();
         db::Dataset& advance = ds(u"NaknVrednosti"_s);
         advance.append();
-        advance.field(u"SifraNaknade"_s).setValue(trip ? u"02NK"_s : u"05NK"_s);
-        advance.field(u"Akont"_s).setValue(4000.50);
+        advance.field(u"SifraNaknade"_s).setValue(advanced);
+        // Abroad 40,55 euros at a middle rate of 117,2534 and a selling one
+        // of 117,6012.
+        advance.field(u"Akont"_s).setValue(abroad ? 40.55 : 4000.50);
+        if (abroad) {
+            advance.field(u"Kurs1Akont"_s).setValue(117.2534);
+            advance.field(u"Kurs2Akont"_s).setValue(117.6012);
+        }
         advance.post();
         EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, document)) << p.problems();
         EXPECT_TRUE(compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
@@ -851,9 +900,10 @@ protected:
             QString category;
             double amount, units;
         };
-        const std::vector<Cost> costs = trip ? std::vector<Cost>{{u"02NK"_s, 4000.55, 0}, {u"03NK"_s, 5000.50, 1},
-                                                                 {u"04NK"_s, 1234.56, 1}}
-                                             : std::vector<Cost>{{u"05NK"_s, 30.25, 200}};
+        const std::vector<Cost> costs = trip     ? std::vector<Cost>{{u"02NK"_s, 4000.55, 0}, {u"03NK"_s, 5000.50, 1},
+                                                                     {u"04NK"_s, 1234.56, 1}}
+                                        : abroad ? std::vector<Cost>{{u"06NK"_s, 50.55, 0}, {u"08NK"_s, 120.40, 1}}
+                                                 : std::vector<Cost>{{u"05NK"_s, 30.25, 200}};
         for (const Cost& c : costs) {
             if (items.locate(u"SifraNaknade"_s, c.category)) {
                 items.edit();
@@ -862,7 +912,11 @@ protected:
                 items.field(u"SifraNaknade"_s).setValue(c.category);
             }
             items.field(u"Iznos"_s).setValue(c.amount);
-            if (c.category == u"02NK"_s) {
+            if (abroad) {
+                items.field(u"Kurs1Zatv"_s).setValue(117.3012);
+                items.field(u"Kurs2Zatv"_s).setValue(117.7103);
+            }
+            if (c.category == u"02NK"_s || c.category == u"06NK"_s) {
                 items.field(u"DatumOdl"_s).setValue(departure);
                 items.field(u"DatumDol"_s).setValue(departure.addSecs(36 * 3600));
             } else {
@@ -881,8 +935,16 @@ protected:
             ADD_FAILURE() << refused.text.toStdString();
         }
         EXPECT_EQ(p.problems(), "");
-        expectRequestsAddUp(cents(u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
-                                  + QString::number(document)));
+        // What the trip cost (abroad with the exchange differences of the
+        // advance and the closing, and the bank's commission), as its
+        // journals book it on the expense accounts.
+        expectRequestsAddUp(
+            cents(u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s));
+        if (!abroad) {
+            EXPECT_EQ(cents(u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
+                            + QString::number(document)),
+                      cents(u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s));
+        }
         expectClosed(3);
     }
 
@@ -909,7 +971,7 @@ protected:
     /// there: once.
     void foreignPayLists()
     {
-        if (!abroad.isEmpty())
+        if (!posted.isEmpty())
             return;
         payroll::CreateForeignPayListDatasets(**w);
         payroll::CreateForeignPayDatasets(**w, GetParam());
@@ -935,13 +997,13 @@ protected:
                                                  {u"strNBC_PozivNaBroj"_s, u"97-123"_s}})
             k.field(field).setValue(value);
         k.post();
-        const QString country = add(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, 40.55}});
-        abroad = add(u"ZaposleniStal"_s, {{u"Ime"_s, u"Ivan"_s},
+        const QString mission = add(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, 40.55}});
+        posted = add(u"ZaposleniStal"_s, {{u"Ime"_s, u"Ivan"_s},
                                           {u"Prezime"_s, u"Ivanovic"_s},
                                           {u"JMBG"_s, u"0303980710021"_s},
                                           {u"SifraOpstine"_s, municipality},
                                           {u"Tekuciracun"_s, u"160-0000000000021-11"_s},
-                                          {u"strSifra_Drzave"_s, country},
+                                          {u"strSifra_Drzave"_s, mission},
                                           {u"dblKoef"_s, 8.25},
                                           {u"dblKoefDin"_s, 10.5},
                                           {u"dblKoefDev2"_s, 100.33},
@@ -974,7 +1036,7 @@ protected:
         const qint64 record = h.field(u"Record"_s).asInteger();
         db::Dataset& l = ds(u"tabDevZarStavke"_s);
         l.append();
-        for (const auto& [field, value] : Values{{u"strZap_Sifra"_s, abroad},
+        for (const auto& [field, value] : Values{{u"strZap_Sifra"_s, posted},
                                                  {u"strIzF"_s, u"01"_s},
                                                  {u"strPIF"_s, u"00"_s},
                                                  {u"strSP"_s, u"0001"_s},
@@ -1016,7 +1078,8 @@ protected:
 
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
-    QString abroad;
+    QString posted; ///< the employee paid abroad
+    QString country, currency;
     QStringList signers;
     QStringList employees;
     QStringList banks;
@@ -1040,6 +1103,7 @@ enum class Calculation {
     Commuting,
     Trip,
     PrivateCar,
+    ForeignPerDiems,
     ForeignPay,
 };
 
@@ -1077,6 +1141,8 @@ const char* nameOf(Calculation c)
         return "business trip";
     case Calculation::PrivateCar:
         return "private car";
+    case Calculation::ForeignPerDiems:
+        return "foreign per diems";
     case Calculation::ForeignPay:
         return "foreign pay";
     }
@@ -1090,7 +1156,8 @@ std::vector<Row> rows()
                           Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
                           Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
                           Calculation::StudentsScholarships, Calculation::Commuting,
-                          Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPay})
+                          Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPerDiems,
+                          Calculation::ForeignPay})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -1142,6 +1209,9 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             break;
         case Calculation::PrivateCar:
             advanceRow(u"automobil"_s, row.accounts);
+            break;
+        case Calculation::ForeignPerDiems:
+            advanceRow(u"devizne"_s, row.accounts);
             break;
         case Calculation::ForeignPay:
             foreignPayRow(row.accounts);
