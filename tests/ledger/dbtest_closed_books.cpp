@@ -1168,54 +1168,60 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
     for (const Row& row : rows()) {
         SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts));
         emptyBooks();
-        switch (row.calculation) {
-        case Calculation::AuthorFee:
-            contractRow(u"autor"_s, false, row.accounts);
-            break;
-        case Calculation::AuthorFeeWindow:
-            contractRow(u"autor"_s, true, row.accounts);
-            break;
-        case Calculation::WorkContract:
-            contractRow(u"delo"_s, false, row.accounts);
-            break;
-        case Calculation::WorkContractWindow:
-            contractRow(u"delo"_s, true, row.accounts);
-            break;
-        case Calculation::Engagement:
-            contractRow(u"angazovanje"_s, false, row.accounts);
-            break;
-        case Calculation::EngagementWindow:
-            contractRow(u"angazovanje"_s, true, row.accounts);
-            break;
-        case Calculation::SalaryPrincipleRun:
-            runRow(false, row.accounts);
-            break;
-        case Calculation::BonusRun:
-            // The standard edition has no bonuses.
-            if (GetParam() == core::Edition::ProgramBudget)
-                runRow(true, row.accounts);
-            break;
-        case Calculation::PupilsScholarships:
-            scholarshipRow(u"ucenik"_s, row.accounts);
-            break;
-        case Calculation::StudentsScholarships:
-            scholarshipRow(u"student"_s, row.accounts);
-            break;
-        case Calculation::Commuting:
-            commutingRow(row.accounts);
-            break;
-        case Calculation::Trip:
-            advanceRow(u"put"_s, row.accounts);
-            break;
-        case Calculation::PrivateCar:
-            advanceRow(u"automobil"_s, row.accounts);
-            break;
-        case Calculation::ForeignPerDiems:
-            advanceRow(u"devizne"_s, row.accounts);
-            break;
-        case Calculation::ForeignPay:
-            foreignPayRow(row.accounts);
-            break;
+        // A row that fails (an unexpected message included) fails alone: the
+        // rows after it still run.
+        try {
+            switch (row.calculation) {
+            case Calculation::AuthorFee:
+                contractRow(u"autor"_s, false, row.accounts);
+                break;
+            case Calculation::AuthorFeeWindow:
+                contractRow(u"autor"_s, true, row.accounts);
+                break;
+            case Calculation::WorkContract:
+                contractRow(u"delo"_s, false, row.accounts);
+                break;
+            case Calculation::WorkContractWindow:
+                contractRow(u"delo"_s, true, row.accounts);
+                break;
+            case Calculation::Engagement:
+                contractRow(u"angazovanje"_s, false, row.accounts);
+                break;
+            case Calculation::EngagementWindow:
+                contractRow(u"angazovanje"_s, true, row.accounts);
+                break;
+            case Calculation::SalaryPrincipleRun:
+                runRow(false, row.accounts);
+                break;
+            case Calculation::BonusRun:
+                // The standard edition has no bonuses.
+                if (GetParam() == core::Edition::ProgramBudget)
+                    runRow(true, row.accounts);
+                break;
+            case Calculation::PupilsScholarships:
+                scholarshipRow(u"ucenik"_s, row.accounts);
+                break;
+            case Calculation::StudentsScholarships:
+                scholarshipRow(u"student"_s, row.accounts);
+                break;
+            case Calculation::Commuting:
+                commutingRow(row.accounts);
+                break;
+            case Calculation::Trip:
+                advanceRow(u"put"_s, row.accounts);
+                break;
+            case Calculation::PrivateCar:
+                advanceRow(u"automobil"_s, row.accounts);
+                break;
+            case Calculation::ForeignPerDiems:
+                advanceRow(u"devizne"_s, row.accounts);
+                break;
+            case Calculation::ForeignPay:
+                foreignPayRow(row.accounts);
+                break;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
         }
     }
 }
