@@ -28,6 +28,11 @@
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "contracts/CollectiveCommands.h"
+#include "invoices/FaktDM.h"
+#include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostings.h"
+#include "invoices/PaymentRequests.h"
+#include "invoices/RateF.h"
 #include "payroll/ForeignPayLists.h"
 #include "payroll/ForeignPayOutputs.h"
 #include "payroll/ForeignPayPosting.h"
@@ -50,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QVariant>
 
 #include <functional>
@@ -232,11 +238,15 @@ protected:
         return b;
     }
 
-    /// The year's books closed after `journals` journals.
+    /// The year's books closed after `journals` journals (any number when
+    /// -1: postings may go into a journal of the day).
     void expectClosed(int journals)
     {
         const Books b = books();
-        EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
+        if (journals >= 0) {
+            EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
+        }
+        EXPECT_GT(b.journals, 0) << ::testing::PrintToString(b);
         EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
         EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
         EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
@@ -1076,8 +1086,161 @@ protected:
         expectClosed(2);
     }
 
+    // --- invoices ---------------------------------------------------------------
+
+    /// An option of the options window, as "Prihvati" saves it.
+    void option(const QString& name, int value)
+    {
+        db::Dataset& o = *(*w)->MyOpcije;
+        if (!o.active())
+            o.open();
+        o.edit();
+        o.field(name).setValue(value);
+        o.post();
+    }
+
+    /// The supplier and the invoice datasets: once.
+    void invoiceLists()
+    {
+        if (!supplier.isEmpty())
+            return;
+        invoices::CreateInvoiceDatasets(**w);
+        supplier = add(u"MyImeFirme"_s, {{u"Naziv"_s, u"Papirnica d.o.o."_s},
+                                         {u"PIB"_s, u"101234567"_s},
+                                         {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+        option(u"knjObrSifre"_s, 0);
+        option(u"UlRacNY"_s, 0);
+    }
+
+    /// An incoming document of the supplier (`dataset` UlPredracun or
+    /// UlRacun) of kind `kind` for purpose "Usluge" (002N); its key.
+    qint64 invoiceDocument(const QString& dataset, const QString& kind, double total)
+    {
+        db::Dataset& d = ds(dataset);
+        d.append();
+        for (const auto& [field, value] : Values{{u"vrsta"_s, kind},
+                                                 {u"Namena"_s, u"002N"_s},
+                                                 {u"SifraPartnera"_s, supplier},
+                                                 {u"RacunDob"_s, u"160-0000000012345-67"_s},
+                                                 {u"VezBroj"_s, u"F-77"_s},
+                                                 {u"BrojDok"_s, u"77/2024"_s},
+                                                 {u"Opis"_s, u"Odrzavanje"_s},
+                                                 {u"DatumDPO"_s, QDate(2024, 3, 5)},
+                                                 {u"IznosSaPDV"_s, total}})
+            d.field(field).setValue(value);
+        d.post();
+        return d.field(u"Record"_s).asInteger();
+    }
+
+    /// A payment of the current document of `dataset` (PlacanjaAvans or
+    /// PlacanjaRacun) of `amount`, its codes typed, paid from the source's
+    /// revenue account; its key.
+    qint64 invoicePayment(const QString& dataset, double amount)
+    {
+        db::Dataset& pay = ds(dataset);
+        pay.append();
+        for (const auto& [field, value] : Values{{u"Datum"_s, QDate(2024, 3, 15)},
+                                                 {u"IznosSaPDV"_s, amount},
+                                                 {u"IK"_s, u"00001"_s},
+                                                 {u"FK"_s, u"130"_s},
+                                                 {u"EK"_s, u"423191"_s},
+                                                 {u"PEK"_s, u"00"_s},
+                                                 {u"IzF"_s, u"01"_s},
+                                                 {u"PIF"_s, u"00"_s},
+                                                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
+                                                 {u"strPlac_Sifra"_s, u"221"_s},
+                                                 {u"KontoZatv"_s, u"791111"_s},
+                                                 {u"Priprema"_s, u"Ana"_s}})
+            pay.field(field).setValue(value);
+        pay.post();
+        return pay.field(u"Record"_s).asInteger();
+    }
+
+    /// The invoice form on `document` of `kind` ("avans", "racun") and its
+    /// payment `payment` (0: none).
+    invoices::InvoiceContext invoiceForm(const QString& kind, qint64 document, qint64 payment = 0)
+    {
+        const bool advance = kind == u"avans"_s;
+        db::Dataset& docs = ds(advance ? u"UlPredracun"_s : u"UlRacun"_s);
+        docs.refresh();
+        EXPECT_TRUE(docs.locate(u"Record"_s, document));
+        db::Dataset& pays = ds(advance ? u"PlacanjaAvans"_s : u"PlacanjaRacun"_s);
+        pays.refresh();
+        if (payment != 0) {
+            EXPECT_TRUE(pays.locate(u"Record"_s, payment));
+        }
+        return {**w, nullptr, kind};
+    }
+
+    /// An advance invoice of 1 200,55 paid, then its final invoice of
+    /// 3 000,75 taking it and paying the rest: each payment requested and
+    /// posted, each document posted, in the basic or the `extended` scheme of
+    /// advances. The purpose's advance and deferral accounts: those a new year
+    /// gives every purpose, others of its own, or no advance account.
+    void invoiceRow(bool extended, Accounts accounts)
+    {
+        invoiceLists();
+        option(u"AvansiNovi"_s, extended ? 1 : 0);
+        changeListRow(u"Namene"_s, u"002N"_s,
+                      {{u"konto1"_s, accounts == Accounts::Same    ? u"123211"_s
+                                     : accounts == Accounts::Other ? u"123221"_s
+                                                                   : QString()},
+                       {u"Konto2"_s, u"291211"_s}});
+        const auto request = [&](qint64 payment) {
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
+                                                      {}, false, false)
+                            .has_value());
+        };
+        ui::ScriptedPrompter p;
+        const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
+        const qint64 advancePaid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
+        request(advancePaid);
+        // The basic scheme posts the advance invoice ("Knjiženje avansa", its
+        // journal chosen); the extended one has no such page: the advance is
+        // posted with its payment.
+        if (accounts == Accounts::Empty) {
+            p.expectModal(QDialog::Accepted);
+            p.expectMessage();
+            if (extended)
+                invoices::PostPaymentRequests(invoiceForm(u"avans"_s, advance, advancePaid));
+            else
+                invoices::PostDocument(invoiceForm(u"avans"_s, advance));
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+                      u"Stavka naloga za knjiženje nema konto: proverite konta plaćanja, namene i vrste avansa.\r\n"
+                      "Operacija otkazana."_s);
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+            EXPECT_EQ(p.problems(), "");
+            return;
+        }
+        if (!extended) {
+            p.expectModal(QDialog::Accepted);
+            invoices::PostDocument(invoiceForm(u"avans"_s, advance));
+        }
+        // "Knjizenje zahteva" of its payment; paid, the advance is taken by
+        // its final invoice, whose rest is paid.
+        p.expectModal(QDialog::Accepted);
+        invoices::PostPaymentRequests(invoiceForm(u"avans"_s, advance, advancePaid));
+        const qint64 invoice =
+            invoiceDocument(u"UlRacun"_s, u"Konacni racun po racunu datih avansa"_s, 3000.75);
+        EXPECT_EQ(invoices::ConsumeAdvance(**w, invoice, advance), invoices::Consumption::Done);
+        invoiceForm(u"racun"_s, invoice);
+        const qint64 restPaid = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+        request(restPaid);
+        // "Knjiženje racuna": its classification, then its journal.
+        p.expectModal(QDialog::Accepted);
+        p.expectModal(QDialog::Accepted);
+        invoices::PostDocument(invoiceForm(u"racun"_s, invoice, restPaid));
+        p.expectModal(QDialog::Accepted);
+        invoices::PostPaymentRequests(invoiceForm(u"racun"_s, invoice, restPaid));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select IznosSaPDV from Kor1God2024.ulracuni where Record="_s
+                                  + QString::number(invoice)));
+        expectClosed(-1);
+    }
+
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
+    QString supplier;
     QString posted; ///< the employee paid abroad
     QString country, currency;
     QStringList signers;
@@ -1105,6 +1268,8 @@ enum class Calculation {
     PrivateCar,
     ForeignPerDiems,
     ForeignPay,
+    InvoiceWithAdvance,
+    InvoiceWithAdvanceExtended,
 };
 
 struct Row {
@@ -1145,6 +1310,10 @@ const char* nameOf(Calculation c)
         return "foreign per diems";
     case Calculation::ForeignPay:
         return "foreign pay";
+    case Calculation::InvoiceWithAdvance:
+        return "invoice with an advance, the basic scheme";
+    case Calculation::InvoiceWithAdvanceExtended:
+        return "invoice with an advance, the extended scheme";
     }
     return "";
 }
@@ -1157,7 +1326,8 @@ std::vector<Row> rows()
                           Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
                           Calculation::StudentsScholarships, Calculation::Commuting,
                           Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPerDiems,
-                          Calculation::ForeignPay})
+                          Calculation::ForeignPay, Calculation::InvoiceWithAdvance,
+                          Calculation::InvoiceWithAdvanceExtended})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -1218,6 +1388,12 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
                 break;
             case Calculation::ForeignPay:
                 foreignPayRow(row.accounts);
+                break;
+            case Calculation::InvoiceWithAdvance:
+                invoiceRow(false, row.accounts);
+                break;
+            case Calculation::InvoiceWithAdvanceExtended:
+                invoiceRow(true, row.accounts);
                 break;
             }
         } catch (const std::exception& e) {
