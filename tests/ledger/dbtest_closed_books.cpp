@@ -9,15 +9,11 @@
 // them, is at 0,00. An account left empty is named before anything is
 // written.
 
+#include "../payroll/refusal.h"
+
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
-#include "contracts/ContractCalculationData.h"
-#include "contracts/ContractDatasets.h"
-#include "contracts/ContractPostings.h"
-#include "contracts/ContractRequestGeneration.h"
-#include "contracts/LineCalculation.h"
-#include "contracts/ScholarshipDatasets.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
 #include "compensations/ClosingPostings.h"
@@ -28,6 +24,12 @@
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "contracts/CollectiveCommands.h"
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractDatasets.h"
+#include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
+#include "contracts/LineCalculation.h"
+#include "contracts/ScholarshipDatasets.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
 #include "invoices/InvoicePostings.h"
@@ -48,6 +50,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "schema/StartingData.h"
+#include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
@@ -67,19 +70,9 @@ namespace BRENVIK_UNITY_ID {
 
 using namespace Qt::StringLiterals;
 using core::Money;
+using payrolltest::refusalOf;
 
 using Values = std::vector<std::pair<QString, QVariant>>;
-
-/// The text of the refusal a payroll step throws; empty when it ran.
-QString refusalOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const payroll::PayrollRefused& refused) {
-        return refused.text;
-    }
-    return {};
-}
 
 /// How a row sets the account its configuration window offers.
 enum class Accounts {
@@ -92,27 +85,6 @@ const char* nameOf(Accounts a)
 {
     return a == Accounts::Same ? "the same account" : a == Accounts::Other ? "another account" : "no account";
 }
-
-/// What a row leaves in the year: the requests checked against their
-/// commitments and the calculation, the journals and what they leave open.
-struct Books {
-    /// "account|card|balance" of every liability (class 2), accrual
-    /// (131211) and advance (122…, 123…) card that is not 0,00.
-    QStringList open;
-    int journals = 0;
-    /// Journals whose debits, credits and header totals differ.
-    int unbalanced = 0;
-    /// Journal lines without an account.
-    int unaccounted = 0;
-
-    friend void PrintTo(const Books& b, std::ostream* os)
-    {
-        *os << "journals " << b.journals << " (unbalanced " << b.unbalanced << ", lines without account "
-            << b.unaccounted << ')';
-        for (const QString& t : b.open)
-            *os << "\n    open card " << t.toStdString();
-    }
-};
 
 class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
 protected:
@@ -218,31 +190,11 @@ protected:
                    "SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
     }
 
-    /// The year's journals and what they leave open.
-    Books books()
-    {
-        Books b;
-        b.open = yearRows(u"select SifraKonta, coalesce(SifProj, ''), cast(sum(Dug - Potrazivanje) as "
-                          "decimal(15, 2)) from finstavke where SifraKonta like '2%' or SifraKonta='131211' or "
-                          "SifraKonta like '122%' or SifraKonta like '123%' group by SifraKonta, coalesce(SifProj, "
-                          "'') having round(sum(Dug - Potrazivanje), 2)<>0 order by 1, 2"_s)
-                     .texts;
-        b.journals = static_cast<int>(count(u"select count(*) from Kor1God2024.finglava"_s));
-        b.unbalanced = static_cast<int>(count(
-            u"select count(*) from Kor1God2024.finglava g where round(g.dug, 2)<>round(g.potrazuje, 2) or "
-            "round(g.dug, 2)<>round((select coalesce(sum(Dug), 0) from Kor1God2024.finstavke where RecGla=g.Record), "
-            "2) or round(g.potrazuje, 2)<>round((select coalesce(sum(Potrazivanje), 0) from Kor1God2024.finstavke "
-            "where RecGla=g.Record), 2)"_s));
-        b.unaccounted =
-            static_cast<int>(count(u"select count(*) from Kor1God2024.finstavke where coalesce(SifraKonta, '')=''"_s));
-        return b;
-    }
-
     /// The year's books closed after `journals` journals (any number when
     /// -1: postings may go into a journal of the day).
     void expectClosed(int journals)
     {
-        const Books b = books();
+        const closedbooks::Books b = closedbooks::ReadYearBooks(admin, podacitest::kFirmYear);
         if (journals >= 0) {
             EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
         }
