@@ -897,15 +897,17 @@ protected:
             ADD_FAILURE() << refused.text.toStdString();
         }
         EXPECT_EQ(p.problems(), "");
-        // What the trip cost (abroad with the exchange differences of the
-        // advance and the closing, and the bank's commission), as its
-        // journals book it on the expense accounts.
-        expectRequestsAddUp(
-            cents(u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s));
-        if (!abroad) {
-            EXPECT_EQ(cents(u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
-                            + QString::number(document)),
-                      cents(u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s));
+        // What the trip cost: its net and its tax; abroad also the exchange
+        // differences of the advance and of the closing and the bank's
+        // commission, as its journals book them on the expense accounts. A
+        // trip in the country books its whole cost so; a private car's
+        // closing posts its tax alone.
+        const QString booked = u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
+        const QString cost = u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
+                             + QString::number(document);
+        expectRequestsAddUp(cents(abroad ? booked : cost));
+        if (trip) {
+            EXPECT_EQ(cents(cost), cents(booked));
         }
         expectClosed(3);
     }
