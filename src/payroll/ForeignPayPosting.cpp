@@ -3,6 +3,7 @@
 #include "contracts/ConfigurationAccounts.h"
 
 #include "payroll/ForeignPayOperationGuard.h"
+#include "payroll/ForeignPayOutputs.h"
 #include "payroll/PayrollPosting.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -65,12 +66,7 @@ QString accountWhere(db::Connection& budzet, const PostingGroup& g, const QStrin
     if (g.taxes)
         return u"„Konstante (porezi i doprinosi)” – „"_s + g.opis + u"” – „"_s
                + (liability ? u"Konto (klasa 2):"_s : u"Konto (klasa 4):"_s) + u"”"_s;
-    const QString name = budzet
-                             .scalar(u"select Naziv from zaposleni where Status = 'devzar vrste' and Sifra = %1"
-                                     " order by Record limit 1"_s.arg(text(g.costKind)))
-                             .toString();
-    return u"„Popis vrsta troskova” – „"_s + (name.isEmpty() ? g.costKind : name) + u"” – „"_s
-           + (liability ? u"Konto klase 2:"_s : u"Konto klase 4:"_s) + u"”"_s;
+    return ForeignPayCostKindAccountWhere(budzet, g.costKind, liability);
 }
 
 /// What the calculation's requests paid beyond its orders (the commission

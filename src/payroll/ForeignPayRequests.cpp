@@ -1,5 +1,7 @@
 #include "payroll/ForeignPayRequests.h"
 
+#include "payroll/ForeignPayOutputs.h"
+
 #include "contracts/ContractCalculationData.h"
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOperationGuard.h"
@@ -260,13 +262,10 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         // liability or its expense: the cost kind's accounts are named.
         QStringList accounts;
         for (const auto& [purpose, o] : toPay)
-            for (const auto& [account, caption] : {std::pair{o.ek2, u"Konto klase 2:"_s}, std::pair{o.ek4, u"Konto klase 4:"_s}})
+            for (const auto& [account, liability] : {std::pair{o.ek2, true}, std::pair{o.ek4, false}})
                 if (account.trimmed().isEmpty()) {
-                    const QString name = c.scalar(u"select Naziv from zaposleni where Status = 'devzar vrste' and"
-                                                  " Sifra = %1 order by Record limit 1"_s.arg(text(o.costKind)))
-                                             .toString();
-                    const QString line = u"Nije uneto konto: „Popis vrsta troskova” – „"_s
-                                         + (name.isEmpty() ? o.costKind : name) + u"” – „"_s + caption + u"”."_s;
+                    const QString line =
+                        u"Nije uneto konto: "_s + ForeignPayCostKindAccountWhere(c, o.costKind, liability) + u'.';
                     if (!accounts.contains(line))
                         accounts << line;
                 }

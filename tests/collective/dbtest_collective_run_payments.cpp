@@ -18,6 +18,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
+#include "testutil/CollectiveRuns.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -75,47 +76,14 @@ protected:
 
     bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
 
-    /// A salary configuration or bonus kind (`list`) of the rates given, on
-    /// account 423591 (416111 for bonuses) of program activity PA1, paying
-    /// its contributions and tax to the tax office and its deduction to the
-    /// operator, with the accounts of its "Konta" group; its code.
+    /// A salary configuration or bonus kind (`list`) of the rates given, of
+    /// program activity PA1, paying its contributions and tax to the tax
+    /// office and its deduction to the operator; its code.
     QString configuration(const QString& list, const QString& name, const std::vector<double>& rates,
                           const QString& deductionAccount)
     {
-        const bool bonus = list == u"tabStimulacijaKonf"_s;
-        Values v{{u"Naziv"_s, name},
-                 {u"strUgVrste_IKSifra"_s, u"IK1"_s},
-                 {u"strUgVrste_OveravaSifra"_s, u"OV"_s},
-                 {u"strUgVrste_OdobravaSifra"_s, u"OD"_s},
-                 {u"strUgVrste_EKSifra"_s, bonus ? u"416111"_s : u"423591"_s},
-                 {u"strUgVrste_PEKSifra"_s, u"01"_s},
-                 {u"strUgVrste_IzFSifra"_s, u"01"_s},
-                 {u"strUgVrste_PIFSifra"_s, u"0"_s},
-                 {u"strUgVrste_EK7Sifra"_s, u"121111"_s},
-                 {u"strUgVrste_SifPlSifra"_s, u"240"_s},
-                 {u"strPASifra"_s, u"PA1"_s},
-                 {u"strUgVrste_BrUgovora"_s, u"B-1"_s},
-                 {u"dblNajvisaOsn"_s, 500000},
-                 {u"blnPlateMereVlade"_s, bonus ? 0 : 1},
-                 {u"strRacunOdbitak"_s, operatorCode},
-                 {u"strKontoNeto"_s, u"237311"_s},
-                 {u"strKontoOdbitak"_s, deductionAccount},
-                 {u"strKontoPorez"_s, u"237411"_s},
-                 {u"strKontoPIOZap"_s, u"237511"_s},
-                 {u"strKontoZdrZap"_s, u"237611"_s},
-                 {u"strKontoNezapZap"_s, u"237711"_s},
-                 {u"strKontoPIOPosl"_s, u"237512"_s},
-                 {u"strKontoZdrPosl"_s, u"237612"_s},
-                 {u"strKontoNezapPosl"_s, u"237712"_s}};
-        const QStringList rateColumns{u"dblStopaPorez"_s,    u"dblStopaPIOZap"_s,  u"dblStopaZdrZap"_s,
-                                      u"dblStopaNezapZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaZdrPosl"_s,
-                                      u"dblStopaNezapPosl"_s};
-        for (qsizetype i = 0; i < rateColumns.size(); ++i)
-            v.emplace_back(rateColumns[i], rates[static_cast<size_t>(i)]);
-        for (const char16_t* payee : {u"strRacunPorez", u"strRacunPIOZap", u"strRacunZdrZap", u"strRacunNezapZap",
-                                      u"strRacunPIOPosl", u"strRacunZdrPosl", u"strRacunNezapPosl"})
-            v.emplace_back(QString::fromUtf16(payee), taxOffice);
-        return add(list, v);
+        return testutil::AddRunConfiguration(**w, list, name, rates, deductionAccount, {taxOffice, operatorCode},
+                                             u"PA1"_s);
     }
 
     /// A person under contract of the salary configuration `code`.
@@ -134,24 +102,12 @@ protected:
     }
 
     /// Runs the calculation of `kind` of configuration `code` in "Status
-    /// obračuna" dated 10 March 2024, paid on 15 March; its header's key and
-    /// number, and the texts of the messages it showed (as many as
-    /// `messages`).
+    /// obračuna"; its header's key and number, and the texts of the
+    /// messages it showed (as many as `messages`).
     std::pair<qint64, qint64> run(contracts::CollectiveKind kind, const QString& code, int messages = 0,
                                   QStringList* shown = nullptr)
     {
-        ui::ScriptedPrompter p;
-        for (int i = 0; i < messages; ++i)
-            p.expectMessage();
-        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
-        EXPECT_TRUE(form.Run(kind, {code, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
-        EXPECT_EQ(p.problems(), "");
-        if (shown)
-            for (const ui::Prompt& prompt : p.prompts)
-                *shown << prompt.text;
-        const db::ResultSet rs =
-            admin.query(u"select Record, BrojObracuna from Kor1God2024.ugovorigl order by Record desc limit 1"_s);
-        return {rs.rows.front()[0].toLongLong(), rs.rows.front()[1].toLongLong()};
+        return testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, messages, shown);
     }
 
     contracts::CalculationRef ref(qint64 record, const QString& kind, const QString& code) const

@@ -14,7 +14,6 @@
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
-#include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
@@ -23,7 +22,6 @@
 #include "compensations/ConstantsCheck.h"
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
-#include "contracts/CollectiveCommands.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
@@ -52,6 +50,7 @@
 #include "schema/StartingData.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
+#include "testutil/CollectiveRuns.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -140,6 +139,13 @@ protected:
         return d;
     }
 
+    /// Sets the fields of the row `d` edits, as its page's boxes are typed.
+    static void setFields(db::Dataset& d, const Values& values)
+    {
+        for (const auto& [field, value] : values)
+            d.field(field).setValue(value);
+    }
+
     /// The year without the requests, commitments and journals of the rows
     /// before.
     void emptyBooks()
@@ -186,8 +192,8 @@ protected:
                   parts)
             << "the requests pay the calculation's parts:"
             << ::testing::PrintToString(yearRows(
-                   u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all select 'BPO', "
-                   "SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
+                   u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all "
+                   "select 'BPO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
     }
 
     /// The year's books closed after `journals` journals (any number when
@@ -235,16 +241,15 @@ protected:
                                                  {u"racun1"_s, u"840-0000000711122-16"_s}});
         db::Dataset& k = ds(u"KonstAutori"_s);
         k.append();
-        for (const auto& [field, value] : Values{{u"AutoriPD"_s, 10},
-                                                 {u"KorektivniFaktor"_s, 20},
-                                                 {u"AutoriPIO"_s, 25},
-                                                 {u"Porodiljsko"_s, 10},
-                                                 {u"blnMV"_s, 1},
-                                                 {u"Racun1"_s, taxOffice},
-                                                 {u"strRacunMV_Sifra"_s, measure},
-                                                 {u"strRacunMV2_Sifra"_s, mobile},
-                                                 {u"strPNBMobilni"_s, u"97-555"_s}})
-            k.field(field).setValue(value);
+        setFields(k, {{u"AutoriPD"_s, 10},
+                      {u"KorektivniFaktor"_s, 20},
+                      {u"AutoriPIO"_s, 25},
+                      {u"Porodiljsko"_s, 10},
+                      {u"blnMV"_s, 1},
+                      {u"Racun1"_s, taxOffice},
+                      {u"strRacunMV_Sifra"_s, measure},
+                      {u"strRacunMV2_Sifra"_s, mobile},
+                      {u"strPNBMobilni"_s, u"97-555"_s}});
         k.post();
         workKind = add(u"UgVrste"_s, {{u"Naziv"_s, u"Strucne usluge"_s}});
         evidence = add(u"EvidencioniRacuni"_s, {{u"Naziv"_s, u"Evidencioni racun"_s}});
@@ -364,66 +369,6 @@ protected:
 
     // --- collective runs ----------------------------------------------------------
 
-    /// A salary configuration or bonus kind (`list`) of the tax and
-    /// contribution rates given, on account 423591 (416111 for bonuses),
-    /// paying its taxes and contributions to the tax office and its
-    /// deduction to the mobile operator, its "Konta" those of a new
-    /// configuration with "Odbitak:" `deduction`; its code.
-    QString runConfiguration(const QString& list, const QString& name, const std::vector<double>& rates,
-                             const QString& deduction)
-    {
-        const bool bonus = list == u"tabStimulacijaKonf"_s;
-        Values v{{u"Naziv"_s, name},
-                 {u"strUgVrste_EKSifra"_s, bonus ? u"416111"_s : u"423591"_s},
-                 {u"strUgVrste_IzFSifra"_s, u"01"_s},
-                 {u"strUgVrste_EK7Sifra"_s, u"791111"_s},
-                 {u"strUgVrste_SifPlSifra"_s, u"240"_s},
-                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
-                 {u"strUgVrste_BrUgovora"_s, u"B-1"_s},
-                 {u"dblNajvisaOsn"_s, 500000},
-                 {u"blnPlateMereVlade"_s, bonus ? 0 : 1},
-                 {u"strRacunOdbitak"_s, mobile},
-                 {u"strKontoNeto"_s, u"237311"_s},
-                 {u"strKontoOdbitak"_s, deduction},
-                 {u"strKontoPorez"_s, u"237411"_s},
-                 {u"strKontoPIOZap"_s, u"237511"_s},
-                 {u"strKontoZdrZap"_s, u"237611"_s},
-                 {u"strKontoNezapZap"_s, u"237711"_s},
-                 {u"strKontoPIOPosl"_s, u"237511"_s},
-                 {u"strKontoZdrPosl"_s, u"237611"_s},
-                 {u"strKontoNezapPosl"_s, u"237711"_s}};
-        const QStringList rateColumns{u"dblStopaPorez"_s,    u"dblStopaPIOZap"_s,  u"dblStopaZdrZap"_s,
-                                      u"dblStopaNezapZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaZdrPosl"_s,
-                                      u"dblStopaNezapPosl"_s};
-        for (qsizetype i = 0; i < rateColumns.size(); ++i)
-            v.emplace_back(rateColumns[i], rates[static_cast<size_t>(i)]);
-        for (const char16_t* payee : {u"strRacunPorez", u"strRacunPIOZap", u"strRacunZdrZap", u"strRacunNezapZap",
-                                      u"strRacunPIOPosl", u"strRacunZdrPosl", u"strRacunNezapPosl"})
-            v.emplace_back(QString::fromUtf16(payee), taxOffice);
-        return add(list, v);
-    }
-
-    /// Runs the calculation of `kind` of configuration `code` in "Status
-    /// obračuna" dated 10 March 2024, paid on 15 March, answering the
-    /// messages `shown` holds the texts of (as many as `messages`); its
-    /// reference.
-    contracts::CalculationRef run(contracts::CollectiveKind kind, const QString& code, int messages,
-                                  QStringList& shown)
-    {
-        ui::ScriptedPrompter p;
-        for (int i = 0; i < messages; ++i)
-            p.expectMessage();
-        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
-        EXPECT_TRUE(form.Run(kind, {code, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
-        EXPECT_EQ(p.problems(), "");
-        for (const ui::Prompt& prompt : p.prompts)
-            shown << prompt.text;
-        const qint64 record =
-            admin.scalar(u"select max(Record) from Kor1God2024.ugovorigl"_s).toLongLong();
-        return {record, kind == contracts::CollectiveKind::Bonuses ? u"stimulacije"_s : u"plate"_s, code, {},
-                GetParam()};
-    }
-
     /// A salary-principle run (`bonus` false) or a bonus run of three
     /// persons in cents, one of them with a deduction; "Odbitak:" the net's
     /// account, another one or none.
@@ -435,9 +380,10 @@ protected:
                                                              : QString();
         const QString list = bonus ? u"tabStimulacijaKonf"_s : u"tabPlateKonf"_s;
         const QString name = (bonus ? u"Jubilarna "_s : u"Honorari "_s) + QString::number(++runs);
-        const QString code = runConfiguration(list, name, bonus ? std::vector<double>{10, 0, 0, 0, 0, 0, 0}
-                                                                : std::vector<double>{10, 14, 5.15, 0.75, 11, 5.15, 0.75},
-                                               deduction);
+        const QString code = testutil::AddRunConfiguration(
+            **w, list, name,
+            bonus ? std::vector<double>{10, 0, 0, 0, 0, 0, 0} : std::vector<double>{10, 14, 5.15, 0.75, 11, 5.15, 0.75},
+            deduction, {taxOffice, mobile}, standard() ? QString() : u"0001"_s);
         const QString suffix = QString::number(runs % 10);
         if (bonus) {
             db::Dataset& kinds = codelists::OpenCodeList(**w, list);
@@ -477,7 +423,10 @@ protected:
         const contracts::CollectiveKind kind =
             bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
         QStringList shown;
-        const contracts::CalculationRef ref = run(kind, code, accounts == Accounts::Empty ? 1 : 0, shown);
+        const qint64 record =
+            testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, accounts == Accounts::Empty ? 1 : 0, &shown)
+                .first;
+        const contracts::CalculationRef ref{record, bonus ? u"stimulacije"_s : u"plate"_s, code, {}, GetParam()};
         const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
         if (accounts == Accounts::Empty) {
             EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „"_s + name
@@ -548,19 +497,19 @@ protected:
         k.setFilter(u"Sifrarnik='Konstante' and Konstante='autor'"_s);
         k.open();
         k.edit();
-        for (const auto& [field, value] : Values{{u"StipendijePD"_s, 10},
-                                                 {u"StipendijeNT"_s, 20},
-                                                 {u"StipendijeNIUc"_s, 11000},
-                                                 {u"StipendijeNISt"_s, 9000},
-                                                 {u"StipendijeNISp"_s, 0},
-                                                 {u"Racun9"_s, taxOffice}})
-            k.field(field).setValue(value);
+        setFields(k, {{u"StipendijePD"_s, 10},
+                      {u"StipendijeNT"_s, 20},
+                      {u"StipendijeNIUc"_s, 11000},
+                      {u"StipendijeNISt"_s, 9000},
+                      {u"StipendijeNISp"_s, 0},
+                      {u"Racun9"_s, taxOffice}});
         k.post();
         int n = 0;
         for (const QString& kind : {u"ucenik"_s, u"student"_s}) {
             contracts::SetScholarshipKind(**w, kind);
-            for (const auto& [first, bank, march] : {std::tuple{u"Ana"_s, 0, 15000.40}, std::tuple{u"Bora"_s, 0, 9000.0},
-                                                     std::tuple{u"Cana"_s, 1, 12345.50}}) {
+            for (const auto& [first, bank, march] :
+                 {std::tuple{u"Ana"_s, 0, 15000.40}, std::tuple{u"Bora"_s, 0, 9000.0},
+                  std::tuple{u"Cana"_s, 1, 12345.50}}) {
                 const QString jmbg = u"01010037100"_s + QString::number(10 + ++n);
                 add(u"Stipendisti"_s, {{u"Ime"_s, first},
                                        {u"Prezime"_s, u"Stipendic"_s},
@@ -649,7 +598,8 @@ protected:
         k.field(u"konto7"_s).setValue(u"8<=d<12"_s);
         k.field(u"konto8"_s).setValue(u"d>=12"_s);
         k.post();
-        for (const auto& [first, jmbg] : {std::pair{u"Marko"_s, u"0101985710012"_s}, std::pair{u"Jovana"_s, u"0202987715016"_s}})
+        for (const auto& [first, jmbg] :
+             {std::pair{u"Marko"_s, u"0101985710012"_s}, std::pair{u"Jovana"_s, u"0202987715016"_s}})
             employees << add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
                                                   {u"Prezime"_s, u"Markovic"_s},
                                                   {u"JMBG"_s, jmbg},
@@ -746,18 +696,17 @@ protected:
             add(u"banke"_s, {{u"Naziv"_s, u"Devizna banka"_s}, {u"ZiroRacun"_s, u"160-0000000000077-11"_s}});
         db::Dataset& k = *compensations::MonthConstants(**w, 4);
         k.edit();
-        for (const auto& [field, value] : Values{{u"Racun5"_s, bank},
-                                                 {u"Racun6"_s, bank},
-                                                 {u"Racun8"_s, bank},
-                                                 {u"strRacunKR"_s, bank},
-                                                 {u"Racun2"_s, u"97-11"_s},
-                                                 {u"Racun3"_s, u"97-22"_s},
-                                                 {u"Racun4"_s, u"97-33"_s},
-                                                 {u"strPozivBrojKR"_s, u"97-44"_s},
-                                                 {u"strKontoKR"_s, u"421111"_s},
-                                                 {u"curKRDod"_s, 150.25},
-                                                 {u"Konto6"_s, u"422211"_s}})
-            k.field(field).setValue(value);
+        setFields(k, {{u"Racun5"_s, bank},
+                      {u"Racun6"_s, bank},
+                      {u"Racun8"_s, bank},
+                      {u"strRacunKR"_s, bank},
+                      {u"Racun2"_s, u"97-11"_s},
+                      {u"Racun3"_s, u"97-22"_s},
+                      {u"Racun4"_s, u"97-33"_s},
+                      {u"strPozivBrojKR"_s, u"97-44"_s},
+                      {u"strKontoKR"_s, u"421111"_s},
+                      {u"curKRDod"_s, 150.25},
+                      {u"Konto6"_s, u"422211"_s}});
         k.post();
     }
 
@@ -814,19 +763,18 @@ protected:
         d.setFilter(u"vrstaNaknade="_s + db::sql::text(kind));
         d.open();
         d.append();
-        for (const auto& [field, value] : Values{{u"SifraZaposlenog"_s, employees[0]},
-                                                 {u"Brojugovora"_s, u"PN-1"_s},
-                                                 {u"IK"_s, u"00001"_s},
-                                                 {u"FK"_s, u"130"_s},
-                                                 {u"IzF"_s, u"01"_s},
-                                                 {u"PIF"_s, u"00"_s},
-                                                 {u"PEK"_s, u"00"_s},
-                                                 {u"KontoPlac"_s, u"121112"_s},
-                                                 {u"strPlacanje_Sifra"_s, u"240"_s},
-                                                 {u"Overava"_s, u"001"_s},
-                                                 {u"Odobrava"_s, u"002"_s},
-                                                 {u"DatumIsplate"_s, QDate(2024, 4, 2)}})
-            d.field(field).setValue(value);
+        setFields(d, {{u"SifraZaposlenog"_s, employees[0]},
+                      {u"Brojugovora"_s, u"PN-1"_s},
+                      {u"IK"_s, u"00001"_s},
+                      {u"FK"_s, u"130"_s},
+                      {u"IzF"_s, u"01"_s},
+                      {u"PIF"_s, u"00"_s},
+                      {u"PEK"_s, u"00"_s},
+                      {u"KontoPlac"_s, u"121112"_s},
+                      {u"strPlacanje_Sifra"_s, u"240"_s},
+                      {u"Overava"_s, u"001"_s},
+                      {u"Odobrava"_s, u"002"_s},
+                      {u"DatumIsplate"_s, QDate(2024, 4, 2)}});
         if (abroad) {
             d.field(u"SifraDrzave"_s).setValue(country);
             d.field(u"SifraValute"_s).setValue(currency);
@@ -845,7 +793,8 @@ protected:
         }
         advance.post();
         EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, document)) << p.problems();
-        EXPECT_TRUE(compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
+        EXPECT_TRUE(
+            compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
             << p.problems();
         // The costs at the closing: a trip of 36 hours from the 10th (two per
         // diems of 4 000,55, lodging 5 000,50, a ticket 1 234,56), or 200 km.
@@ -902,7 +851,8 @@ protected:
         // commission, as its journals book them on the expense accounts. A
         // trip in the country books its whole cost so; a private car's
         // closing posts its tax alone.
-        const QString booked = u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
+        const QString booked =
+            u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
         const QString cost = u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
                              + QString::number(document);
         expectRequestsAddUp(cents(abroad ? booked : cost));
@@ -942,8 +892,10 @@ protected:
         for (const QString& payee : {u"0011JS"_s, u"0087JS"_s, u"0088JS"_s, u"0089JS"_s, u"0090JS"_s, u"0091JS"_s,
                                      u"0092JS"_s})
             changeListRow(u"MyPrimaoci"_s, payee, {{u"ZiroRacun"_s, u"840-7111"_s + payee.mid(2, 2) + u"843-22"_s}});
-        const QString bank = add(u"banke"_s, {{u"Naziv"_s, u"Narodna banka"_s}, {u"ZiroRacun"_s, u"908-0000000000001-11"_s}});
-        signers << add(u"OvlLica"_s, {{u"Naziv"_s, u"Pera Peric"_s}}) << add(u"OvlLica"_s, {{u"Naziv"_s, u"Mika Mikic"_s}});
+        const QString bank =
+            add(u"banke"_s, {{u"Naziv"_s, u"Narodna banka"_s}, {u"ZiroRacun"_s, u"908-0000000000001-11"_s}});
+        signers << add(u"OvlLica"_s, {{u"Naziv"_s, u"Pera Peric"_s}})
+                << add(u"OvlLica"_s, {{u"Naziv"_s, u"Mika Mikic"_s}});
         db::Dataset& k = ds(u"tabPlate_KonstOpste"_s);
         k.close();
         k.setFilter(u"strVrsta='DevZarKonst'"_s);
@@ -952,14 +904,13 @@ protected:
             k.append();
         else
             k.edit();
-        for (const auto& [field, value] : Values{{u"dblBrutoCenaRada"_s, 3203.38},
-                                                 {u"dblNeoporeziviIznos"_s, 6554},
-                                                 {u"dblMRProcenat"_s, 0.4},
-                                                 {u"dblProvizija"_s, 0.4},
-                                                 {u"strKonto1"_s, u"131211"_s},
-                                                 {u"strNBS_Sifra"_s, bank},
-                                                 {u"strNBC_PozivNaBroj"_s, u"97-123"_s}})
-            k.field(field).setValue(value);
+        setFields(k, {{u"dblBrutoCenaRada"_s, 3203.38},
+                      {u"dblNeoporeziviIznos"_s, 6554},
+                      {u"dblMRProcenat"_s, 0.4},
+                      {u"dblProvizija"_s, 0.4},
+                      {u"strKonto1"_s, u"131211"_s},
+                      {u"strNBS_Sifra"_s, bank},
+                      {u"strNBC_PozivNaBroj"_s, u"97-123"_s}});
         k.post();
         const QString mission = add(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, 40.55}});
         posted = add(u"ZaposleniStal"_s, {{u"Ime"_s, u"Ivan"_s},
@@ -987,28 +938,26 @@ protected:
                        {u"konto2"_s, u"411115"_s}});
         db::Dataset& h = ds(u"tabDevZarZagl"_s);
         h.append();
-        for (const auto& [field, value] : Values{{u"strParam"_s, u"12"_s},
-                                                 {u"datDatum"_s, QDate(2024, 6, 30)},
-                                                 {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
-                                                 {u"intMesec"_s, 5},
-                                                 {u"strIK"_s, u"00001"_s},
-                                                 {u"strFK"_s, u"130"_s},
-                                                 {u"strOveravaSifra"_s, signers[0]},
-                                                 {u"strOdobravaSifra"_s, signers[1]}})
-            h.field(field).setValue(value);
+        setFields(h, {{u"strParam"_s, u"12"_s},
+                      {u"datDatum"_s, QDate(2024, 6, 30)},
+                      {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
+                      {u"intMesec"_s, 5},
+                      {u"strIK"_s, u"00001"_s},
+                      {u"strFK"_s, u"130"_s},
+                      {u"strOveravaSifra"_s, signers[0]},
+                      {u"strOdobravaSifra"_s, signers[1]}});
         h.post();
         const qint64 record = h.field(u"Record"_s).asInteger();
         db::Dataset& l = ds(u"tabDevZarStavke"_s);
         l.append();
-        for (const auto& [field, value] : Values{{u"strZap_Sifra"_s, posted},
-                                                 {u"strIzF"_s, u"01"_s},
-                                                 {u"strPIF"_s, u"00"_s},
-                                                 {u"strSP"_s, u"0001"_s},
-                                                 {u"strSifraPlacanja"_s, u"240"_s},
-                                                 {u"strKonto7"_s, u"791111"_s},
-                                                 {u"strFK"_s, u"130"_s},
-                                                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s}})
-            l.field(field).setValue(value);
+        setFields(l, {{u"strZap_Sifra"_s, posted},
+                      {u"strIzF"_s, u"01"_s},
+                      {u"strPIF"_s, u"00"_s},
+                      {u"strSP"_s, u"0001"_s},
+                      {u"strSifraPlacanja"_s, u"240"_s},
+                      {u"strKonto7"_s, u"791111"_s},
+                      {u"strFK"_s, u"130"_s},
+                      {u"strPASifra"_s, standard() ? QString() : u"0001"_s}});
         l.post();
         ui::ScriptedPrompter p;
         if (accounts == Accounts::Empty) {
@@ -1072,16 +1021,15 @@ protected:
     {
         db::Dataset& d = ds(dataset);
         d.append();
-        for (const auto& [field, value] : Values{{u"vrsta"_s, kind},
-                                                 {u"Namena"_s, u"002N"_s},
-                                                 {u"SifraPartnera"_s, supplier},
-                                                 {u"RacunDob"_s, u"160-0000000012345-67"_s},
-                                                 {u"VezBroj"_s, u"F-77"_s},
-                                                 {u"BrojDok"_s, u"77/2024"_s},
-                                                 {u"Opis"_s, u"Odrzavanje"_s},
-                                                 {u"DatumDPO"_s, QDate(2024, 3, 5)},
-                                                 {u"IznosSaPDV"_s, total}})
-            d.field(field).setValue(value);
+        setFields(d, {{u"vrsta"_s, kind},
+                      {u"Namena"_s, u"002N"_s},
+                      {u"SifraPartnera"_s, supplier},
+                      {u"RacunDob"_s, u"160-0000000012345-67"_s},
+                      {u"VezBroj"_s, u"F-77"_s},
+                      {u"BrojDok"_s, u"77/2024"_s},
+                      {u"Opis"_s, u"Odrzavanje"_s},
+                      {u"DatumDPO"_s, QDate(2024, 3, 5)},
+                      {u"IznosSaPDV"_s, total}});
         d.post();
         return d.field(u"Record"_s).asInteger();
     }
@@ -1093,19 +1041,18 @@ protected:
     {
         db::Dataset& pay = ds(dataset);
         pay.append();
-        for (const auto& [field, value] : Values{{u"Datum"_s, QDate(2024, 3, 15)},
-                                                 {u"IznosSaPDV"_s, amount},
-                                                 {u"IK"_s, u"00001"_s},
-                                                 {u"FK"_s, u"130"_s},
-                                                 {u"EK"_s, u"423191"_s},
-                                                 {u"PEK"_s, u"00"_s},
-                                                 {u"IzF"_s, u"01"_s},
-                                                 {u"PIF"_s, u"00"_s},
-                                                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
-                                                 {u"strPlac_Sifra"_s, u"221"_s},
-                                                 {u"KontoZatv"_s, u"791111"_s},
-                                                 {u"Priprema"_s, u"Ana"_s}})
-            pay.field(field).setValue(value);
+        setFields(pay, {{u"Datum"_s, QDate(2024, 3, 15)},
+                        {u"IznosSaPDV"_s, amount},
+                        {u"IK"_s, u"00001"_s},
+                        {u"FK"_s, u"130"_s},
+                        {u"EK"_s, u"423191"_s},
+                        {u"PEK"_s, u"00"_s},
+                        {u"IzF"_s, u"01"_s},
+                        {u"PIF"_s, u"00"_s},
+                        {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
+                        {u"strPlac_Sifra"_s, u"221"_s},
+                        {u"KontoZatv"_s, u"791111"_s},
+                        {u"Priprema"_s, u"Ana"_s}});
         pay.post();
         return pay.field(u"Record"_s).asInteger();
     }
@@ -1363,7 +1310,8 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
 {
     contractLists();
     const contracts::CalculationRef ref = enterContract(u"delo"_s, u"423999"_s);
-    const QString refusal = u"Konto [423999] lica ["_s + persons[0] + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
+    const QString refusal =
+        u"Konto [423999] lica ["_s + persons[0] + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
     const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
     const struct {
         const char* what;
@@ -1371,7 +1319,8 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
     } steps[] = {
         {"the calculation window's generator", [&] { return contracts::GenerateContractRequests(**w, ref); }},
         {"the contract request window", [&] { return collective::GenerateWindowRequests(**w, ref, false); }},
-        {"the calculation's posting", [&] { return contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12))); }},
+        {"the calculation's posting",
+         [&] { return contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12))); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -1381,7 +1330,9 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
         EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text, refusal);
         expectNothingWritten();
     }
-    EXPECT_EQ(count(u"select RecFin + RecFin3 from Kor1God2024.ugovorigl where Record="_s + QString::number(ref.record)), 0);
+    EXPECT_EQ(count(u"select RecFin + RecFin3 from Kor1God2024.ugovorigl where Record="_s
+                    + QString::number(ref.record)),
+              0);
 
     // A scholarship month whose expense account the chart lacks.
     scholarshipLists();
@@ -1406,7 +1357,8 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
     expectNothingWritten();
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks, ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          [](const ::testing::TestParamInfo<core::Edition>& e) {
                              return e.param == core::Edition::Standard ? std::string("Standard")
                                                                        : std::string("ProgramBudget");
