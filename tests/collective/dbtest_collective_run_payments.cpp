@@ -110,6 +110,23 @@ protected:
         return testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, messages, shown);
     }
 
+    /// An employee added to "Zaposleni": its code and its record.
+    std::pair<QString, qint64> employee(const QString& first, const QString& last, const QString& jmbg)
+    {
+        const QString code = add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                                      {u"Prezime"_s, last},
+                                                      {u"JMBG"_s, jmbg},
+                                                      {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                      {u"Partija"_s, u"P-"_s + jmbg.right(3)}});
+        return {code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger()};
+    }
+
+    void assign(const QString& kind, qint64 record, const QString& amount, const QString& withheld)
+    {
+        testutil::AssignToBonusKind(**w, kind, record, core::Money::parse(amount).toDouble(),
+                                    core::Money::parse(withheld).toDouble());
+    }
+
     contracts::CalculationRef ref(qint64 record, const QString& kind, const QString& code) const
     {
         return {record, kind, code, {}, GetParam()};
@@ -242,30 +259,10 @@ TEST_P(CollectiveRunPayments, ABonusRunIsPaidOffTheAccountsItsJournalBooked)
     if (!pb())
         GTEST_SKIP() << "the standard edition has no bonuses";
     const QString kind = configuration(u"tabStimulacijaKonf"_s, u"Jubilarna"_s, {10, 0, 0, 0, 0, 0, 0}, u"237312"_s);
-    const auto employee = [&](const QString& first, const QString& last, const QString& jmbg) {
-        const QString code = add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
-                                                      {u"Prezime"_s, last},
-                                                      {u"JMBG"_s, jmbg},
-                                                      {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
-                                                      {u"Partija"_s, u"P-"_s + jmbg.right(3)}});
-        return std::pair{code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger()};
-    };
     const auto [ema, emaRecord] = employee(u"Ema"_s, u"Emic"_s, u"0505990710005"_s);
     const auto [filip, filipRecord] = employee(u"Filip"_s, u"Filipovic"_s, u"0606990710006"_s);
-    db::Dataset& kinds = codelists::OpenCodeList(**w, u"tabStimulacijaKonf"_s);
-    ASSERT_TRUE(kinds.locate(u"Sifra"_s, kind));
-    db::Dataset& bonuses = *(*w)->dataset(u"tabStimulacijaZap"_s);
-    if (!bonuses.active())
-        bonuses.open();
-    for (const auto& [employeeRecord, amount, withheld] :
-         {std::tuple{emaRecord, u"18.000,00"_s, u"500,00"_s}, std::tuple{filipRecord, u"12.345,67"_s, u"0,00"_s}}) {
-        bonuses.append();
-        bonuses.field(u"idZaposleni"_s).setValue(employeeRecord);
-        bonuses.field(u"ugovor"_s).setValue(u"S-7"_s);
-        bonuses.field(u"iznos"_s).setValue(core::Money::parse(amount).toDouble());
-        bonuses.field(u"odbitak"_s).setValue(core::Money::parse(withheld).toDouble());
-        bonuses.post();
-    }
+    assign(kind, emaRecord, u"18.000,00"_s, u"500,00"_s);
+    assign(kind, filipRecord, u"12.345,67"_s, u"0,00"_s);
     const auto [record, number] = run(contracts::CollectiveKind::Bonuses, kind);
 
     // Grosses 20 000,00 and 13 717,41, taxes 2 000,00 and 1 371,74; Ema is
@@ -281,6 +278,44 @@ TEST_P(CollectiveRunPayments, ABonusRunIsPaidOffTheAccountsItsJournalBooked)
     EXPECT_EQ(books.open, QStringList{}) << ::testing::PrintToString(books);
     EXPECT_EQ(books.accounts,
               (QStringList{u"131211|0,00"_s, u"237311|0,00"_s, u"237312|0,00"_s, u"237411|0,00"_s}));
+}
+
+// A bonus pays its tax and its net and nothing else: a contribution rate of
+// its kind would take from its gross a contribution that no request and no
+// journal pays. The run refuses such a kind, naming each rate, and writes
+// nothing.
+TEST_P(CollectiveRunPayments, ABonusKindWithContributionRatesIsRefusedNamingThem)
+{
+    if (!pb())
+        GTEST_SKIP() << "the standard edition has no bonuses";
+    const auto [ema, emaRecord] = employee(u"Ema"_s, u"Emic"_s, u"0505990710005"_s);
+    const struct {
+        std::vector<double> rates;
+        QString named;
+    } cases[] = {
+        {{10, 14, 0, 0, 0, 0, 0}, u"Doprinos PIO (zaposl.): 14"_s},
+        {{10, 0, 5.15, 0.75, 0, 0, 0}, u"Doprinos zdravstvo (zaposl.): 5,15, Doprinos Nezaposleni (zaposl.): 0,75"_s},
+        {{10, 0, 0, 0, 11, 5.15, 0.75},
+         u"Doprinos PIO (poslod.): 11, Doprinos Zdravstvo (poslod.): 5,15, Doprinos Nezaposleni (poslod.): 0,75"_s},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        const QString name = u"Jubilarna "_s + QString::number(++n);
+        const QString kind = configuration(u"tabStimulacijaKonf"_s, name, c.rates, u"237312"_s);
+        assign(kind, emaRecord, u"18.000,55"_s, u"0,00"_s);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
+        EXPECT_FALSE(form.Run(contracts::CollectiveKind::Bonuses, {kind, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                  u"Stimulacija „"_s + name + u"” se isplaćuje bez doprinosa: njene stope doprinosa moraju biti 0 ("_s
+                      + c.named + u").\r\nOperacija otkazana. Proverite u Konfiguraciji"_s);
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.ugovorigl) + (select count(*) from "
+                        "Kor1God2024.priloggla) + (select count(*) from Kor1God2024.priloggla5)"_s),
+                  0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRunPayments,

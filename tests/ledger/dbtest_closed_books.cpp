@@ -390,9 +390,6 @@ protected:
             deduction, {taxOffice, mobile}, standard() ? QString() : u"0001"_s);
         const QString suffix = QString::number(runs % 10);
         if (bonus) {
-            db::Dataset& kinds = codelists::OpenCodeList(**w, list);
-            EXPECT_TRUE(kinds.locate(u"Sifra"_s, code));
-            db::Dataset& bonuses = ds(u"tabStimulacijaZap"_s);
             for (const auto& [first, jmbg, amount, withheld] :
                  {std::tuple{u"Ema"_s, u"050599071000"_s, 18000.55, 500.25},
                   std::tuple{u"Filip"_s, u"060699071000"_s, 12345.67, 0.0}}) {
@@ -401,13 +398,9 @@ protected:
                                          {u"JMBG"_s, jmbg + suffix},
                                          {u"Tekuciracun"_s, u"160-0000000000"_s + suffix + u"00-11"_s},
                                          {u"SifraOpstine"_s, municipality}});
-                const qint64 employee = codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger();
-                bonuses.append();
-                bonuses.field(u"idZaposleni"_s).setValue(employee);
-                bonuses.field(u"ugovor"_s).setValue(u"S-7"_s);
-                bonuses.field(u"iznos"_s).setValue(amount);
-                bonuses.field(u"odbitak"_s).setValue(withheld);
-                bonuses.post();
+                testutil::AssignToBonusKind(
+                    **w, code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger(), amount,
+                    withheld);
             }
         } else {
             for (const auto& [first, jmbg, net, pensioner, withheld] :

@@ -76,6 +76,25 @@ inline QString AddRunConfiguration(shell::TPodaciF& podaci, const QString& list,
     return AddCodeListRow(podaci, list, v);
 }
 
+/// The employee `employee` (its record in "Zaposleni") assigned to the bonus
+/// kind `kind` under contract "S-7" for `amount` with `withheld` kept back,
+/// through the kind's grid of employees.
+inline void AssignToBonusKind(shell::TPodaciF& podaci, const QString& kind, qint64 employee, double amount,
+                              double withheld)
+{
+    db::Dataset& kinds = codelists::OpenCodeList(podaci, QStringLiteral("tabStimulacijaKonf"));
+    ASSERT_TRUE(kinds.locate(QStringLiteral("Sifra"), kind));
+    db::Dataset& bonuses = *podaci.dataset(QStringLiteral("tabStimulacijaZap"));
+    if (!bonuses.active())
+        bonuses.open();
+    bonuses.append();
+    bonuses.field(QStringLiteral("idZaposleni")).setValue(employee);
+    bonuses.field(QStringLiteral("ugovor")).setValue(QStringLiteral("S-7"));
+    bonuses.field(QStringLiteral("iznos")).setValue(amount);
+    bonuses.field(QStringLiteral("odbitak")).setValue(withheld);
+    bonuses.post();
+}
+
 /// The run of `kind` of configuration `code` in "Status obračuna", dated 10
 /// March 2024 and paid on 15 March, answering as many messages as
 /// `messages`; the texts of those shown are added to `shown`. Answers the
