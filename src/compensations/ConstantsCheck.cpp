@@ -32,7 +32,7 @@ QString missingField(const QString& name)
     return u"Nije popunjeno polje ["_s + name + u"] u konstantama."_s;
 }
 
-/// What the categories `codes` lack: an account, or `category`.
+/// What the categories `codes` lack: an account, or `category` (when one is given).
 QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
 {
     QStringList problems;
@@ -43,7 +43,7 @@ QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const
             + db::sql::text(code));
         if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
             problems << u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.';
-        else if (r.rows[0][1].toString() != category)
+        else if (!category.isEmpty() && r.rows[0][1].toString() != category)
             problems << u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
                             + u"]."_s;
     }
@@ -101,6 +101,13 @@ SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset*
             missingFields(konst, fields, true) + perDiemRuleProblems(konst)};
 }
 
+/// A private car's: its category's account (its cost is booked and
+/// requested on it).
+SettingsProblems privateCarProblems(db::Connection& budzet)
+{
+    return {categoryProblems(budzet, {"05NK"}, QString()), {}, {}};
+}
+
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
 {
     const Named banks[] = {{"strRacunKR", "U konstantama nije popunjen račun za banku za proviziju."},
@@ -110,12 +117,15 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList bankProblems;
     for (const Named& b : banks) {
         const QString partner = TextIn(konst, QString::fromLatin1(b.column));
-        // The partner the constants name, and its account number.
-        const QString account
-            = partner.isEmpty()
-                  ? QString()
-                  : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
-                        .toString();
+        // The bank the constants name, and its account number: a bank's
+        // code is its list's, which another list (the municipalities') may
+        // number alike.
+        const QString account = partner.isEmpty()
+                                    ? QString()
+                                    : budzet
+                                          .scalar(u"select ziroracun from zaposleni where Status='Banke' and sifra="_s
+                                                  + db::sql::text(partner) + u" order by Record limit 1"_s)
+                                          .toString();
         if (account.isEmpty())
             bankProblems << QString::fromUtf8(b.name);
     }
@@ -146,6 +156,7 @@ QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind
     const SettingsProblems p = kind == u"prevoz"_s   ? publicTransportProblems(konst)
                                : kind == u"put"_s     ? businessTripProblems(podaci.budzet, konst)
                                : kind == u"devizne"_s ? foreignPerDiemProblems(podaci.budzet, konst)
+                               : kind == u"automobil"_s ? privateCarProblems(podaci.budzet)
                                                       : SettingsProblems{};
     if (p.empty() && gaps.isEmpty())
         return {};

@@ -148,6 +148,19 @@ QString CalculationCondition(const CalculationHeader& h)
     return s;
 }
 
+QString LineOutsideChartRefusal(db::Connection& c, const CalculationHeader& h)
+{
+    const db::ResultSet rs = c.query(
+        u"select coalesce(s.Konto, ''), coalesce(s.SifraZaposlenog, '') from ugovorigl g join ugovoristavke s on "
+        "s.RecGla=g.Record where "_s
+        + CalculationCondition(h) + u" and not exists (select 1 from konta k where k.konto=s.konto) order by s.Record "
+                                    "limit 1"_s);
+    if (rs.empty())
+        return {};
+    return u"Konto ["_s + rs.rows.front()[0].toString() + u"] lica ["_s + rs.rows.front()[1].toString()
+           + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
+}
+
 std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
                                                   core::Edition edition)
 {
@@ -161,7 +174,7 @@ std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const Calcu
         "s.dblOdbitak, s.dblOdbitak2, s.dblPlateNezapZap, s.dblPlatePIOPosl, s.dblPlateZdrPosl, "
         "s.dblPlateNezapPosl "
         "from ugovorigl g join ugovoristavke s on s.RecGla=g.Record where "_s
-        + CalculationCondition(h) + u" and exists (select 1 from konta k where k.konto=s.konto) order by s.Record"_s;
+        + CalculationCondition(h) + u" order by s.Record"_s;
     const bool standard = edition == core::Edition::Standard;
     std::vector<CalculationLine> out;
     std::vector<db::ColumnInfo> columns;
@@ -312,7 +325,10 @@ ContractConstants ReadContractConstants(db::Connection& c)
         return k;
     const auto& r = rs.rows.front();
     k.taxRecipient = r[0].toString();
-    k.healthRecipient = r[1].toString();
+    // The constants window offers one recipient of the taxes and
+    // contributions ("Porezi i doprinosi:"): an engagement's health
+    // contribution goes there unless a recipient of its own is kept.
+    k.healthRecipient = r[1].toString().isEmpty() ? k.taxRecipient : r[1].toString();
     k.measureRequests = r[2].toInt() == 1;
     k.measureRecipient = r[3].toString();
     k.measure2Recipient = r[4].toString();

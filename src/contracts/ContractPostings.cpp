@@ -438,6 +438,10 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     if (!found)
         return false;
     const CalculationHeader& h = *found;
+    if (const QString refusal = LineOutsideChartRefusal(c, h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const bool shares = h.kind != u"plate"_s && h.kind != u"stimulacije"_s;
     const std::vector<CalculationLine> lines = ReadCalculationLines(c, h, shares, ref.edition);
     CalculationJournal journal(h, ref.edition, ref);

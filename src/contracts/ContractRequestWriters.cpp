@@ -79,6 +79,42 @@ double RequestedAmount(const CalculationLine& l, RequestComponent component)
     return 0;
 }
 
+int SchemeRowOf(const QString& kind, RequestComponent component)
+{
+    switch (component) {
+    case RequestComponent::Net:
+    case RequestComponent::Deduction2:
+        return 2;
+    case RequestComponent::Pension:
+        return 3;
+    case RequestComponent::IncomeTax:
+        return 4;
+    case RequestComponent::ServicesTax:
+        return 5;
+    case RequestComponent::Fund:
+    case RequestComponent::Health:
+        return kind == u"delo"_s ? 6 : 5;
+    case RequestComponent::Deduction:
+        return 0;
+    }
+    return 0;
+}
+
+QStringList MissingSchemeAccounts(const QString& kind, const std::vector<PlannedRequest>& requests)
+{
+    QStringList out;
+    for (const PlannedRequest& r : requests) {
+        const int row = SchemeRowOf(kind, r.component);
+        if (row == 0 || !r.linkAccount.trimmed().isEmpty() || r.amount() <= core::Money())
+            continue;
+        const QString missing = u"Nije uneto konto: šema knjiženja "_s + SchemeKindOf(kind) + u", red "_s
+                                + QString::number(row) + u'.';
+        if (!out.contains(missing))
+            out << missing;
+    }
+    return out;
+}
+
 void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, const QString& contractNumber,
                              const ContractConstants& constants,
                              const std::function<std::pair<QString, QString>(const QString&)>& payeeOf,

@@ -196,6 +196,16 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
                 + postings.join(u", "_s));
 }
 
+QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& code, bool liability)
+{
+    const QString name = budzet
+                             .scalar(u"select Naziv from zaposleni where Status = 'devzar vrste' and Sifra = %1"
+                                     " order by Record limit 1"_s.arg(text(code)))
+                             .toString();
+    return u"„Popis vrsta troskova” – „"_s + (name.isEmpty() ? code : name) + u"” – „"_s
+           + (liability ? u"Konto klase 2:"_s : u"Konto klase 4:"_s) + u"”"_s;
+}
+
 QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
 {
     const db::ResultSet rs = budzet.query(

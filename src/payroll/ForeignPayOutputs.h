@@ -34,6 +34,11 @@ struct ForeignPayOutputContext {
 /// columns empty; orders of 0 are written.
 void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, const ForeignPayOutputContext& context);
 
+/// Where an account of cost kind `code` is entered: „Popis vrsta troskova” –
+/// „<its name>” – „Konto klase 2:” (its liability, `liability`) or „Konto
+/// klase 4:” (its expense).
+QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& code, bool liability);
+
 /// The refusal of a file of calculation `calculation`'s tax and contribution
 /// orders when some of them lack the payee's account or the payment code
 /// (their constant names no account of the public-sector accounts' list):

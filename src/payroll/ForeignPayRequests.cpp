@@ -1,5 +1,7 @@
 #include "payroll/ForeignPayRequests.h"
 
+#include "payroll/ForeignPayOutputs.h"
+
 #include "contracts/ContractCalculationData.h"
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOperationGuard.h"
@@ -26,7 +28,7 @@ using requests::RowValues;
 struct RequestOrder {
     core::Money amount;
     QString dk, fk, ek4, ek2, izf, account, model, reference, paymentCode, recipient, ik, pif, pek, sp, konto7,
-        documentNumber, program, activity;
+        documentNumber, program, activity, costKind;
 };
 
 std::vector<RequestOrder> requestOrders(db::Connection& budzet, const QString& record, bool net)
@@ -34,14 +36,15 @@ std::vector<RequestOrder> requestOrders(db::Connection& budzet, const QString& r
     const db::ResultSet rs = budzet.query(
         u"select cast(v.curIznos as decimal(18,3)), v.strDK, v.strFK, v.strEK4, v.strEK2, v.strIzF, v.strRacun,"
         " v.strModel, v.strProzivNaBroj, v.strSifraPlacanja, v.strPrimaoc_Sifra, v.strIK, v.strPIF, v.strPEK, v.strSP,"
-        " v.strKonto7, v.strBrDok, v.strProgram_Sifra, v.strPASifra from devzar_izv_virmani v where v.RecGla = %1 and %2"
+        " v.strKonto7, v.strBrDok, v.strProgram_Sifra, v.strPASifra, v.strVrsteTr_Sifra from devzar_izv_virmani v"
+        " where v.RecGla = %1 and %2"
         " order by v.Record"_s.arg(record, net ? u"v.strVrsteTr_Sifra = '001TDZ' and v.blnPorIDopr = 0"_s
                                                : u"v.strVrsteTr_Sifra <> '001TDZ'"_s));
     std::vector<RequestOrder> orders;
     for (const auto& r : rs.rows) {
         const auto s = [&](int i) { return r[size_t(i)].isNull() ? QString() : r[size_t(i)].toString(); };
         orders.push_back({core::Money::fromAmount(r[0].toDouble()), s(1), s(2), s(3), s(4), s(5), s(6), s(7), s(8),
-                          s(9), s(10), s(11), s(12), s(13), s(14), s(15), s(16), s(17), s(18)});
+                          s(9), s(10), s(11), s(12), s(13), s(14), s(15), s(16), s(17), s(18), s(19)});
     }
     return orders;
 }
@@ -255,6 +258,19 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
             payees.push_back({o.recipient, o.account, u"primalac naloga"_s, orders, orders});
         if (QString missing = requests::MissingPayeesRefusal(payees); !missing.isEmpty())
             return missing;
+        // Nor is a request written whose payment could not book its
+        // liability or its expense: the cost kind's accounts are named.
+        QStringList accounts;
+        for (const auto& [purpose, o] : toPay)
+            for (const auto& [account, liability] : {std::pair{o.ek2, true}, std::pair{o.ek4, false}})
+                if (account.trimmed().isEmpty()) {
+                    const QString line =
+                        u"Nije uneto konto: "_s + ForeignPayCostKindAccountWhere(c, o.costKind, liability) + u'.';
+                    if (!accounts.contains(line))
+                        accounts << line;
+                }
+        if (!accounts.isEmpty())
+            return u"Zahtevi nisu napravljeni:\r\n"_s + accounts.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s;
         for (const auto& [purpose, o] : toPay) {
             writeOrderRequests(podaci, f, o, purpose, commitments, payments);
             ++written;

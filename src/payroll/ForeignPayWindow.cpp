@@ -266,6 +266,11 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
 
 } // namespace
 
+void CreateForeignPayDatasets(shell::TPodaciF& podaci, core::Edition edition)
+{
+    createDatasets(podaci, edition == core::Edition::Standard);
+}
+
 void DescribeForeignPayHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
 {
     for (const QString& flag : {u"blnZahtevi_Displ"_s, u"blnKnjObr_Displ"_s, u"blnKnjPlac_Displ"_s})
@@ -606,7 +611,7 @@ QWidget* ForeignPayMode::createPage(TUnosAutoriF& form)
 void ForeignPayMode::configure(TUnosAutoriF& form)
 {
     shell::TPodaciF& podaci = form.podaci();
-    createDatasets(podaci, standard_);
+    CreateForeignPayDatasets(podaci, standard_ ? core::Edition::Standard : core::Edition::ProgramBudget);
     db::Dataset* headers = podaci.dataset(kHeaders);
     db::Dataset* lines = podaci.dataset(kLines);
     podaci.RefreshIfChanged(*headers);

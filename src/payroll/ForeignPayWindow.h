@@ -5,6 +5,7 @@
 // ZarDev menu's calculation item.
 
 #include "contracts/UnosAutoriF.h"
+#include "platform/core/Edition.h"
 
 #include <QHash>
 #include <QString>
@@ -162,6 +163,11 @@ private:
     ui::DatasetModel* linesModel_ = nullptr;
     ui::DatasetModel* costsModel_ = nullptr;
 };
+
+/// Makes the window's datasets (once): the calculations `tabDevZarZagl`,
+/// their lines `tabDevZarStavke` (a line's save calculates it and rebuilds
+/// the calculation's outputs) and the lists of their requests and postings.
+void CreateForeignPayDatasets(shell::TPodaciF& podaci, core::Edition edition);
 
 /// Opens (or brings forward and sets up again) the window.
 contracts::TUnosAutoriF* OpenForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window);

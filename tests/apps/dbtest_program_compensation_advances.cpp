@@ -63,6 +63,10 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select "
                    "'Podsifre IF', '00', 'Opsti', Record from Kor1God2024.sifrarnicistalni where "
                    "Sifrarnik='Izvori finansiranja'"_s);
+        // A private car's cost is booked on its category's account.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, konto1) "
+                   "values ('NaknadeKategorije', '05NK', 5, 'NK', 'Privatni automobil', 'privatni automobil', "
+                   "'422199')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }

@@ -537,9 +537,12 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
 
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, accepted), QStringList());
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, accepted), QStringList());
+    // The payment relieves the net's liability (four lines) and books the
+    // commission each of the two requests paid on top of its order (two
+    // lines each: the order's expense, its source).
     EXPECT_EQ(yearRows(u"select g.SifraDokumenta, g.VrstaDod, g.RecFinDod, count(*), g.Dug, g.Potrazuje from finglava g"
                        " join finstavke s on s.RecGla = g.Record group by g.Record order by g.SifraDokumenta"_s),
-              (QStringList{u"055X3|devzarObr|2|2|1000.00|1000.00"_s, u"056X3|devzarPl|2|4|2000.00|2000.00"_s}));
+              (QStringList{u"055X3|devzarObr|2|2|1000.00|1000.00"_s, u"056X3|devzarPl|2|8|2000.80|2000.80"_s}));
     EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
               QStringList{u"1|1|1"_s});
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, refused),

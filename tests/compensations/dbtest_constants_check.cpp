@@ -24,12 +24,13 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        // A bank with its account and one without.
+        // A bank of the list of banks with its account and one without.
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun) values "
-                   "('komitent', 'B1', 1, 'Banka', '160-1-11'), ('komitent', 'B2', 2, 'Bez racuna', '')"_s);
+                   "('Banke', 'B1', 1, 'Banka', '160-1-11'), ('Banke', 'B2', 2, 'Bez racuna', '')"_s);
         const char* categories[][2] = {{"02NK", "sl. put u zemlji"}, {"03NK", "sl. put u zemlji"},
                                        {"04NK", "sl. put u zemlji"}, {"06NK", "devizne dnevnice"},
-                                       {"07NK", "devizne dnevnice"}, {"08NK", "devizne dnevnice"}};
+                                       {"07NK", "devizne dnevnice"}, {"08NK", "devizne dnevnice"},
+                                       {"05NK", "privatni automobil"}};
         for (const auto& c : categories)
             admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, konto1, kategorija) "
                        "values ('NaknadeKategorije', "_s

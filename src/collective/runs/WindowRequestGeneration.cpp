@@ -81,7 +81,8 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     std::vector<const CalculationLine*> all;
     for (const CalculationLine& l : in.lines)
         all.push_back(&l);
-    const auto schemeAccount = [&](int row) { return in.scheme.value(row).debit; };
+    // A request is paid off the account the calculation's journal credits.
+    const auto schemeAccount = [&](int row) { return in.scheme.value(row).credit; };
     const auto recipientAccount = [&](const QString& code) { return in.recipientAccounts.value(code); };
     const QString firmReference = contracts::MunicipalityReference(in.firm.municipality, in.firm.taxNumber);
     const QString opj = windowOpjText(in.kind);
@@ -210,6 +211,10 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         return false;
     ui::BusyCursor busy;
 
+    if (const QString refusal = contracts::LineOutsideChartRefusal(c, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     WindowRequestInput in;
     in.kind = ref.kind;
     in.lines = contracts::ReadCalculationLines(c, *h, shares, ref.edition);
@@ -258,6 +263,11 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         in.fundTaxRecipient = constants.rows.front()[1].toString();
         in.servicesTaxRecipient = constants.rows.front()[2].toString();
     }
+    // The constants window offers one recipient of the taxes and
+    // contributions ("Porezi i doprinosi:"): it takes what a kind has none of.
+    for (QString* code : {&in.incomeTaxRecipient, &in.fundTaxRecipient, &in.servicesTaxRecipient})
+        if (code->isEmpty())
+            *code = in.constants.taxRecipient;
     for (const QString& code : {in.incomeTaxRecipient, in.fundTaxRecipient, in.servicesTaxRecipient})
         if (!code.isEmpty() && !in.recipientAccounts.contains(code))
             in.recipientAccounts.insert(code, c.scalar(u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
@@ -282,6 +292,23 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
             payees.push_back(contracts::ContractPayeeOf(r, in.constants, in.firm));
     if (!requests::PayeesComplete(payees))
         return false;
+    // Nothing is written, and the calculation not marked, while part of it
+    // could not be requested or a request could not be paid off its
+    // liability.
+    {
+        std::vector<PlannedRequest> all;
+        QStringList left;
+        for (const WindowRequestGroup& g : groups) {
+            all.insert(all.end(), g.requests.begin(), g.requests.end());
+            left << g.left;
+        }
+        const QStringList refused = contracts::MissingSchemeAccounts(ref.kind, all) + left;
+        if (!refused.isEmpty()) {
+            ui::showMessage(u"Zahtevi nisu napravljeni:\r\n"_s + refused.join(u"\r\n"_s)
+                            + u"\r\nOperacija otkazana."_s);
+            return false;
+        }
+    }
     // A refusal found under the locks is shown once the unit is rolled back
     // and the budget lines given back.
     QString refusal;
@@ -333,11 +360,6 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         return false;
     }
     contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);
-    QStringList left;
-    for (const WindowRequestGroup& g : groups)
-        left << g.left;
-    if (!left.isEmpty())
-        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + left.join(u"\r\n"_s));
     return true;
 }
 
