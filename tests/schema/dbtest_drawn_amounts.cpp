@@ -7,6 +7,7 @@
 // a workstation holds, which is summed instead of trusted.
 
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
 #include "schema/FreshSchema.h"
 
 #include "platform/core/Money.h"
@@ -48,7 +49,7 @@ protected:
         for (const QString& d : {kYear, kOld})
             schema::LoadFreshSchema(admin, d, schema::DatabaseKind::Year, false);
         // The earlier version's year: no kept amounts, no triggers.
-        schema::ForgetDrawnAmounts(admin, kOld);
+        schema::ForgetTable(admin, kOld, schema::DrawnAmountsTable());
     }
 
     void TearDown() override { drop(); }
@@ -238,12 +239,12 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         testutil::HeldUnit held(program, [&](db::Connection& theirs) {
             theirs.exec(QStringLiteral("select count(*) from ") + table);
         });
-        const QStringList made = schema::KeepDrawnAmountsEverywhere(program, 1);
+        const QStringList made = schema::KeepTablesEverywhere(program, 1);
         EXPECT_FALSE(made.contains(kOld)) << made.join(u' ').toStdString();
     }
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
 
-    const QStringList made = schema::KeepDrawnAmountsEverywhere(program, 1);
+    const QStringList made = schema::KeepTablesEverywhere(program, 1);
     EXPECT_TRUE(made.contains(kOld)) << made.join(u' ').toStdString();
     EXPECT_FALSE(made.contains(kYear)) << "a fresh year is kept from the start";
     EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line), 123500);
@@ -275,13 +276,13 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
     EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line), 23500);
 
     // Nothing is missing any more: the next start counts nothing again.
-    EXPECT_TRUE(schema::KeepDrawnAmountsEverywhere(program, 1).isEmpty());
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).isEmpty());
 
     // A count stopped half-way (the mark gone) is made again at the next start.
     admin.exec(QStringLiteral("delete from ") + kOld + QStringLiteral(".prilogpovuceno where BrojZahteva=''"));
     admin.exec(QStringLiteral("commit"));
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
-    EXPECT_EQ(schema::KeepDrawnAmountsEverywhere(program, 1), QStringList{kOld});
+    EXPECT_EQ(schema::KeepTablesEverywhere(program, 1), QStringList{kOld});
     EXPECT_TRUE(differences(program, kOld).isEmpty());
 }
 
