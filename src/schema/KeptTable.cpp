@@ -229,7 +229,10 @@ void ForgetTable(db::Connection& server, const QString& database, const KeptTabl
             server.exec(QStringLiteral("commit"));
         }
         dropTriggers(server, database, kept);
-        server.exec(QStringLiteral("drop table if exists ") + db::sql::tableName(database + u'.' + kept.name));
+        // Under a lock a table not locked cannot be named, even to drop it
+        // if it exists.
+        if (found.has(kept.name))
+            server.exec(QStringLiteral("drop table ") + db::sql::tableName(database + u'.' + kept.name));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
         try {
