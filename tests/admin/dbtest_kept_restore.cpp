@@ -142,10 +142,10 @@ protected:
     }
 
     /// What the program reads of each commitment line against what the
-    /// year's lines sum, one text per line where a kept amount is trusted
-    /// and wrong, and one for a mark without its three triggers. Read on
-    /// `c`; a lock the restore holds is given up on (nullopt).
-    std::optional<QStringList> untrusted(db::Connection& c)
+    /// year's lines sum: a text per line whose kept amount is trusted and
+    /// wrong, empty when there is none. Read on `c`; a lock the restore
+    /// holds is given up on (nullopt).
+    std::optional<std::string> untrusted(db::Connection& c)
     {
         try {
             std::map<std::pair<QString, QString>, qint64> sums;
@@ -161,7 +161,7 @@ protected:
                     out << QStringLiteral("%1/%2 kept %3, summed %4").arg(key.first, key.second).arg(*kept).arg(sum);
             }
             c.exec(QStringLiteral("commit"));
-            return out;
+            return out.join(QStringLiteral("; ")).toStdString();
         } catch (const db::LockConflict&) {
             return std::nullopt;
         }
@@ -173,17 +173,17 @@ protected:
     void holdsAndRecovers(const std::string& what)
     {
         SCOPED_TRACE(what);
-        EXPECT_EQ(untrusted(admin), QStringList());
+        EXPECT_EQ(untrusted(admin), "");
         if (marked()) {
             EXPECT_EQ(triggers(), 3) << "a mark without its triggers";
         }
         Station s;
         ASSERT_TRUE(s.draw(QStringLiteral("000007"), QStringLiteral("01"), 12345));
-        EXPECT_EQ(untrusted(admin), QStringList()) << "after a line written by another workstation";
+        EXPECT_EQ(untrusted(admin), "") << "after a line written by another workstation";
         schema::KeepTablesEverywhere(admin, 1);
         EXPECT_TRUE(marked()) << "the start counts the year again";
         EXPECT_EQ(triggers(), 3);
-        EXPECT_EQ(untrusted(admin), QStringList());
+        EXPECT_EQ(untrusted(admin), "");
     }
 
     /// The statements of the swap of the year, as an uninterrupted restore
@@ -241,7 +241,7 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
 {
     const QList<QByteArray> swap = swapStatements();
     ASSERT_GT(swap.size(), 20);
-    EXPECT_EQ(untrusted(admin), QStringList());
+    EXPECT_EQ(untrusted(admin), "");
     EXPECT_TRUE(marked());
     for (int k = 0; k < swap.size(); ++k) {
         const std::string what = "killed before " + std::to_string(k) + ": " + swap[k].left(100).toStdString();
@@ -267,20 +267,22 @@ TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverRead
     for (int k = 0; k < statements; ++k) {
         QByteArray at;
         bool written = false;
-        std::optional<QStringList> during;
+        std::optional<std::string> during;
         restore([&](const QByteArray& statement, int n) {
             if (n != k)
                 return;
             at = statement.left(100);
+            // The workstation writes and reads at once; while the restore
+            // holds the tables it gives up.
             Station s;
-            during = untrusted(s.c);
-            // While the restore holds the tables the workstation gives up.
-            written = during && s.draw(QStringLiteral("000008"), QStringLiteral("02"), 2500);
+            written = s.draw(QStringLiteral("000008"), QStringLiteral("02"), 2500);
+            if (written)
+                during = untrusted(s.c);
         });
         const std::string what = "written before " + std::to_string(k) + ": " + at.toStdString();
-        EXPECT_EQ(during.value_or(QStringList()), QStringList()) << what;
+        EXPECT_EQ(during.value_or(""), "") << what;
         EXPECT_TRUE(marked()) << what << ": the restore counts the year";
-        EXPECT_EQ(untrusted(admin), QStringList()) << what;
+        EXPECT_EQ(untrusted(admin), "") << what;
         // The file's 650,00, and the line when it landed in the restored year.
         const std::optional<qint64> drawn = schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000008"),
                                                                     QStringLiteral("02"));
@@ -320,7 +322,7 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
             failure = e.message();
         }
         const std::string what = "held from " + std::to_string(k) + ": " + at.toStdString();
-        EXPECT_EQ(untrusted(admin), QStringList()) << what << ", the unit still open";
+        EXPECT_EQ(untrusted(admin), "") << what << ", the unit still open";
         if (marked()) {
             EXPECT_EQ(triggers(), 3) << what;
         }
@@ -394,15 +396,15 @@ TEST_F(KeptRestore, TablesWithoutTransactionsAreRefusedConvertedAtTheStartAndNev
         s.c.exec(QStringLiteral("start transaction"));
         ASSERT_TRUE(s.draw(QStringLiteral("000007"), QStringLiteral("01"), 7000));
         s.c.exec(QStringLiteral("rollback"));
-        EXPECT_EQ(untrusted(admin), QStringList());
+        EXPECT_EQ(untrusted(admin), "");
 
         // The start converts the table and counts the year again.
         const schema::YearEngineConversion converted = schema::MakeYearTablesTransactional(admin, 1);
-        EXPECT_EQ(converted.converted, QStringList{QStringLiteral("kor1god2024.prilogstavke")});
-        EXPECT_EQ(converted.refused, QStringList()) << converted.refused.join(u';').toStdString();
+        EXPECT_EQ(converted.converted.join(u';').toStdString(), "kor1god2024.prilogstavke");
+        EXPECT_EQ(converted.refused.join(u';').toStdString(), "");
         schema::KeepTablesEverywhere(admin, 1);
         EXPECT_TRUE(marked());
-        EXPECT_EQ(untrusted(admin), QStringList());
+        EXPECT_EQ(untrusted(admin), "");
         EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.tables where "
                                        "table_schema='kor1god2024' and engine<>'InnoDB'")),
                   0);
@@ -426,7 +428,7 @@ TEST_F(KeptRestore, AMarkedYearTurnedToAnEngineWithoutTransactionsIsCountedAgain
     schema::KeepTablesEverywhere(admin, 1);
     EXPECT_TRUE(marked());
     EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")), 172000);
-    EXPECT_EQ(untrusted(admin), QStringList());
+    EXPECT_EQ(untrusted(admin), "");
 }
 
 TEST_F(KeptRestore, AWidenedKeyColumnIsRefusedAndTheTriggersTakeTheProgramsMode)
@@ -469,7 +471,7 @@ TEST_F(KeptRestore, AWidenedKeyColumnIsRefusedAndTheTriggersTakeTheProgramsMode)
     EXPECT_TRUE(schema::KeepTablesEverywhere(admin, 1).isEmpty());
     EXPECT_FALSE(marked());
     ASSERT_TRUE(Station().draw(QStringLiteral("0000000000000017"), QStringLiteral("01"), 10000));
-    EXPECT_EQ(untrusted(admin), QStringList());
+    EXPECT_EQ(untrusted(admin), "");
     admin.exec(QStringLiteral("delete from Kor1God2024.prilogstavke where BrojZahteva='0000000000000017'"));
     admin.exec(QStringLiteral("alter table Kor1God2024.prilogstavke modify BrojZahteva varchar(15) DEFAULT NULL"));
 
@@ -484,8 +486,9 @@ TEST_F(KeptRestore, AWidenedKeyColumnIsRefusedAndTheTriggersTakeTheProgramsMode)
               1u);
     EXPECT_EQ(admin.scalar(QStringLiteral("select sql_mode from information_schema.triggers where "
                                           "trigger_schema='kor1god2024' limit 1"))
-                  .toString(),
-              db::kProgramSqlMode);
+                  .toString()
+                  .toStdString(),
+              db::kProgramSqlMode.toStdString());
     EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")), 65000);
 }
 

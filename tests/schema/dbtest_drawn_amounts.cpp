@@ -286,6 +286,30 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
     EXPECT_TRUE(differences(program, kOld).isEmpty());
 }
 
+TEST_F(DrawnAmounts, AYearMissingATriggerLosesItsMarkEvenWhenTheStartCannotCountIt)
+{
+    // A year that lost a trigger but kept its mark (dropped by hand, or by
+    // a program of an earlier version stopped half-way) while a workstation
+    // holds it open: the start cannot count it, and must not leave it trusted.
+    insertLine(admin, kYear, kLines[0], QStringLiteral("150"));
+    admin.exec(QStringLiteral("drop trigger ") + kYear + QStringLiteral(".prilogstavke_povuceno_ai"));
+    admin.exec(QStringLiteral("commit"));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    {
+        testutil::HeldUnit held(program, [&](db::Connection& theirs) {
+            theirs.exec(QStringLiteral("select count(*) from ") + kYear + QStringLiteral(".prilogstavke"));
+        });
+        EXPECT_FALSE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+    }
+    insertLine(admin, kYear, kLines[0], QStringLiteral("500"));
+    admin.exec(QStringLiteral("commit"));
+    EXPECT_FALSE(schema::KeptDrawnOnLine(program, kYear, kLines[0].number, kLines[0].line))
+        << "trusted without its insert trigger";
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kYear, kLines[0].number, kLines[0].line), 65000);
+}
+
 } // namespace
 
 } // namespace BRENVIK_UNITY_ID
