@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/CommitmentLines.h"
 
 #include <cmath>
 
@@ -50,7 +51,9 @@ const KeptTable& DrawnAmountsTable()
                                       "  PRIMARY KEY (`BrojZahteva`,`PodRB`)");
         t.markWhere = kMarkWhere;
         t.markValues = QStringLiteral("(`BrojZahteva`, `PodRB`, `Iznos`) values ('', '', 0)");
-        t.sources = {QStringLiteral("prilogstavke")};
+        // The payments' lines, and the changes' lines: both name a
+        // commitment line by its number and the text of its line number.
+        t.sources = {QStringLiteral("prilogstavke"), QStringLiteral("prilogstavke6")};
         t.copiedColumns = {{QStringLiteral("prilogstavke"), QStringLiteral("BrojZahteva")},
                            {QStringLiteral("prilogstavke"), QStringLiteral("PodRB")}};
         // An update that changes neither the number, the line nor the
@@ -71,6 +74,24 @@ const KeptTable& DrawnAmountsTable()
             {QStringLiteral("prilogstavke_povuceno_ad"), lines, QStringLiteral("delete"),
              addTo(QStringLiteral("select OLD.`BrojZahteva`, OLD.`PodRB`, -") + cents(QStringLiteral("OLD"))
                    + QStringLiteral(" from dual where ") + drawn(QStringLiteral("OLD")))},
+        };
+        // Whatever writes a line, its line number is stored in the one form
+        // every look-up keys by ("1" and " 1" as "01"): a line drawn under
+        // two texts would be drawn twice over.
+        const QString inForm =
+            QStringLiteral("set NEW.`PodRB` = ") + CommitmentLineKeySql(QStringLiteral("NEW.`PodRB`"));
+        for (const QString& named : t.sources)
+            for (const char* event : {"insert", "update"})
+                t.triggers.push_back({named + QStringLiteral("_podrb_b") + QLatin1Char(event[0]), named,
+                                      QString::fromLatin1(event), inForm, QStringLiteral("before")});
+        t.prepare = [](const QString& database) {
+            QStringList out;
+            for (const QString& named : {QStringLiteral("prilogstavke"), QStringLiteral("prilogstavke6")})
+                out << QStringLiteral("update ") + db::sql::tableName(database + u'.' + named)
+                        + QStringLiteral(" set `PodRB` = ") + CommitmentLineKeySql(QStringLiteral("`PodRB`"))
+                        + QStringLiteral(" where `PodRB` regexp '^ *[0-9]+ *$' and cast(`PodRB` as binary) <> ")
+                        + CommitmentLineKeySql(QStringLiteral("`PodRB`"));
+            return out;
         };
         t.count = [](const QString& database) {
             const QString source = db::sql::tableName(database + u'.' + QStringLiteral("prilogstavke"));
@@ -95,7 +116,7 @@ std::optional<qint64> KeptDrawnOnLine(db::Connection& c, const QString& database
     try {
         rs = c.query(QStringLiteral("select max(`BrojZahteva`=''), sum(if(`BrojZahteva`='', 0, `Iznos`)) from ")
                      + kept + QStringLiteral(" where (") + kMarkWhere + QStringLiteral(") or (`BrojZahteva`=")
-                     + db::sql::text(number) + QStringLiteral(" and `PodRB`=") + db::sql::text(line)
+                     + db::sql::text(number) + QStringLiteral(" and `PodRB`=") + db::sql::text(CommitmentLineKey(line))
                      + QStringLiteral(")"));
     } catch (const db::DbError& e) {
         if (e.serverErrno() == 1146) // a year the program has not yet reached

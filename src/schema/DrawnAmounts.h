@@ -20,7 +20,11 @@ namespace schema {
 /// `prilogstavke` keep it in the writer's own transaction, whatever writes
 /// the lines: the program's commands, the grids, an import, the closing of
 /// a year, the administrator's SQL. A commitment line is then read by one
-/// key, however many requests draw on it.
+/// key, however many requests draw on it. That key is the line's number in
+/// one form (CommitmentLines.h): two more triggers on `prilogstavke` and
+/// two on `prilogstavke6` (the changes, which name a line the same way) put
+/// any writer's "1" or " 1" in it, and the count puts a year's stored lines
+/// in it before it counts them.
 ///
 /// The table is exact only while its triggers are there. The row with an
 /// empty number and line (the mark) says so (KeptTable.h): a year whose

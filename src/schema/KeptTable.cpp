@@ -130,10 +130,10 @@ void createTable(db::Connection& server, const QString& database, const KeptTabl
 }
 
 /// How a trigger stands in the server's catalogue when it is the one
-/// KeepTable() makes: its table, event, time, mode and body (by its digest).
+/// KeepTable() makes: its table, event, timing, mode and body (by its digest).
 QString triggerForm(const KeptTrigger& t)
 {
-    return QStringList{t.table.toLower(), t.event.toLower(), QStringLiteral("after"), db::kProgramSqlMode,
+    return QStringList{t.table.toLower(), t.event.toLower(), t.timing.toLower(), db::kProgramSqlMode,
                        QString::fromLatin1(QCryptographicHash::hash(t.body.toUtf8(), QCryptographicHash::Md5).toHex())}
         .join(u'|');
 }
@@ -186,11 +186,14 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     locks << table + QStringLiteral(" write");
     server.exec(QStringLiteral("lock tables ") + locks.join(QStringLiteral(", ")));
     try {
+        if (kept.prepare)
+            for (const QString& statement : kept.prepare(database))
+                server.exec(statement);
         for (const KeptTrigger& t : kept.triggers)
-            server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name)
-                        + QStringLiteral(" after ") + t.event + QStringLiteral(" on ")
-                        + db::sql::tableName(database + u'.' + t.table)
-                        + QStringLiteral(" for each row ") + t.body);
+            server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name) + u' '
+                        + t.timing + u' ' + t.event + QStringLiteral(" on ")
+                        + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
+                        + t.body);
         server.exec(kept.count(database));
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
         server.exec(QStringLiteral("commit"));

@@ -13,14 +13,16 @@ class Connection;
 
 namespace schema {
 
-/// One trigger of a kept table: after `event` ("insert", "update",
-/// "delete") on the source table `table`, the single statement `body`,
-/// which names the year's tables without their database.
+/// One trigger of a kept table: `timing` ("after", or "before" for one that
+/// puts a written row in the form the table is kept by) `event` ("insert",
+/// "update", "delete") on the source table `table`, the single statement
+/// `body`, which names the year's tables without their database.
 struct KeptTrigger {
     QString name;
     QString table;
     QString event;
     QString body;
+    QString timing = QStringLiteral("after");
 };
 
 /// A table that a year database keeps beside the tables it is counted from
@@ -58,6 +60,10 @@ struct KeptTable {
     /// compare differently) in the kept row.
     std::vector<std::pair<QString, QString>> copiedColumns;
     std::vector<KeptTrigger> triggers;
+    /// The statements that put the rows of the sources of `database` in the
+    /// form the triggers keep written rows in, before they are counted
+    /// (names qualified with it); none when there is nothing to put.
+    std::function<QStringList(const QString& database)> prepare;
     /// The statement that fills the emptied table from the sources of
     /// `database` (names qualified with it).
     std::function<QString(const QString& database)> count;
@@ -79,8 +85,9 @@ bool IsKeptTable(const QString& table);
 /// Makes `kept` exact in `database`: the mark taken away first, the
 /// triggers dropped, the table made anew from its definition, then, under a
 /// write lock of the sources and the table (so that nothing is written
-/// between the count and the triggers), the triggers made, the table
-/// counted and the mark written, all under the program's own sql_mode. Any
+/// between the count and the triggers), the sources' rows put in form
+/// (KeptTable::prepare), the triggers made, the table counted and the mark
+/// written, all under the program's own sql_mode. Any
 /// lock is waited for at most `lockWaitSeconds`: a year a workstation holds
 /// open throws db::LockConflict and keeps no mark. A database that lacks a
 /// source is left without the mark.

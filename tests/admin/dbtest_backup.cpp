@@ -322,8 +322,8 @@ TEST_F(BackupTest, ARestoredYearKeepsWhatItsRequestsDrawOnEachCommitmentLine)
         restore(file, inPlace);
         EXPECT_EQ(drawn(), 125050);
         EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where "
-                                       "trigger_schema='kor1god2024' and event_object_table='prilogstavke'")),
-                  3);
+                                       "trigger_schema='kor1god2024'")),
+                  static_cast<qint64>(schema::DrawnAmountsTable().triggers.size()));
         admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, Iznos) values "
                                   "(2, '000007', '01', 99.5)"));
         EXPECT_EQ(drawn(), 135000) << "a line written after the restore is kept";

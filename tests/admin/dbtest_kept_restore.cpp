@@ -96,11 +96,12 @@ protected:
         ASSERT_TRUE(folder.isValid());
         admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
         admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
-        // The year's request lines and what they draw are all a swap here
-        // needs; its other tables would only make each restore slower.
+        // The year's request lines (payments and changes) and what they draw
+        // are all a swap here needs; its other tables would only make each
+        // restore slower.
+        const QStringList kept = QStringList{schema::DrawnAmountsTable().name} + schema::DrawnAmountsTable().sources;
         for (const auto& r : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
-            if (!QStringList{QStringLiteral("prilogstavke"), QStringLiteral("prilogpovuceno")}.contains(
-                    r[0].toString(), Qt::CaseInsensitive))
+            if (!kept.contains(r[0].toString(), Qt::CaseInsensitive))
                 admin.exec(QStringLiteral("drop table Kor1God2024.`") + r[0].toString() + u'`');
         // What the backup holds: 650,00 drawn on 000007/01, 40,00 on 000008/02.
         Station s;
@@ -135,11 +136,13 @@ protected:
         }
     }
 
+    /// The year's triggers, against all that keep its drawn amounts.
     int triggers()
     {
-        return static_cast<int>(count(QStringLiteral("select count(*) from information_schema.triggers where "
-                                                     "trigger_schema='kor1god2024' and event_object_table='prilogstavke'")));
+        return static_cast<int>(count(
+            QStringLiteral("select count(*) from information_schema.triggers where trigger_schema='kor1god2024'")));
     }
+    const int allTriggers = static_cast<int>(schema::DrawnAmountsTable().triggers.size());
 
     /// What the program reads of each commitment line against what the
     /// year's lines sum: a text per line whose kept amount is trusted and
@@ -149,8 +152,9 @@ protected:
     {
         try {
             std::map<std::pair<QString, QString>, qint64> sums;
-            for (const auto& r : c.query(QStringLiteral("select BrojZahteva, PodRB, Iznos from Kor1God2024.prilogstavke "
-                                                        "where BrojZahteva<>'' and PodRB is not null"))
+            for (const auto& r : c.query(QStringLiteral("select BrojZahteva, PodRB, Iznos from "
+                                                        "Kor1God2024.prilogstavke where BrojZahteva<>'' and PodRB "
+                                                        "is not null"))
                                      .rows)
                 sums[{r[0].toString(), r[1].toString()}] += core::Money::fromAmount(r[2].toDouble()).cents();
             sums.insert({{QStringLiteral("000009"), QStringLiteral("01")}, 0}); // a line nothing draws on
@@ -175,14 +179,14 @@ protected:
         SCOPED_TRACE(what);
         EXPECT_EQ(untrusted(admin), "");
         if (marked()) {
-            EXPECT_EQ(triggers(), 3) << "a mark without its triggers";
+            EXPECT_EQ(triggers(), allTriggers) << "a mark without its triggers";
         }
         Station s;
         ASSERT_TRUE(s.draw(QStringLiteral("000007"), QStringLiteral("01"), 12345));
         EXPECT_EQ(untrusted(admin), "") << "after a line written by another workstation";
         schema::KeepTablesEverywhere(admin, 1);
         EXPECT_TRUE(marked()) << "the start counts the year again";
-        EXPECT_EQ(triggers(), 3);
+        EXPECT_EQ(triggers(), allTriggers);
         EXPECT_EQ(untrusted(admin), "");
     }
 
@@ -324,7 +328,7 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
         const std::string what = "held from " + std::to_string(k) + ": " + at.toStdString();
         EXPECT_EQ(untrusted(admin), "") << what << ", the unit still open";
         if (marked()) {
-            EXPECT_EQ(triggers(), 3) << what;
+            EXPECT_EQ(triggers(), allTriggers) << what;
         }
         if (failure) {
             ++stopped;

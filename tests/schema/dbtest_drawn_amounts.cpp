@@ -262,7 +262,7 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         return out;
     };
     EXPECT_EQ(triggers(kOld), triggers(kYear));
-    EXPECT_EQ(triggers(kOld).size(), 3);
+    EXPECT_EQ(triggers(kOld).size(), schema::DrawnAmountsTable().triggers.size());
     const auto columns = [&](const QString& database) {
         return admin
             .scalar(QStringLiteral("select group_concat(column_name, ' ', column_type, ' ', collation_name order by "
@@ -284,6 +284,37 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
     EXPECT_EQ(schema::KeepTablesEverywhere(program, 1), QStringList{kOld});
     EXPECT_TRUE(differences(program, kOld).isEmpty());
+}
+
+TEST_F(DrawnAmounts, LinesAnEarlierVersionStoredInOtherSpellingsAreStoredInOneFormWhenTheStartCountsTheYear)
+{
+    // An earlier version stored line 1 of X7 as the clerk typed it, on
+    // payments and on a change; summed by "01" it drew 234,56 of 1 470,06.
+    const QString table = kOld + QStringLiteral(".prilogstavke");
+    const struct {
+        const char* typed;
+        const char* amount;
+    } lines[] = {{"1", "1000"}, {" 1", "200"}, {"001", "35"}, {"01", "234.56"}, {"1 ", "0.5"}, {"A", "9"}};
+    for (const auto& l : lines)
+        insertLine(admin, kOld, Line{QStringLiteral("X7"), QString::fromLatin1(l.typed)},
+                   QString::fromLatin1(l.amount));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".prilogstavke6 (RecFin, BrojZahteva, PodRB, Iznos) values (1, 'X7', '2', 50)"));
+    admin.exec(QStringLiteral("commit"));
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kOld));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(PodRB order by Record separator '|') from ") + table)
+                  .toString(),
+              QStringLiteral("01|01|01|01|01|A"))
+        << "digits in one form; a text that names no line as it was";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select PodRB from ") + kOld + QStringLiteral(".prilogstavke6")).toString(),
+              QStringLiteral("02"));
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("01")), 147006);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("1")), 147006);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("A")), 900);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("02")), 0);
 }
 
 TEST_F(DrawnAmounts, AYearMissingATriggerLosesItsMarkEvenWhenTheStartCannotCountIt)
