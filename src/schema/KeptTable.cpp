@@ -2,8 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LockWaitLimit.h"
-#include "platform/db/ProgramSqlMode.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/DrawnAmounts.h"
@@ -116,6 +115,18 @@ QString refusalOf(const Found& found, const KeptTable& kept)
     return reasons.join(QStringLiteral("; "));
 }
 
+/// What a unit under LOCK TABLES that failed held: its writes and its
+/// locks, given back.
+void giveBackLocks(db::Connection& server) noexcept
+{
+    try {
+        server.exec(QStringLiteral("rollback"));
+        server.exec(QStringLiteral("unlock tables"));
+    } catch (...) {
+        // A lost connection gave its locks back with it.
+    }
+}
+
 void dropTriggers(db::Connection& server, const QString& database, const KeptTable& kept)
 {
     for (const KeptTrigger& t : kept.triggers)
@@ -160,8 +171,8 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     server.exec(QStringLiteral("commit"));
     const QString table = db::sql::tableName(database + u'.' + kept.name);
     Found found = inspect(server, database, kept);
-    db::ProgramSqlMode mode(server);
-    db::LockWaitLimit wait(server, lockWaitSeconds);
+    const db::SessionSetting mode = db::SessionSetting::programSqlMode(server);
+    const db::SessionSetting wait = db::SessionSetting::lockWait(server, lockWaitSeconds);
     // The mark goes first: from here until it is written again at the end,
     // whatever stops this leaves a year that is summed.
     if (found.has(kept.name)) {
@@ -199,12 +210,7 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
-        try {
-            server.exec(QStringLiteral("rollback"));
-            server.exec(QStringLiteral("unlock tables"));
-        } catch (const db::DbError&) {
-            // A lost connection gave its locks back with it.
-        }
+        giveBackLocks(server);
         throw;
     }
 }
@@ -238,11 +244,7 @@ void ForgetTable(db::Connection& server, const QString& database, const KeptTabl
             server.exec(QStringLiteral("drop table ") + db::sql::tableName(database + u'.' + kept.name));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
-        try {
-            server.exec(QStringLiteral("rollback"));
-            server.exec(QStringLiteral("unlock tables"));
-        } catch (const db::DbError&) {
-        }
+        giveBackLocks(server);
         throw;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LockWaitLimit.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/SqlLiteral.h"
 #include "schema/KeptTable.h"
 #include "schema/UpgradeStep.h"
@@ -40,7 +40,7 @@ YearEngineConversion MakeYearTablesTransactional(db::Connection& mysql, int lock
     YearEngineConversion done;
     if (found.rows.empty())
         return done;
-    const db::LockWaitLimit wait(mysql, lockWaitSeconds);
+    const db::SessionSetting wait = db::SessionSetting::lockWait(mysql, lockWaitSeconds);
     std::map<QString, QStringList> forgotten; // per database, the kept tables whose mark is gone
     for (const auto& row : found.rows) {
         const QString database = row.at(0).toString();

@@ -10,10 +10,11 @@
 // own strict mode, not the file's.
 
 #include "testutil/PodaciWorld.h"
+#include "testutil/ForkedWork.h"
 
 #include "platform/core/Money.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ProgramSqlMode.h"
+#include "platform/db/SessionSetting.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "schema/DrawnAmounts.h"
@@ -40,24 +41,6 @@ using podacitest::PodaciWorld;
 const QString kYear = QStringLiteral("Kor1God2024");
 /// The statement of a backup file that makes the request lines' table.
 const QByteArray kLinesTable = "CREATE TABLE kor1god2024.`prilogstavke` (";
-
-/// Runs `work` in a child process and returns its wait status.
-int inChildProcess(const std::function<void()>& work)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            ::_exit(3);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 /// Another workstation: its own session outside the year (so that the
 /// restore does not take it for one working in the year), waiting at most a
@@ -250,7 +233,7 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
     for (int k = 0; k < swap.size(); ++k) {
         const std::string what = "killed before " + std::to_string(k) + ": " + swap[k].left(100).toStdString();
         schema::KeepTablesEverywhere(admin, 1);
-        const int status = inChildProcess([&] {
+        const int status = testutil::InChildProcess([&] {
             restore([&](const QByteArray&, int n) {
                 if (n == k)
                     ::raise(SIGKILL);

@@ -2,7 +2,7 @@
 #include "platform/db/BulkColumn.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
-#include "platform/db/ProgramSqlMode.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
