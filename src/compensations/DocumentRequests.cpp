@@ -11,6 +11,7 @@
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <functional>
 #include <vector>
@@ -275,7 +276,7 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     };
     const QString advance = numberOf(planned.advance);
     c.exec(u"update naknadestavke set RecFin=1, BrojZahteva="_s + db::sql::text(advance) + u", RBZahtev="_s
-           + db::sql::text(advance.isEmpty() ? QString() : contracts::CommitmentLineText(1))
+           + db::sql::text(advance.isEmpty() ? QString() : schema::CommitmentLineText(1))
            + u", BrojZahtevaKRAkont="_s + db::sql::text(numberOf(planned.difference)) + u" where Record="_s
            + db::sql::integer(record));
     unit.commit();

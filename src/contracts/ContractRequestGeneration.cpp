@@ -14,6 +14,7 @@
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -363,7 +364,7 @@ private:
         }
         r.commitment = CommitmentUse::Chosen;
         r.commitmentNumber = *number;
-        r.commitmentLine = CommitmentLineText(rs.rows.front()[0].toLongLong());
+        r.commitmentLine = schema::CommitmentLineText(rs.rows.front()[0].toLongLong());
         return r;
     }
 

@@ -12,6 +12,7 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QHash>
 
@@ -129,11 +130,6 @@ void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, co
                           : constants.measure2Reference;
     r.linkAccount = measure ? u"254111"_s : netAccount;
     r.owedTo = person.code;
-}
-
-QString CommitmentLineText(qint64 number)
-{
-    return number < 10 ? u"0"_s + QString::number(number) : QString::number(number);
 }
 
 /// The numbers of one request table: the series' lock and the next number,
@@ -388,7 +384,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
             line.setText(u"EK2"_s, l.ek2);
         }
     }
-    r.commitmentLine = CommitmentLineText(1);
+    r.commitmentLine = schema::CommitmentLineText(1);
     if (pending_->size >= kBatch)
         flush();
 }
@@ -497,7 +493,7 @@ void RequestWriter::write(PlannedRequest& r)
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
-            line.setText(u"PodRB"_s, r.commitmentPerLine ? CommitmentLineText(number) : r.commitmentLine);
+            line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number) : r.commitmentLine);
             if (!standard) {
                 line.setText(u"PASifra"_s, r.activity);
                 // A bonus kind's obligation account goes on its tax line too.

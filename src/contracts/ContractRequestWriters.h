@@ -192,8 +192,4 @@ void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, co
 /// The purpose prefix of a contract kind ("Autorski honorar br.: ").
 QString PurposePrefixOf(const QString& kind);
 
-/// A line number as a request line refers to a commitment line: "01".."09",
-/// "10".
-QString CommitmentLineText(qint64 number);
-
 } // namespace contracts

@@ -10,6 +10,7 @@
 #include "requests/posting/KonPlF.h"
 #include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -172,7 +173,7 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
     }
     plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
     plan.line = line->line;
-    plan.lineNumber = TwoDigitLine(line->lineNumber);
+    plan.lineNumber = schema::CommitmentLineText(line->lineNumber);
     plan.header = line->header;
     return plan;
 }

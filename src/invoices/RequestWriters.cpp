@@ -14,6 +14,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Numbering.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 
@@ -363,7 +364,7 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
     }
     requests::InsertRow(c, table, row);
     if (commitment)
-        payment.commitmentLine = TwoDigitLine(line);
+        payment.commitmentLine = schema::CommitmentLineText(line);
     return line;
 }
 
@@ -424,9 +425,5 @@ QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
     return u"Kor"_s + QString::number(podaci.session().ActiveFirmNumber) + u"God"_s + year;
 }
 
-QString TwoDigitLine(qint64 number)
-{
-    return u"%1"_s.arg(number, 2, 10, QChar(u'0'));
-}
 
 } // namespace invoices

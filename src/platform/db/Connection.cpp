@@ -2,6 +2,7 @@
 #include "platform/db/BulkColumn.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
@@ -182,7 +183,7 @@ void Connection::connect()
 
 void Connection::applySessionSettings()
 {
-    exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"));
+    exec(QStringLiteral("SET SESSION sql_mode='") + kProgramSqlMode + u'\'');
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
 }
@@ -245,6 +246,8 @@ void* Connection::prepare(const QString& sql, const QByteArray& bytes)
     settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
+    if (observer_)
+        observer_(bytes);
     MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
     if (!stmt)
         fail(sql);
@@ -292,6 +295,8 @@ void Connection::send(const QByteArray& bytes, const QString& sql)
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
                              sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
+    if (observer_)
+        observer_(bytes);
     ++statements_;
     noteWork(bytes);
     if (mysql_real_query(handle(mysql_), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)

@@ -157,6 +157,13 @@ public:
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }
 
+    /// Called with each statement (the server's bytes) just before it is
+    /// sent; none by default. A test stops a routine of several statements
+    /// there, between any two of them, as a killed program or another
+    /// workstation would. The observer may throw: the statement is not sent.
+    using StatementObserver = std::function<void(const QByteArray& statement)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
 private:
     /// Runs a statement and hands each row of its result to `row` (cells,
     /// their lengths, the number of rows), after filling `columns`.
@@ -186,6 +193,7 @@ private:
     bool holdsWork_ = false;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
+    StatementObserver observer_;
     std::shared_ptr<PendingRows> pending_;
 };
 

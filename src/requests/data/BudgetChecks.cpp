@@ -7,6 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -425,11 +426,11 @@ void HoldCommandLocks(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
 
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)
 {
-    // Payments name the commitment line as typed ("1" or "01"); the lock
-    // must be one per line whatever the spelling.
-    bool ok = false;
-    const qint64 line = commitmentLine.trimmed().toLongLong(&ok);
-    const QString key = commitmentNumber.trimmed() + u'\x1f' + (ok ? QString::number(line) : commitmentLine.trimmed());
+    // One lock per line, whatever the spelling of its number a caller has
+    // ("1" or "01").
+    const std::optional<qint64> line = schema::CommitmentLineNumber(commitmentLine);
+    const QString key =
+        commitmentNumber.trimmed() + u'\x1f' + (line ? QString::number(*line) : commitmentLine.trimmed());
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5);
     return u"obaveza."_s + QString::fromLatin1(digest.toHex());
 }

@@ -22,6 +22,9 @@ namespace requests {
 
 /// The refusals, word for word.
 inline const QString kCommitmentExceeded = QStringLiteral("Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>.");
+/// A payment's or a change's `PodRB` that is not the number of a line.
+inline const QString kCommitmentLineNotNamed =
+    QStringLiteral("Pod rednim brojem upišite redni broj stavke preuzete obaveze, na primer 01.\r\nOperacija otkazana.");
 inline const QString kAmountNotPositive =
     QStringLiteral("Iznos stavke mora biti veći od nule.\r\nOperacija otkazana.");
 inline const QString kChangeOlderThanCommitment = QStringLiteral(

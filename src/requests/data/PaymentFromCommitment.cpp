@@ -21,6 +21,7 @@
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,12 +53,6 @@ struct PaymentParams {
     QString paymentCode;
     QString typedNumber; ///< empty: the next number of the user's series
 };
-
-/// A commitment line's number as a payment line names it: two digits at least.
-QString podRb(qint64 lineNumber)
-{
-    return u"%1"_s.arg(lineNumber, 2, 10, QChar(u'0'));
-}
 
 /// The commitment the commands act on: the current header of the
 /// commitment list.
@@ -157,8 +152,9 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
             ui::showMessage(kAmountNotPositive);
             return std::nullopt;
         }
-        HoldCommitmentLine(podaci, commitmentNumber, podRb(line[0].toLongLong()));
-        const CommitmentRest rest = PaymentCommitmentRest(c, {commitmentNumber, podRb(line[0].toLongLong()), 0, amount});
+        HoldCommitmentLine(podaci, commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()));
+        const CommitmentRest rest = PaymentCommitmentRest(
+            c, {commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()), 0, amount});
         if (rest.exceeded()) {
             ui::showMessage(kCommitmentExceeded);
             return std::nullopt;
@@ -219,7 +215,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                       {u"Iznos"_s, core::Money::fromAmount(line[7].toDouble()).plainText()},
                       {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
                       // The commitment line this one draws on, by its number.
-                      {u"PodRB"_s, db::sql::text(podRb(line[0].toLongLong()))},
+                      {u"PodRB"_s, db::sql::text(schema::CommitmentLineText(line[0].toLongLong()))},
                       {u"Obavezaizmirenja"_s, settles[count - 1] ? u"1"_s : u"0"_s},
                       {u"intRBIzF"_s, db::sql::integer(shell::NextNumberInTable(
                                           c, kind.lineTable, u"intRBIzF"_s,
