@@ -31,6 +31,11 @@ bool zero(const QVariant& v)
     return v.isNull() || v.toDouble() == 0;
 }
 
+bool belowZero(const QVariant& v)
+{
+    return !v.isNull() && v.toDouble() < 0;
+}
+
 // The error rows of the general constants: the first "DevZarKonst" row; a
 // stored zero is no defect.
 void checkGeneralConstants(db::Connection& budzet, QStringList& rows)
@@ -96,6 +101,7 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
         const QString n = r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
         const QString employee = u"Zaposleni "_s + n + u" nema popunjenu vrednost za "_s;
         const QString linked = u"Kod zaposlenog "_s + n + u" vezana "_s;
+        const QString below = u"Zaposleni "_s + n + u" ima vrednost manju od nule za "_s;
         // In the order the user fixes them on the employee's card.
         const std::pair<bool, QString> defects[] = {
             {blank(r[3]), employee + u"vrstu DKP-a."_s},
@@ -105,14 +111,17 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
             {!blank(r[4]) && !blank(r[7]) && blank(r[8]),
              linked + u"valuta u vezanoj državi nema popunjen skraćeni naziv."_s},
             {zero(r[9]), employee + u"devizni koeficijent."_s},
+            {belowZero(r[9]), below + u"devizni koeficijent."_s},
             {blank(r[10]), employee + u"rešenje MEPP-a."_s},
             {blank(r[11]), employee + u"datum rešenja MEPP-a."_s},
             {blank(r[12]), employee + u"početak radnog odnosa."_s},
             {zero(r[13]), employee + u"dinarski koeficijent."_s},
+            {belowZero(r[13]), below + u"dinarski koeficijent."_s},
             {blank(r[14]), employee + u"radno mesto."_s},
             {!blank(r[15]) && blank(r[16]), linked + u"banka nema popunjen račun."_s},
             {blank(r[15]), employee + u"banku."_s},
-            {zero(r[17]), employee + u"devizni koeficijent 2."_s}};
+            {zero(r[17]), employee + u"devizni koeficijent 2."_s},
+            {belowZero(r[17]), below + u"devizni koeficijent 2."_s}};
         for (const auto& [defect, text] : defects)
             if (defect)
                 rows << text;
@@ -185,10 +194,11 @@ QStringList ForeignPayCollectiveRateProblems(db::Connection& budzet)
 {
     QStringList rows;
     const db::ResultSet rs = budzet.query(
-        u"select Prezime, Ime from zaposleni where Status = 'stalno zaposlen' and blnDevZar = 1"
-        " and coalesce(dblKurs, 0) = 0 order by Sifra, Record"_s);
+        u"select Prezime, Ime, coalesce(dblKurs, 0) < 0 from zaposleni where Status = 'stalno zaposlen'"
+        " and blnDevZar = 1 and coalesce(dblKurs, 0) <= 0 order by Sifra, Record"_s);
     for (const auto& r : rs.rows)
-        rows << u"Zaposleni "_s + r[0].toString() + u' ' + r[1].toString() + u" nema popunjen kurs."_s;
+        rows << u"Zaposleni "_s + r[0].toString() + u' ' + r[1].toString()
+                    + (r[2].toInt() ? u" ima kurs manji od nule."_s : u" nema popunjen kurs."_s);
     return rows;
 }
 

@@ -73,7 +73,8 @@ QString ForeignPayCollectiveHeaderProblem(const ForeignPayCollectiveInput& input
 /// ("007KDZ") stand at 0 %.
 QStringList ForeignPayCollectiveDataProblems(db::Connection& budzet, core::Edition edition);
 
-/// One row per employee of the foreign payroll without an exchange rate.
+/// One row per employee of the foreign payroll without an exchange rate or
+/// with one below zero.
 QStringList ForeignPayCollectiveRateProblems(db::Connection& budzet);
 
 /// Writes the calculations of the marked kinds, in the order of their codes,
