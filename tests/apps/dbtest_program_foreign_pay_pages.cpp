@@ -490,7 +490,8 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
     // A line of the calculation the list stands on, likewise.
     ASSERT_TRUE(headers->locate(u"Record"_s, 5));
     form->EnableItemEditing(true);
-    const Case lineCases[] = {{u"strIzF", u"Sifra izora finansiranja"},
+    // A source of no list has no sub-code "00" either: both are named.
+    const Case lineCases[] = {{u"strIzF", u"Sifra izora finansiranja>.\r\nNije pravilno popunjeno polje <Podsifra izvora finansiranja"},
                               {u"strPIF", u"Podsifra izvora finansiranja"},
                               {u"strSP", u"Sifra projekta"},
                               {u"strSifraPlacanja", u"Šifra plaćanja"}};

@@ -4,6 +4,7 @@
 
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayLineSave.h"
+#include "payroll/ForeignPayWindow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -138,46 +139,52 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
 QString ForeignPayCollectiveHeaderProblem(const ForeignPayCollectiveInput& in, core::Edition edition)
 {
     const bool pb = edition == core::Edition::ProgramBudget;
-    const auto missing = [](const char* field) { return u"Nije popunjeno polje ["_s + QString::fromUtf8(field) + u"]."_s; };
+    QStringList lines;
+    const auto missing = [&lines](const char* field) {
+        lines << u"Nije popunjeno polje ["_s + QString::fromUtf8(field) + u"]."_s;
+    };
     if (!in.month || *in.month < 0 || *in.month > 11)
-        return missing("Mesec");
+        missing("Mesec");
     if (!in.date.isValid())
-        return missing("Datum obračuna");
+        missing("Datum obračuna");
     if (pb && !in.paymentDate.isValid())
-        return missing("Datum isplate");
-    if (in.param.trimmed().isEmpty())
-        return missing("Param");
+        missing("Datum isplate");
     static const QRegularExpression whole(u"^-?[0-9]{1,9}$"_s);
-    if (!whole.match(in.param.trimmed()).hasMatch())
-        return u"Polje [Param] mora biti broj."_s;
+    const bool paramGap = !whole.match(in.param.trimmed()).hasMatch();
+    if (in.param.trimmed().isEmpty())
+        missing("Param");
+    else if (paramGap)
+        lines << u"Polje [Param] mora biti broj."_s;
     if (in.indirectUser.isEmpty())
-        return missing("Šifra indirektnog korisnika");
+        missing("Šifra indirektnog korisnika");
     if (!pb && in.functionalClass.isEmpty())
-        return missing("Šifra funkcionalne klasifikacije");
+        missing("Šifra funkcionalne klasifikacije");
     if (in.verifier.isEmpty())
-        return missing("Overava");
+        missing("Overava");
     if (in.approver.isEmpty())
-        return missing("Odobrava");
+        missing("Odobrava");
     if (in.source.isEmpty())
-        return missing("Šifra izvora finansiranja");
+        missing("Šifra izvora finansiranja");
     if (in.subSource.isEmpty())
-        return missing("podšifra izvora finansiranja");
+        missing("podšifra izvora finansiranja");
     if (pb) {
         if (in.program.isEmpty())
-            return u"Nije popunjeno polje [Sifra programa]"_s;
+            lines << u"Nije popunjeno polje [Sifra programa]"_s;
         if (in.functionalClass.isEmpty())
-            return u"Nije popunjeno polje [Funkcionalna klasifikacija]"_s;
+            lines << u"Nije popunjeno polje [Funkcionalna klasifikacija]"_s;
         if (in.activity.isEmpty() == in.project.isEmpty())
-            return u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba"
-                   " polja prazna)"_s;
+            lines << u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili"
+                     " oba polja prazna)"_s;
     } else if (in.project.isEmpty()) {
-        return missing("Šifra projekta");
+        missing("Šifra projekta");
     }
     if (in.paymentCode.isEmpty())
-        return missing("Šifra plaćanja");
+        missing("Šifra plaćanja");
     if (in.revenueAccount.isEmpty())
-        return missing("Konto klase 7");
-    return {};
+        missing("Konto klase 7");
+    if (paramGap)
+        lines << payroll::kParamHint;
+    return lines.join(u"\r\n"_s);
 }
 
 QStringList ForeignPayCollectiveDataProblems(db::Connection& budzet, core::Edition edition)
