@@ -312,15 +312,14 @@ ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, co
         gaps.rule(u"Polje [Param] mora biti broj."_s, {u"strParam"_s});
     const std::tuple<const QString*, const char*, const char*> checks[] = {
         {&date, "Datum", "datDatum"},
-        {&month, "Mesec", ""},
+        {&month, "Mesec", "intMesec"},
         {&indirectUser, "Sifra indirektnog korisnika", "strIK"},
         {&functionalClass, "Sifra funkcionalne klasifikacije", "strFK"},
         {&verifier, "Overava", "strOveravaSifra"},
         {&approver, "Odobrava", "strOdobravaSifra"}};
     for (const auto& [text, name, field] : checks)
         if (text->trimmed().isEmpty())
-            gaps.field(QString::fromUtf8(name),
-                       *field ? QStringList{QString::fromLatin1(field)} : QStringList());
+            gaps.field(QString::fromUtf8(name), {QString::fromLatin1(field)});
     if (paramGap)
         gaps.rule(kParamHint);
     return gaps;
@@ -548,14 +547,17 @@ void TfraBK_DevZarStavke::showCodeNames(const QHash<QString, QString>& names)
 
 void TfraBK_DevZarStavke::markMissing(const QStringList& fields)
 {
+    QList<std::pair<QWidget*, QString>> boxes{{ComboBox1, u"intMesec"_s}};
     for (const QList<ui::DbLineEdit*>* list : {&headerEdits_, &lineEdits_})
-        for (ui::DbLineEdit* e : *list) {
-            const bool missing = fields.contains(e->dataField());
-            if (missing == e->property("missingMarked").toBool())
-                continue;
-            e->setProperty("missingMarked", missing);
-            e->setStyleSheet(missing ? u"background-color: #FFD5D5;"_s : QString());
-        }
+        for (ui::DbLineEdit* e : *list)
+            boxes.append({e, e->dataField()});
+    for (const auto& [box, field] : boxes) {
+        const bool missing = fields.contains(field);
+        if (missing == box->property("missingMarked").toBool())
+            continue;
+        box->setProperty("missingMarked", missing);
+        box->setStyleSheet(missing ? u"background-color: #FFD5D5;"_s : QString());
+    }
 }
 
 void TfraBK_DevZarStavke::addPicker(QGridLayout* grid, int row, const QString& field)

@@ -502,11 +502,11 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         if (!employees)
             return 0;
         QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
-        // A coefficient typed below zero is refused as it leaves its box.
+        // A coefficient typed at or below zero is refused once it is entered.
         for (const auto& [field, text] : {std::pair{u"dblKoef"_s, u"-8"_s}, std::pair{u"dblKoefDin"_s, u"0"_s}}) {
             type(*employees, field, text);
             p.expectMessage();
-            type(*employees, u"Ime"_s, u"Marko"_s);
+            QTest::keyClick(editorOf(*employees, field), Qt::Key_Return);
             typedRefusals << (p.prompts.empty() ? QString() : p.prompts.back().text);
             EXPECT_TRUE(employees->list()->field(field).isNull()) << field.toStdString();
         }

@@ -160,7 +160,7 @@ TEST(ForeignPayEntryChecks, TheHeaderAndTheLineNameEveryEmptyFieldAtOnce)
         {with({{0, {}}, {2, {}}, {3, u" "_s}, {4, {}}, {5, {}}, {6, {}}}),
          {gap("Param"), gap("Mesec"), gap("Sifra indirektnog korisnika"), gap("Sifra funkcionalne klasifikacije"),
           gap("Overava"), gap("Odobrava"), payroll::kParamHint},
-         {u"strParam"_s, u"strIK"_s, u"strFK"_s, u"strOveravaSifra"_s, u"strOdobravaSifra"_s}},
+         {u"strParam"_s, u"intMesec"_s, u"strIK"_s, u"strFK"_s, u"strOveravaSifra"_s, u"strOdobravaSifra"_s}},
         {with({{6, {}}}), {gap("Odobrava")}, {u"strOdobravaSifra"_s}},
     };
     for (const HeaderCase& c : headers) {
