@@ -77,9 +77,11 @@ void EntryLookupBox::reload()
             addItem(label, code);
         }
     }
-    const bool none = count() == 1;
-    setItemText(0, none ? emptyShown_ : QString());
-    setToolTip(none ? emptyTip_ : QString());
+    if (!emptyShown_.isEmpty() || !emptyTip_.isEmpty()) {
+        const bool none = count() == 1;
+        setItemText(0, none ? emptyShown_ : QString());
+        setToolTip(none ? emptyTip_ : QString());
+    }
     updating_ = false;
     showField();
 }
