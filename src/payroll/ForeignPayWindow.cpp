@@ -61,6 +61,16 @@ const QString kRequests = u"qDevZarZahtevi"_s;
 const QString kCalculationPostings = u"qDevZarKnjObr"_s;
 const QString kPaymentPostings = u"qDevZarKnjPl"_s;
 
+/// A gap for each text of `checks` that is empty (or " () ", the name of a
+/// code of no list), named by its caption and marking its field.
+void emptyFieldGaps(ui::FieldGaps& gaps,
+                    std::initializer_list<std::tuple<const QString*, const char*, const char*>> checks)
+{
+    for (const auto& [text, caption, field] : checks)
+        if (text->trimmed().isEmpty() || text->trimmed() == u"()"_s)
+            gaps.field(QString::fromUtf8(caption), {QString::fromLatin1(field)});
+}
+
 ForeignPayOutputContext outputContext(shell::TPodaciF& podaci, bool standard)
 {
     ForeignPayOutputContext c;
@@ -310,16 +320,12 @@ ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, co
         gaps.field(u"Param"_s, {u"strParam"_s});
     else if (paramGap)
         gaps.rule(u"Polje [Param] mora biti broj."_s, {u"strParam"_s});
-    const std::tuple<const QString*, const char*, const char*> checks[] = {
-        {&date, "Datum", "datDatum"},
-        {&month, "Mesec", "intMesec"},
-        {&indirectUser, "Sifra indirektnog korisnika", "strIK"},
-        {&functionalClass, "Sifra funkcionalne klasifikacije", "strFK"},
-        {&verifier, "Overava", "strOveravaSifra"},
-        {&approver, "Odobrava", "strOdobravaSifra"}};
-    for (const auto& [text, name, field] : checks)
-        if (text->trimmed().isEmpty())
-            gaps.field(QString::fromUtf8(name), {QString::fromLatin1(field)});
+    emptyFieldGaps(gaps, {{&date, "Datum", "datDatum"},
+                          {&month, "Mesec", "intMesec"},
+                          {&indirectUser, "Sifra indirektnog korisnika", "strIK"},
+                          {&functionalClass, "Sifra funkcionalne klasifikacije", "strFK"},
+                          {&verifier, "Overava", "strOveravaSifra"},
+                          {&approver, "Odobrava", "strOdobravaSifra"}});
     if (paramGap)
         gaps.rule(kParamHint);
     return gaps;
@@ -328,17 +334,13 @@ ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, co
 ui::FieldGaps ForeignPayLineGaps(const QString& employeeName, const QString& source, const QString& revenueAccount,
                                  const QString& subCode, const QString& project, const QString& paymentCode)
 {
-    const std::tuple<const QString*, const char*, const char*> checks[] = {
-        {&employeeName, "Ime i prezime", "strZap_Sifra"},
-        {&source, "Sifra izora finansiranja", "strIzF"},
-        {&revenueAccount, "Konto prihoda", "strKonto7"},
-        {&subCode, "Podsifra izvora finansiranja", "strPIF"},
-        {&project, "Sifra projekta", "strSP"},
-        {&paymentCode, "Šifra plaćanja", "strSifraPlacanja"}};
     ui::FieldGaps gaps;
-    for (const auto& [text, name, field] : checks)
-        if (text->trimmed().isEmpty() || text->trimmed() == u"()"_s)
-            gaps.field(QString::fromUtf8(name), {QString::fromLatin1(field)});
+    emptyFieldGaps(gaps, {{&employeeName, "Ime i prezime", "strZap_Sifra"},
+                          {&source, "Sifra izora finansiranja", "strIzF"},
+                          {&revenueAccount, "Konto prihoda", "strKonto7"},
+                          {&subCode, "Podsifra izvora finansiranja", "strPIF"},
+                          {&project, "Sifra projekta", "strSP"},
+                          {&paymentCode, "Šifra plaćanja", "strSifraPlacanja"}});
     return gaps;
 }
 
