@@ -31,7 +31,7 @@ ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition)
     ExportContext c;
     c.edition = edition;
     c.activeYear = podaci.session().ActiveYear;
-    c.programFolder = QFileInfo(podaci.settings().path()).absolutePath();
+    c.programFolder = podaci.settings().programFolder();
     const db::ResultSet firm = podaci.konfig.query(
         u"select SifraDir, strProgram, strSufiksEksport from kor where Broj="_s
         + db::sql::integer(podaci.session().ActiveFirmNumber));

@@ -42,7 +42,7 @@ struct ExportContext {
 
 /// Reads the context of the logged-in session: the active firm's row of
 /// `kor` and the options row on the catalogue connection, the year from
-/// the session; the program folder is the folder of the settings file.
+/// the session; the program folder is shell::Settings::programFolder.
 /// Throws db::DbError.
 ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition);
 
