@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/BulkColumn.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/RawRows.h"
@@ -135,11 +136,18 @@ QVariant ResultSet::scalar() const
 Connection::Connection(QString name)
     : name_(std::move(name))
 {
+    heldwork::connectionMade(*this);
 }
 
 Connection::~Connection()
 {
     disconnect();
+    heldwork::connectionGone(*this);
+}
+
+bool Connection::inTransaction() const
+{
+    return openUnits_ > 0 || (holdsWork_ && (!autoCommit_ || explicitUnit_));
 }
 
 bool Connection::isConnected() const
@@ -217,16 +225,25 @@ void Connection::disconnect()
         mysql_close(handle(mysql_));
         mysql_ = nullptr;
         holdsWork_ = false;
+        explicitUnit_ = false;
     }
     // The server gave the session's locks back with it.
     NamedLock::transactionEnded(*this);
+    heldwork::sessionEnded(*this);
 }
 
 void Connection::setAutoCommit(bool on)
 {
+    const bool wasOn = autoCommit_;
     autoCommit_ = on;
-    if (isConnected())
+    if (isConnected()) {
         exec(QStringLiteral("SET SESSION autocommit=") + (on ? u'1' : u'0'));
+        // Turning auto-commit on commits the open transaction.
+        if (on && !wasOn) {
+            holdsWork_ = false;
+            explicitUnit_ = false;
+        }
+    }
 }
 
 void Connection::fail(const QString& sql)
@@ -541,8 +558,11 @@ void Connection::noteWork(const QByteArray& bytes)
     const QByteArray word = bytes.mid(i, end - i).toLower();
     if (word == "commit" || word == "rollback") {
         holdsWork_ = false;
+        explicitUnit_ = false;
         return;
     }
+    if (word == "start" || word == "begin")
+        explicitUnit_ = true;
     static const QList<QByteArray> reads = {"select", "show", "describe", "desc", "explain", "set", "use", "do"};
     if (!reads.contains(word)) {
         holdsWork_ = true;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -147,6 +148,12 @@ public:
     void endIdleRead();
     /// Whether the transaction holds work in the sense of endIdleRead().
     bool holdsWork() const { return holdsWork_; }
+    /// Whether the session is in a transaction that others may wait for: a
+    /// db::Transaction of it is not settled yet, or it holds work (above)
+    /// without auto-commit or since an explicit "start transaction". A
+    /// session without auto-commit that has only read is not: it holds no
+    /// row another session waits for (endIdleRead() ends it).
+    bool inTransaction() const;
 
     /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
     /// timeout rolls back and runs it again (up to `attempts` times) before
@@ -182,8 +189,16 @@ private:
 
     QString name_;
     ConnectionParams params_;
-    bool autoCommit_ = false;
-    bool holdsWork_ = false;
+    // Read by the record of what the process holds (HeldWork.h), from
+    // whichever thread shows a prompt.
+    std::atomic<bool> autoCommit_ = false;
+    std::atomic<bool> holdsWork_ = false;
+    /// "start transaction" sent (and not settled): a unit open also under
+    /// auto-commit.
+    std::atomic<bool> explicitUnit_ = false;
+    /// db::Transaction guards of this connection not yet settled.
+    std::atomic<int> openUnits_ = 0;
+    friend class Transaction;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
     std::shared_ptr<PendingRows> pending_;

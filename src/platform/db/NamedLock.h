@@ -49,6 +49,10 @@ public:
     QString name() const { return names_.value(0); }
 
     /// Takes the lock without waiting: null when another session holds it.
+    /// A lock taken so is a mark that says its owner is there (a record
+    /// being edited, a user logged in): the others ask for it the same way
+    /// or only ask whether it is held (isHeld()), and never wait for it, so
+    /// it does not count as held work for the prompts (HeldWork.h).
     static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name);
     /// True while some session, this one included, holds the lock `name`
     /// (prefixed as above). Throws DbError.
@@ -78,6 +82,7 @@ private:
 
     Connection* connection_;
     QStringList names_;
+    bool mark_ = false; ///< taken by tryAcquire()
 };
 
 } // namespace db
