@@ -30,6 +30,13 @@ MYSQL* handle(void* p)
     return static_cast<MYSQL*>(p);
 }
 
+/// Stands for the calling thread (Connection::usedByThisThread()).
+const void* thisThread()
+{
+    static thread_local const char tag = 0;
+    return &tag;
+}
+
 /// The statement's bytes; a character the stored text cannot hold fails
 /// the statement before it is sent, never reaches the server as a '?'.
 QByteArray statementBytes(const QString& sql)
@@ -135,6 +142,7 @@ QVariant ResultSet::scalar() const
 
 Connection::Connection(QString name)
     : name_(std::move(name))
+    , user_(thisThread())
 {
     heldwork::connectionMade(*this);
 }
@@ -143,6 +151,11 @@ Connection::~Connection()
 {
     disconnect();
     heldwork::connectionGone(*this);
+}
+
+bool Connection::usedByThisThread() const
+{
+    return user_ == thisThread();
 }
 
 bool Connection::inTransaction() const
@@ -226,6 +239,7 @@ void Connection::disconnect()
         mysql_ = nullptr;
         holdsWork_ = false;
         explicitUnit_ = false;
+        openUnits_ = 0;
     }
     // The server gave the session's locks back with it.
     NamedLock::transactionEnded(*this);
@@ -266,6 +280,7 @@ void* Connection::prepare(const QString& sql, const QByteArray& bytes)
     if (!stmt)
         fail(sql);
     ++statements_;
+    user_ = thisThread();
     if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         failStatement(stmt, sql);
     return stmt;
@@ -310,6 +325,7 @@ void Connection::send(const QByteArray& bytes, const QString& sql)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
                              sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
     ++statements_;
+    user_ = thisThread();
     noteWork(bytes);
     if (mysql_real_query(handle(mysql_), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         fail(sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
@@ -543,6 +559,8 @@ quint64 Connection::lastInsertId() const
 void Connection::commit()
 {
     exec(QStringLiteral("commit"));
+    // The guards open on it have nothing left to settle.
+    openUnits_ = 0;
     NamedLock::transactionEnded(*this);
 }
 
@@ -563,6 +581,22 @@ void Connection::noteWork(const QByteArray& bytes)
     }
     if (word == "start" || word == "begin")
         explicitUnit_ = true;
+    // The server commits the open transaction before a statement that
+    // defines, and such a statement is no work of a transaction itself
+    // (temporary tables aside); so does UNLOCK TABLES, which also gives the
+    // tables of LOCK TABLES back.
+    static const QList<QByteArray> ending = {"create", "alter",  "drop",  "rename",
+                                             "truncate", "grant", "revoke", "unlock"};
+    if (ending.contains(word)) {
+        qsizetype next = end;
+        while (next < bytes.size() && std::isspace(static_cast<unsigned char>(bytes.at(next))))
+            ++next;
+        if (bytes.mid(next, 9).toLower() != "temporary") {
+            holdsWork_ = false;
+            explicitUnit_ = false;
+            return;
+        }
+    }
     static const QList<QByteArray> reads = {"select", "show", "describe", "desc", "explain", "set", "use", "do"};
     if (!reads.contains(word)) {
         holdsWork_ = true;
@@ -589,7 +623,10 @@ void Connection::endIdleRead()
 
 void Connection::rollback()
 {
-    auto release = qScopeGuard([this] { NamedLock::transactionEnded(*this); });
+    auto release = qScopeGuard([this] {
+        openUnits_ = 0;
+        NamedLock::transactionEnded(*this);
+    });
     if (isConnected())
         exec(QStringLiteral("rollback"));
 }

@@ -43,6 +43,8 @@ QString HeldWork()
     const std::lock_guard<std::mutex> guard(record.mutex);
     QStringList lines;
     for (const Connection* c : record.connections) {
+        if (!c->usedByThisThread())
+            continue;
         QStringList held;
         if (c->inTransaction())
             held << QStringLiteral("an open transaction");

@@ -7,8 +7,12 @@ namespace db {
 
 class Connection;
 
-/// What the connections of this process hold that another session may wait
-/// for, one line per connection; empty when nothing is held:
+/// What the connections of this workstation hold that another session may
+/// wait for, one line per connection; empty when nothing is held. The
+/// program is one workstation: every connection it has, since they are all
+/// used from its one thread; where a test runs two workstations at once,
+/// each on a thread of its own, the connections the calling thread used
+/// last. What counts:
 ///
 /// - an open transaction: a db::Transaction not yet settled, or work sent
 ///   since the last commit or rollback (a write, "start transaction", a

@@ -81,11 +81,11 @@ QString NamedLock::serverName(Connection& connection, const QString& name, const
     return ((database.isEmpty() ? connection.database() : database) + u'.' + name).toLower().left(64);
 }
 
-std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name)
+std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name, const QString& database)
 {
     std::unique_ptr<NamedLock> lock;
     try {
-        lock = std::make_unique<NamedLock>(connection, name, 0);
+        lock = std::make_unique<NamedLock>(connection, name, 0, database);
     } catch (const LockConflict&) {
         return nullptr;
     }

@@ -53,7 +53,8 @@ public:
     /// being edited, a user logged in): the others ask for it the same way
     /// or only ask whether it is held (isHeld()), and never wait for it, so
     /// it does not count as held work for the prompts (HeldWork.h).
-    static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name);
+    static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name,
+                                                 const QString& database = {});
     /// True while some session, this one included, holds the lock `name`
     /// (prefixed as above). Throws DbError.
     static bool isHeld(Connection& connection, const QString& name);

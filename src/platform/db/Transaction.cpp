@@ -46,7 +46,8 @@ void Transaction::rollback()
 
 void Transaction::settled()
 {
-    if (active_)
+    // A commit or rollback of the connection itself has settled every guard.
+    if (active_ && connection_.openUnits_ > 0)
         --connection_.openUnits_;
     active_ = false;
 }

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-// No prompt waits for the user while this process holds something another
+// No prompt waits for the user while this workstation holds something another
 // workstation may wait for.
 //
 // A message box, a question, an input box, a file dialog or a modal form
@@ -17,11 +17,11 @@ namespace ui {
 // after its lock-wait timeout is refused. So a command reads and checks what
 // it can before its unit of work, asks its questions then, and reads again
 // under its locks; a refusal found inside the unit is shown once the unit is
-// rolled back and the locks are given back.
+// rolled back and the locks are given back (ui::MessagesAfterUnit).
 //
 // The seam enforces it: before every dialog, ui::prompter() asks the report
-// installed here what the process holds (the database layer installs it with
-// its first connection, see db::HeldWork) and hands a prompt that comes while
+// installed here what the workstation holds (the database layer installs it
+// with its first connection, see db::HeldWork) and hands a prompt that comes while
 // something is held to the handler. The program's handler (the default) logs
 // the fault and lets the dialog show, since the user must still read what
 // it says; a debug build stops at an assertion. The tests' handler fails the
@@ -30,12 +30,12 @@ namespace ui {
 // Marks that only say their owner is there (a record being edited, a user
 // logged in) are not held in this sense: no one waits for them.
 
-/// Answers what the process holds, one line per holder; empty when nothing.
+/// Answers what the workstation holds, one line per holder; empty when nothing.
 using HeldWorkReport = std::function<QString()>;
 /// Installs the report (empty: none) and returns the previous one.
 HeldWorkReport setHeldWorkReport(HeldWorkReport report);
 
-/// What the process holds now, as the installed report says; empty when
+/// What the workstation holds now, as the installed report says; empty when
 /// nothing is held, no report is installed, or an exemption is in force.
 QString heldWork();
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -131,13 +132,22 @@ TEST_F(HeldWorkTest, APromptIsReportedExactlyWhileATransactionOrAWaitedForLockIs
     }
 }
 
-TEST_F(HeldWorkTest, EveryConnectionOfTheProcessCountsAndAnEndedSessionHoldsNothing)
+TEST_F(HeldWorkTest, EveryConnectionOfTheWorkstationCountsAndAnEndedSessionHoldsNothing)
 {
     db::Connection other(QStringLiteral("konfig"));
     other.setParams(testutil::serverParams(kDb));
     other.setAutoCommit(true);
     other.connect();
     ui::ScriptedPrompter p;
+    {
+        // A test's second workstation working at the same moment has a
+        // thread of its own: what it holds is not this one's.
+        std::unique_ptr<db::NamedLock> theirs;
+        std::thread([&] { theirs = std::make_unique<db::NamedLock>(other, QStringLiteral("log.run")); }).join();
+        p.expectMessage();
+        ui::showMessage(QStringLiteral("Operacija otkazana"));
+        EXPECT_TRUE(faults.empty()) << faults.front().held.toStdString();
+    }
     {
         db::NamedLock lock(other, QStringLiteral("log.run"));
         p.expectFile(QString());
