@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -135,13 +136,15 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
     const QString evidence = h.kind == u"plate"_s || h.kind == u"stimulacije"_s ? QString() : ref.evidenceAccount;
     if (!SubsidiaryBookOpen(c))
         return false;
+    // A refusal found under the locks waits for their end.
+    ui::MessagesAfterUnit messages;
     requests::BudgetLineHold hold(podaci);
     const auto series = requests::LockSubsidiarySeries(c, {code});
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
         if (!locked || locked->recFin2 != 0) {
-            ui::showMessage(u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s);
+            ui::showAfterUnit(u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s);
             return false;
         }
         const QString where = paidRequestCondition(h);
@@ -150,7 +153,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         const std::vector<PaidRequest> with = readPaidRequests(c, QString(), where, links);
         const PaidRequest* first = !without.empty() ? &without.front() : (!with.empty() ? &with.front() : nullptr);
         if (!first) {
-            ui::showMessage(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
+            ui::showAfterUnit(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
             return false;
         }
         // The journal balances when every line's source-of-financing links
@@ -163,7 +166,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                         if (v.kind == u"IF"_s)
                             financed += v.amount;
                     if (financed != l.amount) {
-                        ui::showMessage(UnbalancedRequestRefusal(r.number));
+                        ui::showAfterUnit(UnbalancedRequestRefusal(r.number));
                         return false;
                     }
                 }
@@ -280,6 +283,8 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
     db::Connection& c = podaci.budzet;
     if (!SubsidiaryBookOpen(c))
         return false;
+    // The refusals wait for the book's lock and the calculation's row.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);
