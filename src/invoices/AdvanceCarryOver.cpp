@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -60,9 +61,11 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci)
     ui::BusyCursor busy;
     const shell::Session& s = podaci.session();
     db::Connection& c = podaci.budzet;
+    // What it says waits for the year's lock to be given back.
+    ui::MessagesAfterUnit messages;
     db::NamedLock lock(c, kLockName);
     if (c.scalar(u"select count(*) from ulavansi where brojracuna<0"_s).toLongLong() >= 1) {
-        ui::showMessage(u"Vec su prebaceni nezatvoreni avansi u ovu godinu"_s);
+        ui::showAfterUnit(u"Vec su prebaceni nezatvoreni avansi u ovu godinu"_s);
         return false;
     }
     QStringList databases;
@@ -70,7 +73,7 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci)
         databases << row[0].toString();
     const QString previous = budget::PreviousYearDatabase(databases, s.ActiveFirmNumber, s.ActiveYear);
     if (previous.isEmpty() || !podaci.ConnectPrevYear(s.ServerName, previous)) {
-        ui::showMessage(u"Ne postoji prethodna godina"_s);
+        ui::showAfterUnit(u"Ne postoji prethodna godina"_s);
         return false;
     }
     // Only the previous year's own open advance invoices: not closed, not carried into it.
@@ -101,7 +104,7 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci)
             c.exec(paymentInsert + record + u',' + valuesOf(*p, 1) + u')');
     }
     t.commit();
-    ui::showMessage(u"Prebacivanje avansa uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+    ui::showAfterUnit(u"Prebacivanje avansa uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
                     "osvezite podatke"_s);
     return true;
 }
@@ -111,6 +114,7 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;
     const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
+    ui::MessagesAfterUnit messages;
     db::NamedLock lock(c, kLockName);
     db::Transaction t(c);
     // A carried advance invoice that the new year has closed or paid stays.
@@ -127,7 +131,7 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
         c.exec(u"delete from ulavansi where record"_s + in);
     }
     t.commit();
-    ui::showMessage(u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+    ui::showAfterUnit(u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
                     "osvezite podatke"_s);
     return static_cast<int>(keys.size());
 }
