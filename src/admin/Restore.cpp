@@ -99,13 +99,14 @@ QString line(qint64 n)
     return QStringLiteral("u redu ") + QString::number(n);
 }
 
-/// The refusal of a file whose last statement lacks its end.
+/// The refusal of an existing database the user did not let replace.
 QString notReplaced(const QString& database)
 {
     return QStringLiteral("Baza podataka ") + database
         + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto.");
 }
 
+/// The refusal of a file whose last statement lacks its end.
 QString unfinished(const QString& fileName, qint64 lineNumber, const QByteArray& statement)
 {
     return QStringLiteral("Arhiva ") + fileName + QStringLiteral(" nije potpuna: poslednja naredba, ")
