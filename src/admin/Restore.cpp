@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -96,6 +97,13 @@ std::pair<qint64, QByteArray> lastLine(QFile& file)
 QString line(qint64 n)
 {
     return QStringLiteral("u redu ") + QString::number(n);
+}
+
+/// The refusal of an existing database the user did not let replace.
+QString notReplaced(const QString& database)
+{
+    return QStringLiteral("Baza podataka ") + database
+        + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto.");
 }
 
 /// The refusal of a file whose last statement lacks its end.
@@ -230,6 +238,10 @@ void BackupRestore::restore(const QString& path)
     connection_.setAutoCommit(false);
     connection_.setStatementObserver(beforeStatement);
     connection_.connect();
+    // The restore's own session ends with it, whatever it left (a failed
+    // statement's transaction): nothing of it stays held while the program
+    // says how it went.
+    const auto end = qScopeGuard([this] { connection_.disconnect(); });
     // A workstation working in a database that is replaced is found before
     // the swap (inUseByOthers); one that comes in meanwhile makes the swap
     // wait a few seconds at most, since every reader of the tables queues
@@ -329,6 +341,13 @@ void BackupRestore::beginDatabase(const QString& name)
 {
     if (!db::sql::isIdentifier(name) || name.size() + kReplacedSuffix.size() > 64)
         throw RestoreFailed(QStringLiteral("Arhiva sadrži bazu neispravnog naziva: ") + name);
+    // Whether an existing database is replaced is asked before the lock
+    // below: another workstation restoring the same database does not wait
+    // for it while the user reads the question.
+    const bool existed = hasTables(name);
+    const bool replace = existed && replaceExisting && replaceExisting(name);
+    if (existed && !replace)
+        throw RestoreFailed(notReplaced(name));
     // One workstation at a time restores a database: they would share the
     // working database.
     lock_ = std::make_unique<db::NamedLock>(connection_, QStringLiteral("obnova.") + name.toLower());
@@ -342,13 +361,15 @@ void BackupRestore::beginDatabase(const QString& name)
     connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging_));
     connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(replaced_));
 
-    // An empty database is what a restore killed before its tables moved in left.
+    // An empty database is what a restore killed before its tables moved in
+    // left. The question was asked before the lock (see above); a database
+    // that appeared since, restored by another workstation meanwhile, is
+    // not replaced unasked.
     exists_ = hasTables(name);
-    if (exists_ && !(replaceExisting && replaceExisting(name))) {
+    if (exists_ && !replace) {
         database_.clear();
         lock_.reset();
-        throw RestoreFailed(QStringLiteral("Baza podataka ") + name
-                            + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto."));
+        throw RestoreFailed(notReplaced(name));
     }
     connection_.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(staging_));
     connection_.exec(QStringLiteral("USE ") + db::sql::identifier(staging_));

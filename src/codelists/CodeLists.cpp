@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -483,8 +484,9 @@ void requireParent(db::Dataset& ds, const QString& link, const QString& refusal)
 
 void refuse(const QString& message)
 {
-    ui::showMessage(message);
     ui::prompter().setBusyCursor(false);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/JournalSeries.h"
@@ -638,13 +639,15 @@ bool undoClosingStep(shell::TPodaciF& podaci, qint64 record, const QString& kind
         ui::showMessage(requests::kLedgerClosedMessage);
         return false;
     }
+    // A refusal found under the book's lock waits for its end.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c, database);
     db::Transaction unit(c);
     const std::optional<PostedItem> item = readPostedItem(c, record, true);
     if (!item)
         return false;
     if (const QString text = refusal(*item); !text.isEmpty()) {
-        ui::showMessage(text);
+        ui::showAfterUnit(text);
         return false;
     }
     if (!ownRequests(podaci, kind, item->number))
@@ -710,6 +713,8 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     if (const QString refusal = ClosingCalculationRefusal(podaci, record); !refusal.isEmpty())
         throw ClosingRefused(refusal);
     const QString code = ClosingCalculationJournalCode(kind);
+    // What the budget checks and the refusals find under the locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<ClosingPostingStart> start =
         startClosingPosting(podaci, chooser,
                             {kind + u"Obr"_s, calculated.isValid() ? calculated : shown->calculated, true, true, false},
@@ -796,6 +801,8 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
             return false;
         asked->existing.reset();
     }
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<ClosingPostingStart> start =
         startClosingPosting(podaci, [&asked](const JournalQuestion&) { return asked; }, question, code, database);
     if (!start)
@@ -807,17 +814,17 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     if (!item)
         return false;
     if (item->obr == 0 || item->paidFlag == 1) {
-        ui::showMessage(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
-                                       : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
+                                         : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
         return false;
     }
     if (!ownRequests(podaci, kind, item->number))
         return false;
     const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
     if (!lines) {
-        // The item's row is let go before the refusal is shown.
-        unit.rollback();
-        ui::showMessage(u"Greska"_s);
+        // The item's row and the posting's locks are let go before the
+        // refusal is shown.
+        ui::showAfterUnit(u"Greska"_s);
         return false;
     }
     const QString link = kind + u"Zatv"_s;

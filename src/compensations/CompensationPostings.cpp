@@ -9,6 +9,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -145,11 +146,11 @@ bool compensationPaymentAllowed(const CompensationFlags& f)
 {
     bool allowed = true;
     if (f.recFin2 == 1) {
-        ui::showMessage(u"Izabrana naknada je proknjižena.\r\nOperacija otkazana!"_s);
+        ui::showAfterUnit(u"Izabrana naknada je proknjižena.\r\nOperacija otkazana!"_s);
         allowed = false;
     }
     if (f.recFin == 0) {
-        ui::showMessage(u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        ui::showAfterUnit(u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
         allowed = false;
     }
     return allowed;
@@ -186,7 +187,7 @@ std::optional<qint64> openCompensationJournal(db::Connection& c, const JournalCh
                                      + u" and VrstaKnjige='Pomocna' and SifraDokumenta="_s
                                      + db::sql::text(header.code) + u" for update"_s);
     if (rs.rows.empty()) {
-        ui::showMessage(u"Izabrani nalog za knjiženje više ne postoji.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(u"Izabrani nalog za knjiženje više ne postoji.\r\nOperacija otkazana."_s);
         return std::nullopt;
     }
     return *choice.existing;
@@ -354,6 +355,8 @@ bool inUndoUnit(shell::TPodaciF& podaci, qint64 record, const std::function<bool
     c.ensureConnected();
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
+    // A refusal found under the book's lock waits for its end.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     db::Transaction unit(c);
     if (!body(c))
@@ -372,7 +375,7 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
                      + db::sql::integer(record))
                 .toInt()
             == 0) {
-            ui::showMessage(undo.refusal);
+            ui::showAfterUnit(undo.refusal);
             return false;
         }
         if (!undo.requestKind.isEmpty()) {
@@ -488,16 +491,16 @@ std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const A
                                          const QString& code)
 {
     if (advanceCalculationPosted(c, kind, d.number, code)) {
-        ui::showMessage(kCalculationPosted);
+        ui::showAfterUnit(kCalculationPosted);
         return std::nullopt;
     }
     if (d.closed) {
-        ui::showMessage(kAdvanceClosed);
+        ui::showAfterUnit(kAdvanceClosed);
         return std::nullopt;
     }
     const core::Money advance = advanceGiven(c, item);
     if (advance.isZero()) {
-        ui::showMessage(kNoCostRows);
+        ui::showAfterUnit(kNoCostRows);
         return std::nullopt;
     }
     return advance;
@@ -638,7 +641,7 @@ bool headerCalculationUnposted(db::Connection& c, qint64 header)
     if (!before)
         return false;
     if (before->recFin3 == 1) {
-        ui::showMessage(kCalculationPosted);
+        ui::showAfterUnit(kCalculationPosted);
         return false;
     }
     return true;
@@ -662,6 +665,8 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
     const QString code = CalculationJournalCode();
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     db::Transaction unit(c);
     const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
@@ -669,7 +674,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     if (h.rows.empty())
         return false;
     if (h.rows[0][0].toInt() == 1) {
-        ui::showMessage(kCalculationPosted);
+        ui::showAfterUnit(kCalculationPosted);
         return false;
     }
     const qint64 number = h.rows[0][1].toLongLong();
@@ -703,12 +708,12 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         // A line whose net or tax would drop out of its credit would leave
         // the journal unbalanced.
         if (r[10].isNull() && !(net + tax).isZero()) {
-            ui::showMessage(u"Zaposleni sa šifrom ["_s + employee
+            ui::showAfterUnit(u"Zaposleni sa šifrom ["_s + employee
                             + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
             return false;
         }
         if (r[13].isNull() && !tax.isZero()) {
-            ui::showMessage(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
+            ui::showAfterUnit(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
                             + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija "
                               "otkazana."_s);
             return false;
@@ -802,6 +807,8 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     const QString counter =
         defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty() ? defaults.at(1).trimmed() : u"791111"_s;
     const QString code = PaymentJournalCode(kind);
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<PostingStart> start =
         startPosting(c, chooser, {kind, requests::Today(podaci), false, false, false}, code);
     if (!start)
@@ -820,7 +827,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
                  + u") + (select count(*) from priloggla g where "_s + link + own + u')')
             .toLongLong()
         == 0) {
-        ui::showMessage(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
+        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
         return false;
     }
     contracts::CalculationHeader requestsOf;
@@ -847,7 +854,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         + u" union all select 2, "_s + columns + u"s.BrojZahteva, s.PodRB, s.Record"_s + toEmployee
         + u"from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link + u") x order by st, 2, line"_s);
     if (lines.rows.empty()) {
-        ui::showMessage(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
         return false;
     }
     const auto& first = lines.rows.front();
@@ -926,6 +933,8 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     ui::BusyCursor busy;
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     db::Transaction unit(c);
     const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
@@ -959,7 +968,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
                 rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
         }
     if (rows.empty()) {
-        ui::showMessage(kNoCostRows);
+        ui::showAfterUnit(kNoCostRows);
         return false;
     }
 
@@ -1018,6 +1027,8 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     if (!before || !advanceToPost(c, item, *before, kind, code))
         return false;
     bool sourceField = false;
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
     if (!start)
         return false;
@@ -1051,13 +1062,13 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         if (!d)
             return false;
         if (!advanceCalculationPosted(c, kind, d->number, code)) {
-            ui::showMessage(kCalculationNotPosted);
+            ui::showAfterUnit(kCalculationNotPosted);
             return false;
         }
         // The closing's posting settled only what this one left: taken
         // back now, the advance would stay unsettled.
         if (d->closed) {
-            ui::showMessage(kAdvanceClosed);
+            ui::showAfterUnit(kAdvanceClosed);
             return false;
         }
         // Only this posting's journals: the closing's posting of the same

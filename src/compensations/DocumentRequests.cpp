@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -258,13 +259,14 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
         podaci, *source, edition, standard ? today : source->documentDate, standard ? today : h.date);
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
+    // Refusals read under the locks wait for the budget lines' hold to end.
     const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
-        ui::showMessage(RequestsExistRefusal());
+        ui::showAfterUnit(RequestsExistRefusal());
         return false;
     }
     if (planOf(c, record, !standard) != plan) {
-        ui::showMessage(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+        ui::showAfterUnit(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
                         "Operacija otkazana."_s);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
@@ -437,7 +438,7 @@ std::optional<CalculationHeader> LockFlaggedHeader(db::Connection& c, const Calc
 {
     std::optional<CalculationHeader> h = ReadCalculationHeader(c, ref, true);
     if (h && (*h).*flag == 0) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return std::nullopt;
     }
     return h;
@@ -471,7 +472,7 @@ bool OwnRequestsOnly(shell::TPodaciF& podaci, const CalculationHeader& h)
                          .toLongLong();
     if (n == 0)
         return true;
-    ui::showMessage(OthersRequestsRefusal());
+    ui::showAfterUnit(OthersRequestsRefusal());
     return false;
 }
 

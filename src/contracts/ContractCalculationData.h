@@ -195,7 +195,9 @@ bool ConfirmDeletion();
 
 /// The header of `ref` locked in the open transaction of `c`; nothing when
 /// it is gone, or after `refusal` when its `flag` is 0 (the step to undo
-/// was not done, or another workstation undid it meanwhile).
+/// was not done, or another workstation undid it meanwhile). The refusal is
+/// shown once the caller's unit and locks are given back
+/// (ui::showAfterUnit): the caller holds a ui::MessagesAfterUnit.
 std::optional<CalculationHeader> LockFlaggedHeader(db::Connection& c, const CalculationRef& ref,
                                                    int CalculationHeader::*flag, const QString& refusal);
 
@@ -205,7 +207,8 @@ QString OthersRequestsRefusal();
 
 /// Whether a user restricted to own documents may act on the requests of
 /// the calculation: false, after the refusal, when one of them was prepared
-/// by another user.
+/// by another user. The refusal waits for the end of the caller's unit
+/// (ui::showAfterUnit).
 bool OwnRequestsOnly(shell::TPodaciF& podaci, const CalculationHeader& h);
 
 /// The condition on request headers `g` generated from the calculation.

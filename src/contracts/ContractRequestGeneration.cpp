@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/GeneratedPayees.h"
@@ -739,6 +740,8 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (!mark.held())
         return false;
     ui::BusyCursor busy;
+    // The refusals read under the calculation's row wait for the rollback.
+    ui::MessagesAfterUnit messages;
     bool paid = false;
     {
         db::Transaction unit(podaci.budzet);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -427,7 +428,8 @@ void RequestWriter::write(PlannedRequest& r)
         const requests::CommitmentRest rest =
             requests::PaymentCommitmentRest(podaci.budzet, {r.commitmentNumber, r.commitmentLine, 0, r.amount()});
         if (rest.exceeded()) {
-            ui::showMessage(requests::kCommitmentExceeded);
+            // Said once the generation's unit and locks are given back.
+            ui::showAfterUnit(requests::kCommitmentExceeded);
             throw db::Abort();
         }
         copyRecipientToCommitment(r);

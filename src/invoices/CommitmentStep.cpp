@@ -3,6 +3,7 @@
 #include "invoices/RequestWriters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
@@ -156,7 +157,7 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
     if (!line) {
         if (singleCommitment) {
-            ui::showMessage(kNoMatchingLine);
+            ui::showAfterUnit(kNoMatchingLine);
             return std::nullopt;
         }
         plan.kind = CommitmentPlan::Kind::AddLine;
@@ -166,7 +167,7 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
                           .toLongLong();
         if (plan.header == 0) {
             // The chosen commitment is gone since the list was read.
-            ui::showMessage(kNoMatchingLine);
+            ui::showAfterUnit(kNoMatchingLine);
             return std::nullopt;
         }
         return plan;
@@ -210,7 +211,8 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
         target.podaci.budzet, {plan.number, plan.lineNumber, 0, payment.amount, target.database});
     if (rest.exceeded()) {
-        ui::showMessage(requests::kCommitmentExceeded);
+        // Read under the line's lock: said once it is given back.
+        ui::showAfterUnit(requests::kCommitmentExceeded);
         return false;
     }
     return true;

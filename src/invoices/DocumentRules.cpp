@@ -8,6 +8,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -256,7 +257,8 @@ void deleteChecked(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
 void refuse(const QString& message)
 {
     ui::prompter().setBusyCursor(false);
-    ui::showMessage(message);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 

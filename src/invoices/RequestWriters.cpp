@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -239,7 +240,7 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
                      + db::sql::text(typedNumber))
                 .toLongLong()
             > 0) {
-            ui::showMessage(kNumberTaken);
+            ui::showAfterUnit(kNumberTaken);
             throw db::Abort();
         }
         number = typedNumber;

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -253,6 +254,8 @@ bool DeleteScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     c.ensureConnected();
     ScholarshipMonthMark mark(podaci, record);
     {
+        // The own-documents refusal waits for the row's lock to be given back.
+        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, true);
         if (!h || h->recFin == 0)

@@ -152,7 +152,8 @@ TEST_P(ProgramContractRequestWindow, TheGuardShowsItsBoxesAndWritesNothing)
     y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, RecFin, RecFin2, RecFin3) values "
       "(2, 'autor', '2024-03-10', 1, 0, 0)"_s);
     const QString second = text(u"select Record from ugovorigl where BrojObracuna=2"_s);
-    db::NamedLock other(admin, u"locktable.ugovorigl."_s + second, 30, u"Kor1God2024"_s);
+    const auto other = db::NamedLock::tryAcquire(admin, u"locktable.ugovorigl."_s + second, u"Kor1God2024"_s);
+    ASSERT_NE(other, nullptr);
     admin.exec(u"use Kor1God2024"_s);
     admin.exec(u"insert into locktable (tablename, record, kor) values ('ugovorigl', "_s + second + u", 'Petar')"_s);
     admin.exec(u"use konfiguracija"_s);

@@ -10,6 +10,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
 
@@ -51,6 +52,8 @@ protected:
     {
         shell::TPodaciF& p = **stations[static_cast<size_t>(index)];
         db::Connection& c = p.budzet;
+        // As in the save of a dataset: what the check says waits for its end.
+        ui::MessagesAfterUnit messages;
         try {
             c.query(u"select count(*) from prilogstavke1"_s);
             if (!requests::CheckQuotaAvailable(p, 1, u"423111"_s, QDate(2024, 1, 15), Money::fromCents(7000), budgettest::kLine)) {
@@ -175,6 +178,8 @@ protected:
     {
         shell::TPodaciF& p = **stations[static_cast<size_t>(index)];
         db::Connection& c = p.budzet;
+        // As in the save of a dataset: what the check says waits for its end.
+        ui::MessagesAfterUnit messages;
         try {
             if (!requests::CheckPaymentAgainstCommitment(p, line)) {
                 c.rollback();

@@ -4,8 +4,10 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
@@ -155,16 +157,19 @@ bool fits(core::Money remaining, core::Money amount)
 }
 
 /// The decision every check shares: fits, refused, or warned and let through.
+/// The check holds its budget line's lock until the caller's commit, so the
+/// refusal or the warning is said once the caller has given it back
+/// (ui::showAfterUnit).
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
     if (fits(remaining, amount))
         return true;
     if (refuses(podaci)) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + warning);
+    ui::showAfterUnit(u"Upozorenje!!!\r\n"_s + warning);
     return true;
 }
 
@@ -400,6 +405,7 @@ void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
                           + u" umesto READ-COMMITTED."_s);
     }
     context.held << wanted;
+    db::NoteNamedLocksTaken(c, wanted);
 }
 
 void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
@@ -445,6 +451,7 @@ void ReleaseBudgetLines(shell::TPodaciF& podaci)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     const QStringList names = std::exchange(context.held, {});
+    db::NoteNamedLocksReleased(podaci.budzet, names);
     if (names.isEmpty() || !podaci.budzet.isConnected())
         return; // nothing held, or the server has given them back with the session
     // All of them in one statement.

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
@@ -110,7 +111,8 @@ bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
     const CommitmentRest r = PaymentCommitmentRest(
         podaci.budzet, {number, podRb, key.isNull() ? 0 : key.asInteger(), line.field(u"Iznos"_s).asMoney()});
     if (r.exceeded()) {
-        ui::showMessage(kCommitmentExceeded);
+        // Said once the line's lock is given back.
+        ui::showAfterUnit(kCommitmentExceeded);
         return false;
     }
     if (!r.rest.isZero())

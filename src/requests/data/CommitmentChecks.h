@@ -39,7 +39,8 @@ inline const QString kChangeOlderThanPayment = QStringLiteral(
 /// amount leave must not be negative. A rest of exactly 0 marks the line as
 /// settling the commitment (`Obavezaizmirenja` 1) unless another payment
 /// already does; any other rest clears the mark. False, after the message
-/// kCommitmentExceeded through the prompt seam, when the line exceeds it.
+/// kCommitmentExceeded, when the line exceeds it; the message waits for the
+/// line's lock to be given back (ui::showAfterUnit).
 /// Holds the commitment line's lock first (HoldCommitmentLine): the caller
 /// commits the line and then calls ReleaseBudgetLines(). Throws db::DbError.
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line);

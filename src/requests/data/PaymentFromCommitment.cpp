@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -107,18 +108,20 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
 {
     db::Connection& c = podaci.budzet;
     const RequestKind& kind = Kind(2);
-    BudgetLineHold held(podaci); // the commitment lines, given back after the commit
+    // The commitment lines, given back after the commit; what is refused
+    // under the locks is said once they and the unit are given back.
+    BudgetLineHold held(podaci);
     CommandNumbers numbers(podaci, kind.headerTable);
     db::Transaction unit(c);
     const db::ResultSet g = commitmentRow(c, record, true);
     if (g.empty())
         return std::nullopt;
     if (Cell(g, 0, u"blnPlacanje"_s).toInt() == 1) {
-        ui::showMessage(kAlreadyMade);
+        ui::showAfterUnit(kAlreadyMade);
         return std::nullopt;
     }
     if (Cell(g, 0, u"Zaklj"_s).toInt() == 0) {
-        ui::showMessage(kNotLocked);
+        ui::showAfterUnit(kNotLocked);
         return std::nullopt;
     }
 
@@ -130,7 +133,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     } else {
         number = p.typedNumber;
         if (c.scalar(u"select count(*) from priloggla where BrojZahteva="_s + db::sql::text(number)).toLongLong() > 0) {
-            ui::showMessage(kNumberTaken);
+            ui::showAfterUnit(kNumberTaken);
             return std::nullopt;
         }
         header = numbers.numberColumns(number.toLongLong());
@@ -149,14 +152,14 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     for (const auto& line : lines.rows) {
         const core::Money amount = core::Money::fromAmount(line[7].toDouble());
         if (amount <= core::Money()) {
-            ui::showMessage(kAmountNotPositive);
+            ui::showAfterUnit(kAmountNotPositive);
             return std::nullopt;
         }
         HoldCommitmentLine(podaci, commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()));
         const CommitmentRest rest = PaymentCommitmentRest(
             c, {commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()), 0, amount});
         if (rest.exceeded()) {
-            ui::showMessage(kCommitmentExceeded);
+            ui::showAfterUnit(kCommitmentExceeded);
             return std::nullopt;
         }
         settles.append(rest.settles());
@@ -309,6 +312,7 @@ void DeletePaymentOfCommitment(const ListContext& list)
         return;
 
     {
+        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const db::ResultSet now = commitmentRow(c, *record, true);
         if (now.empty())
@@ -317,7 +321,7 @@ void DeletePaymentOfCommitment(const ListContext& list)
         if (!p.empty()) {
             // Assigned meanwhile on another workstation: refused as above.
             if (p.rows.front()[1].toInt() == 1) {
-                ui::showMessage(kAssigned);
+                ui::showAfterUnit(kAssigned);
                 return;
             }
             detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());
