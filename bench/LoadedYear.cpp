@@ -152,7 +152,7 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
 
     // Counted once the rows are in (a year's count, as at a start), not by
     // the triggers row by row.
-    schema::ForgetBudgetBalances(a, database);
+    schema::ForgetTable(a, database, schema::BudgetBalancesTable());
 
     a.exec(QStringLiteral("insert into finglava (Record, VrstaKnjige, Opis, Datum) select seq, 'Pomocna', '', ")
            + day(journals) + QStringLiteral(" from seq_1_to_") + n(journals));
@@ -224,7 +224,7 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                                 u"priloggla3"_s,    u"prilogstavke3"_s, u"priloggla5"_s, u"prilogstavke5"_s,
                                 u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
     a.exec(u"analyze table "_s + filled.join(u", "_s));
-    schema::KeepBudgetBalances(a, database, 600);
+    schema::KeepTable(a, database, schema::BudgetBalancesTable(), 600);
     a.exec(u"analyze table "_s + schema::kBudgetBalancesTable);
     for (const QString& table : filled)
         kept()[table] = highestKey(a, table);

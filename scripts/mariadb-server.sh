@@ -55,17 +55,15 @@ done
 tmpdir=$datadir-tmp
 datadir=${datadir%/}
 durability=(--innodb-flush-log-at-trx-commit=1)
-not_databases=()
 nosync_preload=
 if [ $scratch -eq 1 ]; then
   # Temporary tables in the data folder: nothing else on the machine can remove them.
-  # The server is told that the folder is no database: listed as one, a test
-  # that drops every user database (a whole server's restore) removed it, and
-  # every later temporary table on disk failed.
+  # The server would take the folder for a database (a test that drops every
+  # user database dropped it, and the next statement that needed a temporary
+  # table on disk failed): it is told that the folder is none.
   tmpdir=$datadir/tmp
-  not_databases=(--ignore-db-dirs=tmp)
   durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
-              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
+              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M --ignore-db-dirs=tmp)
   # The server still syncs its DDL log and system tables on every CREATE and
   # DROP (hundreds per test database): a throw-away server skips that too.
   for lib in /usr/lib/*/libeatmydata.so /usr/lib/libeatmydata.so; do
@@ -178,7 +176,7 @@ case "$cmd" in
     LD_PRELOAD=${nosync_preload:-} mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --tmpdir="$tmpdir" \
       --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
-      "${durability[@]}" "${not_databases[@]}" --max-connections=500 \
+      "${durability[@]}" --max-connections=500 \
       --log-error="$log" >/dev/null 2>&1 &
     server_pid=$!
     wait_ready

@@ -1,5 +1,6 @@
 #include "compensations/ConstantsCheck.h"
 
+#include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -31,7 +32,7 @@ QString missingField(const QString& name)
     return u"Nije popunjeno polje ["_s + name + u"] u konstantama."_s;
 }
 
-/// What the categories `codes` lack: an account, or `category`.
+/// What the categories `codes` lack: an account, or `category` (when one is given).
 QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
 {
     QStringList problems;
@@ -42,7 +43,7 @@ QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const
             + db::sql::text(code));
         if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
             problems << u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.';
-        else if (r.rows[0][1].toString() != category)
+        else if (!category.isEmpty() && r.rows[0][1].toString() != category)
             problems << u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
                             + u"]."_s;
     }
@@ -73,6 +74,14 @@ struct SettingsProblems {
     bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
 };
 
+/// The month's rules of per-diem time, when they cannot count a trip's per
+/// diems: none, or the line naming their fault.
+QStringList perDiemRuleProblems(const db::Dataset* konst)
+{
+    const QString problem = PerDiemRulesProblem(PerDiemRulesIn(konst));
+    return problem.isEmpty() ? QStringList() : QStringList{problem};
+}
+
 SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
     const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
@@ -89,7 +98,14 @@ SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset*
         {"Racun1", "Nije popunjeno polje [Konto Porez na dohodak] u konstantama."},
         {"Konto2", "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."}};
     return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
-            missingFields(konst, fields, true)};
+            missingFields(konst, fields, true) + perDiemRuleProblems(konst)};
+}
+
+/// A private car's: its category's account (its cost is booked and
+/// requested on it).
+SettingsProblems privateCarProblems(db::Connection& budzet)
+{
+    return {categoryProblems(budzet, {"05NK"}, QString()), {}, {}};
 }
 
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
@@ -101,12 +117,15 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList bankProblems;
     for (const Named& b : banks) {
         const QString partner = TextIn(konst, QString::fromLatin1(b.column));
-        // The partner the constants name, and its account number.
-        const QString account
-            = partner.isEmpty()
-                  ? QString()
-                  : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
-                        .toString();
+        // The bank the constants name, and its account number: a bank's
+        // code is its list's, which another list (the municipalities') may
+        // number alike.
+        const QString account = partner.isEmpty()
+                                    ? QString()
+                                    : budzet
+                                          .scalar(u"select ziroracun from zaposleni where Status='Banke' and sifra="_s
+                                                  + db::sql::text(partner) + u" order by Record limit 1"_s)
+                                          .toString();
         if (account.isEmpty())
             bankProblems << QString::fromUtf8(b.name);
     }
@@ -120,6 +139,7 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList fieldProblems = missingFields(konst, fields);
     if (TextIn(konst, u"Konto6"_s).isEmpty())
         fieldProblems << u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s;
+    fieldProblems += perDiemRuleProblems(konst);
     return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems, fieldProblems};
 }
 
@@ -136,6 +156,7 @@ QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind
     const SettingsProblems p = kind == u"prevoz"_s   ? publicTransportProblems(konst)
                                : kind == u"put"_s     ? businessTripProblems(podaci.budzet, konst)
                                : kind == u"devizne"_s ? foreignPerDiemProblems(podaci.budzet, konst)
+                               : kind == u"automobil"_s ? privateCarProblems(podaci.budzet)
                                                       : SettingsProblems{};
     if (p.empty() && gaps.isEmpty())
         return {};

@@ -14,8 +14,9 @@ namespace compensations {
 /// categories hold what the session's compensation kind needs before it is
 /// calculated, requested or posted. Every missing value is named in one
 /// message (categories, banks, then the constants' fields) and the answer
-/// is no; a kind without a check ("automobil") is yes. A number 0 counts as filled; a missing row counts as empty fields.
-/// Writes nothing.
+/// is no; a private car ("automobil") needs only its category's account. A
+/// number 0 counts as filled; a missing row counts as empty fields. Writes
+/// nothing.
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
 /// The same for compensation kind `kind` (a closing view checks its own).
 bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);

@@ -196,6 +196,28 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
                 + postings.join(u", "_s));
 }
 
+QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& code, bool liability)
+{
+    const QString name = budzet
+                             .scalar(u"select Naziv from zaposleni where Status = 'devzar vrste' and Sifra = %1"
+                                     " order by Record limit 1"_s.arg(text(code)))
+                             .toString();
+    return u"„Popis vrsta troskova” – „"_s + (name.isEmpty() ? code : name) + u"” – „"_s
+           + (liability ? u"Konto klase 2:"_s : u"Konto klase 4:"_s) + u"”"_s;
+}
+
+void RefreshForeignPayOrderPayees(db::Connection& budzet, qint64 calculation)
+{
+    budzet.exec(u"update devzar_izv_virmani v join devzar_zagl g on g.Record = v.RecGla and g.blnZahtevi = 0"
+                " join (select k.strNBS_Sifra as bank, k.strNBC_PozivNaBroj as reference,"
+                " (select b.ZiroRacun from zaposleni b where b.Status = 'Banke' and b.Sifra = k.strNBS_Sifra"
+                " order by b.Record limit 1) as account from devplate_konst k where k.strVrsta = 'DevZarKonst'"
+                " order by k.Record limit 1) c"
+                " set v.strPrimaoc_Sifra = coalesce(c.bank, ''), v.strRacun = coalesce(c.account, ''),"
+                " v.strProzivNaBroj = coalesce(c.reference, '')"
+                " where v.RecGla = %1 and v.blnPorIDopr = 0"_s.arg(db::sql::integer(calculation)));
+}
+
 QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
 {
     const db::ResultSet rs = budzet.query(

@@ -1,26 +1,19 @@
 #include "schema/BudgetBalances.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/LockWaitLimit.h"
-#include "platform/db/ProgramSqlMode.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/prompt/Prompter.h"
-#include "schema/UpgradeStep.h"
 
-#include <map>
-#include <optional>
+#include <vector>
 
 namespace schema {
 
 namespace {
 
-/// The kept table, as `godina.sql` makes it. The codes keep the lines'
-/// types and collation, so that the checks' conditions compare them as they
-/// compare the lines'; `Kljuc` holds their exact bytes, NULL apart from an
-/// empty text, and keys a row with its kind and month.
-const QString kCreateBalances = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS %1 (\n"
+/// The kept table's columns and keys, as `godina.sql` makes them. The
+/// codes keep the lines' types and collation, so that the checks'
+/// conditions compare them as they compare the lines'; `Kljuc` holds their
+/// exact bytes, NULL apart from an empty text, and keys a row with its kind
+/// and month.
+const QString kDefinition = QStringLiteral(
     "  `Vrsta` tinyint(4) NOT NULL,\n"
     "  `Konto` varchar(30) NOT NULL DEFAULT '',\n"
     "  `IzF` varchar(20) NOT NULL DEFAULT '',\n"
@@ -33,8 +26,7 @@ const QString kCreateBalances = QStringLiteral(
     "  `Iznos` decimal(24,3) NOT NULL DEFAULT 0,\n"
     "  PRIMARY KEY (`Vrsta`,`Mesec`,`Kljuc`),\n"
     "  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`,`Iznos`),\n"
-    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`,`Iznos`)\n"
-    ") ENGINE=InnoDB DEFAULT CHARSET=latin1");
+    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`,`Iznos`)");
 
 const QString kColumns =
     QStringLiteral("(`Vrsta`, `Konto`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `Mesec`, `Kljuc`, `Iznos`)");
@@ -162,13 +154,6 @@ QString insertFromDerived(const QString& derived)
         + picked.join(QStringLiteral(", ")) + QStringLiteral(" from (") + derived + QStringLiteral(") x") + kAdd;
 }
 
-struct BalanceTrigger {
-    QString name;
-    QString event;
-    QString table;
-    QString body;
-};
-
 /// A line's own part, added (`sign` "") or taken away ("-"), read with its
 /// header under a shared lock (see the header).
 QString lineSelect(const BalanceSource& s, const QString& row, const QString& sign, const QString& also, bool named)
@@ -197,9 +182,9 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 
-std::vector<BalanceTrigger> balanceTriggers()
+std::vector<KeptTrigger> balanceTriggers()
 {
-    std::vector<BalanceTrigger> all;
+    std::vector<KeptTrigger> all;
     for (const BalanceSource& s : balanceSources()) {
         // A line: its part added, moved or taken away. An update that moves
         // nothing counted (a posting's marks) reads and locks nothing.
@@ -208,14 +193,14 @@ std::vector<BalanceTrigger> balanceTriggers()
         for (const QString& c : s.moving)
             same << QStringLiteral("OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
         const QString changed = QStringLiteral(" and not (") + same.join(QStringLiteral(" and ")) + u')';
-        all.push_back({s.lines + QStringLiteral("_stanje_ai"), QStringLiteral("insert"), s.lines,
+        all.push_back({s.lines + QStringLiteral("_stanje_ai"), s.lines, QStringLiteral("insert"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + lineSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
-        all.push_back({s.lines + QStringLiteral("_stanje_au"), QStringLiteral("update"), s.lines,
+        all.push_back({s.lines + QStringLiteral("_stanje_au"), s.lines, QStringLiteral("update"),
                        insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
                                          + QStringLiteral(") union all (")
                                          + lineSelect(s, QStringLiteral("NEW"), {}, changed, false) + u')')});
-        all.push_back({s.lines + QStringLiteral("_stanje_ad"), QStringLiteral("delete"), s.lines,
+        all.push_back({s.lines + QStringLiteral("_stanje_ad"), s.lines, QStringLiteral("delete"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
 
@@ -226,14 +211,14 @@ std::vector<BalanceTrigger> balanceTriggers()
             moved += QStringLiteral(" and ") + monthOf(column(QStringLiteral("OLD"), s.headerDate)) + QStringLiteral(" = ")
                 + monthOf(column(QStringLiteral("NEW"), s.headerDate));
         const QString headerChanged = QStringLiteral(" and not (") + moved + u')';
-        all.push_back({s.header + QStringLiteral("_stanje_ai"), QStringLiteral("insert"), s.header,
+        all.push_back({s.header + QStringLiteral("_stanje_ai"), s.header, QStringLiteral("insert"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + headerSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
-        all.push_back({s.header + QStringLiteral("_stanje_au"), QStringLiteral("update"), s.header,
+        all.push_back({s.header + QStringLiteral("_stanje_au"), s.header, QStringLiteral("update"),
                        insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), headerChanged, true)
                                          + QStringLiteral(" union all ")
                                          + headerSelect(s, QStringLiteral("NEW"), {}, headerChanged, false))});
-        all.push_back({s.header + QStringLiteral("_stanje_ad"), QStringLiteral("delete"), s.header,
+        all.push_back({s.header + QStringLiteral("_stanje_ad"), s.header, QStringLiteral("delete"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
     }
@@ -242,133 +227,14 @@ std::vector<BalanceTrigger> balanceTriggers()
 
 QString inDatabase(const QString& database, const QString& table)
 {
-    return database.isEmpty() ? db::sql::identifier(table)
-                              : db::sql::identifier(database) + u'.' + db::sql::identifier(table);
+    return db::sql::tableName(database + u'.' + table);
 }
 
-QString markWhere()
+/// The statement that fills the emptied table from `database`'s lines,
+/// every kind at once. Under the count's lock the tables are named as they
+/// are locked, without aliases.
+QString countOf(const QString& database)
 {
-    return QStringLiteral("`Vrsta`=") + QString::number(kBalanceMark);
-}
-
-/// Whether `database` holds `table` (any case).
-bool holdsTable(db::Connection& server, const QString& database, const QString& table)
-{
-    return server
-               .scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
-                       + db::sql::text(database) + QStringLiteral(" and lower(table_name)=")
-                       + db::sql::text(table.toLower()))
-               .toLongLong()
-        > 0;
-}
-
-} // namespace
-
-int BudgetBalanceMonth(const QDate& firstOfMonth)
-{
-    return firstOfMonth.year() * 12 + firstOfMonth.month() - 1;
-}
-
-const QStringList& BudgetBalanceSources()
-{
-    static const QStringList tables = [] {
-        QStringList t;
-        for (const BalanceSource& s : balanceSources())
-            t << s.lines << s.header;
-        return t;
-    }();
-    return tables;
-}
-
-const std::vector<SchemaColumn>& BudgetBalanceColumns()
-{
-    static const std::vector<SchemaColumn> columns = [] {
-        const QString latin1 = QStringLiteral("latin1_swedish_ci");
-        const auto codes = [&](const QString& table, const QString& account) {
-            return std::vector<SchemaColumn>{{table, account, QStringLiteral("varchar(30)"), latin1},
-                                             {table, QStringLiteral("IzF"), QStringLiteral("varchar(20)"), latin1},
-                                             {table, QStringLiteral("FK"), QStringLiteral("varchar(20)"), latin1},
-                                             {table, QStringLiteral("strProgram_Sifra"), QStringLiteral("varchar(12)"),
-                                              latin1},
-                                             {table, QStringLiteral("PASifra"), QStringLiteral("varchar(20)"), latin1},
-                                             {table, QStringLiteral("SP"), QStringLiteral("varchar(6)"), latin1}};
-        };
-        const QString key = QStringLiteral("int(11)"), amount = QStringLiteral("double(15,3)"),
-                      date = QStringLiteral("date");
-        std::vector<SchemaColumn> c;
-        for (const BalanceSource& s : balanceSources()) {
-            for (const SchemaColumn& code : codes(s.lines, s.account))
-                c.push_back(code);
-            c.push_back({s.lines, QStringLiteral("Record"), key, {}});
-            c.push_back({s.lines, s.link, key, {}});
-            c.push_back({s.header, QStringLiteral("Record"), key, {}});
-            if (!s.headerDate.isEmpty())
-                c.push_back({s.header, s.headerDate, date, {}});
-            if (!s.lineDate.isEmpty())
-                c.push_back({s.lines, s.lineDate, date, {}});
-        }
-        for (const int kind : {1, 3, 5, 6})
-            c.push_back({QStringLiteral("prilogstavke%1").arg(kind), QStringLiteral("Iznos"), amount, {}});
-        c.push_back({QStringLiteral("prilogstavke5"), QStringLiteral("promena"), QStringLiteral("tinyint(1)"), {}});
-        c.push_back({QStringLiteral("finstavke"), QStringLiteral("Potrazivanje"), amount, {}});
-        c.push_back({QStringLiteral("finstavke"), QStringLiteral("Dug"), amount, {}});
-        c.push_back({QStringLiteral("finstavke"), QStringLiteral("prilog"), QStringLiteral("smallint(6)"), {}});
-        c.push_back({QStringLiteral("finstavke"), QStringLiteral("VrstaKnjige"), QStringLiteral("varchar(30)"), latin1});
-        // The kept table's own.
-        for (const SchemaColumn& code : codes(kBudgetBalancesTable, QStringLiteral("Konto")))
-            c.push_back(code);
-        c.push_back({kBudgetBalancesTable, QStringLiteral("Vrsta"), QStringLiteral("tinyint(4)"), {}});
-        c.push_back({kBudgetBalancesTable, QStringLiteral("Mesec"), key, {}});
-        c.push_back({kBudgetBalancesTable, QStringLiteral("Kljuc"), QStringLiteral("varbinary(255)"), {}});
-        c.push_back({kBudgetBalancesTable, QStringLiteral("Iznos"), QStringLiteral("decimal(24,3)"), {}});
-        return c;
-    }();
-    return columns;
-}
-
-const std::vector<SchemaIndex>& BudgetBalanceIndexes()
-{
-    static const std::vector<SchemaIndex> indexes = [] {
-        std::vector<SchemaIndex> i;
-        for (const BalanceSource& s : balanceSources())
-            i.push_back({s.lines, s.linkIndex, s.link});
-        return i;
-    }();
-    return indexes;
-}
-
-QStringList BudgetBalanceTriggers(const QString& database)
-{
-    QStringList out;
-    for (const BalanceTrigger& t : balanceTriggers())
-        out << QStringLiteral("CREATE TRIGGER ") + inDatabase(database, t.name) + QStringLiteral(" AFTER ")
-                + t.event.toUpper() + QStringLiteral(" ON ") + inDatabase(database, t.table)
-                + QStringLiteral(" FOR EACH ROW ") + t.body;
-    return out;
-}
-
-QStringList BudgetBalanceUnmarkStatements(const QString& database)
-{
-    return {kCreateBalances.arg(inDatabase(database, kBudgetBalancesTable)),
-            QStringLiteral("delete from ") + inDatabase(database, kBudgetBalancesTable) + QStringLiteral(" where ")
-                + markWhere(),
-            QStringLiteral("commit")};
-}
-
-QStringList BudgetBalanceCountStatements(const QString& database)
-{
-    const QString kept = inDatabase(database, kBudgetBalancesTable);
-    QStringList locks{kept + QStringLiteral(" write")};
-    for (const QString& t : BudgetBalanceSources())
-        locks << inDatabase(database, t) + QStringLiteral(" write");
-    QStringList out{QStringLiteral("lock tables ") + locks.join(QStringLiteral(", "))};
-    // Each trigger made anew in one statement, the one it replaces taken
-    // away by it.
-    for (const QString& made : BudgetBalanceTriggers(database))
-        out << QStringLiteral("CREATE OR REPLACE") + made.mid(QStringLiteral("CREATE").size());
-    out << QStringLiteral("delete from ") + kept;
-    // Every kind in one statement. Under the lock the tables are named as
-    // they are locked, without aliases.
     QStringList kinds;
     for (const BalanceSource& s : balanceSources()) {
         const QString lines = db::sql::identifier(s.lines), header = db::sql::identifier(s.header);
@@ -380,187 +246,41 @@ QStringList BudgetBalanceCountStatements(const QString& database)
                 + column(lines, s.link) + QStringLiteral(" where 1") + counted(s, lines) + QStringLiteral(" group by ")
                 + keyOf(s, lines) + QStringLiteral(", ") + date;
     }
-    out << QStringLiteral("insert into ") + kept + u' ' + kColumns + u' ' + kinds.join(QStringLiteral(" union all "));
-    out << QStringLiteral("insert into ") + kept + QStringLiteral(" (`Vrsta`, `Mesec`, `Kljuc`, `Iznos`) values (")
-            + QString::number(kBalanceMark) + QStringLiteral(", 0, '', 0)");
-    out << QStringLiteral("commit") << QStringLiteral("unlock tables");
-    return out;
+    return QStringLiteral("insert into ") + inDatabase(database, kBudgetBalancesTable) + u' ' + kColumns + u' '
+        + kinds.join(QStringLiteral(" union all "));
 }
 
-QStringList BudgetBalanceRemovalStatements(const QString& database)
+} // namespace
+
+int BudgetBalanceMonth(const QDate& firstOfMonth)
 {
-    QStringList out{QStringLiteral("delete from ") + inDatabase(database, kBudgetBalancesTable)
-                        + QStringLiteral(" where ") + markWhere(),
-                    QStringLiteral("commit")};
-    for (const BalanceTrigger& t : balanceTriggers())
-        out << QStringLiteral("drop trigger if exists ") + inDatabase(database, t.name);
-    out << QStringLiteral("drop table if exists ") + inDatabase(database, kBudgetBalancesTable);
-    return out;
+    return firstOfMonth.year() * 12 + firstOfMonth.month() - 1;
 }
 
-void KeepBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds)
+const KeptTable& BudgetBalancesTable()
 {
-    server.ensureConnected();
-    if (!holdsTable(server, database, balanceSources().front().lines))
-        return;
-    server.exec(QStringLiteral("commit"));
-    const db::ProgramSqlMode mode(server);
-    const db::LockWaitLimit wait(server, lockWaitSeconds);
-    // The mark goes first, whatever follows: a year that cannot be counted
-    // now is summed, and the next start tries again.
-    for (const QString& sql : BudgetBalanceUnmarkStatements(database))
-        server.exec(sql);
-
-    // The kept table is the program's own: one on another engine or of
-    // another shape (made by hand) is made anew, its triggers with it.
-    std::vector<SchemaColumn> own;
-    for (const SchemaColumn& c : BudgetBalanceColumns())
-        if (c.table == kBudgetBalancesTable)
-            own.push_back(c);
-    if (!NonTransactionalTables(server, database, {kBudgetBalancesTable}).isEmpty()
-        || !ColumnsUnlikeSchema(server, database, own).isEmpty()) {
-        ForgetBudgetBalances(server, database, lockWaitSeconds);
-        for (const QString& sql : BudgetBalanceUnmarkStatements(database))
-            server.exec(sql);
-    }
-
-    // A year these balances cannot follow loses its triggers too: on a table
-    // without transactions they would keep what a rollback takes away, into
-    // a column narrower than the line's they would refuse the line, and
-    // without the index they name every row of its table.
-    QStringList tables = BudgetBalanceSources();
-    tables << kBudgetBalancesTable;
-    QString refusal;
-    if (const QStringList without = NonTransactionalTables(server, database, tables); !without.isEmpty())
-        refusal = QStringLiteral("tabele bez transakcija (") + without.join(QStringLiteral(", ")) + u')';
-    else if (const QStringList unlike = ColumnsUnlikeSchema(server, database, BudgetBalanceColumns()); !unlike.isEmpty())
-        refusal = QStringLiteral("kolone drugačije od šeme (") + unlike.join(QStringLiteral(", ")) + u')';
-    else if (const QStringList missing = MissingIndexes(server, database, BudgetBalanceIndexes()); !missing.isEmpty())
-        refusal = QStringLiteral("nema indeksa (") + missing.join(QStringLiteral(", ")) + u')';
-    if (!refusal.isEmpty()) {
-        ForgetBudgetBalances(server, database, lockWaitSeconds);
-        throw db::DbError(QStringLiteral("Stanja budžetskih linija godine ") + database
-                          + QStringLiteral(" se ne vode: ") + refusal + u'.');
-    }
-
-    bool locked = false;
-    try {
-        for (const QString& sql : BudgetBalanceCountStatements(database)) {
-            server.exec(sql);
-            if (sql.startsWith(QStringLiteral("lock tables")))
-                locked = true;
-            else if (sql == QStringLiteral("unlock tables"))
-                locked = false;
+    static const KeptTable table = [] {
+        KeptTable t;
+        t.name = kBudgetBalancesTable;
+        t.definition = kDefinition;
+        t.markWhere = QStringLiteral("`Vrsta`=") + QString::number(kBalanceMark);
+        t.markValues = QStringLiteral("(`Vrsta`, `Mesec`, `Kljuc`, `Iznos`) values (") + QString::number(kBalanceMark)
+            + QStringLiteral(", 0, '', 0)");
+        for (const BalanceSource& s : balanceSources()) {
+            t.sources << s.lines << s.header;
+            // The codes as the kept row holds them: a wider account or one
+            // compared otherwise would not fit it, or not be found by it.
+            t.copiedColumns.push_back({s.lines, s.account, QStringLiteral("Konto")});
+            for (const QString& code : {QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
+                                        QStringLiteral("PASifra"), QStringLiteral("SP")})
+                t.copiedColumns.push_back({s.lines, code, {}});
+            t.indexes.push_back({s.lines, s.linkIndex, s.link});
         }
-    } catch (...) {
-        try {
-            if (locked) {
-                server.exec(QStringLiteral("rollback"));
-                server.exec(QStringLiteral("unlock tables"));
-            }
-        } catch (const db::DbError&) {
-            // A lost connection gave its locks back with it.
-        }
-        throw;
-    }
-}
-
-void ForgetBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds)
-{
-    server.ensureConnected();
-    const db::LockWaitLimit wait(server, lockWaitSeconds);
-    QStringList statements = BudgetBalanceRemovalStatements(database);
-    if (!holdsTable(server, database, kBudgetBalancesTable))
-        statements = statements.mid(2); // no mark to take away
-    for (const QString& sql : statements)
-        server.exec(sql);
-}
-
-QStringList KeepBudgetBalancesEverywhere(db::Connection& mysql, int lockWaitSeconds)
-{
-    mysql.ensureConnected();
-    QStringList names;
-    for (const BalanceTrigger& t : balanceTriggers())
-        names << db::sql::text(t.name);
-    QStringList counted{db::sql::text(kBudgetBalancesTable)};
-    for (const QString& t : BudgetBalanceSources())
-        counted << db::sql::text(t);
-    // The years with lines, those with the kept table, how many of the
-    // triggers, of the indexes they name and of the counted columns as the
-    // schema makes them each has, and those with a table an engine without
-    // transactions holds (whose mark the count takes away).
-    const QString yearSchemas = YearDatabaseCondition(QStringLiteral("table_schema"));
-    const db::ResultSet found = mysql.query(
-        QStringLiteral("select 'T', table_schema, lower(table_name) from information_schema.tables where ") + yearSchemas
-        + QStringLiteral(" and table_name in (") + db::sql::text(balanceSources().front().lines) + QStringLiteral(", ")
-        + db::sql::text(kBudgetBalancesTable)
-        + QStringLiteral(") union all select 'G', trigger_schema, count(*) from information_schema.triggers where ")
-        + YearDatabaseCondition(QStringLiteral("trigger_schema")) + QStringLiteral(" and trigger_name in (")
-        + names.join(u',')
-        + QStringLiteral(") group by trigger_schema union all select 'E', table_schema, count(*) from "
-                         "information_schema.tables where ")
-        + yearSchemas + QStringLiteral(" and table_name in (") + counted.join(u',')
-        + QStringLiteral(") and coalesce(upper(engine), '')<>'INNODB' group by table_schema union all select 'I', "
-                         "table_schema, count(*) from information_schema.statistics where ")
-        + yearSchemas + QStringLiteral(" and ") + SchemaIndexesCondition(BudgetBalanceIndexes())
-        + QStringLiteral(" group by table_schema union all select 'C', table_schema, count(*) from "
-                         "information_schema.columns where ")
-        + yearSchemas + QStringLiteral(" and ") + SchemaColumnsCondition(BudgetBalanceColumns())
-        + QStringLiteral(" group by table_schema"));
-    struct Year {
-        bool lines = false, kept = false, withoutTransactions = false;
-        qsizetype triggers = 0, indexes = 0, columns = 0;
-    };
-    std::map<QString, Year> years;
-    for (const auto& row : found.rows) {
-        Year& y = years[row.at(1).toString()];
-        if (row.at(0).toString() == QStringLiteral("G"))
-            y.triggers = row.at(2).toLongLong();
-        else if (row.at(0).toString() == QStringLiteral("E"))
-            y.withoutTransactions = true;
-        else if (row.at(0).toString() == QStringLiteral("I"))
-            y.indexes = row.at(2).toLongLong();
-        else if (row.at(0).toString() == QStringLiteral("C"))
-            y.columns = row.at(2).toLongLong();
-        else if (row.at(2).toString() == kBudgetBalancesTable)
-            y.kept = true;
-        else
-            y.lines = true;
-    }
-    QStringList marked;
-    {
-        QStringList withTable;
-        for (const auto& [database, y] : years)
-            if (y.kept)
-                withTable << QStringLiteral("select ") + db::sql::text(database)
-                        + QStringLiteral(" from dual where exists (select 1 from ")
-                        + inDatabase(database, kBudgetBalancesTable) + QStringLiteral(" where ") + markWhere() + u')';
-        if (!withTable.isEmpty())
-            for (const auto& row : mysql.query(withTable.join(QStringLiteral(" union all "))).rows)
-                marked << row.at(0).toString();
-    }
-
-    QStringList made;
-    std::optional<ui::BusyCursor> busy; // counting a large year takes a moment
-    for (const auto& [database, y] : years) {
-        if (!y.lines
-            || (marked.contains(database) && y.triggers == names.size() && !y.withoutTransactions
-                && y.indexes == static_cast<qsizetype>(BudgetBalanceIndexes().size())
-                && y.columns == static_cast<qsizetype>(BudgetBalanceColumns().size())))
-            continue;
-        if (!busy)
-            busy.emplace();
-        try {
-            KeepBudgetBalances(mysql, database, lockWaitSeconds);
-            made << database;
-        } catch (const db::ConnectionLost&) {
-            throw;
-        } catch (const db::DbError&) {
-            // Held open by a workstation, refused, or not this login's to
-            // change: its readers sum until a start can count it.
-        }
-    }
-    return made;
+        t.triggers = balanceTriggers();
+        t.count = countOf;
+        return t;
+    }();
+    return table;
 }
 
 } // namespace schema

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "schema/KeptTables.h"
+#include "schema/KeptTable.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
-
-#include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace schema {
 
@@ -40,9 +33,9 @@ namespace schema {
 /// instead of missing each other.
 ///
 /// The rows are exact only while the triggers are there: the mark (the row
-/// of `Vrsta` -1) says so. It is the last row written by a count and the
-/// first one removed by anything that takes the triggers away; a reader
-/// without it sums the lines instead.
+/// of `Vrsta` -1) says so (KeptTable.h). It is the last row written by a
+/// count and the first one removed by anything that takes the triggers
+/// away; a reader without it sums the lines instead.
 inline const QString kBudgetBalancesTable = QStringLiteral("budzetstanje");
 
 /// `Vrsta` of the direct ledger lines' rows, and of the mark.
@@ -56,55 +49,8 @@ inline constexpr int kBalanceMark = -1;
 /// number is below this one; a line without a date is never earlier.
 int BudgetBalanceMonth(const QDate& firstOfMonth);
 
-/// Makes `database`'s balances exact: the kept table where it is missing and
-/// its mark removed first; then, when the counted tables are transactional
-/// and shaped as the schema makes them, under a write lock of all eleven
-/// tables the triggers made anew, the balances counted and the mark written
-/// last, under the program's own sql_mode. Waits at most `lockWaitSeconds`
-/// for the lock: a year a workstation holds open throws db::LockConflict and
-/// stays unmarked (its readers sum). Refuses (db::DbError) a year whose
-/// tables are on an engine without transactions, whose counted columns
-/// differ from the schema or that lacks an index the triggers name: it is
-/// left without the mark, the triggers and the kept table, and summed. A database without the counted tables is left
-/// alone. Commits what the connection had open.
-void KeepBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds = 1);
-
-/// Removes `database`'s balances, mark first, then the triggers and the
-/// table, before its tables move to another database (the server moves no
-/// table with triggers). Waits at most `lockWaitSeconds` for a table a
-/// workstation holds (db::LockConflict); stopped anywhere, the year is left
-/// without its mark.
-void ForgetBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds = 60);
-
-/// KeepBudgetBalances() for the template `praznagodina` and every firm-year
-/// database on the server that lacks the table, a trigger, an index the
-/// triggers name or the mark, or whose counted tables include one without
-/// transactions or a column otherwise than the schema makes it (a table
-/// turned MyISAM or a column widened since its count); one statement finds
-/// them. A year that cannot be counted now (held open,
-/// refused) is left for the next start and read by summing. Returns the
-/// databases made exact.
-QStringList KeepBudgetBalancesEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
-
-/// The statements KeepBudgetBalances() sends, in order: first those that
-/// make the table and take the mark away (before its checks), then those
-/// that count under the lock and write the mark; and those of
-/// ForgetBudgetBalances() on a year with the table. A session that ends
-/// after any of them leaves either no mark or exact balances.
-QStringList BudgetBalanceUnmarkStatements(const QString& database);
-QStringList BudgetBalanceCountStatements(const QString& database);
-QStringList BudgetBalanceRemovalStatements(const QString& database);
-
-/// The thirty triggers' CREATE statements (unqualified names when
-/// `database` is empty, as `godina.sql` holds them).
-QStringList BudgetBalanceTriggers(const QString& database);
-
-/// The tables the balances count (lines and headers) and the columns they
-/// count by, as the schema makes them, the kept table's own included.
-const QStringList& BudgetBalanceSources();
-const std::vector<SchemaColumn>& BudgetBalanceColumns();
-/// The lines' indexes by their header's key, which the header's triggers
-/// read them by.
-const std::vector<SchemaIndex>& BudgetBalanceIndexes();
+/// The kept table of the balances, its triggers and its count (see
+/// KeptTable.h for how a year keeps it).
+const KeptTable& BudgetBalancesTable();
 
 } // namespace schema

@@ -7,7 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "schema/KeptTables.h"
+#include "schema/KeptTable.h"
 #include "schema/StartingData.h"
 #include "schema/UpgradeStep.h"
 
@@ -50,7 +50,7 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
         if (!IsKeptTable(row.at(0).toString()))
             tables << row.at(0).toString();
     // A step per table copied, one when all are ready to move, one once
-    // they are in with their drawn amounts counted.
+    // they are in with their kept tables counted.
     const int total = static_cast<int>(tables.size()) + 2;
     if (progress)
         progress(0, total);
@@ -92,7 +92,12 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     server.exec(QStringLiteral("drop database ") + q(staging));
     // Nobody works in the year yet: the lock is granted at once. Should the
     // count fail, the year is summed until the next start counts it.
-    KeepKeptTables(server, target, 60);
+    try {
+        KeepTables(server, target, 60);
+    } catch (const db::ConnectionLost&) {
+        throw;
+    } catch (const db::DbError&) {
+    }
     if (progress)
         progress(total, total);
 }

@@ -25,6 +25,10 @@ void PointClosingLists(const std::function<db::Dataset*(const QString&)>& datase
 /// Points the request list of a calculation's closing (`NaknadeZahtZatv`)
 /// at compensation kind `kind`.
 void PointCalculationClosingList(db::Dataset* requests, const QString& kind);
+/// The calculation postings' list (`NaknadeKnj`) pointed at the postings of
+/// calculations of `kind` (the kind + "Obr"), as the older closing view of
+/// that kind lists them.
+void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind);
 
 /// The module buttons that ask before they install their menu: the kind of
 /// payment to natural persons ("Primanja fizickih lica"), the kind of cost

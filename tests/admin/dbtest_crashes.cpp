@@ -17,7 +17,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "schema/FreshSchema.h"
-#include "schema/KeptTables.h"
+#include "schema/KeptTable.h"
 #include "schema/UpgradeStep.h"
 #include "schema/YearDatabase.h"
 #include "shell/Login.h"

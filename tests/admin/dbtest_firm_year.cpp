@@ -295,7 +295,7 @@ TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQ
 {
     // The request lines and their kept drawn amounts, mark and all, as a
     // full template has them.
-    for (const char* t : {"prilogstavke", "prilogpovuceno"})
+    for (const char* t : {"prilogstavke", "prilogstavke6", "prilogpovuceno"})
         admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(QLatin1String(t)));
     admin.exec(QStringLiteral("insert into praznagodina.prilogpovuceno select * from Kor1God2024.prilogpovuceno"));
     Workstation& w = administrator();
@@ -320,7 +320,7 @@ TEST_F(FirmYearTest, ANewYearKeepsItsBudgetLinesBalancesFromItsFirstLine)
 {
     // The tables the balances count and the kept table, mark and all, as a
     // full template has them (the marker journals are there already).
-    for (const QString& t : schema::BudgetBalanceSources() + QStringList{schema::kBudgetBalancesTable})
+    for (const QString& t : schema::BudgetBalancesTable().sources + QStringList{schema::kBudgetBalancesTable})
         if (t != QStringLiteral("finglava"))
             admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(t));
     admin.exec(QStringLiteral("insert into praznagodina.budzetstanje select * from Kor1God2024.budzetstanje"));

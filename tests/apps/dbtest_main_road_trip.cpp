@@ -444,7 +444,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
                                 u"U popisu kategorija nije popunjen konto za šifru 03NK."_s,
                                 u"U popisu kategorija nije popunjen konto za šifru 04NK."_s,
                                 u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."_s,
-                                u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama."_s})
+                                u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama."_s,
+                                u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s})
         EXPECT_TRUE(refusal.contains(line)) << line.toStdString() << "\n" << settingsRefusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)

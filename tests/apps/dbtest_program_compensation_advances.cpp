@@ -63,6 +63,10 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select "
                    "'Podsifre IF', '00', 'Opsti', Record from Kor1God2024.sifrarnicistalni where "
                    "Sifrarnik='Izvori finansiranja'"_s);
+        // A private car's cost is booked on its category's account.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, konto1) "
+                   "values ('NaknadeKategorije', '05NK', 5, 'NK', 'Privatni automobil', 'privatni automobil', "
+                   "'422199')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -344,6 +348,7 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
                   "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
                   "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
                   "konstantama.\r\n"
+                  "U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\n"
                   "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
                   "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana.\r\n"
                   "Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s);
@@ -537,8 +542,8 @@ TEST_P(ProgramCompensationAdvances, TheCostLinesOfAnAdvanceWithRequestsOpenReadO
                "'put', 1, 1, 'N-1', '2024-04-05', '2024-04-05', 4, '00', '01', '791111', '00', '00001', '01', '02', "
                "'912', 'P1', '0101', '240', 1 from Kor1God2024.zaposleni where Sifra='0001'"_s);
     // What the trip's constants check asks.
-    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, Konto2, Racun1) values "
-               "('Konstante', 'naknade', 4, '422111', '711111')"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, Konto2, Racun1, Konto3, konto7, "
+               "konto8) values ('Konstante', 'naknade', 4, '422111', '711111', 'd<8', '8<=d<12', 'd>=12')"_s);
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, konto1) "
                "values ('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', '422111'), "
                "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', '422121'), "

@@ -11,14 +11,16 @@
 #include "platform/db/BulkColumn.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ProgramSqlMode.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/lists/CommandRows.h"
 #include "schema/BudgetBalances.h"
 #include "testutil/TestDb.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -79,9 +81,14 @@ protected:
             reader.budzet.exec(u"delete from "_s + schema::kBudgetBalancesTable + u" where Vrsta=-1"_s);
         ui::ScriptedPrompter p;
         p.expectMessage();
-        const bool passed = check(reader);
-        requests::ReleaseBudgetLines(reader);
-        reader.budzet.rollback();
+        bool passed = true;
+        {
+            // As a command runs it: the message waits for the budget line's
+            // lock, and the mark's removal is given back before it.
+            const requests::BudgetLineHold hold(reader);
+            passed = check(reader);
+            reader.budzet.rollback();
+        }
         EXPECT_FALSE(passed);
         return p.prompts.empty() ? QString() : p.prompts.back().text;
     }
@@ -137,7 +144,7 @@ protected:
     QString unlikeRecount()
     {
         const QStringList kept = keptRows();
-        schema::KeepBudgetBalances(admin, kYear, 10);
+        schema::KeepTable(admin, kYear, schema::BudgetBalancesTable(), 10);
         const QStringList counted = keptRows();
         QStringList diff;
         for (const QString& r : kept)
@@ -289,113 +296,120 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
         if ((needsLine && lines.empty()) || (needsHeader && headers.empty()) || (op == 7 && headers.size() < 2))
             op = 0;
         ++ran[op];
-        switch (op) {
-        case 0: { // a new request or journal with its lines
-            const qint64 header = addHeader(d, k);
-            for (int n = 1 + pick(3); n > 0; --n)
-                addLine(d, k, header);
-            break;
-        }
-        case 1: // lines of kind 1 in one round trip, as generated requests are written
-        {
-            const Kind& payments = kindOf(1);
-            const std::vector<qint64> own = d.owned(1, true);
-            const qint64 header = own.empty() ? addHeader(d, payments) : anyOf(own);
-            std::vector<db::BulkColumn> columns(8);
-            const int rows = 2 + pick(3);
-            for (int r = 0; r < rows; ++r) {
-                const QStringList values = {QString::number(header), db::sql::text(any(payments.accounts)),
-                                            db::sql::text(any({u"01"_s, u"04"_s})), db::sql::text(u"130"_s),
-                                            db::sql::text(d.program), db::sql::text(d.activity), db::sql::text(u""_s),
-                                            any({u"12.5"_s, u"300"_s, u"0.004"_s})};
-                for (size_t c = 0; c < columns.size(); ++c)
-                    ASSERT_TRUE(columns[c].add(values[static_cast<qsizetype>(c)]));
+        // The workstation writes on a thread of its own, as another
+        // workstation would: what its open unit holds is not the reading
+        // workstation's when the check speaks.
+        std::thread([&] {
+            switch (op) {
+            case 0: { // a new request or journal with its lines
+                const qint64 header = addHeader(d, k);
+                for (int n = 1 + pick(3); n > 0; --n)
+                    addLine(d, k, header);
+                break;
             }
-            const qint64 first = d.c.insertBulk(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
-                                                "PASifra, SP, Iznos) values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                                columns);
-            for (const auto& r : d.c.query(u"select Record from prilogstavke1 where RecFin="_s + QString::number(header)
-                                           + u" and Record>="_s + QString::number(first))
-                                     .rows)
-                d.rows.push_back({1, false, r[0].toLongLong()});
-            break;
-        }
-        case 2: // an amount typed again
-            d.c.exec(u"update "_s + k.lines
-                     + (k.kind == 0 ? u" set Dug="_s + any(kAmounts) + u", Potrazivanje="_s + any(kAmounts)
-                                    : u" set Iznos="_s + any(kAmounts))
-                     + where + QString::number(anyOf(lines)));
-            break;
-        case 3: // booked on another account, source or spelling of the codes
-            d.c.exec(u"update "_s + k.lines + u" set "_s + (k.kind == 0 ? u"SifraKonta"_s : u"EK"_s) + u"='"_s
-                     + any(k.accounts) + u"', IzF='"_s + any({u"01"_s, u"04"_s}) + u"', strProgram_Sifra="_s
-                     + db::sql::text(pick(2) == 0 ? d.program + u' ' : d.program) + u", SP="_s
-                     + (pick(2) == 0 ? u"''"_s : u"NULL"_s) + where + QString::number(anyOf(lines)));
-            break;
-        case 4: // what decides whether and when a line counts
-            if (k.kind == 0)
-                d.c.exec(u"update finstavke set prilog="_s + any({u"NULL"_s, u"2"_s}) + u", VrstaKnjige="_s
-                         + any({u"'Pomocna'"_s, u"'pomocna '"_s, u"'Glavna'"_s}) + where + QString::number(anyOf(lines)));
-            else if (k.headerDated)
-                d.c.exec(u"update "_s + k.lines + u" set Iznos=Iznos+1"_s + where + QString::number(anyOf(lines)));
-            else
-                d.c.exec(u"update "_s + k.lines + u" set DatPl="_s + any(kDates)
-                         + (k.kind == 5 ? u", promena=1-coalesce(promena, 0)"_s : QString()) + where
-                         + QString::number(anyOf(lines)));
-            break;
-        case 5: // the header's date (a payment date, a journal's date)
-            d.c.exec(u"update "_s + k.header + u" set "_s + (k.kind == 0 ? u"Datum="_s : u"DatumIsplate="_s)
-                     + any(kDates) + where + QString::number(anyOf(headers)));
-            break;
-        case 6: // a posting's marks, which count nothing
-            d.c.exec(u"update "_s + k.lines + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set PEK='01'"_s) + where
-                     + QString::number(anyOf(lines)));
-            d.c.exec(u"update "_s + k.header + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set Placen=1-Placen"_s)
-                     + where + QString::number(anyOf(headers)));
-            break;
-        case 7: { // a line moved to another of the workstation's headers
-            d.c.exec(u"update "_s + k.lines + u" set "_s + k.link + u'=' + QString::number(anyOf(headers)) + where
-                     + QString::number(anyOf(lines)));
-            break;
-        }
-        case 9: { // a line deleted
-            const qint64 line = anyOf(lines);
-            d.c.exec(u"delete from "_s + k.lines + where + QString::number(line));
-            d.forget(k.kind, false, line);
-            break;
-        }
-        case 8: // the header deleted, its lines left behind (counted no more)
-        case 11: { // or deleted with it in one statement
-            const qint64 header = anyOf(headers);
-            if (op == 8) {
-                d.c.exec(u"delete from "_s + k.header + where + QString::number(header));
-            } else {
-                for (const auto& r : d.c.query(u"select Record from "_s + k.lines + u" where "_s + k.link + u'='
-                                               + QString::number(header))
+            case 1: // lines of kind 1 in one round trip, as generated requests are written
+            {
+                const Kind& payments = kindOf(1);
+                const std::vector<qint64> own = d.owned(1, true);
+                const qint64 header = own.empty() ? addHeader(d, payments) : anyOf(own);
+                std::vector<db::BulkColumn> columns(8);
+                const int rows = 2 + pick(3);
+                for (int r = 0; r < rows; ++r) {
+                    const QStringList values = {QString::number(header), db::sql::text(any(payments.accounts)),
+                                                db::sql::text(any({u"01"_s, u"04"_s})), db::sql::text(u"130"_s),
+                                                db::sql::text(d.program), db::sql::text(d.activity), db::sql::text(u""_s),
+                                                any({u"12.5"_s, u"300"_s, u"0.004"_s})};
+                    for (size_t c = 0; c < columns.size(); ++c)
+                        ASSERT_TRUE(columns[c].add(values[static_cast<qsizetype>(c)]));
+                }
+                const qint64 first = d.c.insertBulk(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
+                                                    "PASifra, SP, Iznos) values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                                    columns);
+                for (const auto& r : d.c.query(u"select Record from prilogstavke1 where RecFin="_s + QString::number(header)
+                                               + u" and Record>="_s + QString::number(first))
                                          .rows)
-                    d.forget(k.kind, false, r[0].toLongLong());
-                d.c.exec(u"delete g, s from "_s + k.header + u" g left join "_s + k.lines + u" s on s."_s + k.link
-                         + u"=g.Record where g.Record="_s + QString::number(header));
+                    d.rows.push_back({1, false, r[0].toLongLong()});
+                break;
             }
-            d.forget(k.kind, true, header);
-            break;
-        }
-        case 10: // a line changed by a statement that also changes its header
-            d.c.exec(u"update "_s + k.lines + u" s join "_s + k.header + u" g on g.Record=s."_s + k.link + u" set "_s
-                     + (k.kind == 0 ? u"s.Dug=s.Dug+2, g.Datum="_s : u"s.Iznos=s.Iznos+2, g.DatumIsplate="_s)
-                     + any(kDates) + u" where s.Record="_s + QString::number(anyOf(lines)));
-            break;
-        case 12: // the unit ends
-            if (pick(3) == 0) {
-                d.c.exec(u"rollback"_s);
-                d.rows = d.committed;
-            } else {
-                d.c.exec(u"commit"_s);
-                d.committed = d.rows;
+            case 2: // an amount typed again
+                d.c.exec(u"update "_s + k.lines
+                         + (k.kind == 0 ? u" set Dug="_s + any(kAmounts) + u", Potrazivanje="_s + any(kAmounts)
+                                        : u" set Iznos="_s + any(kAmounts))
+                         + where + QString::number(anyOf(lines)));
+                break;
+            case 3: // booked on another account, source or spelling of the codes
+                d.c.exec(u"update "_s + k.lines + u" set "_s + (k.kind == 0 ? u"SifraKonta"_s : u"EK"_s) + u"='"_s
+                         + any(k.accounts) + u"', IzF='"_s + any({u"01"_s, u"04"_s}) + u"', strProgram_Sifra="_s
+                         + db::sql::text(pick(2) == 0 ? d.program + u' ' : d.program) + u", SP="_s
+                         + (pick(2) == 0 ? u"''"_s : u"NULL"_s) + where + QString::number(anyOf(lines)));
+                break;
+            case 4: // what decides whether and when a line counts
+                if (k.kind == 0)
+                    d.c.exec(u"update finstavke set prilog="_s + any({u"NULL"_s, u"2"_s}) + u", VrstaKnjige="_s
+                             + any({u"'Pomocna'"_s, u"'pomocna '"_s, u"'Glavna'"_s}) + where + QString::number(anyOf(lines)));
+                else if (k.headerDated)
+                    d.c.exec(u"update "_s + k.lines + u" set Iznos=Iznos+1"_s + where + QString::number(anyOf(lines)));
+                else
+                    d.c.exec(u"update "_s + k.lines + u" set DatPl="_s + any(kDates)
+                             + (k.kind == 5 ? u", promena=1-coalesce(promena, 0)"_s : QString()) + where
+                             + QString::number(anyOf(lines)));
+                break;
+            case 5: // the header's date (a payment date, a journal's date)
+                d.c.exec(u"update "_s + k.header + u" set "_s + (k.kind == 0 ? u"Datum="_s : u"DatumIsplate="_s)
+                         + any(kDates) + where + QString::number(anyOf(headers)));
+                break;
+            case 6: // a posting's marks, which count nothing
+                d.c.exec(u"update "_s + k.lines + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set PEK='01'"_s) + where
+                         + QString::number(anyOf(lines)));
+                d.c.exec(u"update "_s + k.header + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set Placen=1-Placen"_s)
+                         + where + QString::number(anyOf(headers)));
+                break;
+            case 7: { // a line moved to another of the workstation's headers
+                d.c.exec(u"update "_s + k.lines + u" set "_s + k.link + u'=' + QString::number(anyOf(headers)) + where
+                         + QString::number(anyOf(lines)));
+                break;
             }
-            d.open = false;
-            break;
-        }
+            case 9: { // a line deleted
+                const qint64 line = anyOf(lines);
+                d.c.exec(u"delete from "_s + k.lines + where + QString::number(line));
+                d.forget(k.kind, false, line);
+                break;
+            }
+            case 8: // the header deleted, its lines left behind (counted no more)
+            case 11: { // or deleted with it in one statement
+                const qint64 header = anyOf(headers);
+                if (op == 8) {
+                    d.c.exec(u"delete from "_s + k.header + where + QString::number(header));
+                } else {
+                    for (const auto& r : d.c.query(u"select Record from "_s + k.lines + u" where "_s + k.link + u'='
+                                                   + QString::number(header))
+                                             .rows)
+                        d.forget(k.kind, false, r[0].toLongLong());
+                    d.c.exec(u"delete g, s from "_s + k.header + u" g left join "_s + k.lines + u" s on s."_s + k.link
+                             + u"=g.Record where g.Record="_s + QString::number(header));
+                }
+                d.forget(k.kind, true, header);
+                break;
+            }
+            case 10: // a line changed by a statement that also changes its header
+                d.c.exec(u"update "_s + k.lines + u" s join "_s + k.header + u" g on g.Record=s."_s + k.link + u" set "_s
+                         + (k.kind == 0 ? u"s.Dug=s.Dug+2, g.Datum="_s : u"s.Iznos=s.Iznos+2, g.DatumIsplate="_s)
+                         + any(kDates) + u" where s.Record="_s + QString::number(anyOf(lines)));
+                break;
+            case 12: // the unit ends
+                if (pick(3) == 0) {
+                    d.c.exec(u"rollback"_s);
+                    d.rows = d.committed;
+                } else {
+                    d.c.exec(u"commit"_s);
+                    d.committed = d.rows;
+                }
+                d.open = false;
+                break;
+            }
+        }).join();
+        if (HasFatalFailure())
+            return;
         for (int q = 0; q < 3; ++q) {
             const auto [what, check] = ask(pick(2) == 0 ? a : b);
             const QString differs = disagreement(check);
@@ -497,13 +511,24 @@ TEST_F(BudgetBalances, AHeaderAndALineWrittenAtTheSameMomentWaitForEachOtherAndB
 }
 
 // Every statement of the count and of the removal, with the session ending
-// after it (as a killed program's does) or with another workstation writing
-// a request before the next one: a year that carries the mark has every
+// before it (as a killed program's does) or with another workstation writing
+// a request before it is sent: a year that carries the mark has every
 // trigger and balances that are what the lines sum.
 TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
 {
-    const QStringList keep = schema::BudgetBalanceUnmarkStatements(kYear) + schema::BudgetBalanceCountStatements(kYear);
-    const QStringList removal = schema::BudgetBalanceRemovalStatements(kYear);
+    const schema::KeptTable& balances = schema::BudgetBalancesTable();
+    using Routine = std::function<void(db::Connection&)>;
+    const Routine keep = [&](db::Connection& c) { schema::KeepTable(c, kYear, balances, 10); };
+    const Routine forget = [&](db::Connection& c) { schema::ForgetTable(c, kYear, balances); };
+    // How many statements a routine sends when nothing stops it.
+    const auto statementsOf = [&](const Routine& routine) {
+        db::Connection c;
+        testutil::connectAdmin(c);
+        qsizetype n = 0;
+        c.setStatementObserver([&](const QByteArray&) { ++n; });
+        routine(c);
+        return n;
+    };
     int amount = 10;
     // A workstation's request: a header and its line, committed.
     const auto request = [&](db::Connection& c) {
@@ -526,67 +551,80 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
     // one a stopped count left too.
     struct Run {
         const char* name;
-        QStringList statements;
+        Routine routine;
         bool fromKept;
     };
-    for (const auto& [name, statements, fromKept] : {Run{"count", keep, false}, Run{"removal", removal, true}}) {
-        for (qsizetype n = 0; n <= statements.size(); ++n) {
-            const std::string when = std::string(name) + ", after statement " + std::to_string(n) + " of "
-                + std::to_string(statements.size());
+    for (const auto& [name, routine, fromKept] : {Run{"count", keep, false}, Run{"removal", forget, true}}) {
+        if (!marked())
+            keep(admin);
+        const qsizetype statements = statementsOf(routine);
+        ASSERT_GT(statements, 3);
+        for (qsizetype n = 0; n <= statements; ++n) {
+            const std::string when = std::string(name) + ", before statement " + std::to_string(n) + " of "
+                + std::to_string(statements);
             SCOPED_TRACE(when);
-            // Ended after statement n, then a request written; from a year
-            // with the mark.
+            // The session ended before statement n (none of the rest sent),
+            // then a request written; from a year with the mark.
             if (!marked())
-                schema::KeepBudgetBalances(admin, kYear, 10);
+                keep(admin);
             {
                 db::Connection stopped;
                 testutil::connectAdmin(stopped);
-                stopped.exec(u"set autocommit=0"_s);
-                for (qsizetype i = 0; i < n; ++i)
-                    stopped.exec(statements[i]);
+                qsizetype sent = 0;
+                stopped.setStatementObserver([&](const QByteArray&) {
+                    if (sent++ >= n)
+                        throw db::DbError(u"stopped"_s);
+                });
+                try {
+                    routine(stopped);
+                } catch (const db::DbError&) {
+                }
             }
             request(writer);
             exact("stopped " + when);
 
-            // A request written between statement n and the next, the rest
-            // run.
+            // A request written before statement n is sent, the rest run.
             if (fromKept && !marked())
-                schema::KeepBudgetBalances(admin, kYear, 10);
+                keep(admin);
             db::Connection running;
             testutil::connectAdmin(running);
-            running.exec(u"set autocommit=0"_s);
-            for (qsizetype i = 0; i < n; ++i)
-                running.exec(statements[i]);
             const qint64 runner = running.scalar(u"select connection_id()"_s).toLongLong();
             std::atomic<bool> written{false};
-            std::thread between([&] {
-                try {
-                    db::Connection theirs;
-                    testutil::connectAdmin(theirs);
-                    request(theirs);
-                } catch (const std::exception& e) {
-                    ADD_FAILURE() << "the request between failed: " << e.what();
-                }
-                written = true;
-            });
-            // It writes, or waits for the tables the statements hold.
+            std::optional<std::thread> between;
+            qsizetype sent = 0;
             db::Connection watch;
             testutil::connectAdmin(watch);
-            while (!written
-                   && watch.scalar(u"select count(*) from information_schema.processlist where id<>"_s
-                                   + QString::number(runner) + u" and (state like 'Waiting for table%' or state like "
-                                                               "'%lock%') and info like 'insert into Kor1God2024.%'"_s)
-                              .toInt()
-                       == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            for (qsizetype i = n; i < statements.size(); ++i)
-                running.exec(statements[i]);
-            running.exec(u"commit"_s);
-            between.join();
+            running.setStatementObserver([&](const QByteArray&) {
+                if (sent++ != n)
+                    return;
+                between.emplace([&] {
+                    try {
+                        db::Connection theirs;
+                        testutil::connectAdmin(theirs);
+                        request(theirs);
+                    } catch (const std::exception& e) {
+                        ADD_FAILURE() << "the request between failed: " << e.what();
+                    }
+                    written = true;
+                });
+                // It writes, or waits for the tables the statements hold.
+                while (!written
+                       && watch.scalar(u"select count(*) from information_schema.processlist where id<>"_s
+                                       + QString::number(runner)
+                                       + u" and (state like 'Waiting for table%' or state like '%lock%') and info "
+                                         "like 'insert into Kor1God2024.%'"_s)
+                                  .toInt()
+                           == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
+            routine(running);
+            running.setStatementObserver({});
+            if (between)
+                between->join();
             exact("interrupted " + when);
         }
     }
-    schema::KeepBudgetBalances(admin, kYear, 10);
+    keep(admin);
     EXPECT_TRUE(marked());
     EXPECT_EQ(unlikeRecount(), QString());
 }
@@ -606,12 +644,9 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
     };
     const QStringList fresh = triggerTexts();
     ASSERT_EQ(fresh.size(), 30);
-    // The fresh schema's kept table and counted columns are what the count
-    // expects.
-    EXPECT_EQ(schema::ColumnsUnlikeSchema(admin, kYear, schema::BudgetBalanceColumns()), QStringList());
 
     // A year of an earlier version: no balances, no triggers.
-    schema::ForgetBudgetBalances(admin, kYear);
+    schema::ForgetTable(admin, kYear, schema::BudgetBalancesTable());
     EXPECT_EQ(triggers(), 0);
     requestLine(1, u"423111"_s, 400, QDate(2024, 2, 10));
     requestLine(5, u"49423100"_s, 200, QDate(2024, 3, 31));
@@ -634,15 +669,14 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
         testutil::HeldUnit held(program, [&](db::Connection& theirs) {
             theirs.exec(u"select count(*) from Kor1God2024.prilogstavke1"_s);
         });
-        EXPECT_FALSE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+        EXPECT_FALSE(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
     }
     EXPECT_FALSE(marked());
 
-    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+    EXPECT_TRUE(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
     EXPECT_TRUE(marked());
     EXPECT_EQ(triggerTexts(), fresh);
-    EXPECT_EQ(schema::ColumnsUnlikeSchema(admin, kYear, schema::BudgetBalanceColumns()), QStringList());
-    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).isEmpty()) << "nothing is missing any more";
+    EXPECT_TRUE(schema::KeepTablesEverywhere(admin, 1).isEmpty()) << "nothing is missing any more";
 
     // The checks read the balances now: a kept row changed behind the
     // triggers' back shows, and the same check summing does not.
@@ -651,7 +685,7 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
     EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), false).contains(december));
     // Without the mark the start counts the year again.
     exec(u"delete from budzetstanje where Vrsta=-1"_s);
-    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+    EXPECT_TRUE(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
     EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), true).contains(december));
     // November leaves December's change out.
     EXPECT_TRUE(shown(quotaOf(u"423111"_s, 11, kLine), true)
@@ -691,12 +725,12 @@ TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
         // summed, without its mark and its triggers, and the count says why;
         // a kept table turned MyISAM is made anew and counted.
         const bool madeAnew = QLatin1String(c.table) == schema::kBudgetBalancesTable;
-        EXPECT_EQ(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), madeAnew);
+        EXPECT_EQ(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), madeAnew);
         EXPECT_EQ(marked(), madeAnew);
         EXPECT_EQ(triggers(), madeAnew ? 30 : 0);
         if (!madeAnew) {
             try {
-                schema::KeepBudgetBalances(admin, kYear, 10);
+                schema::KeepTable(admin, kYear, schema::BudgetBalancesTable(), 10);
                 ADD_FAILURE() << "counted";
             } catch (const db::DbError& e) {
                 EXPECT_TRUE(e.message().contains(QLatin1String(c.table), Qt::CaseInsensitive))
@@ -727,7 +761,7 @@ TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
         exec(u"delete from prilogstavke5 where Iznos=7"_s);
         exec(u"delete from prilogstavke1 where length(EK)>30"_s);
         exec(u"alter table if exists "_s + QLatin1String(c.table) + u' ' + QLatin1String(c.back));
-        EXPECT_EQ(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), !madeAnew);
+        EXPECT_EQ(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), !madeAnew);
         EXPECT_TRUE(marked());
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString());
     }
@@ -739,8 +773,8 @@ TEST_F(BudgetBalances, TheCountAndItsTriggersRunUnderTheProgramsModeWhateverTheS
     db::Connection restoring;
     testutil::connectAdmin(restoring);
     restoring.exec(u"SET sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION'"_s);
-    schema::ForgetBudgetBalances(restoring, kYear);
-    schema::KeepBudgetBalances(restoring, kYear, 10);
+    schema::ForgetTable(restoring, kYear, schema::BudgetBalancesTable());
+    schema::KeepTable(restoring, kYear, schema::BudgetBalancesTable(), 10);
     EXPECT_EQ(restoring.scalar(u"select @@session.sql_mode"_s).toString(),
               u"NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION"_s);
     EXPECT_TRUE(marked());
