@@ -19,6 +19,7 @@
 #include "BenchDb.h"
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
+#include "requests/lists/CommandRows.h"
 
 #include "requests/data/BudgetChecks.h"
 
@@ -92,12 +93,13 @@ struct Env {
     {
         shell::TPodaciF& podaci = *years[i].podaci;
         const bench::LoadedLine& line = *kLines[l];
-        const bool fits = quota
+        // As a command runs it: the budget line's lock given back, then
+        // what the check found said.
+        const requests::BudgetLineHold hold(podaci);
+        return quota
             ? requests::CheckQuotaAvailable(podaci, 1, line.account + u"111"_s, kDay, amount, codesOf(line))
             : requests::CheckAppropriationAvailable(podaci, 1, line.account + u"111"_s, kDay, amount, u"01"_s,
                                                     codesOf(line));
-        requests::ReleaseBudgetLines(podaci);
-        return fits;
     }
 
     /// The budget part of a DBA's statement: the line's quotas to December,
