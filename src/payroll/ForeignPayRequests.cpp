@@ -244,7 +244,7 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
     QString early;
     {
         db::Transaction refresh(c);
-        RefreshForeignPayOrderPayees(c, calculation);
+        RefreshForeignPayOrderSettings(c, calculation);
         refresh.commit();
         early = requestsRefusal(c, record);
         if (!c.autoCommit())
@@ -268,7 +268,7 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         // The lines and the payees as they are under the calculation's lock
         // (another workstation may have saved a line or the constants
         // meanwhile).
-        RefreshForeignPayOrderPayees(c, calculation);
+        RefreshForeignPayOrderSettings(c, calculation);
         if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
             return lacking;
         const auto& row = h.rows[0];

@@ -24,7 +24,7 @@ namespace payroll {
 /// "devzar" in `vrstaDod`. The requests and the calculation's `blnZahtevi`
 /// are one unit, numbered in the user's series under the series' locks.
 /// The paid orders' payee is first brought to the general constants as they
-/// stand (RefreshForeignPayOrderPayees), so a bank entered after a refusal
+/// stand (RefreshForeignPayOrderSettings), so a bank entered after a refusal
 /// reaches the next try. Refused with nothing written (answer -1) when the
 /// guard "generisanje" refuses, also when another workstation generated them
 /// meanwhile, and, named in one message with where each is entered, when

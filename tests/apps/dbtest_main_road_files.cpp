@@ -675,6 +675,19 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         typeInto(reference, u"97123"_s);
         general->BitBtn7->click(); // "Prihvati"
         closeChild(general);
+        // The net's cost kind gets the accounts its payment books, in the
+        // list the refusal names.
+        auto* costKinds = openWindow<codelists::TUniver1F>(p, window, u"Popisvrstatroskova1"_s);
+        if (!costKinds)
+            return 0;
+        EXPECT_EQ(costKinds->title(), u"Popis vrsta troskova"_s);
+        EXPECT_TRUE(costKinds->list()->locate(u"Naziv"_s, u"Devizne zarade"_s));
+        QTest::mouseClick(costKinds->BitBtn2, Qt::LeftButton); // "Izmeni"
+        type(*costKinds, u"konto1"_s, u"231111"_s);
+        type(*costKinds, u"konto2"_s, u"411111"_s);
+        shoot(*costKinds, u"road-56-foreign-pay-cost-kind"_s);
+        QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
+        closeChild(costKinds);
         // Tried again, the requests are made from the line calculated before.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
@@ -725,7 +738,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     // The requests' refusal named the place of the bank; the bank picked
     // there reached the requests of the next try.
     EXPECT_EQ(requestsRefusal, u"Zahtevi nisu napravljeni:\r\nNije unesen primalac neto zarade (banka): „Devizne zarade” "
-                               "→ „Sifarnici” → „Konstante (opste)”, polje „NBS:”.\r\nOperacija otkazana."_s);
+                               "→ „Sifarnici” → „Konstante (opste)”, polje „NBS:”.\r\nNije uneto konto: „Popis vrsta "
+                               "troskova” – „Devizne zarade” – „Konto klase 2:”.\r\nNije uneto konto: „Popis vrsta "
+                               "troskova” – „Devizne zarade” – „Konto klase 4:”.\r\nOperacija otkazana."_s);
     // The net 1 120,00 at 117,25 is 131 320,00 dinars, and the commission
     // 0,40: commitment and payment to the bank's account, its reference.
     for (const QString& table : {u"priloggla5"_s, u"priloggla"_s})
