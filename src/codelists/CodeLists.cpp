@@ -548,7 +548,7 @@ const QString kProgramCodes = u"MySifrePrograma"_s;
 const QString kProgramCodesTwin = u"MySifrePrograma_LookUp"_s;
 const QString kNoDirectUser = u"Indirektni korisnik se unosi uz svog direktnog korisnika, a nijedan nije izabran. "
                               "Izaberite direktnog korisnika u gornjoj listi; ako je ona prazna, unesite ga u "
-                              "Šifarnici → Sifarnici → Popis direktnih korisnika."_s;
+                              "\"Šifarnici\" → \"Sifarnici\" → \"Popis direktnih korisnika\"."_s;
 
 // The program codes of the budget frame, masters of the classifications.
 void createProgramCodes(shell::TPodaciF& podaci)

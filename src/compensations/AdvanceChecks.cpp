@@ -1,5 +1,6 @@
 #include "compensations/AdvanceChecks.h"
 
+#include "compensations/ConstantsCheck.h"
 #include "contracts/ContractPage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -130,6 +131,24 @@ QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Data
     if (edition == core::Edition::ProgramBudget)
         names.remove(u"SP"_s); // a lookup list there, shown by its own box
     return names;
+}
+
+QString EmployeeMunicipalityGap(shell::TPodaciF& podaci, const QString& employee, const QString& kind)
+{
+    if (employee.trimmed().isEmpty())
+        return {};
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const db::ResultSet r = c.query(
+        u"select trim(concat(ifnull(z.Ime,''),' ',ifnull(z.Prezime,''))), "
+        "exists(select 1 from zaposleni o where o.Status='Opstine' and o.Sifra=z.SifraOpstine "
+        "and coalesce(z.SifraOpstine, '')<>'') from zaposleni z where z.Status='stalno zaposlen' and z.Sifra="_s
+        + db::sql::text(employee) + u" order by z.Record limit 1"_s);
+    if (r.rows.empty() || r.rows[0][1].toInt() == 1)
+        return {};
+    return u"Zaposleni ["_s + employee + u' ' + r.rows[0][0].toString()
+        + u"] nema opštinu stanovanja, kojoj se plaća porez na naknadu. Unosi se u "_s
+        + CompensationWindowPlace(podaci, kind, CompensationWindow::Employees) + u", polje \"Opština\"."_s;
 }
 
 QString AdvanceHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, const QString& caption,

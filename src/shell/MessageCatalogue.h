@@ -3,6 +3,7 @@
 #include "platform/core/Edition.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -54,7 +55,13 @@ int ShowCodedMessage(int code, const QString& title, int kind);
 /// about ("Polje: " and the field's caption); without a field, as above.
 int ShowCodedMessage(int code, const QString& title, int kind, const QString& field);
 
+/// As above about several fields: "Polje: " and the one caption, or
+/// "Polja: " and the captions separated by commas.
+int ShowCodedMessage(int code, const QString& title, int kind, const QStringList& fields);
+
 /// The text ShowCodedMessage shows for `code` about `field`.
 QString CodedMessageText(int code, const QString& field);
+/// The text ShowCodedMessage shows for `code` about `fields`.
+QString CodedMessageText(int code, const QStringList& fields);
 
 } // namespace shell

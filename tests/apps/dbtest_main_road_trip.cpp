@@ -10,6 +10,7 @@
 // calculation with its requests and its payment posted.
 
 #include "main_road.h"
+#include "refusal_places.h"
 
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
@@ -421,6 +422,9 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         // The advance first, as a newcomer goes: refused until the
         // categories' accounts and the constants are entered.
         enterAdvance(p, window, pb, [&] {
+            // The refusal followed to each window it names, the advance
+            // still open, and its labels found there.
+            refusaltest::followRefusal(window, settingsRefusal);
             enterCategories(p, window);
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -438,14 +442,18 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
-    // Every missing setting of a business trip named in the one refusal.
-    const QStringList refusal = settingsRefusal.split(u"\r\n"_s);
-    for (const QString& line : {u"U popisu kategorija nije popunjen konto za šifru 02NK."_s,
-                                u"U popisu kategorija nije popunjen konto za šifru 03NK."_s,
-                                u"U popisu kategorija nije popunjen konto za šifru 04NK."_s,
-                                u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."_s,
-                                u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama."_s})
-        EXPECT_TRUE(refusal.contains(line)) << line.toStdString() << "\n" << settingsRefusal.toStdString();
+    // Every missing setting of a business trip named in the one refusal,
+    // under the window it is entered in, by the label it has there.
+    std::vector<std::pair<QString, QStringList>> named;
+    for (const refusaltest::NamedPlace& place : refusaltest::placesIn(settingsRefusal))
+        named.push_back({place.path.value(place.path.size() - 1), place.labels});
+    const std::vector<std::pair<QString, QStringList>> expected = {
+        {u"Popis kategorija naknada troskova"_s, {u"Konto"_s, u"Konto"_s, u"Konto"_s}},
+        {u"Konstante potrebne za naknade troskova"_s,
+         {u"Stopa poreza na dohodak"_s, u"Porez i dopr.(Racun)"_s, u"Konto '4' (zahtevi Služ. put)"_s}}};
+    EXPECT_EQ(named, expected) << settingsRefusal.toStdString();
+    for (const QString& code : {u"02NK"_s, u"03NK"_s, u"04NK"_s})
+        EXPECT_TRUE(settingsRefusal.contains(u"šifra "_s + code)) << settingsRefusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)
                   .toString()
