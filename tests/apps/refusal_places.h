@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -80,21 +81,35 @@ inline QString bareLabel(QString text)
     return text.trimmed();
 }
 
-/// Every label, button, box, group, tab and column caption `window` holds.
+/// Whether `w` is shown in `window`: neither it nor a widget it sits in is
+/// hidden, except a page that its stack or tabs show on request.
+inline bool shownIn(QWidget* w, QWidget& window)
+{
+    for (QWidget* at = w; at && at != &window; at = at->parentWidget())
+        if (at->isHidden() && !qobject_cast<QStackedWidget*>(at->parentWidget()))
+            return false;
+    return true;
+}
+
+/// Every label, button, box, group, tab and column caption `window` shows
+/// (on any of its pages).
 inline QStringList labelsOf(QWidget& window)
 {
     QStringList shown;
     for (QLabel* l : window.findChildren<QLabel*>())
-        shown << bareLabel(l->text());
+        if (shownIn(l, window))
+            shown << bareLabel(l->text());
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-        shown << bareLabel(b->text());
+        if (shownIn(b, window))
+            shown << bareLabel(b->text());
     for (QGroupBox* g : window.findChildren<QGroupBox*>())
-        shown << bareLabel(g->title());
+        if (shownIn(g, window))
+            shown << bareLabel(g->title());
     for (QTabWidget* t : window.findChildren<QTabWidget*>())
         for (int i = 0; i < t->count(); ++i)
             shown << bareLabel(t->tabText(i));
     for (QTableView* grid : window.findChildren<QTableView*>())
-        if (QAbstractItemModel* m = grid->model())
+        if (QAbstractItemModel* m = grid->model(); m && shownIn(grid, window))
             for (int c = 0; c < m->columnCount(); ++c)
                 if (!grid->isColumnHidden(c))
                     shown << bareLabel(m->headerData(c, Qt::Horizontal).toString());
