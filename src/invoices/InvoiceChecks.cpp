@@ -95,6 +95,8 @@ bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
                   "<Polje u produžetku Namene>."_s,
                   {u"OS"_s});
     require(!empty(u"SifraPartnera"_s), u"Dobavljac"_s, u"SifraPartnera"_s);
+    // The account its payments' requests pay to.
+    require(!empty(u"RacunDob"_s), u"Račun dobavljača"_s, u"RacunDob"_s);
     require(!empty(u"Rac"_s), u"Nas racun"_s, u"Rac"_s);
     require(!empty(u"BrojDok"_s), u"Broj dokumenta"_s, u"BrojDok"_s);
     require(!empty(u"Poziv"_s), u"Poziv"_s, u"Poziv"_s);

@@ -196,7 +196,8 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
     const bool pb = beginTheRoad(p);
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
-    QString invoicePosting, paymentPosting;
+    QString invoicePosting, paymentPosting, accountRefusal;
+    const QString kOtherSupplierAccount = u"205-0000000001111-22"_s;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb, true);
@@ -218,9 +219,15 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
         enterInvoicePayment(p, *form, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        // The supplier's account is changed while the payment has no
+        // request, and kept once it has one.
+        EXPECT_EQ(changeSupplierAccount(p, *form, kOtherSupplierAccount, false), QString());
+        EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), kOtherSupplierAccount);
         generateRequest(p, *form);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        accountRefusal = changeSupplierAccount(p, *form, u"160-0000000012345-67"_s, true);
+        EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), kOtherSupplierAccount);
         postInvoice(p, *form, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
@@ -265,11 +272,15 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + y + u"ulplacanja"_s)
                   .toString(),
               u"12000.000/426111/01/791111/221"_s);
-    // The payment's request holds its amount on the invoice's line.
-    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', sum(s.Iznos), '/', min(s.EK)) from "_s + y
-                           + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
+    // The payment's request holds its amount on the invoice's line and pays
+    // the supplier's account chosen before it was made.
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', sum(s.Iznos), '/', min(s.EK), '/', min(g.RacunKomitenta)) "
+                           "from "_s
+                           + y + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
                   .toString(),
-              u"1/12000.000/426111"_s);
+              u"1/12000.000/426111/"_s + kOtherSupplierAccount);
+    EXPECT_TRUE(accountRefusal.startsWith(u"Zahtevi za plaćanja ovog dokumenta su već napravljeni"_s))
+        << accountRefusal.toStdString();
     // The invoice posted as an accrued expense owed to the supplier, its
     // payment as the expense of the budget line paid from the source's
     // revenue: on the form's pages and in the ledger.

@@ -930,6 +930,15 @@ protected:
         pickIn(form.Frame51->Namena, purpose);
         // The VAT amounts stay closed until a VAT payer is the supplier.
         EXPECT_FALSE(form.Frame51->vatEdits.front()->isEnabled());
+        // The supplier's code typed brings its name and account; then the
+        // supplier picked from the register, as most users do.
+        const QString supplier
+            = admin.scalar(u"select Sifra from Kor1God"_s + QString::number(apptest::firstYear())
+                           + u".zaposleni where Status='komitent' and Naziv='Papirnica d.o.o.'"_s)
+                  .toString();
+        type(form, u"SifraPartnera"_s, supplier);
+        EXPECT_EQ(form.Frame51->edit(u"DobNaziv"_s)->text(), u"Papirnica d.o.o."_s);
+        EXPECT_EQ(form.Frame51->edit(u"RacunDob"_s)->text(), u"160-0000000012345-67"_s);
         p.expectModalRun();
         whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
             ASSERT_TRUE(list.list()->locate(u"Naziv"_s, u"Papirnica d.o.o."_s));
@@ -1017,6 +1026,33 @@ protected:
         f.BitBtn2->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");
         ASSERT_EQ(pay->state(), db::Dataset::State::Browse) << "the payment was not saved";
+    }
+
+    /// The supplier's account changed with the "..." beside "Račun
+    /// dobavljača" on the saved invoice: in the list of the supplier's
+    /// further accounts (empty, saying where its card's account comes from)
+    /// `account` added and taken. The message shown, if any.
+    static QString changeSupplierAccount(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& account,
+                                         bool refused)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([account](codelists::TUniver1F& list) {
+            EXPECT_EQ(list.title(), u"Racuni komitenata"_s);
+            if (list.list()->isEmpty()) {
+                EXPECT_TRUE(list.EmptyHint->text().contains(u"160-0000000012345-67"_s))
+                    << list.EmptyHint->text().toStdString();
+            }
+            if (!list.list()->locate(u"Racun"_s, account))
+                addCodeListRow(list, {{u"Racun"_s, account}});
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        if (refused)
+            p.expectMessage();
+        const size_t before = p.prompts.size();
+        form.Frame51->SpeedButton3->click();
+        EXPECT_EQ(p.problems(), "");
+        return p.prompts.size() > before + 1 ? p.prompts.back().text : QString();
     }
 
     /// "Generisanje zahteva" of the payment: a new commitment and a new
