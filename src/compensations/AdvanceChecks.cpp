@@ -133,6 +133,11 @@ QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Data
     return names;
 }
 
+QString AdvanceClaimAccount(const QString& kind)
+{
+    return kind == u"devizne"_s ? u"122142"_s : u"122141"_s;
+}
+
 QString EmployeeMunicipalityGap(shell::TPodaciF& podaci, const QString& employee, const QString& kind)
 {
     if (employee.trimmed().isEmpty())
@@ -221,6 +226,13 @@ QStringList AdvanceItemGaps(shell::TPodaciF& podaci, const db::Dataset& item, co
         require(!advanceText(item, u"SifraValute"_s).isEmpty(), u"Valuta"_s);
     }
     require(!names.value(u"strPlacanje_Sifra"_s).isEmpty(), u"Šifra plaćanja"_s);
+    // The payment posting debits the advance's claim (and the expense) and
+    // credits the payment account: the same account on both sides cancels.
+    const QString paid = advanceText(item, u"KontoPlac"_s);
+    if (!paid.isEmpty() && (paid == AdvanceClaimAccount(kind) || paid == advanceText(item, u"Konto"_s)))
+        gaps.lines << u"Konto plaćanja ["_s + paid
+                          + u"] se istim plaćanjem i zadužuje i odobrava za isti iznos, pa bi se knjiženje poništilo "
+                            "samo sobom. Unesite konto prihoda izvora finansiranja (klasa 7, npr. 791111)."_s;
     return gaps.lines;
 }
 

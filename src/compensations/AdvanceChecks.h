@@ -37,6 +37,10 @@ enum AdvancePageKind : int {
 /// that is empty or not in its list has an empty name.
 QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Dataset& row, core::Edition edition);
 
+/// The claim account an advance of compensation kind `kind` is paid to the
+/// employee on: 122142 for foreign per diems, 122141 otherwise.
+QString AdvanceClaimAccount(const QString& kind);
+
 /// The line refusing an advance of compensation kind `kind` for permanent
 /// employee `employee` whose municipality of residence is empty or not in
 /// the municipalities' list: the income tax of the compensation is paid to

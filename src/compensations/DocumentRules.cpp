@@ -1,5 +1,7 @@
 #include "compensations/DocumentRules.h"
 
+#include "requests/data/RevenueProposal.h"
+
 #include "codelists/KonstanteF.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
@@ -109,6 +111,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
             inMonth->given(f.dataset());
         };
         d.field(u"SifraDrzave"_s).onChange = CountryCleared;
+        // The revenue account of the advance's source is proposed with the source.
+        requests::ProposeRevenueAccountFromSource(d, u"IzF"_s, u"KontoPlac"_s);
         // The provisional advance of a new document, until its items are saved.
         for (const char* c : {"Iznos", "Kurs", "Kolicina", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna"})
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) { provisionalAdvance(f.dataset()); };

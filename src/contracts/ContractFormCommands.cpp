@@ -203,17 +203,19 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
         pickers.pickMasterDetail(row, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, u"PEK"_s,
                                  u"Konto"_s);
     } else if (field == u"IzF"_s) {
-        if (pickers.PickSourceOfFinancing(row)) {
-            row.field(u"KontoPlac"_s).setValue(QString());
+        // The source's revenue account follows the source (the line's rule).
+        if (pickers.PickSourceOfFinancing(row))
             row.field(u"PIF"_s).setValue(QString());
-        }
     } else if (field == u"KontoPlac"_s) {
         const QString source = db::currentFieldText(&row, u"IzF"_s).trimmed();
         if (source.isEmpty()) {
             ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
             return;
         }
-        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+        // The revenue accounts are the source's: the sources are opened to
+        // stand on it (a list not yet opened left the picker empty).
+        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s);
+            sources && (sources->active() || podaci.OpenTableChecked(*sources, sources->filter())))
             sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
         pickers.pickSingle(row, single(u"Izaberite konto"_s, u"2"_s, u"MyKontoPrihod"_s, u"kontaprihod u autori"_s),
                            u"Vrsta='7'"_s, field);

@@ -1,4 +1,6 @@
 #include "contracts/ContractPage.h"
+
+#include "requests/data/RevenueProposal.h"
 #include "shell/PersonNames.h"
 
 #include "codelists/KonstanteF.h"
@@ -117,7 +119,9 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     addEdit(lg, row++, 0, u"Ekonomska klasifikacija:"_s, u"Konto"_s, false);
     addEdit(lg, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false);
     addEdit(lg, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false);
-    addEdit(lg, row++, 4, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    ui::DbLineEdit* closing = addEdit(lg, row++, 4, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    closing->setPlaceholderText(requests::RevenueAccountPlaceholder());
+    closing->setToolTip(requests::RevenueAccountHint());
     addEdit(lg, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false);
     lg->addWidget(new QLabel(u"Vrsta isplate:"_s, linePanel), row, 0);
     Vrstaisplate = new ui::DbComboBox(linePanel);

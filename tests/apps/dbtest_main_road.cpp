@@ -196,7 +196,7 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
     const bool pb = beginTheRoad(p);
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
-    QString invoicePosting, paymentPosting, accountRefusal;
+    QString invoicePosting, paymentPosting, accountRefusal, postingQuestion;
     const QString kOtherSupplierAccount = u"205-0000000001111-22"_s;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
@@ -228,6 +228,7 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
             return 0;
         accountRefusal = changeSupplierAccount(p, *form, u"160-0000000012345-67"_s, true);
         EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), kOtherSupplierAccount);
+        postingQuestion = postRequestBeforeInvoice(p, *form);
         postInvoice(p, *form, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
@@ -281,6 +282,8 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
               u"1/12000.000/426111/"_s + kOtherSupplierAccount);
     EXPECT_TRUE(accountRefusal.startsWith(u"Zahtevi za plaćanja ovog dokumenta su već napravljeni"_s))
         << accountRefusal.toStdString();
+    // The payment's posting first says that its invoice is not posted yet.
+    EXPECT_TRUE(postingQuestion.startsWith(u"Račun ovog plaćanja još nije proknjižen"_s)) << postingQuestion.toStdString();
     // The invoice posted as an accrued expense owed to the supplier, its
     // payment as the expense of the budget line paid from the source's
     // revenue: on the form's pages and in the ledger.

@@ -175,7 +175,8 @@ protected:
     /// (the text kept in `refused`); `completeSettings` enters them in
     /// their windows, and the advance, still open, goes on.
     static void enterAdvance(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
-                             const std::function<void()>& completeSettings = {}, QString* refused = nullptr)
+                             const std::function<void()>& completeSettings = {}, QString* refused = nullptr,
+                             QString* proposedPayment = nullptr)
     {
         run(window, u"Obracunakontacijetroskovasluzbenogputa2"_s);
         auto* form = activeChild<contracts::TUnosAutoriF>(window);
@@ -208,9 +209,13 @@ protected:
         db::Dataset* item = form->UniverDS();
         ASSERT_EQ(item->state(), db::Dataset::State::Insert) << p.problems();
         const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+        // The payment account says what it wants and is proposed from the
+        // source; the newcomer types the advance's own account over it, which
+        // the refusal below names.
+        EXPECT_FALSE(page.edit(u"KontoPlac"_s)->placeholderText().isEmpty());
         std::vector<std::pair<QString, QString>> typed = {
             {u"DatumIsplate"_s, today}, {u"Brojugovora"_s, u"PN-1"_s}, {u"OpisTransakcije"_s, u"Službeni put u Beograd"_s},
-            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s}};
+            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -222,6 +227,16 @@ protected:
             e->selectAll();
             typeInto(e, text);
         }
+        if (proposedPayment)
+            *proposedPayment = page.edit(u"KontoPlac"_s)->text();
+        const auto typePayment = [&page](const QString& account) {
+            ui::DbLineEdit* e = page.edit(u"KontoPlac"_s);
+            reach(e);
+            e->setFocus();
+            e->selectAll();
+            typeInto(e, account);
+        };
+        typePayment(completeSettings ? u"122141"_s : u"791111"_s);
         // The sub-code of the trip's expense account, picked under it.
         p.expectModalRun();
         whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
@@ -268,6 +283,7 @@ protected:
             window.mdiArea()->setActiveSubWindow(child);
             QCoreApplication::processEvents();
             ASSERT_EQ(activeChild<contracts::TUnosAutoriF>(window), form);
+            typePayment(u"791111"_s);
         }
         // "Troškovi": the item saved, then its cost lines.
         p.expectModalRun();
@@ -408,7 +424,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
-    QString advancePosted, closingShown, settingsRefusal;
+    QString advancePosted, closingShown, settingsRefusal, proposedPayment;
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -429,7 +445,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
             if (::testing::Test::HasFatalFailure())
                 return;
             enterConstants(p, window);
-        }, &settingsRefusal);
+        }, &settingsRefusal, &proposedPayment);
         if (::testing::Test::HasFatalFailure())
             return 0;
         advancePosted = admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', "
@@ -454,6 +470,11 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_EQ(named, expected) << settingsRefusal.toStdString();
     for (const QString& code : {u"02NK"_s, u"03NK"_s, u"04NK"_s})
         EXPECT_TRUE(settingsRefusal.contains(u"šifra "_s + code)) << settingsRefusal.toStdString();
+    // The source proposed its revenue account; the advance's own account
+    // typed over it was refused, as its pair would cancel itself.
+    EXPECT_EQ(proposedPayment, u"791111"_s);
+    EXPECT_TRUE(settingsRefusal.contains(u"Konto plaćanja [122141] se istim plaćanjem i zadužuje i odobrava"_s))
+        << settingsRefusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)
                   .toString()

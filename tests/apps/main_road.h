@@ -997,7 +997,12 @@ protected:
         EXPECT_EQ(pay->field(u"IKNaziv"_s).asString(), u"Ambulanta Centar"_s);
         type(f, u"EK"_s, kAccount);
         type(f, u"PEK"_s, u"00"_s);
+        // The closing account says what it wants, and the source proposes
+        // its revenue account.
+        EXPECT_FALSE(f.edit(u"KontoZatv"_s)->placeholderText().isEmpty());
+        EXPECT_FALSE(f.edit(u"KontoZatv"_s)->toolTip().isEmpty());
         type(f, u"IzF"_s, u"01"_s);
+        EXPECT_EQ(pay->field(u"KontoZatv"_s).asString(), u"791111"_s) << "the source's revenue account proposed";
         type(f, u"PIF"_s, u"00"_s);
         EXPECT_FALSE(pay->field(u"EKNaziv"_s).asString().isEmpty());
         EXPECT_FALSE(pay->field(u"IzFNaziv"_s).asString().isEmpty());
@@ -1107,6 +1112,18 @@ protected:
         });
         form.BitBtn7->click();
         ASSERT_EQ(p.problems(), "");
+    }
+
+    /// "Knjizenje zahteva" of the payment before its invoice is posted: the
+    /// form says so and asks; answered No, nothing is posted. The question.
+    static QString postRequestBeforeInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        p.expectMessage(ui::Button::No);
+        form.Frame61->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(form.PlacanjaS()->field(u"finBroj"_s).asInteger(), 0) << "the payment was posted";
+        return p.prompts.back().text;
     }
 
     /// "Knjizenje zahteva" of the payment on "Placanja", into a new order.

@@ -632,6 +632,37 @@ TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
     EXPECT_EQ(refusal(form->Frame61->BitBtn5), u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s);
 }
 
+TEST_P(InvoiceForm, AClosingAccountThatItsPaymentWouldDebitToo)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '426111')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* pay = form->PlacanjaS();
+    ASSERT_FALSE(pay->isEmpty());
+    // {closing account, whether its pair cancels itself}: the supplier's
+    // account and the payment's own expense are debited by the payment.
+    const std::pair<QString, bool> cases[] = {
+        {u"252111"_s, true}, {u"426111"_s, true}, {u"791111"_s, false}, {u"121111"_s, false}};
+    pay->edit();
+    for (const auto& [closing, cancels] : cases) {
+        SCOPED_TRACE(closing.toStdString());
+        pay->field(u"KontoZatv"_s).setValue(closing);
+        ui::ScriptedPrompter p;
+        p.expectMessage(); // the other fields of the stored payment are empty
+        form->Frame61->BitBtn2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text.contains(u"Konto zatvaranja ["_s + closing
+                                             + u"] se istim plaćanjem i zadužuje i odobrava"_s),
+                  cancels)
+            << p.prompts[0].text.toStdString();
+        EXPECT_EQ(form->Frame61->edit(u"KontoZatv"_s)->property("missingMarked").toBool(), cancels);
+    }
+    form->Frame61->BitBtn3->click();
+}
+
 TEST_P(InvoiceForm, ObrisiOfAPaymentAsksFirst)
 {
     const qint64 invoice = document(u"ulracuni"_s, 1);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Dataset;
+}
+
+namespace requests {
+
+/// The revenue account the settings propose for source of financing
+/// `source`: the one account of class 7 configured for it ("Kontiranje
+/// prihoda" of "Popis izvora finansiranja"); empty when it has none or
+/// several. Reads through the dataset's own connection.
+QString ProposedRevenueAccount(db::Dataset& row, const QString& source);
+
+/// Proposes the closing account of a row from its source: whenever
+/// `sourceField` of a row being entered changes, `accountField` (the
+/// payment's "Konto zatvaranja", an advance's "Konto plaćanja") gets the
+/// source's one configured revenue account, unless it holds an account
+/// already configured for the new source. An account the user typed for
+/// which the source has no configuration is left as it is when nothing can
+/// be proposed. Call from the dataset's afterOpen (the fields exist then).
+void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField, const QString& accountField);
+
+/// The tooltip of a closing account's box: what it holds and where it comes
+/// from.
+QString RevenueAccountHint();
+/// The short grey text an empty closing account's box shows.
+QString RevenueAccountPlaceholder();
+
+} // namespace requests
