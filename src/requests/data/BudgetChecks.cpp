@@ -1,5 +1,8 @@
 #include "requests/data/BudgetChecks.h"
 
+#include "edition/EditionPolicy.h"
+#include "shell/MenuPlace.h"
+
 #include "requests/data/BudgetSql.h"
 
 #include "platform/db/Dataset.h"
@@ -153,7 +156,29 @@ bool fits(core::Money remaining, core::Money amount)
     return remaining - amount >= core::Money();
 }
 
+BudgetWarningsOnce*& currentWarnings()
+{
+    static BudgetWarningsOnce* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
+{
+    if (!BudgetWarningsOnce::firstTime(warning))
+        return;
+    const edition::Policy policy(BudgetEdition(podaci));
+    ui::showMessage(u"Upozorenje!!!\r\n"_s + warning
+                    + u"\r\nIznos se propušta jer opcija \"Aproprijacije i kvote (zabrana)\" nije uključena; "
+                      "uključena, prekoračenje se odbija ("_s
+                    + shell::MenuPlace(policy, u"Opcije1"_s) + u")."_s);
+}
+
+namespace {
+
 /// The decision every check shares: fits, refused, or warned and let through.
+/// The warning names the option that would refuse instead.
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
@@ -163,7 +188,7 @@ bool decide(core::Money remaining, core::Money amount, const QString& refusal, c
         ui::showMessage(refusal);
         return false;
     }
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + warning);
+    WarnOfOverrun(podaci, warning);
     return true;
 }
 
@@ -324,6 +349,27 @@ LineValues currentLine(shell::TPodaciF& podaci, int kind)
 }
 
 } // namespace
+
+BudgetWarningsOnce::BudgetWarningsOnce() : outer_(currentWarnings())
+{
+    currentWarnings() = this;
+}
+
+BudgetWarningsOnce::~BudgetWarningsOnce()
+{
+    currentWarnings() = outer_;
+}
+
+bool BudgetWarningsOnce::firstTime(const QString& warning)
+{
+    BudgetWarningsOnce* scope = currentWarnings();
+    if (!scope)
+        return true;
+    if (scope->shown_.contains(warning))
+        return false;
+    scope->shown_ << warning;
+    return true;
+}
 
 // --- edition and locks ---------------------------------------------------------
 
@@ -516,7 +562,7 @@ bool frameDecision(shell::TPodaciF& podaci, const QString& konto, core::Money qu
         ui::showMessage(text);
         return false;
     }
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + text);
+    WarnOfOverrun(podaci, text);
     return true;
 }
 

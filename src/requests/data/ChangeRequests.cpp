@@ -371,7 +371,7 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
         ui::showMessage(text);
         return false;
     }
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + text);
+    WarnOfOverrun(podaci, text);
     return true;
 }
 
