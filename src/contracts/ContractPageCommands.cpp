@@ -12,6 +12,8 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <QStringList>
 

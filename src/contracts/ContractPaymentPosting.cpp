@@ -1,5 +1,6 @@
 #include "contracts/ContractPostings.h"
 
+#include "contracts/ConfigurationAccounts.h"
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
@@ -8,6 +9,8 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
+
+#include <QSet>
 #include "requests/posting/JournalSeries.h"
 #include "shell/PodaciF.h"
 
@@ -60,12 +63,14 @@ struct PaidRequestLine {
 struct PaidRequest {
     QString number, directUser, recipient;
     QDate date;
+    bool model97 = false; ///< paid under model 97: a tax, a contribution or a deduction
     std::vector<PaidRequestLine> lines;
 };
 
 struct PaidRequestLink {
     QString kind, account;
     core::Money amount;
+    QString owedTo; ///< an "EK" link's: the person whose pay its liability is owed from
 };
 
 /// The requests of one request table with their lines and links, three
@@ -77,11 +82,12 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
     std::vector<PaidRequest> out;
     QHash<qint64, size_t> at;
     const db::ResultSet headers = c.query(
-        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate from priloggla"_s
+        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate, "
+        "coalesce(g.Modul, 0)=97 from priloggla"_s
         + suffix + u" g where "_s + where + u" order by g.Record"_s);
     for (const auto& r : headers.rows) {
         at.insert(r[0].toLongLong(), out.size());
-        out.push_back({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toDate(), {}});
+        out.push_back({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toDate(), r[5].toInt() == 1, {}});
     }
     const db::ResultSet lines = c.query(
         u"select s.RecFin, s.Record, s.EK, coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, coalesce(s.SP, ''), "
@@ -99,14 +105,168 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
                       core::Money::fromAmount(r[14].toDouble()), r[1].toLongLong()};
         out[*it].lines.push_back(std::move(l));
     }
-    const db::ResultSet rs = c.query(u"select v.RecGla, v.Vrsta, v.SifraKonta, v.Iznos from prilogveza"_s + suffix
+    const db::ResultSet rs = c.query(u"select v.RecGla, v.Vrsta, v.SifraKonta, v.Iznos, coalesce(v.Opis, '') from prilogveza"_s + suffix
                                      + u" v join prilogstavke"_s + suffix + u" s on v.RecGla=s.Record join priloggla"_s
                                      + suffix + u" g on s.RecFin=g.Record where "_s + where
                                      + u" order by v.Record"_s);
     for (const auto& r : rs.rows)
         links[r[0].toLongLong()].push_back(
-            {r[1].toString(), r[2].toString(), core::Money::fromAmount(r[3].toDouble())});
+            {r[1].toString(), r[2].toString(), core::Money::fromAmount(r[3].toDouble()), r[4].toString()});
     return out;
+}
+
+/// The person whose liability a request's "EK" link settles, as the
+/// calculation's journal credited it (empty for the taxes and
+/// contributions, which it credits without one): the person the generator
+/// wrote on the link (a deduction withheld from that person's pay), else
+/// the request's recipient when it is one of the calculation's persons and
+/// the request is not under model 97 (a net, also one generated before the
+/// links named the person).
+QString liabilityAnalytic(const PaidRequest& r, const PaidRequestLink& link, const QSet<QString>& persons)
+{
+    if (!link.owedTo.isEmpty())
+        return link.owedTo;
+    return !r.model97 && persons.contains(r.recipient) ? r.recipient : QString();
+}
+
+
+/// Writes the payment journal of calculation `h` in the caller's unit, the
+/// calculation's row locked: its lines, the requests and commitments marked
+/// paid on `day`, `RecFin2` = 1. Answers the refusal when it writes nothing.
+QString writePayment(shell::TPodaciF& podaci, const CalculationHeader& h, const CalculationRef& ref, const QDate& day,
+                     const QString& code, const QString& marker, const QString& evidence)
+{
+    db::Connection& c = podaci.budzet;
+    const bool standard = ref.edition == core::Edition::Standard;
+    const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
+    if (!locked || locked->recFin2 != 0)
+        return u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s;
+    const QString where = paidRequestCondition(h);
+    QHash<qint64, std::vector<PaidRequestLink>> links1, links;
+    const std::vector<PaidRequest> without = readPaidRequests(c, u"1"_s, where, links1);
+    const std::vector<PaidRequest> with = readPaidRequests(c, QString(), where, links);
+    const PaidRequest* first = !without.empty() ? &without.front() : (!with.empty() ? &with.front() : nullptr);
+    if (!first)
+        return u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s;
+    // The journal balances when every line's source-of-financing links pay
+    // its amount: a line changed since it was generated is refused. No line
+    // of it is written without its account.
+    for (const auto& [requests, kind, linksOf] :
+         {std::tuple{&without, 1, &links1}, std::tuple{&with, 2, &links}}) {
+        for (const PaidRequest& r : *requests) {
+            for (const PaidRequestLine& l : r.lines) {
+                core::Money financed;
+                bool accounted = !l.ek.trimmed().isEmpty() || l.amount.isZero();
+                for (const PaidRequestLink& v : linksOf->value(l.record)) {
+                    if (v.kind == u"IF"_s)
+                        financed += v.amount;
+                    const bool ownAccount = v.kind != u"EK"_s || kind != 2 || standard || l.ek2.isEmpty();
+                    if ((v.kind == u"IF"_s || v.kind == u"EK"_s) && ownAccount && v.account.trimmed().isEmpty()
+                        && !l.amount.isZero())
+                        accounted = false;
+                }
+                if (financed != l.amount)
+                    return UnbalancedRequestRefusal(r.number);
+                if (!accounted)
+                    return MissingAccountRefusal(u"kontiranje zahteva "_s + r.number);
+            }
+        }
+    }
+    // A payment under a commitment draws on its line: take the line's
+    // lock, as every payment saved against it does.
+    for (const PaidRequest& r : with)
+        for (const PaidRequestLine& l : r.lines)
+            if (!l.commitment.isEmpty())
+                requests::HoldCommitmentLine(podaci, l.commitment, l.commitmentLine);
+    // The persons of the calculation's lines: a net paid to one of them
+    // settles that person's liability.
+    QSet<QString> persons;
+    for (const auto& row : c.query(u"select distinct SifraZaposlenog from ugovoristavke where RecGla="_s
+                                   + db::sql::integer(h.record) + u" and SifraZaposlenog is not null"_s)
+                               .rows)
+        persons.insert(row[0].toString());
+
+    requests::NewJournal header{day, code, (paymentText(h.kind) + QString::number(h.number)).left(200), first->date,
+                                first->number};
+    header.sourceKind = h.kind;
+    header.sourceRecord = h.number;
+    const qint64 key = InsertContractJournal(c, header, h.subKind);
+
+    requests::RowBatch batch;
+    const QString keyText = db::sql::integer(key), bookText = db::sql::text(u"Pomocna"_s),
+                  evidenceText = db::sql::text(evidence);
+    // The columns a request line gives its four journal lines.
+    const auto lineColumns = [&](const PaidRequest& r, const PaidRequestLine& l, int kind) {
+        return requests::RowValues{
+            {u"sifraDir"_s, db::sql::text(r.directUser)},
+            {u"SifraIndir"_s, db::sql::text(l.ik)},
+            {u"FK"_s, db::sql::text(l.fk)},
+            {u"PEK"_s, db::sql::text(l.pek)},
+            {u"IzF"_s, db::sql::text(l.izf)},
+            {u"SP"_s, db::sql::text(l.sp)},
+            {u"PIF"_s, db::sql::text(l.pif)},
+            {u"strProgram_Sifra"_s, db::sql::text(l.program)},
+            {u"PASifra"_s, standard ? u"null"_s : db::sql::text(l.activity)},
+            {u"konto4"_s, db::sql::text(l.ek)},
+            {u"prilogBr"_s, db::sql::text(r.number)},
+            {u"st"_s, db::sql::integer(kind)},
+            {u"prilog"_s, db::sql::integer(kind)},
+            {u"BrZahteva"_s, kind == 2 ? db::sql::text(l.commitment) : u"null"_s},
+            {u"PodRB"_s, kind == 2 ? db::sql::text(l.commitmentLine.left(2)) : u"null"_s},
+        };
+    };
+    const auto line = [&](const requests::RowValues& common, const QString& account, core::Money dug,
+                          core::Money potrazuje, const std::optional<QString>& project) {
+        if (batch.isEmpty()) {
+            // what every line of the journal takes alike
+            batch.setEveryRow(u"RecGla"_s, keyText);
+            batch.setEveryRow(u"Kurs"_s, u"1");
+            batch.setEveryRow(u"VrstaKnjige"_s, bookText);
+            batch.setEveryRow(u"strEvidRacSifra"_s, evidenceText);
+        }
+        batch.addRow();
+        batch.setText(u"SifraKonta"_s, account);
+        batch.set(u"Dug"_s, dug.plainText());
+        batch.set(u"Potrazivanje"_s, potrazuje.plainText());
+        if (project)
+            batch.setText(u"SifProj"_s, *project);
+        else
+            batch.set(u"SifProj"_s, u"null");
+        batch.set(common);
+        if (batch.size() == 1000) {
+            batch.insert(c, u"finstavke"_s);
+            batch.clear();
+        }
+    };
+    for (const auto& [requests, kind, linksOf] :
+         {std::tuple{&without, 1, &links1}, std::tuple{&with, 2, &links}}) {
+        for (const PaidRequest& r : *requests) {
+            for (const PaidRequestLine& l : r.lines) {
+                // A line of nothing pays nothing: it is left out alone.
+                if (l.amount.isZero())
+                    continue;
+                const requests::RowValues common = lineColumns(r, l, kind);
+                line(common, l.ek, l.amount, {}, std::nullopt);
+                for (const PaidRequestLink& v : linksOf->value(l.record)) {
+                    if (v.kind != u"EK"_s)
+                        continue;
+                    line(common, u"131211"_s, {}, v.amount, marker);
+                    const QString account = kind == 2 && !standard && !l.ek2.isEmpty() ? l.ek2 : v.account;
+                    line(common, account, v.amount, {}, liabilityAnalytic(r, v, persons));
+                }
+                for (const PaidRequestLink& v : linksOf->value(l.record))
+                    if (v.kind == u"IF"_s)
+                        line(common, v.account, {}, v.amount, std::nullopt);
+            }
+        }
+    }
+    batch.insert(c, u"finstavke"_s);
+    requests::UpdateJournalSums(c, key);
+    for (const QString& n : {u""_s, u"1"_s, u"5"_s})
+        c.exec(u"update priloggla"_s + n + u" g set g.Placen=1, g.DatumPlacanja="_s + SqlDate(day) + u" where "_s
+               + where);
+    c.exec(u"update ugovorigl set RecFin2=1 where Record="_s + db::sql::integer(h.record));
+    return {};
 }
 
 } // namespace
@@ -135,129 +295,20 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
     const QString evidence = h.kind == u"plate"_s || h.kind == u"stimulacije"_s ? QString() : ref.evidenceAccount;
     if (!SubsidiaryBookOpen(c))
         return false;
-    requests::BudgetLineHold hold(podaci);
-    const auto series = requests::LockSubsidiarySeries(c, {code});
+    // A refusal found under the locks is shown once the unit is rolled back
+    // and the locks are given back.
+    QString refusal;
     {
+        requests::BudgetLineHold hold(podaci);
+        const auto series = requests::LockSubsidiarySeries(c, {code});
         db::Transaction unit(c);
-        const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
-        if (!locked || locked->recFin2 != 0) {
-            ui::showMessage(u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s);
-            return false;
-        }
-        const QString where = paidRequestCondition(h);
-        QHash<qint64, std::vector<PaidRequestLink>> links1, links;
-        const std::vector<PaidRequest> without = readPaidRequests(c, u"1"_s, where, links1);
-        const std::vector<PaidRequest> with = readPaidRequests(c, QString(), where, links);
-        const PaidRequest* first = !without.empty() ? &without.front() : (!with.empty() ? &with.front() : nullptr);
-        if (!first) {
-            ui::showMessage(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
-            return false;
-        }
-        // The journal balances when every line's source-of-financing links
-        // pay its amount: a line changed since it was generated is refused.
-        for (const auto& [requests, linksOf] : {std::pair{&without, &links1}, std::pair{&with, &links}}) {
-            for (const PaidRequest& r : *requests) {
-                for (const PaidRequestLine& l : r.lines) {
-                    core::Money financed;
-                    for (const PaidRequestLink& v : linksOf->value(l.record))
-                        if (v.kind == u"IF"_s)
-                            financed += v.amount;
-                    if (financed != l.amount) {
-                        ui::showMessage(UnbalancedRequestRefusal(r.number));
-                        return false;
-                    }
-                }
-            }
-        }
-        // A payment under a commitment draws on its line: take the line's
-        // lock, as every payment saved against it does.
-        for (const PaidRequest& r : with)
-            for (const PaidRequestLine& l : r.lines)
-                if (!l.commitment.isEmpty())
-                    requests::HoldCommitmentLine(podaci, l.commitment, l.commitmentLine);
-
-        requests::NewJournal header{*day, code, (paymentText(h.kind) + QString::number(h.number)).left(200),
-                                    first->date, first->number};
-        header.sourceKind = h.kind;
-        header.sourceRecord = h.number;
-        const qint64 key = InsertContractJournal(c, header, h.subKind);
-
-        requests::RowBatch batch;
-        const QString keyText = db::sql::integer(key), bookText = db::sql::text(u"Pomocna"_s),
-                      evidenceText = db::sql::text(evidence);
-        // The columns a request line gives its four journal lines.
-        const auto lineColumns = [&](const PaidRequest& r, const PaidRequestLine& l, int kind) {
-            return requests::RowValues{
-                {u"sifraDir"_s, db::sql::text(r.directUser)},
-                {u"SifraIndir"_s, db::sql::text(l.ik)},
-                {u"FK"_s, db::sql::text(l.fk)},
-                {u"PEK"_s, db::sql::text(l.pek)},
-                {u"IzF"_s, db::sql::text(l.izf)},
-                {u"SP"_s, db::sql::text(l.sp)},
-                {u"PIF"_s, db::sql::text(l.pif)},
-                {u"strProgram_Sifra"_s, db::sql::text(l.program)},
-                {u"PASifra"_s, standard ? u"null"_s : db::sql::text(l.activity)},
-                {u"konto4"_s, db::sql::text(l.ek)},
-                {u"prilogBr"_s, db::sql::text(r.number)},
-                {u"st"_s, db::sql::integer(kind)},
-                {u"prilog"_s, db::sql::integer(kind)},
-                {u"BrZahteva"_s, kind == 2 ? db::sql::text(l.commitment) : u"null"_s},
-                {u"PodRB"_s, kind == 2 ? db::sql::text(l.commitmentLine.left(2)) : u"null"_s},
-            };
-        };
-        const auto line = [&](const requests::RowValues& common, const QString& account, core::Money dug,
-                              core::Money potrazuje, const std::optional<QString>& project) {
-            if (batch.isEmpty()) {
-                // what every line of the journal takes alike
-                batch.setEveryRow(u"RecGla"_s, keyText);
-                batch.setEveryRow(u"Kurs"_s, u"1");
-                batch.setEveryRow(u"VrstaKnjige"_s, bookText);
-                batch.setEveryRow(u"strEvidRacSifra"_s, evidenceText);
-            }
-            batch.addRow();
-            batch.setText(u"SifraKonta"_s, account);
-            batch.set(u"Dug"_s, dug.plainText());
-            batch.set(u"Potrazivanje"_s, potrazuje.plainText());
-            if (project)
-                batch.setText(u"SifProj"_s, *project);
-            else
-                batch.set(u"SifProj"_s, u"null");
-            batch.set(common);
-            if (batch.size() == 1000) {
-                batch.insert(c, u"finstavke"_s);
-                batch.clear();
-            }
-        };
-        for (const auto& [requests, kind, linksOf] :
-             {std::tuple{&without, 1, &links1}, std::tuple{&with, 2, &links}}) {
-            for (const PaidRequest& r : *requests) {
-                const QString liabilityProject = r.recipient.endsWith(u"LU"_s) ? r.recipient : QString();
-                for (const PaidRequestLine& l : r.lines) {
-                    // A line of nothing pays nothing: it is left out alone.
-                    if (l.amount.isZero())
-                        continue;
-                    const requests::RowValues common = lineColumns(r, l, kind);
-                    line(common, l.ek, l.amount, {}, std::nullopt);
-                    for (const PaidRequestLink& v : linksOf->value(l.record)) {
-                        if (v.kind != u"EK"_s)
-                            continue;
-                        line(common, u"131211"_s, {}, v.amount, marker);
-                        const QString account = kind == 2 && !standard && !l.ek2.isEmpty() ? l.ek2 : v.account;
-                        line(common, account, v.amount, {}, liabilityProject);
-                    }
-                    for (const PaidRequestLink& v : linksOf->value(l.record))
-                        if (v.kind == u"IF"_s)
-                            line(common, v.account, {}, v.amount, std::nullopt);
-                }
-            }
-        }
-        batch.insert(c, u"finstavke"_s);
-        requests::UpdateJournalSums(c, key);
-        for (const QString& n : {u""_s, u"1"_s, u"5"_s})
-            c.exec(u"update priloggla"_s + n + u" g set g.Placen=1, g.DatumPlacanja="_s + SqlDate(*day) + u" where "_s
-                   + where);
-        c.exec(u"update ugovorigl set RecFin2=1 where Record="_s + db::sql::integer(h.record));
-        unit.commit();
+        refusal = writePayment(podaci, h, ref, *day, code, marker, evidence);
+        if (refusal.isEmpty())
+            unit.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
     }
     NoteContractChange(podaci,
                        {u"MyPrilogGla"_s, u"MyPrilogStavke"_s, u"MyPrilogVezaEk"_s, u"MyPrilogVezaIF"_s,

@@ -1,5 +1,6 @@
 #include "contracts/ContractPostings.h"
 
+#include "contracts/ConfigurationAccounts.h"
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
@@ -112,6 +113,7 @@ struct CalculationJournalLine {
     core::Money debit, credit;
     QString project, text;
     bool evidence = true; ///< writes `strEvidRacSifra`
+    QString where = {};   ///< where its account is entered, named when it is empty
 };
 
 /// The credit lines of the calculation and, per group, the gross debit
@@ -157,26 +159,41 @@ public:
             }
             groups_[last].second.push_back(&l);
         }
-        const QHash<int, SchemeRow> scheme = ReadPostingScheme(c, SchemeKindOf(h_.kind));
-        const auto row = [&](int n) { return scheme.value(n).credit; };
-        QHash<QString, QString> conf;
+        // Each credit's account with the place it is entered: a row of the
+        // kind's posting scheme, or an account of the salary-principle
+        // configuration or the bonus kind.
+        const QString schemeKind = SchemeKindOf(h_.kind);
+        const QHash<int, SchemeRow> scheme = ReadPostingScheme(c, schemeKind);
+        using Account = std::pair<QString, QString>;
+        const auto row = [&](int n) {
+            return Account{scheme.value(n).credit, u"šema knjiženja "_s + schemeKind + u", red "_s + QString::number(n)};
+        };
+        QHash<QString, Account> conf;
         if (plate || bonus) {
-            const db::ResultSet rs = c.query(
-                u"select coalesce(strKontoNeto, ''), coalesce(strKontoOdbitak, ''), coalesce(strKontoPorez, ''), "
-                "coalesce(strKontoPIOZap, ''), coalesce(strKontoZdrZap, ''), coalesce(strKontoNezapZap, ''), "
-                "coalesce(strKontoPIOPosl, ''), coalesce(strKontoZdrPosl, ''), coalesce(strKontoNezapPosl, '') "
-                "from zaposleni where Status="_s
-                + db::sql::text(plate ? u"PlateKonf"_s : u"StimulacijaKonf"_s) + u" and Sifra="_s
-                + db::sql::text(h_.subKind) + u" order by Record limit 1"_s);
-            const QStringList names{u"Neto"_s,   u"Odbitak"_s,   u"Porez"_s,   u"PIOZap"_s,   u"ZdrZap"_s,
-                                    u"NezapZap"_s, u"PIOPosl"_s, u"ZdrPosl"_s, u"NezapPosl"_s};
-            for (int i = 0; i < names.size() && !rs.empty(); ++i)
-                conf.insert(names[i], rs.rows.front()[static_cast<size_t>(i)].toString());
+            const QStringList columns{u"strKontoNeto"_s,     u"strKontoOdbitak"_s, u"strKontoPorez"_s,
+                                      u"strKontoPIOZap"_s,   u"strKontoZdrZap"_s,  u"strKontoNezapZap"_s,
+                                      u"strKontoPIOPosl"_s,  u"strKontoZdrPosl"_s, u"strKontoNezapPosl"_s};
+            QStringList read;
+            for (const QString& column : columns)
+                read << u"coalesce("_s + column + u", '')"_s;
+            const db::ResultSet rs = c.query(u"select coalesce(Naziv, ''), "_s + read.join(u", "_s)
+                                             + u" from zaposleni where Status="_s
+                                             + db::sql::text(plate ? u"PlateKonf"_s : u"StimulacijaKonf"_s)
+                                             + u" and Sifra="_s + db::sql::text(h_.subKind)
+                                             + u" order by Record limit 1"_s);
+            const QString name = rs.empty() ? h_.subKind : rs.rows.front()[0].toString();
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                conf.insert(columns[i].mid(8),
+                            {rs.empty() ? QString() : rs.rows.front()[static_cast<size_t>(i) + 1].toString(),
+                             ConfigurationAccountWhere(name, columns[i])});
         }
         const bool autorLike = !plate && !bonus;
-        const QString deductionAccount = autorLike ? u"254111"_s : conf.value(u"Odbitak"_s);
+        const Account deductionAccount = autorLike ? Account{u"254111"_s, {}} : conf.value(u"Odbitak"_s);
         if (bonus) {
+            // A bonus's deduction is withheld from the net and paid on to its
+            // recipient, as the salary principle's is.
             personLines(u"Neto"_s, conf.value(u"Neto"_s), PersonPart::Net);
+            personLines(u"Odbitak"_s, deductionAccount, PersonPart::Deduction2);
             groupLines(u"Porez na dohodak"_s, conf.value(u"Porez"_s), &CalculationLine::incomeTax, true, false);
         } else {
             personLines(u"Neto"_s, plate ? conf.value(u"Neto"_s) : row(2), PersonPart::Net);
@@ -305,10 +322,9 @@ private:
         return splits;
     }
 
-    void personLines(const QString& w, const QString& account, PersonPart part)
+    void personLines(const QString& w, const std::pair<QString, QString>& account, PersonPart part)
     {
         const bool plate = h_.kind == u"plate"_s || h_.kind == u"stimulacije"_s;
-        const bool salary = h_.kind == u"plate"_s;
         const QString text = word(w) + u" | "_s;
         const std::vector<PersonSplit>& splits = splitOf(part);
         for (size_t g = 0; g < groups_.size(); ++g) {
@@ -324,14 +340,14 @@ private:
                     d2 += l->deduction2 * share;
                 }
                 core::Money amount;
-                QString acc = account;
+                QString acc = account.first;
                 switch (part) {
                 case PersonPart::Net:
                     // A contract line's net has its deductions taken off
-                    // already; a salary-principle line's net still holds
-                    // them. So the credits add up to the line's gross.
+                    // already; a salary-principle or bonus line's net still
+                    // holds them. So the credits add up to the line's gross.
                     amount = core::Money::fromAmount(net);
-                    if (salary)
+                    if (plate)
                         amount = amount - core::Money::fromAmount(d) - core::Money::fromAmount(d2);
                     if (!standard_ && !ls.front()->ek2.isEmpty())
                         acc = ls.front()->ek2;
@@ -345,13 +361,14 @@ private:
                 }
                 if (amount.isZero())
                     continue;
-                credits_.push_back({key, acc, {}, amount, ls.front()->person, text + names_[person], true});
+                credits_.push_back(
+                    {key, acc, {}, amount, ls.front()->person, text + names_[person], true, account.second});
             }
         }
     }
 
-    void groupLines(const QString& w, const QString& account, double CalculationLine::*amountOf, bool withIk,
-                    bool evidence)
+    void groupLines(const QString& w, const std::pair<QString, QString>& account,
+                    double CalculationLine::*amountOf, bool withIk, bool evidence)
     {
         for (const auto& [key, lines] : groups_) {
             double sum = 0;
@@ -360,12 +377,12 @@ private:
             const core::Money amount = core::Money::fromAmount(sum);
             if (amount.isZero())
                 continue;
-            credits_.push_back({key, account, {}, amount, {}, word(w) + (withIk ? u" | "_s + h_.ik : QString()),
-                                evidence});
+            credits_.push_back({key, account.first, {}, amount, {},
+                                word(w) + (withIk ? u" | "_s + h_.ik : QString()), evidence, account.second});
         }
     }
 
-    void pensionLines(const QString& account)
+    void pensionLines(const std::pair<QString, QString>& account)
     {
         for (const auto& [key, lines] : groups_) {
             // per pension status, in the order first met (a handful)
@@ -380,7 +397,8 @@ private:
             for (const auto& [status, sum] : sums) {
                 const core::Money amount = core::Money::fromAmount(sum);
                 if (!amount.isZero())
-                    credits_.push_back({key, account, {}, amount, {}, word(u"Doprinos na PIO"_s), true});
+                    credits_.push_back(
+                        {key, account.first, {}, amount, {}, word(u"Doprinos na PIO"_s), true, account.second});
             }
         }
     }
@@ -425,6 +443,13 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     CalculationJournal journal(h, ref.edition, ref);
     journal.build(c, lines);
     const std::vector<CalculationJournalLine> rows = journal.lines();
+    // No line is written without its account: the place it is entered is named.
+    for (const CalculationJournalLine& l : rows) {
+        if (l.account.trimmed().isEmpty()) {
+            ui::showMessage(MissingAccountRefusal(l.where));
+            return false;
+        }
+    }
     const QString code = CalculationDocumentCode(h.kind);
     const bool standard = ref.edition == core::Edition::Standard;
     if (!SubsidiaryBookOpen(c))

@@ -51,9 +51,10 @@ qint64 InsertContractJournal(db::Connection& c, const requests::NewJournal& jour
 /// per component and group on the account of the kind's posting scheme (or
 /// of the salary-principle or bonus configuration). Every line is in cents
 /// once, and each group's gross is the sum of its credits, so the journal
-/// balances. The journal, its numbers (under the series' locks) and
-/// `RecFin3` = 1 are one transaction. Answers true when it posted.
-/// Throws db::DbError.
+/// balances. A line whose account is empty refuses the posting, naming
+/// where the account is entered (MissingAccountRefusal). The journal, its
+/// numbers (under the series' locks) and `RecFin3` = 1 are one transaction.
+/// Answers true when it posted. Throws db::DbError.
 bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
                              const PostingDateChooser& date);
 
@@ -64,10 +65,13 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
 /// Posts the payment of the calculation's generated requests after the
 /// guard: one journal in the kind's payment code, four lines per request
 /// line with one "EK" and one "IF" link (the expense, "131211", the
-/// liability and the source of financing), the requests and commitments
-/// marked paid on the date and `RecFin2` = 1, in one transaction; lines
-/// under a commitment hold the commitment line's lock. A user restricted to
-/// own documents is refused when another user prepared one of the requests.
+/// liability on the card of the person whose pay it is owed from, and the
+/// source of financing), the requests and commitments marked paid on the
+/// date and `RecFin2` = 1, in one transaction; lines under a commitment
+/// hold the commitment line's lock. A user restricted to own documents is
+/// refused when another user prepared one of the requests; a request line
+/// without an account, or whose financing does not pay its amount, is
+/// refused once the unit is rolled back.
 bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, const PostingDateChooser& date);
 
 /// The refusal of a payment whose request `number` has a line whose

@@ -292,6 +292,9 @@ public:
     /// Whom the planned requests pay, one for each.
     const std::vector<requests::GeneratedPayee>& payees() const { return payees_; }
     const QStringList& left() const { return left_; }
+    /// Whether a commitment was not chosen: the generation writes nothing
+    /// then, since part of the calculation would stay unrequested.
+    bool cancelled() const { return cancelled_; }
 
 private:
     /// The person of a code (none: an empty one), not copied.
@@ -326,12 +329,13 @@ private:
     }
 
     /// How an amount of a group is requested; nothing when it is not (not
-    /// above 0, the user cancelled, or the chosen commitment has no line of
-    /// the group: that one after its message).
+    /// above 0), or when the generation is cancelled: the user cancelled the
+    /// chooser, or the chosen commitment has no line of the group (that one
+    /// after its message). Nothing is asked once it is cancelled.
     std::optional<PlannedRequest> decide(PlannedRequest r)
     {
         const core::Money amount = r.amount();
-        if (amount <= core::Money())
+        if (amount <= core::Money() || cancelled_)
             return std::nullopt;
         if (!options_.commits(amount)) {
             r.commitment = CommitmentUse::None;
@@ -344,8 +348,10 @@ private:
         const PlannedLine& l = r.lines.front();
         const CommitmentKey key{l.konto, l.izf, l.pif, l.pek, l.sp};
         const std::optional<QString> number = chooser_ ? chooser_(key) : std::nullopt;
-        if (!number)
+        if (!number) {
+            cancelled_ = true;
             return std::nullopt;
+        }
         const db::ResultSet rs = podaci_.budzet.query(
             u"select s.RedniBroj from priloggla5 g join prilogstavke5 s on g.Record=s.RecFin where g.BrojZahteva="_s
             + db::sql::text(*number) + u" and s.EK="_s + db::sql::text(key.konto) + u" and s.IzF="_s
@@ -354,6 +360,7 @@ private:
             + u" order by s.Record limit 1"_s);
         if (rs.empty()) {
             ui::showMessage(CommitmentMismatchRefusal());
+            cancelled_ = true;
             return std::nullopt;
         }
         r.commitment = CommitmentUse::Chosen;
@@ -538,11 +545,8 @@ private:
         CommitmentUse netCommitment = CommitmentUse::None;
         if (!netRequest.lines.empty()) {
             std::optional<PlannedRequest> d = decide(netRequest);
-            // A net left unrequested (its commitment not chosen) takes its
-            // deductions with it: they are withheld from a payment that is
-            // not made.
             if (!d)
-                return;
+                return; // the generation is cancelled
             netCommitment = d->commitment;
             d->recipient = code;
             d->recipientAccount = person->currentAccount;
@@ -592,6 +596,7 @@ private:
     std::vector<PlannedRequest> requests_;
     std::vector<requests::GeneratedPayee> payees_;
     QStringList left_;
+    bool cancelled_ = false;
 };
 
 const QStringList kRequestDatasets = {u"MyPrilogGla"_s,    u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,
@@ -641,9 +646,22 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             return false;
     }
     planner.plan();
+    // A cancelled chooser cancels the generation: nothing is written, and
+    // the calculation keeps waiting for its requests.
+    if (planner.cancelled()) {
+        reopenRequestList(podaci);
+        return false;
+    }
     // A request pays someone, to an account: none is written while one of
     // them would name no recipient, no account or no municipality.
     if (!requests::PayeesComplete(planner.payees())) {
+        reopenRequestList(podaci);
+        return false;
+    }
+    // Nor is a calculation marked as requested while part of it is not.
+    if (!planner.left().isEmpty()) {
+        ui::showMessage(u"Zahtevi nisu napravljeni:\r\n"_s + planner.left().join(u"\r\n"_s)
+                        + u"\r\nOperacija otkazana."_s);
         reopenRequestList(podaci);
         return false;
     }
@@ -689,8 +707,6 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
         NoteContractChange(podaci, kRequestDatasets, u"insert"_s);
     }
     reopenRequestList(podaci);
-    if (!planner.left().isEmpty())
-        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + planner.left().join(u"\r\n"_s));
     return written;
 }
 

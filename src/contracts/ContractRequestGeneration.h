@@ -41,9 +41,11 @@ QString CommitmentMismatchRefusal();
 /// person's deductions go to their recipients on every path, so that the
 /// net and deduction requests of a person add up to the net before
 /// deductions. Everything is written in one transaction with `RecFin` set
-/// to 1; a refused budget group or commitment writes nothing. Amounts that
-/// stay without a request for another reason than the user's cancel are
-/// reported. Inside the transaction the header's flags and the lines are
+/// to 1; a refused budget group, a commitment chooser the user cancels or a
+/// chosen commitment without the group's line (after its message) writes
+/// nothing, and so do amounts that could not be requested (named in the
+/// refusal): a calculation is never marked while part of it is unrequested.
+/// Inside the transaction the header's flags and the lines are
 /// read again under the header's row lock: a calculation paid or generated
 /// meanwhile, or a line saved on another workstation while the user chose a
 /// commitment, is refused and nothing is written (ChangedLinesRefusal).

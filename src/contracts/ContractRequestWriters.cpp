@@ -92,6 +92,7 @@ void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, co
     r.reference = measure ? shell::ReferenceCheckDigits(u"601"_s + person.jmbg) + u"-601"_s + person.jmbg
                           : constants.measure2Reference;
     r.linkAccount = measure ? u"254111"_s : netAccount;
+    r.owedTo = person.code;
 }
 
 QString CommitmentLineText(qint64 number)
@@ -135,6 +136,8 @@ struct RequestWriter::Pending {
         /// Each line's "EK" and "IF" accounts (SQL literals; null: the line
         /// takes no links).
         std::vector<std::pair<QString, QString>> linkAccounts;
+        /// Each line's "EK" link's `Opis` (an SQL literal): whose liability it is.
+        std::vector<QString> owedTo;
         std::optional<QDate> calculationDate; ///< of the calculation's columns every header takes
 
         /// Starts a header numbered `number`.
@@ -145,11 +148,13 @@ struct RequestWriter::Pending {
             return headerRows;
         }
         /// Starts line `number` of the last header.
-        requests::RowBatch& addLine(int number, std::pair<QString, QString> accounts = {})
+        requests::RowBatch& addLine(int number, std::pair<QString, QString> accounts = {},
+                                    const QString& owedToLiteral = u"null"_s)
         {
             headerOf.push_back(numbers.size() - 1);
             lineNumber.push_back(number);
             linkAccounts.push_back(std::move(accounts));
+            owedTo.push_back(owedToLiteral);
             lineRows.addRow();
             return lineRows;
         }
@@ -176,12 +181,14 @@ struct RequestWriter::Pending {
             headerOf.clear();
             lineNumber.clear();
             linkAccounts.clear();
+            owedTo.clear();
         }
     };
     /// Commitments first: the requests under them follow.
-    std::array<Table, 3> tables{Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}},
-                                Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}},
-                                Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}}};
+    std::array<Table, 3> tables{
+        Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}, {}}};
     size_t size = 0;
     /// The columns every header takes from the calculation and the session,
     /// by payment date, once each.
@@ -436,14 +443,17 @@ void RequestWriter::write(PlannedRequest& r)
 
     const QString text = (!r.lineText.isEmpty() ? r.lineText : pending_->calculationText).left(200);
     const QString linkAccount = c_.compensation ? QString() : db::sql::text(r.linkAccount);
+    const QString owedTo = r.owedTo.isEmpty() ? u"null"_s : db::sql::text(r.owedTo);
     if (pending.lineRows.isEmpty())
         setLineConstants(pending.lineRows, {});
     int number = 0;
     for (const PlannedLine& l : r.lines) {
         ++number;
         requests::RowBatch& line =
-            pending.addLine(number, c_.compensation ? std::pair<QString, QString>()
-                                                    : std::pair{linkAccount, pending_->literal(l.kontoPlac)});
+            pending.addLine(number,
+                            c_.compensation ? std::pair<QString, QString>()
+                                            : std::pair{linkAccount, pending_->literal(l.kontoPlac)},
+                            owedTo);
         setLineColumns(line, number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
         line.setText(u"Opis"_s, text);
         line.setText(u"strProgram_Sifra"_s, r.program);
@@ -499,6 +509,8 @@ void RequestWriter::flush()
             accounts += ek;
             accounts += u',';
             accounts += fi;
+            accounts += u',';
+            accounts += t.owedTo[i];
             accounts += u"),";
         }
         accounts.chop(1);
@@ -507,9 +519,9 @@ void RequestWriter::flush()
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.
         if (!t.links.isEmpty() && !accounts.isEmpty())
-            c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) with m (h, r, "
-                   "ek, fi) as (values "_s + accounts + u") select s.Record, if(k.k = 0, m.ek, m.fi), "
-                   "if(k.k = 0, 'EK', 'IF'), s.Iznos, 1, 1 from m join "_s + t.lines + u" s on s.RecFin=m.h and "
+            c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta, Opis) with m (h, "
+                   "r, ek, fi, ow) as (values "_s + accounts + u") select s.Record, if(k.k = 0, m.ek, m.fi), "
+                   "if(k.k = 0, 'EK', 'IF'), s.Iznos, 1, 1, if(k.k = 0, m.ow, null) from m join "_s + t.lines + u" s on s.RecFin=m.h and "
                    "s.RedniBroj=m.r and s.Record>="_s + db::sql::integer(firstLine)
                    + u" join (select 0 k union all select 1) k order by s.Record, k.k"_s);
         t.clear();

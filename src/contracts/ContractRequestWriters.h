@@ -50,6 +50,10 @@ struct PlannedRequest {
     bool model97 = false;
     QString program, fk, activity; ///< the group's codes
     QString linkAccount;           ///< the "EK" account of every line's links
+    /// The person whose pay the liability on `linkAccount` is owed from,
+    /// when the recipient is someone else (a deduction's): written as the
+    /// "EK" links' `Opis`, so that the payment settles that person's card.
+    QString owedTo;
     std::vector<PlannedLine> lines;
     // commitment
     QString commitmentText, commitmentEk2;  ///< New
@@ -164,7 +168,7 @@ double RequestedAmount(const CalculationLine& l, RequestComponent component);
 /// recipient's code: model 97, the person's contract `contractNumber` as the
 /// document, the reference of the person's JMBG (the measure's) or the
 /// constants' reference (the further one); the links' EK account 254111
-/// (the measure's) or the net's `netAccount`.
+/// (the measure's) or the net's `netAccount`, owed from the person.
 void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, const QString& contractNumber,
                              const ContractConstants& constants,
                              const std::function<std::pair<QString, QString>(const QString&)>& payeeOf,

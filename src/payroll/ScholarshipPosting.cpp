@@ -65,6 +65,75 @@ QString markedBy(const QString& owner)
            + u"> vrsi promene na ovoj stipendiji. Probajte malo kasnije.\r\nOperacija obustavljena."_s;
 }
 
+/// The nets the calculation posting owes per holder, by the bank they are
+/// paid to and the budget line of their calculation lines, in the order of
+/// the holders' codes.
+class HolderNets {
+public:
+    void add(const QString& key, const QString& holder, core::Money net)
+    {
+        std::vector<std::pair<QString, core::Money>>& owed = owed_[key];
+        if (owed.empty() || owed.back().first != holder)
+            owed.emplace_back(holder, core::Money());
+        owed.back().second += net;
+    }
+
+    /// The parts of `paid`, paid to `bank` by the request line `line`
+    /// (its `PEK`, `IzF`, `PIF`, `SP` and `EK` at 8, 9, 10, 11 and 13),
+    /// that settle its holders' nets, each by the holder's code; what no
+    /// holder is owed any more stays on the bank's.
+    std::vector<std::pair<QString, core::Money>> settle(const QString& bank, const std::vector<QVariant>& line,
+                                                        core::Money paid)
+    {
+        std::vector<std::pair<QString, core::Money>> parts;
+        auto it = owed_.find(keyOf(bank, line[13].toString(), line[8].toString(), line[9].toString(),
+                                   line[10].toString(), line[11].toString()));
+        if (it != owed_.end()) {
+            for (auto& [holder, left] : it->second) {
+                if (!(paid > core::Money()))
+                    break;
+                const core::Money part = left < paid ? left : paid;
+                if (!(part > core::Money()))
+                    continue;
+                parts.emplace_back(holder, part);
+                left -= part;
+                paid -= part;
+            }
+        }
+        if (!paid.isZero())
+            parts.emplace_back(bank, paid);
+        return parts;
+    }
+
+    static QString keyOf(const QString& bank, const QString& konto, const QString& pek, const QString& izf,
+                         const QString& pif, const QString& sp)
+    {
+        return QStringList{bank, konto, pek, izf, pif, sp}.join(QChar(0x1f));
+    }
+
+private:
+    std::map<QString, std::vector<std::pair<QString, core::Money>>> owed_;
+};
+
+/// The nets of the month `record` of holders of `kind` as its calculation
+/// posting credits them (each line's net in whole dinars).
+HolderNets readHolderNets(db::Connection& c, const QString& record, const QString& kind)
+{
+    HolderNets nets;
+    const db::ResultSet rs = c.query(
+        u"select s.SifraZaposlenog, s.Neto, b.Sifra, s.Konto, coalesce(s.PEK, ''), coalesce(s.IzF, ''), "
+        "coalesce(s.PIF, ''), coalesce(s.SP, '') from ugovoristavke s "
+        "join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='stipendista' and z.Kategorija="_s
+        + db::sql::text(kind)
+        + u" join zaposleni b on b.Sifra=z.SifraBanke and b.Status='banke' where s.RecGla="_s + record
+        + u" order by s.SifraZaposlenog, s.Record"_s);
+    for (const auto& r : rs.rows)
+        nets.add(HolderNets::keyOf(r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString(),
+                                   r[6].toString(), r[7].toString()),
+                 r[0].toString(), core::Money::fromAmount(core::RoundToWhole(r[1].toDouble())));
+    return nets;
+}
+
 /// One journal line of the posting.
 struct ScholarshipJournalLine {
     QString account;
@@ -309,12 +378,13 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
         const db::ResultSet lines = budzet.query(
             u"select * from (select 1 as st, g.Record as req, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
             "coalesce(g.SifraKomitenta, '') as komitent, s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, "
-            "null as BrojZahtevaPO, null as PodRB, s.Record as line "
+            "null as BrojZahtevaPO, null as PodRB, s.Record as line, coalesce(g.Modul, 0)=97 as model97 "
             "from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s
             + link
             + u" union all select 2, g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
               "coalesce(g.SifraKomitenta, ''), s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, "
-              "s.PodRB, s.Record from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s
+              "s.PodRB, s.Record, coalesce(g.Modul, 0)=97 from priloggla g join prilogstavke s on s.RecFin=g.Record "
+              "where "_s
             + link + u") x order by st, req, line"_s);
         if (lines.rows.empty())
             throw PayrollRefused(u"Zahtevi vezani za ovu stipendiju nemaju stavke.\r\nOperacija otkazana."_s);
@@ -325,12 +395,23 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
         std::tie(journalKey, number) = requests::InsertSubsidiaryJournal(
             budzet, {date, QString::fromLatin1(texts->paymentCode), QString::fromUtf8(texts->paymentJournal) + month,
                      first[2].toDate(), first[3].toString(), kind, broj});
+        // The generator pays the tax under model 97 and the nets to the
+        // holders' banks: a bank's code says nothing of its kind (the list
+        // numbers them "001", "002", …). A month's nets are owed per bank
+        // for students and per holder otherwise, as its calculation posted
+        // them: each net paid to a bank settles the nets of that bank's
+        // holders of the line's budget line.
+        const bool perBank = kind == u"student"_s;
+        HolderNets holders;
+        if (!perBank)
+            holders = readHolderNets(budzet, key, kind);
         QStringList rows;
         for (const auto& r : lines.rows) {
             const bool withCommitment = r[0].toInt() == 2;
             const QString payee = r[5].toString();
-            const bool net = payee.endsWith(u"ST"_s);
-            const QString amount = core::Money::fromAmount(r[12].toDouble()).plainText();
+            const bool net = r[17].toInt() != 1;
+            const core::Money paid = core::Money::fromAmount(r[12].toDouble());
+            const QString amount = paid.plainText();
             const QString common = u", 1, "_s + db::sql::text(r[4].toString()) + u", "_s
                                    + db::sql::text(r[6].toString()) + u", "_s + db::sql::text(r[7].toString())
                                    + u", "_s + db::sql::text(r[8].toString()) + u", "_s + db::sql::text(r[9].toString())
@@ -342,14 +423,22 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
                                    + (withCommitment ? db::sql::text(r[14].toString()) + u", "_s
                                                            + db::sql::text(r[15].toString())
                                                      : u"null, null"_s);
-            // The expense and its funding, the obligation settled: debit, credit, debit, credit.
-            const QString accounts[] = {r[13].toString(), u"131211"_s, net ? u"237311"_s : u"237411"_s, funding};
-            const QString analytics[] = {QString(), QString::fromLatin1(texts->postingCode), net ? payee : QString(),
-                                         QString()};
-            for (int i = 0; i < 4; ++i)
-                rows << u'(' + db::sql::integer(journalKey) + u", "_s + db::sql::text(accounts[i]) + u", "_s
-                            + (i % 2 == 0 ? amount + u", 0"_s : u"0, "_s + amount) + common + u", "_s
-                            + db::sql::text(analytics[i]) + u')';
+            const auto row = [&](const QString& account, const QString& debit, const QString& credit,
+                                 const QString& analytic) {
+                rows << u'(' + db::sql::integer(journalKey) + u", "_s + db::sql::text(account) + u", "_s + debit
+                            + u", "_s + credit + common + u", "_s + db::sql::text(analytic) + u')';
+            };
+            // The expense and its funding, the obligation settled: debit, credit, debit(s), credit.
+            row(r[13].toString(), amount, u"0"_s, QString());
+            row(u"131211"_s, u"0"_s, amount, QString::fromLatin1(texts->postingCode));
+            if (!net)
+                row(u"237411"_s, amount, u"0"_s, QString());
+            else if (perBank)
+                row(u"237311"_s, amount, u"0"_s, payee);
+            else
+                for (const auto& [analytic, part] : holders.settle(payee, r, paid))
+                    row(u"237311"_s, part.plainText(), u"0"_s, analytic);
+            row(funding, u"0"_s, amount, QString());
         }
         budzet.exec(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, FK, "
                     "PEK, IzF, SP, PIF, VrstaKnjige, st, prilog, prilogBr, konto4, BrZahteva, PodRB, SifProj) values "_s

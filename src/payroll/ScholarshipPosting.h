@@ -58,10 +58,13 @@ void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
 
 /// Posts the payment of the month's requests of header `record` into one
 /// new journal dated `date`: per request line the expense against 131211
-/// and the obligation (237311 for a bank's nets, with the bank's code,
-/// 237411 for the tax) against the user's funding account ("Stavke St",
-/// 791111 without one); marks the month's requests paid on `date` and the
-/// header `RecFin2`, in one unit. Answers the journal's `BrojKnjizenja`.
+/// and the obligation against the user's funding account ("Stavke St",
+/// 791111 without one). A request under model 97 pays the tax (237411), any
+/// other a bank's nets (237311): on the bank's card for students, split
+/// over the cards of the bank's holders for the other kinds, as the
+/// calculation's journal owes them. It marks the month's requests paid on
+/// `date` and the header `RecFin2`, in one unit. Answers the journal's
+/// `BrojKnjizenja`.
 /// Throws PayrollRefused (posted already, no requests, none visible to a
 /// user restricted to own documents or one prepared by another user, the
 /// month marked by another user) and db::DbError.

@@ -347,7 +347,8 @@ TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndT
                   .toString(),
               u"033X3/48696.000/48696.000"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
-    EXPECT_EQ(form->Frame71DBGrid2->model()->rowCount(), 8);
+    // Four lines a request line, the bank's net debited on each of its two pupils' cards.
+    EXPECT_EQ(form->Frame71DBGrid2->model()->rowCount(), 9);
     p.expectMessage();
     form->Frame71BitBtn6->click();
     EXPECT_EQ(p.prompts.back().text,

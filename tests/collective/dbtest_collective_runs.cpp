@@ -266,10 +266,11 @@ TEST_P(CollectiveRuns, RefusedConfigurationsWriteNothing)
     }
 }
 
-TEST_P(CollectiveRuns, PensionAtTheThresholdAndSmallNetsGetNoRequest)
+TEST_P(CollectiveRuns, PensionAtTheThresholdAndSmallNetsAreRequestedWithoutACommitment)
 {
-    // The employee pension of the group equals the threshold: no request for
-    // it, the employer's still; the net of 0003 is below it.
+    // The employee pension of the group equals the threshold: requested
+    // without a commitment, the employer's under one; the net of 0003 is
+    // below the threshold, requested without one too.
     y(u"update zaposleni set strPlate_Sifra='' where Sifra='0002'"_s);
     admin.exec(u"update opcije set GranicaObaveza=8088.45"_s); // 7988,59 + 99,86
     admin.commit();
@@ -281,12 +282,16 @@ TEST_P(CollectiveRuns, PensionAtTheThresholdAndSmallNetsGetNoRequest)
     }
     EXPECT_EQ(rows(u"select SifraKomitenta from priloggla where SifraKomitenta like '000%'"_s),
               "0001");
+    EXPECT_EQ(rows(u"select g.SifraKomitenta, g.Iznos, v.SifraKonta from priloggla1 g join prilogstavke1 s on "
+                   "s.RecFin=g.Record join prilogveza1 v on v.RecGla=s.Record and v.Vrsta='EK' order by g.Iznos"_s),
+              "0003|500.00|237311\nPR01|8088.45|237511");
+    EXPECT_EQ(one(u"select RecFin from ugovorigl"_s), "1");
 }
 
 TEST_P(CollectiveRuns, TheReductionAndTheDeductionArePaidApartFromTheNet)
 {
     // 80 000 with the reduction on (4 000) and a deduction of 1 000.
-    y(u"update zaposleni set blnPlateMereVlade=1, strRacunOdbitak='MV02' where Sifra='P01'"_s);
+    y(u"update zaposleni set blnPlateMereVlade=1, strRacunOdbitak='MV02', strKontoOdbitak='237312' where Sifra='P01'"_s);
     y(u"update zaposleni set strPlate_Sifra=if(Sifra='0001', 'P01', ''), curUgVrste_Iznos=80000, dblOdbitak=1000 "
       "where Status='autor'"_s);
     admin.commit();
@@ -452,7 +457,7 @@ TEST_P(CollectiveRuns, AFullSeriesOfThePrefixGivesNoRequestNumberTwice)
     }
 }
 
-TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
+TEST_P(CollectiveRuns, ABonusRunRequestsItsNetTaxAndDeductionOnTheKindsOwnAccounts)
 {
     if (!pb()) {
         EXPECT_FALSE(item(u"MenuItem275"_s) && item(u"MenuItem275"_s)->isVisible()) << "no bonuses";
@@ -461,8 +466,8 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
     y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, dblStopaPorez, dblStopaPIOZap, dblStopaZdrZap, "
       "dblStopaNezapZap, dblStopaPIOPosl, dblStopaZdrPosl, dblStopaNezapPosl, strUgVrste_IKSifra, "
       "strUgVrste_IzFSifra, strUgVrste_EK7Sifra, strUgVrste_SifPlSifra, strPASifra, strRacunPorez, "
-      "strKontoPorez, strKontoNeto, Konto2) values ('StimulacijaKonf', 'S01', 1, 'Jubilarna', 10, 0, 0, 0, 0, 0, 0, "
-      "'IK1', '01', '121111', '240', 'PA1', 'PR01', '237411', '237311', '237111')"_s);
+      "strKontoPorez, strKontoNeto, strKontoOdbitak, Konto2) values ('StimulacijaKonf', 'S01', 1, 'Jubilarna', 10, "
+      "0, 0, 0, 0, 0, 0, 'IK1', '01', '121111', '240', 'PA1', 'PR01', '237411', '237311', '237312', '237111')"_s);
     y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija) values "
       "('stalno zaposlen', 'E01', 1, 'Ema', 'Emic', '160-9-9', 'PE')"_s);
     y(u"insert into stimulacija_zap (idZaposleni, idStimulacijaVrsta, ugovor, iznos, konto, pek, odbitak) "
@@ -477,13 +482,15 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
     EXPECT_EQ(one(u"select SifraZaposlenog, date(Datum), Brojugovora, Konto, PEK, Bruto, PorezDohodak, DoprinosPIO, "
                   "Neto, dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
               "E01|2024-03-10|S-7|416111|01|20000.00|2000.00|0.00|18000.00|500.00|17500.00");
-    // The tax and the net, no contribution; both on the kind's konto2.
+    // The tax, the net and the deduction withheld from it, no contribution;
+    // each on the account of the kind its calculation's journal credits.
     EXPECT_EQ(rows(u"select c.strDocType, s.EK2, s.Iznos, s.Opis from priloggla5 c join prilogstavke5 s on "
                    "s.RecFin=c.Record order by s.Iznos"_s),
-              "07|237111|2000.00|Jubilarna br.: 1\n07|237111|17500.00|Ema Emic1");
-    EXPECT_EQ(rows(u"select g.strDocType, s.EK2, s.Iznos, date(g.DatumIsplate) from priloggla g join prilogstavke s on "
-                   "s.RecFin=g.Record order by s.Iznos"_s),
-              "05|237111|2000.00|2024-03-10\n05|237111|17500.00|2024-03-10");
+              "07|237312|500.00|Ema Emic1\n07|237411|2000.00|Jubilarna br.: 1\n07|237311|17500.00|Ema Emic1");
+    EXPECT_EQ(rows(u"select g.strDocType, g.SifraKomitenta, s.EK2, s.Iznos, date(g.DatumIsplate) from priloggla g "
+                   "join prilogstavke s on s.RecFin=g.Record order by s.Iznos"_s),
+              "05|MV02|237312|500.00|2024-03-10\n05|PR01|237411|2000.00|2024-03-10\n"
+              "05|E01|237311|17500.00|2024-03-10");
 }
 
 TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookXmlHtmlAndText)

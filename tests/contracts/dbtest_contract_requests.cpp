@@ -578,7 +578,8 @@ TEST_F(ContractRequestTest, APaymentIsPostedAsFourLinesPerRequestLineAndMarksIts
     EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, coalesce(SifProj, '-'), st, prilogBr from finstavke "
                    "order by Record"_s),
               (QStringList{u"423591|700.000|0.000|-|1|700001"_s, u"131211|0.000|700.000||1|700001"_s,
-                           u"237111|700.000|0.000||1|700001"_s, u"791111|0.000|700.000|-|1|700001"_s}));
+                           u"237111|700.000|0.000|0001|1|700001"_s, u"791111|0.000|700.000|-|1|700001"_s}))
+        << "the person's net is paid off the person's card";
     EXPECT_EQ(rows(u"select Placen, DatumPlacanja, (select RecFin2 from ugovorigl) from priloggla1"_s),
               QStringList{u"1|2024-03-20|1"_s});
 
@@ -819,7 +820,11 @@ TEST_F(ContractRequestTest, EachDeductionOfANetUnderANewCommitmentHasACommitment
     }
 }
 
-TEST_F(ContractRequestTest, ANetWhoseCommitmentIsNotChosenTakesItsDeductionsAndNoBudgetLineWaitsForTheUser)
+// Cancelling the commitment chooser cancels the generation, whichever
+// amount it was asked for: nothing is written and the calculation keeps
+// waiting for its requests, since a part of its gross would stay owed with
+// no request to pay it. No budget line is locked while the user chooses.
+TEST_F(ContractRequestTest, ACancelledCommitmentChooserCancelsTheWholeGeneration)
 {
     rates(1);
     options(0, 1);
@@ -827,21 +832,36 @@ TEST_F(ContractRequestTest, ANetWhoseCommitmentIsNotChosenTakesItsDeductionsAndN
     y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
       "values (last_insert_id(), 1, '423591', '', '01', '', '', 500000)"_s);
     Workstation& w = station();
+    // Net 70 000 of an author: gross 109 375, asked in turn for the fund,
+    // the tax, the pension, the net and the measure's 2 000.
     const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
-    // The fund, the tax and the pension are drawn on the commitment; the
-    // person's net is not.
-    int asked = 0, heldWhileAsked = 0;
+    const QString written = u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + "
+                            "(select count(*) from priloggla5) - 1 + (select RecFin from ugovorigl where Record="_s
+                            + QString::number(calc) + u")"_s;
+    for (const int cancelledAt : {1, 4, 5}) {
+        SCOPED_TRACE(cancelledAt);
+        int asked = 0, heldWhileAsked = 0;
+        const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
+            heldWhileAsked += requests::HeldBudgetLines(*w);
+            return ++asked == cancelledAt ? std::nullopt : std::optional<QString>(u"700001"_s);
+        };
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 0, chooser), QStringList{});
+        EXPECT_EQ(asked, cancelledAt) << "nothing is asked after the cancel";
+        EXPECT_EQ(heldWhileAsked, 0) << "no budget line is locked while the user chooses";
+        EXPECT_EQ(requests::HeldBudgetLines(*w), 0);
+        EXPECT_EQ(number(written), 0);
+    }
+    // Answered every time, the generation requests the whole gross.
+    int asked = 0;
     const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
-        heldWhileAsked += requests::HeldBudgetLines(*w);
-        return ++asked == 4 ? std::nullopt : std::optional<QString>(u"700001"_s);
+        ++asked;
+        return u"700001"_s;
     };
     EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 0, chooser), QStringList{});
-    EXPECT_EQ(asked, 4) << "the net's deduction is not asked for";
-    EXPECT_EQ(heldWhileAsked, 0) << "no budget line is locked while the user chooses";
-    EXPECT_EQ(requests::HeldBudgetLines(*w), 0);
+    EXPECT_EQ(asked, 5);
     EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla order by Record"_s),
-              (QStringList{u"PR01|8750.000"_s, u"PR01|8750.000"_s, u"PR01|21875.000"_s}));
-    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla5)"_s), 1);
+              (QStringList{u"PR01|8750.000"_s, u"PR01|8750.000"_s, u"PR01|21875.000"_s, u"0001|68000.000"_s,
+                           u"MV01|2000.000"_s}));
     EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 1);
 }
 
@@ -1167,7 +1187,7 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"1a297d679b441f3e5367f4cc7deeca63"_s)
+              u"3aaa3946d3f6994e15996780967893dd"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1242,7 +1262,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"826aa95f01e7879342418cf85b8b73be"_s)
+              u"8b5986c4ab199ddfa3c531b5e0361b48"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1339,8 +1359,8 @@ TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJourn
 TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWritten)
 {
     // The income tax (100) draws on the commitment chosen first; while the
-    // net's commitment is being chosen (and then not), another workstation
-    // deletes the commitment or draws 950 of its 1000. The tax's request is
+    // net's commitment is being chosen (another one), another workstation
+    // deletes the first or draws 950 of its 1000. The tax's request is
     // refused inside the unit and nothing is written.
     Workstation& w = station();
     options(0, 1);
@@ -1349,7 +1369,9 @@ TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWri
         QStringList sql;
     };
     const std::vector<Case> cases = {
-        {"deleted", {u"delete from prilogstavke5"_s, u"delete from priloggla5"_s}},
+        {"deleted",
+         {u"delete s from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin where g.BrojZahteva='700001'"_s,
+          u"delete from priloggla5 where BrojZahteva='700001'"_s}},
         {"drawn on",
          {u"insert into priloggla (BrojZahteva, BrojNaloga, strBrojZahtevaPO) values ('700050', 700050, '700001')"_s,
           u"insert into prilogstavke (RecFin, RedniBroj, EK, IzF, BrojZahteva, PodRB, Iznos, Obavezaizmirenja) "
@@ -1358,9 +1380,11 @@ TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWri
     int n = 0;
     for (const Case& c : cases) {
         clearRequests();
-        y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
-        y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
-          "values (last_insert_id(), 1, '423591', '', '01', '', '', 1000)"_s);
+        for (const char* number : {"700001", "700002"}) {
+            y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('%1', %1)"_s.arg(QString::fromLatin1(number)));
+            y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+              "values (last_insert_id(), 1, '423591', '', '01', '', '', 1000)"_s);
+        }
         const qint64 calc = calculation(u"autor"_s, ++n, {{.neto = 500, .pd = 100}});
         int asked = 0;
         const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
@@ -1368,7 +1392,7 @@ TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWri
                 return u"700001"_s;
             for (const QString& sql : c.sql)
                 y(sql);
-            return std::nullopt;
+            return u"700002"_s;
         };
         ui::ScriptedPrompter p;
         p.expectMessage();

@@ -30,7 +30,7 @@ const QStringList kTextColumns = {
     u"strUgVrste_BrUgovora"_s, u"strRacunPorez"_s, u"strRacunPIOZap"_s, u"strRacunNezapZap"_s,
     u"strRacunPIOPosl"_s, u"strRacunNezapPosl"_s, u"strRacunZdrZap"_s, u"strRacunZdrPosl"_s,
     u"strRacunOdbitak"_s, u"strKontoPorez"_s, u"strKontoPIOZap"_s, u"strKontoZdrZap"_s, u"strKontoNezapZap"_s,
-    u"strKontoPIOPosl"_s, u"strKontoZdrPosl"_s, u"strKontoNezapPosl"_s, u"strKontoNeto"_s, u"Konto2"_s};
+    u"strKontoPIOPosl"_s, u"strKontoZdrPosl"_s, u"strKontoNezapPosl"_s, u"strKontoNeto"_s, u"strKontoOdbitak"_s};
 const QStringList kRateColumns = {u"dblStopaPorez"_s,   u"dblStopaPIOZap"_s,  u"dblStopaZdrZap"_s,
                                   u"dblStopaNezapZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaZdrPosl"_s,
                                   u"dblStopaNezapPosl"_s};
@@ -61,7 +61,7 @@ std::optional<CollectiveConfiguration> ReadCollectiveConfiguration(db::Connectio
           &k.pensionEmployerRecipient, &k.unemploymentEmployerRecipient, &k.healthEmployeeRecipient,
           &k.healthEmployerRecipient, &k.deductionRecipient, &k.taxAccount, &k.pensionEmployeeAccount,
           &k.healthEmployeeAccount, &k.unemploymentEmployeeAccount, &k.pensionEmployerAccount,
-          &k.healthEmployerAccount, &k.unemploymentEmployerAccount, &k.netAccount, &k.obligationAccount})
+          &k.healthEmployerAccount, &k.unemploymentEmployerAccount, &k.netAccount, &k.deductionAccount})
         *field = next();
     std::vector<double> rates;
     bool complete = true;

@@ -46,7 +46,7 @@ struct CollectiveConfiguration {
         unemploymentEmployerRecipient, healthEmployeeRecipient, healthEmployerRecipient, deductionRecipient;
     QString taxAccount, pensionEmployeeAccount, healthEmployeeAccount, unemploymentEmployeeAccount,
         pensionEmployerAccount, healthEmployerAccount, unemploymentEmployerAccount, netAccount;
-    QString obligationAccount; ///< a bonus kind's `Konto2`
+    QString deductionAccount; ///< `strKontoOdbitak`: the reduction and the deduction
 };
 
 /// The configuration `code` of the run's kind; nothing when there is none.

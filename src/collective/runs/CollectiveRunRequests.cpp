@@ -1,5 +1,6 @@
 #include "collective/runs/CollectiveRunRequests.h"
 
+#include "contracts/ConfigurationAccounts.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestWriters.h"
 #include "contracts/OperationGuard.h"
@@ -86,8 +87,8 @@ public:
 
     const QString& text() const { return text_; }
 
-    /// The groups checked against the budget; false after a refusal.
-    bool checkBudget(const std::vector<CalculationLine>& lines)
+    /// Groups the lines by their budget classification.
+    void group(const std::vector<CalculationLine>& lines)
     {
         Lines all;
         all.reserve(lines.size());
@@ -95,6 +96,11 @@ public:
             all.push_back(&l);
         for (auto& [key, g] : contracts::SplitLinesBy(all, groupKey))
             groups_.push_back(std::move(g));
+    }
+
+    /// The groups checked against the budget; false after a refusal.
+    bool checkBudget()
+    {
         db::ResultSet budget;
         for (const Lines& g : groups_) {
             core::Money gross;
@@ -115,29 +121,30 @@ public:
         const bool bonus = kind_ == CollectiveRunKind::Bonuses;
         if (!bonus) {
             for (const Lines& g : groups_) {
+                // The employee's pension up to the limit is requested without
+                // a commitment, as every other generator requests such an
+                // amount: the calculation's journal owes it all the same.
                 const core::Money pension = sumOf(g, &CalculationLine::pension);
-                if (commitments_.commits(pension))
-                    group(g, RequestComponent::Pension, pension, u"237511"_s, k_.pensionEmployeeAccount,
-                          standard_ ? k_.pensionEmployeeRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Pension, pension, u"237511"_s, kPensionEmployee,
+                      standard_ ? k_.pensionEmployeeRecipient : k_.taxRecipient,
+                      commitments_.commits(pension) ? CommitmentUse::New : CommitmentUse::None);
                 group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::unemploymentEmployee), u"237711"_s,
-                      k_.unemploymentEmployeeAccount,
-                      standard_ ? k_.unemploymentEmployeeRecipient : k_.taxRecipient);
+                      kUnemploymentEmployee, standard_ ? k_.unemploymentEmployeeRecipient : k_.taxRecipient);
                 group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::pensionEmployer), u"237511"_s,
-                      k_.pensionEmployerAccount, standard_ ? k_.pensionEmployerRecipient : k_.taxRecipient);
+                      kPensionEmployer, standard_ ? k_.pensionEmployerRecipient : k_.taxRecipient);
                 group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::unemploymentEmployer), u"237711"_s,
-                      k_.unemploymentEmployerAccount,
-                      standard_ ? k_.unemploymentEmployerRecipient : k_.taxRecipient);
+                      kUnemploymentEmployer, standard_ ? k_.unemploymentEmployerRecipient : k_.taxRecipient);
             }
         }
         for (const Lines& g : groups_)
-            group(g, RequestComponent::IncomeTax, sumOf(g, &CalculationLine::incomeTax), u"237411"_s,
-                  k_.taxAccount, k_.taxRecipient);
+            group(g, RequestComponent::IncomeTax, sumOf(g, &CalculationLine::incomeTax), u"237411"_s, kTax,
+                  k_.taxRecipient);
         if (!bonus) {
             for (const Lines& g : groups_) {
-                group(g, RequestComponent::Health, sumOf(g, &CalculationLine::health), u"237611"_s,
-                      k_.healthEmployeeAccount, standard_ ? k_.healthEmployeeRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Health, sumOf(g, &CalculationLine::health), u"237611"_s, kHealthEmployee,
+                      standard_ ? k_.healthEmployeeRecipient : k_.taxRecipient);
                 group(g, RequestComponent::Health, sumOf(g, &CalculationLine::healthEmployer), u"237611"_s,
-                      k_.healthEmployerAccount, standard_ ? k_.healthEmployerRecipient : k_.taxRecipient);
+                      kHealthEmployer, standard_ ? k_.healthEmployerRecipient : k_.taxRecipient);
             }
         }
         QStringList codes;
@@ -155,6 +162,27 @@ public:
     }
 
     std::vector<PlannedRequest>& requests() { return requests_; }
+
+    /// The refusal of a plan that would leave part of the calculation owed:
+    /// a request paid from an account the configuration leaves empty (its
+    /// payment would write a line without an account), or a person whose
+    /// reduction and deduction exceed the net they are withheld from. Empty
+    /// when the plan pays everything.
+    QString refusal() const
+    {
+        QStringList lines = overdrawn_;
+        for (size_t i = 0; i < requests_.size(); ++i) {
+            if (!requests_[i].linkAccount.trimmed().isEmpty())
+                continue;
+            const QString line =
+                u"Nije uneto konto: "_s + contracts::ConfigurationAccountWhere(k_.name, accountColumns_[i]) + u'.';
+            if (!lines.contains(line))
+                lines << line;
+        }
+        if (lines.isEmpty())
+            return {};
+        return u"Zahtevi nisu napravljeni:\r\n"_s + lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s;
+    }
 
     /// Whom the planned requests pay, for the check that none lacks its
     /// recipient or the recipient's account.
@@ -187,42 +215,77 @@ public:
     }
 
 private:
+    // The configuration's accounts the requests are paid from, by their
+    // columns: the accounts its calculation's journal credits.
+    static constexpr char16_t kTax[] = u"strKontoPorez", kPensionEmployee[] = u"strKontoPIOZap",
+                              kHealthEmployee[] = u"strKontoZdrZap", kUnemploymentEmployee[] = u"strKontoNezapZap",
+                              kPensionEmployer[] = u"strKontoPIOPosl", kHealthEmployer[] = u"strKontoZdrPosl",
+                              kUnemploymentEmployer[] = u"strKontoNezapPosl", kNet[] = u"strKontoNeto",
+                              kDeduction[] = u"strKontoOdbitak";
+
+    const QString& accountOf(const char16_t* column) const
+    {
+        const QStringView c(column);
+        return c == kTax               ? k_.taxAccount
+               : c == kPensionEmployee ? k_.pensionEmployeeAccount
+               : c == kHealthEmployee  ? k_.healthEmployeeAccount
+               : c == kUnemploymentEmployee ? k_.unemploymentEmployeeAccount
+               : c == kPensionEmployer ? k_.pensionEmployerAccount
+               : c == kHealthEmployer  ? k_.healthEmployerAccount
+               : c == kUnemploymentEmployer ? k_.unemploymentEmployerAccount
+               : c == kNet             ? k_.netAccount
+                                       : k_.deductionAccount;
+    }
+
+    /// A request of the group's codes paid from the configuration's account
+    /// `column`. A bonus's commitment and lines name that account as their
+    /// obligation account too: the one its calculation's journal credits.
     PlannedRequest base(const Lines& g, RequestComponent component, core::Money amount, const QString& obligation,
-                        const QString& linkAccount, const QString& commitmentText) const
+                        const char16_t* column, const QString& commitmentText, CommitmentUse use) const
     {
         const CalculationLine& f = *g.front();
         const bool bonus = kind_ == CollectiveRunKind::Bonuses;
+        const QString& linkAccount = accountOf(column);
         PlannedRequest r;
         r.component = component;
-        r.commitment = CommitmentUse::New;
+        r.commitment = use;
         r.linkAccount = linkAccount;
-        r.commitmentEk2 = bonus ? k_.obligationAccount : obligation;
+        r.commitmentEk2 = bonus ? linkAccount : obligation;
         r.commitmentText = commitmentText;
         r.purpose = f.purpose;
         r.program = f.program;
         r.fk = f.fk;
         r.activity = f.activity;
-        r.lines.push_back({f.konto, f.pek, f.izf, f.pif, f.sp, f.kontoPlac,
-                           bonus && !standard_ ? k_.obligationAccount : QString(), amount});
+        r.lines.push_back(
+            {f.konto, f.pek, f.izf, f.pif, f.sp, f.kontoPlac, bonus && !standard_ ? linkAccount : QString(), amount});
         return r;
+    }
+
+    void push(PlannedRequest r, const char16_t* column)
+    {
+        requests_.push_back(std::move(r));
+        accountColumns_.push_back(QString::fromUtf16(column));
     }
 
     /// A contribution, the tax or a health contribution of a group, paid to
     /// the tax recipient under the payment code of `codeRecipient`.
     void group(const Lines& g, RequestComponent component, core::Money amount, const QString& obligation,
-               const QString& linkAccount, const QString& codeRecipient)
+               const char16_t* column, const QString& codeRecipient, CommitmentUse use = CommitmentUse::New)
     {
         if (amount <= core::Money())
             return;
-        PlannedRequest r = base(g, component, amount, obligation, linkAccount, text_);
+        PlannedRequest r = base(g, component, amount, obligation, column, text_, use);
         r.recipient = k_.taxRecipient;
         r.recipientAccount = recipients_.of(k_.taxRecipient).first;
         r.paymentCode = recipients_.of(codeRecipient).second;
         r.documentNumber = u"PPP PD"_s;
         r.model97 = true;
-        requests_.push_back(std::move(r));
+        push(std::move(r), column);
     }
 
+    /// A person's net, reduction and deduction, each above 0: under new
+    /// commitments when the net is above `GranicaObaveza`, else without
+    /// one, as every other generator requests an amount up to the limit.
     void person(const Lines& lines)
     {
         const CalculationLine& f = *lines.front();
@@ -230,15 +293,20 @@ private:
         const core::Money reduction = sumOf(lines, &CalculationLine::deduction);
         const core::Money deduction = sumOf(lines, &CalculationLine::deduction2);
         const core::Money paid = net - reduction - deduction;
-        if (paid <= core::Money() || !commitments_.commits(net))
-            return;
         const auto found = persons_.constFind(f.person);
         const contracts::ContractPerson& p = found == persons_.constEnd() ? noPerson_ : *found;
         QString name = p.name();
         if (name.isEmpty())
             name = f.person;
+        if (paid < core::Money()) {
+            overdrawn_ << u"Umanjenje i odbitak lica „"_s + name + u"” ["_s + f.person
+                              + u"] veći su od njegovog neta ("_s + net.text() + u")."_s;
+            return;
+        }
+        const CommitmentUse use = commitments_.commits(net) ? CommitmentUse::New : CommitmentUse::None;
         const auto add = [&](RequestComponent component, core::Money amount, const QString& recipient) {
-            PlannedRequest r = base(lines, component, amount, u"237311"_s, k_.netAccount, name);
+            const char16_t* column = component == RequestComponent::Net ? kNet : kDeduction;
+            PlannedRequest r = base(lines, component, amount, u"237311"_s, column, name, use);
             r.documentNumber = f.contractNumber;
             r.paymentCode = f.paymentCode;
             r.recipient = recipient;
@@ -252,12 +320,13 @@ private:
                 r.reference = component == RequestComponent::Deduction
                     ? shell::ReferenceCheckDigits(u"601"_s + p.jmbg) + u"-601"_s + p.jmbg
                     : constants_.measure2Reference;
+                // The liability is the person's, withheld from the person's pay.
+                r.owedTo = f.person;
             }
-            requests_.push_back(std::move(r));
+            push(std::move(r), column);
         };
-        add(RequestComponent::Net, paid, f.person);
-        if (kind_ == CollectiveRunKind::Bonuses)
-            return; // a bonus deduction is only kept back from the net
+        if (paid > core::Money())
+            add(RequestComponent::Net, paid, f.person);
         if (reduction > core::Money())
             add(RequestComponent::Deduction, reduction,
                 standard_ ? k_.deductionRecipient : constants_.measureRecipient);
@@ -279,6 +348,8 @@ private:
     QHash<QString, contracts::ContractPerson> persons_;
     const contracts::ContractPerson noPerson_;
     std::vector<PlannedRequest> requests_;
+    QStringList accountColumns_; ///< per request: the configuration's column of its account
+    QStringList overdrawn_;      ///< the persons whose withholdings exceed their nets
 };
 
 const QStringList kCollectiveRequestDatasets = {
@@ -298,14 +369,21 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     if (kind == CollectiveRunKind::Bonuses)
         h->paymentDate = h->date;
     const std::vector<CalculationLine> lines = contracts::ReadCalculationLines(podaci.budzet, *h, false, edition);
-    requests::BudgetLineHold hold(podaci);
     CollectivePlanner planner(podaci, kind, configuration, *h, edition);
-    if (!planner.checkBudget(lines))
-        return false;
+    planner.group(lines);
     planner.plan();
-    if (planner.requests().empty())
+    if (planner.requests().empty() && planner.refusal().isEmpty())
         return false;
+    // Whom each request pays and the account it is paid from are checked
+    // before any budget line is taken.
     if (!requests::PayeesComplete(planner.payees()))
+        return false;
+    if (const QString refusal = planner.refusal(); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
+    requests::BudgetLineHold hold(podaci);
+    if (!planner.checkBudget())
         return false;
     const contracts::RequestWriteContext context{podaci,
                                                  *h,

@@ -18,17 +18,21 @@ namespace collective {
 
 /// The requests of the calculation `header` of the run: its lines (those
 /// whose account is in the chart of accounts) grouped by their budget
-/// classification and checked against the quotas and appropriations
-/// first; then per group the contributions (salary principle), the income
-/// tax and the health contributions (salary principle), and per person the
-/// net, the reduction and the deduction (a bonus pays the net alone), each
-/// above 0 after its commitment; a person's net at or below
-/// `GranicaObaveza`, and so an employee's pension, gets none. Everything
-/// is written in one transaction with the header's `RecFin` set to 1, under
-/// the header's row lock: a calculation that has its requests already gets
-/// none again. Answers true when requests were written; false when the
-/// budget refused (its message shown) or nothing was due. Throws
-/// db::DbError; nothing is left written then.
+/// classification; per group the contributions (salary principle), the
+/// income tax and the health contributions (salary principle), and per
+/// person the net, the reduction and the deduction (a bonus has no
+/// reduction), each above 0 after its commitment, each paid from the
+/// configuration's account its calculation's journal credits. A person's
+/// net at or below `GranicaObaveza` (with its reduction and deduction), and
+/// so an employee's pension, is requested without a commitment. Refused,
+/// with nothing written, when a request would name no recipient or account
+/// or be paid from an account the configuration leaves empty (the field
+/// named), or when the budget refuses. Everything is written in one
+/// transaction with the header's `RecFin` set to 1, under the header's row
+/// lock: a calculation that has its requests already gets none again.
+/// Answers true when requests were written; false after a refusal (its
+/// message shown) or when nothing was due. Throws db::DbError; nothing is
+/// left written then.
 bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
                                 const CollectiveConfiguration& configuration, qint64 header,
                                 core::Edition edition);

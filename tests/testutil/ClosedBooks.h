@@ -1,0 +1,124 @@
+#pragma once
+
+// What a calculation leaves in the subsidiary book once its journal and the
+// journal of its payment are posted: the balance of every account its journal
+// booked and of every analytic card of those accounts (a person, a supplier,
+// a bank). A calculation paid in full leaves all of them at 0,00.
+//
+// @code
+//   const closedbooks::Books books = closedbooks::PostAndPay(podaci, ref);
+//   EXPECT_EQ(books.open, QStringList{});
+//   EXPECT_EQ(books.unbalanced, 0);
+// @endcode
+//
+// Header-only; its users link the contracts library.
+
+#include "contracts/ContractPostings.h"
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace closedbooks {
+
+/// The books of one calculation.
+struct Books {
+    /// "account|analytic|balance" (balance = debit - credit, "1.234,56") of
+    /// every card of an account the calculation's journal booked whose
+    /// balance is not 0,00 after both journals, in the order of accounts
+    /// and analytics.
+    QStringList open;
+    /// "account|balance" of every account the calculation's journal booked
+    /// (131211 and the liabilities), whatever its balance.
+    QStringList accounts;
+    /// The journals of the calculation (its own and its payment's) and how
+    /// many of them do not balance.
+    int journals = 0, unbalanced = 0;
+
+    friend void PrintTo(const Books& b, std::ostream* os)
+    {
+        *os << "journals " << b.journals << " (unbalanced " << b.unbalanced << ")";
+        for (const QString& t : b.accounts)
+            *os << "\n    " << t.toStdString();
+        for (const QString& t : b.open)
+            *os << "\n    open card " << t.toStdString();
+    }
+};
+
+/// The books of the calculation numbered `number` whose journals carry
+/// `VrstaDod` `kind` (its payment's) or `kind` followed by "Obr" (its own),
+/// read on `c` in the firm-year database `database`.
+inline Books ReadBooks(db::Connection& c, const QString& database, const QString& kind, qint64 number)
+{
+    const QString d = database + u'.';
+    const QString ours = QStringLiteral(" g.VrstaKnjige='Pomocna' and g.RecFinDod=") + db::sql::integer(number)
+                         + QStringLiteral(" and g.VrstaDod in (") + db::sql::text(kind) + u',' +
+                         db::sql::text(kind + QStringLiteral("Obr")) + u')';
+    const QString booked = QStringLiteral("s.SifraKonta in (select distinct b.SifraKonta from ") + d
+                           + QStringLiteral("finstavke b join ") + d
+                           + QStringLiteral("finglava o on o.Record=b.RecGla where o.VrstaKnjige='Pomocna' and "
+                                            "o.RecFinDod=")
+                           + db::sql::integer(number) + QStringLiteral(" and o.VrstaDod=")
+                           + db::sql::text(kind + QStringLiteral("Obr")) + u')';
+    // In cents, each line's amounts rounded to the cent as stored.
+    const QString balance =
+        QStringLiteral("sum(round(coalesce(s.Dug, 0) * 100)) - sum(round(coalesce(s.Potrazivanje, 0) * 100))");
+    Books b;
+    for (const auto& r : c.query(QStringLiteral("select s.SifraKonta, coalesce(s.SifProj, ''), ") + balance
+                                 + QStringLiteral(" from ") + d + QStringLiteral("finstavke s join ") + d
+                                 + QStringLiteral("finglava g on g.Record=s.RecGla where") + ours
+                                 + QStringLiteral(" and ") + booked
+                                 + QStringLiteral(" group by 1, 2 order by 1, 2"))
+                             .rows) {
+        const core::Money m = core::Money::fromCents(r[2].toLongLong());
+        if (!m.isZero())
+            b.open << r[0].toString() + u'|' + r[1].toString() + u'|' + m.text();
+    }
+    for (const auto& r : c.query(QStringLiteral("select s.SifraKonta, ") + balance + QStringLiteral(" from ") + d
+                                 + QStringLiteral("finstavke s join ") + d
+                                 + QStringLiteral("finglava g on g.Record=s.RecGla where") + ours
+                                 + QStringLiteral(" and ") + booked + QStringLiteral(" group by 1 order by 1"))
+                             .rows)
+        b.accounts << r[0].toString() + u'|' + core::Money::fromCents(r[1].toLongLong()).text();
+    const db::ResultSet journals =
+        c.query(QStringLiteral("select count(*), coalesce(sum((select ") + balance + QStringLiteral(" from ") + d
+                + QStringLiteral("finstavke s where s.RecGla=g.Record) <> 0), 0) from ") + d
+                + QStringLiteral("finglava g where") + ours);
+    b.journals = journals.rows.front()[0].toInt();
+    b.unbalanced = journals.rows.front()[1].toInt();
+    return b;
+}
+
+/// A posting chooser that answers `day`.
+inline contracts::PostingDateChooser On(const QDate& day)
+{
+    return [day]() -> std::optional<QDate> { return day; };
+}
+
+/// Posts the contract calculation `ref` (its journal dated `posted`) and its
+/// payment (dated `paid`) through the commands of the calculation window,
+/// with no message expected, and answers the calculation's books read on
+/// `reader` in `database`. A refused posting fails the test and answers the
+/// books as they stand.
+inline Books PostAndPay(shell::TPodaciF& podaci, const contracts::CalculationRef& ref, db::Connection& reader,
+                        const QString& database, qint64 number, const QDate& posted = QDate(2024, 3, 20),
+                        const QDate& paid = QDate(2024, 3, 25))
+{
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(podaci, ref, On(posted)));
+        EXPECT_TRUE(contracts::PostContractPayment(podaci, ref, On(paid)));
+        EXPECT_EQ(p.problems(), "");
+    }
+    return ReadBooks(reader, database, ref.kind, number);
+}
+
+} // namespace closedbooks
