@@ -49,6 +49,33 @@ Ctl named(Ctl ctl, const QString& component)
     return ctl;
 }
 
+/// What a box whose label says too little takes: the grey text of an empty
+/// box and its tooltip.
+struct FieldHint {
+    const char16_t* field;
+    const char16_t* placeholder;
+    const char16_t* tooltip;
+};
+
+const FieldHint kFieldHints[] = {
+    {u"dblKoefDin", u"koeficijent, npr. 3,50",
+     u"Dinarski koeficijent zaposlenog: množi bruto cenu rada iz \"Konstante (opste)\" (\"Bruto cena rada:\"). "
+     "Nije iznos u dinarima."},
+    {u"dblKoef", u"koeficijent, npr. 2,10",
+     u"Devizni koeficijent zaposlenog: množi se sa \"Koeficijent (dev.) 2\" (vrednost boda u valuti)."},
+    {u"dblKoefDev2", u"vrednost boda u valuti",
+     u"Vrednost boda u valuti isplate: množi devizni koeficijent zaposlenog."},
+};
+
+void applyHint(ui::DbLineEdit* edit, const QString& field)
+{
+    for (const FieldHint& h : kFieldHints)
+        if (field.compare(QString::fromUtf16(h.field), Qt::CaseInsensitive) == 0) {
+            edit->setPlaceholderText(QString::fromUtf16(h.placeholder));
+            edit->setToolTip(QString::fromUtf16(h.tooltip));
+        }
+}
+
 QString labelOf(const Ctl& ctl)
 {
     return ctl.label.isEmpty() ? ui::columnCaption(ctl.name) + u':' : ctl.label;
@@ -90,6 +117,8 @@ QWidget* build(const QString& frameName, const std::vector<Ctl>& controls,
             if (ctl.kind == Ctl::ReadOnly) {
                 edit->setFieldReadOnly(true);
                 edit->setProperty("infoColour", true);
+            } else {
+                applyHint(edit, ctl.name);
             }
             addRow(labelOf(ctl), edit);
             break;

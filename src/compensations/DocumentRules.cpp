@@ -146,6 +146,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
         calculation->given(d);
         if (kind == u"devizne"_s && def)
             foreignCountry(*p, d, def->value(11));
+        // The sub-codes "00" are proposed, as an invoice payment's are.
+        requests::ProposeZeroSubCodes(d);
     };
     documents.beforePost = [p, calculation, inMonth](db::Dataset& d) {
         // The expense account of the kind, from the document's month.

@@ -1,6 +1,7 @@
 #include "invoices/UlFaktF.h"
 
 #include "invoices/SupplierAccount.h"
+#include "requests/data/RevenueProposal.h"
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
@@ -837,10 +838,7 @@ void TUlFaktF::Frame61BitBtn1Click()
     }
     pay->insert();
     pay->field(u"IznosSaPDV"_s).setAsMoney(remainder);
-    // Every account and every source has the sub-code "00": proposed.
-    for (const QString& subCode : {u"PEK"_s, u"PIF"_s})
-        if (db::Field* f = pay->findField(subCode); f && f->asString().trimmed().isEmpty())
-            f->setValue(u"00"_s);
+    requests::ProposeZeroSubCodes(*pay);
 }
 
 void TUlFaktF::Frame61BitBtn4Click()

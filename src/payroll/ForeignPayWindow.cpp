@@ -1,4 +1,6 @@
 #include "payroll/ForeignPayWindow.h"
+
+#include "platform/ui/ColumnCaptions.h"
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
@@ -162,7 +164,8 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
     };
     lines.afterOpen = [](db::Dataset& d) {
         showFields(d, {{u"strZap_Sifra"_s, u"Sifra"_s, 0},
-                       {u"dblKoefDev2"_s, u"Vrednost boda"_s, 0},
+                       // Headed as the employee's card labels it.
+                       {u"dblKoefDev2"_s, ui::columnCaption(u"dblKoefDev2"_s), 0},
                        {u"intMRGod"_s, u"God. staža"_s, 0},
                        {u"dblMRKoef"_s, u"Minuli rad (%)"_s, 0},
                        {u"dblPlataDevCalc"_s, u"Plata"_s, 0},

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace ui {
 
@@ -29,6 +30,16 @@ QValidator* numberValidator(db::FieldType type, QObject* parent)
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), link_(this, [this] { DataChange(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this] { store(false); });
+    // A key a number box refuses is said, not dropped in silence: "AH-1"
+    // typed into a whole number left "-1" without a word.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (validator() != numberValidator_ || !numberValidator_)
+            return;
+        QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                           validatorType_ == db::FieldType::Integer ? QStringLiteral("Polje prima samo ceo broj.")
+                                                                    : QStringLiteral("Polje prima samo broj."),
+                           this);
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (pending_)
             store(true);

@@ -48,6 +48,13 @@ void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField,
     };
 }
 
+void ProposeZeroSubCodes(db::Dataset& row)
+{
+    for (const QString& subCode : {u"PEK"_s, u"PIF"_s})
+        if (db::Field* f = row.findField(subCode); f && f->asString().trimmed().isEmpty())
+            f->setValue(u"00"_s);
+}
+
 QString RevenueAccountHint()
 {
     return u"Konto prihoda izvora finansiranja (klasa 7, npr. 791111 za izvor 01) kojim se plaćanje zatvara, a ne "

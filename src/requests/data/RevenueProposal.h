@@ -23,6 +23,11 @@ QString ProposedRevenueAccount(db::Dataset& row, const QString& source);
 /// be proposed. Call from the dataset's afterOpen (the fields exist then).
 void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField, const QString& accountField);
 
+/// Proposes the sub-codes "00" of the row's economic account (`PEK`) and
+/// source of financing (`PIF`) where they are empty: every account and every
+/// source has that sub-code from the year's starting data.
+void ProposeZeroSubCodes(db::Dataset& row);
+
 /// The tooltip of a closing account's box: what it holds and where it comes
 /// from.
 QString RevenueAccountHint();
