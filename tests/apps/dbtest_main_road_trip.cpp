@@ -215,7 +215,10 @@ protected:
         EXPECT_FALSE(page.edit(u"KontoPlac"_s)->placeholderText().isEmpty());
         std::vector<std::pair<QString, QString>> typed = {
             {u"DatumIsplate"_s, today}, {u"Brojugovora"_s, u"PN-1"_s}, {u"OpisTransakcije"_s, u"Službeni put u Beograd"_s},
-            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}};
+            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s},
+            // The trip's dates, as the travel order gives them.
+            {u"datumOdl"_s, QDate::currentDate().addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
+            {u"datumDol"_s, today + u" 19:00"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -359,10 +362,15 @@ protected:
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
             const QDate today = QDate::currentDate();
+            // The dates typed at the advance, whole in their boxes; the
+            // places typed here.
+            for (const auto& [e, date] : {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
+                                          std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s}}) {
+                EXPECT_TRUE(e->text().startsWith(date)) << e->text().toStdString();
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text())) << "the date is cut";
+            }
             for (const auto& [e, text] :
-                 {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
-                  std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s},
-                  std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
+                 {std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
                 e->setFocus();
                 e->selectAll();
                 typeInto(e, text);

@@ -156,9 +156,11 @@ bool fits(core::Money remaining, core::Money amount)
     return remaining - amount >= core::Money();
 }
 
+/// The innermost scope of the thread that checks (two workstations of a
+/// test, or the program's own, check on threads of their own).
 BudgetWarningsOnce*& currentWarnings()
 {
-    static BudgetWarningsOnce* current = nullptr;
+    static thread_local BudgetWarningsOnce* current = nullptr;
     return current;
 }
 
