@@ -1,5 +1,6 @@
 #include "codelists/Univer1Pages.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/ColumnCaptions.h"
 #include "platform/ui/DbCheckBox.h"
@@ -429,6 +430,10 @@ void showComboValue(QComboBox* combo, db::Dataset* list, shell::TPodaciF& podaci
     if (!source.isEmpty()) {
         combo->clear();
         db::Dataset* offered = podaci.dataset(source);
+        // The list is read when a window shows its box first (a picker opened
+        // from another window found it closed, and offered nothing).
+        if (offered && !offered->active())
+            OpenCodeList(podaci, source);
         if (offered && offered->active()) {
             const db::Field* key = offered->findField(u"Sifra"_s);
             const db::Field* shown = offered->findField(u"KomNaz"_s);

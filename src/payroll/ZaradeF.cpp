@@ -295,11 +295,6 @@ void TZaradeF::setGoreS(db::Dataset* header)
     delete goreModel_;
     goreModel_ = new ui::DatasetModel(header, this);
     ui::showRecords(DBGrid1, goreModel_, ui::runGuarded);
-    // The permanent employees (the closing views' upper list) are known by
-    // their names, whatever another window left of the shared list's
-    // columns: a view opened first after a start showed a partner's.
-    if (header && header->componentName() == u"ZaposleniStal"_s)
-        ui::showOnlyColumns(DBGrid1, goreModel_, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s});
     ui::keepSelectionOnRecord(DBGrid1, goreModel_);
     ui::updateDatasetButtons(this);
     if (header)

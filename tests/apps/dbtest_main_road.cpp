@@ -70,6 +70,18 @@ TEST_P(MainRoad, FirstRunFirstLoginAndTheBudgetFrameAsksForItsCodeLists)
     const QString stored =
         admin.scalar(u"select Sifra from konfiguracija.korisnici where KorisnickoIme='admin'"_s).toString();
     EXPECT_TRUE(shell::PasswordMatches(stored, kNewPassword));
+    // The next start's login says nothing of the first password any more.
+    ui::ScriptedPrompter next;
+    next.expectModalRun();
+    bool hinted = true;
+    whenModal<shell::TIdentifikacijaF>([&hinted](shell::TIdentifikacijaF& form) {
+        hinted = form.LabelFirstLogin->isVisible();
+        form.MaskEdit1->setText(kNewPassword);
+        form.accept_();
+    });
+    start(GetParam(), [](shell::TPodaciF&, shell::TGlavnaF&) { return 0; });
+    EXPECT_FALSE(hinted);
+    EXPECT_EQ(next.problems(), "");
 }
 
 // The main road of one payment: the program codes (program-budget edition),

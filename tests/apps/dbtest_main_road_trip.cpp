@@ -213,6 +213,8 @@ protected:
         // source; the newcomer types the advance's own account over it, which
         // the refusal below names.
         EXPECT_FALSE(page.edit(u"KontoPlac"_s)->placeholderText().isEmpty());
+        // The sub-codes "00" are proposed, as an invoice payment's are.
+        EXPECT_EQ(item->field(u"PEK"_s).asString() + u'/' + item->field(u"PIF"_s).asString(), u"00/00"_s);
         std::vector<std::pair<QString, QString>> typed = {
             {u"DatumIsplate"_s, today}, {u"Brojugovora"_s, u"PN-1"_s}, {u"OpisTransakcije"_s, u"Službeni put u Beograd"_s},
             {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s},

@@ -456,9 +456,10 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
     form->BitBtn1->click();
     EXPECT_EQ(p.problems(), "");
     ASSERT_FALSE(p.prompts.empty());
-    EXPECT_EQ(p.prompts.back().text, u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\nOperacija "
-                                     "otkazana.\r\nProverite da li ste popunili neophodne vrednosti u konstantama, "
-                                     "kao i u popisu kategorija."_s);
+    EXPECT_EQ(p.prompts.back().text, u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → "
+                                     "\"Sluzbeni put\" → \"Konstante potrebne za naknade troskova\" (za mesec "
+                                     "obračuna):\r\n- nije popunjeno polje \"Porez i dopr.(Racun)\".\r\nOperacija "
+                                     "otkazana."_s);
     EXPECT_EQ(yearText(u"select concat_ws('|', obr, coalesce(DatumObracuna, '-'), mesecObr, coalesce(DatumOPJ, '-')) "
                        "from naknadestavke where Record="_s
                        + QString::number(key)),

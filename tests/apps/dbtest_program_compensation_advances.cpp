@@ -337,16 +337,18 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
         page(*f).lineAccept->click();
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text,
-                  u"U popisu kategorija nije popunjen konto za šifru 02NK.\r\n"
-                  "U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"
-                  "U popisu kategorija nije popunjen konto za šifru 04NK.\r\n"
-                  "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
-                  "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
-                  "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                  "konstantama.\r\n"
+                  u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "
+                  "\"Popis kategorija naknada troskova\":\r\n"
+                  "- šifra 02NK: nije popunjen \"Konto\".\r\n"
+                  "- šifra 03NK: nije popunjen \"Konto\".\r\n"
+                  "- šifra 04NK: nije popunjen \"Konto\".\r\n"
+                  "U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "
+                  "\"Konstante potrebne za naknade troskova\" (za mesec obračuna):\r\n"
+                  "- nije popunjeno polje \"Stopa poreza na dohodak\".\r\n"
+                  "- nije popunjeno polje \"Porez i dopr.(Racun)\".\r\n"
+                  "- nije popunjeno polje \"Konto '4' (zahtevi Služ. put)\".\r\n"
                   "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
-                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana.\r\n"
-                  "Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s);
+                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana."_s);
         EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "left in edit";
     }
     // "Odustani": the advance dropped, the window browses again and a new

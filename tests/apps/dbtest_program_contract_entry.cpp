@@ -210,6 +210,16 @@ TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpe
         {u"SP"_s, u"P9"_s, u"Nije pravilno popunjeno polje <Sifra projekta>."_s + kCancelled, false, true},
         {u"PIF"_s, u"07"_s, u"Nije pravilno popunjeno polje <Podsifra izvora finansiranja>."_s + kCancelled},
         {u"strPlacanje_Sifra"_s, u"999"_s, u"Nije pravilno popunjeno polje <Šifra plaćanja>."_s + kCancelled},
+        // The line's number in its series, whatever a box that takes digits
+        // left of a text typed into it ("AH-1").
+        {u"BrojDokumenta"_s, u"-1"_s,
+         u"Polje <Broj dokumenta> je redni broj stavke obračuna i mora biti ceo broj veći od nule (uneto je -1)."_s
+             + kCancelled},
+        // A code that names nobody under contract is named.
+        {u"SifraZaposlenog"_s, u"0015"_s,
+         u"Lice sa šifrom [0015] nije u \"Sifrarnik angazovanih lica po ugovoru\"; izaberite ga dugmetom pored "
+         "polja."_s
+             + kCancelled},
     };
     for (const Case& c : cases) {
         if ((c.programBudgetOnly && !policy.isProgramBudget()) || (c.standardOnly && policy.isProgramBudget()))

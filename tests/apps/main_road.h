@@ -94,6 +94,9 @@ protected:
         whenModal<shell::TIdentifikacijaF>([](shell::TIdentifikacijaF& form) {
             auto* window = qobject_cast<shell::TGlavnaF*>(form.parentWidget());
             ASSERT_NE(window, nullptr);
+            // The form says which user and password the first login takes.
+            EXPECT_TRUE(form.LabelFirstLogin->isVisible());
+            EXPECT_TRUE(form.LabelFirstLogin->text().contains(u"\"admin\""_s)) << form.LabelFirstLogin->text().toStdString();
             ASSERT_TRUE(window->podaci()->MyKorisnici->locate(u"KorisnickoIme"_s, u"admin"_s));
             whenModal<admin::TPromSifreF>([](admin::TPromSifreF& dialog) {
                 EXPECT_EQ(dialog.Edit1->text(), u"admin"_s);
@@ -553,6 +556,16 @@ protected:
             auto* table = activeChild<budget::TTabelaF>(window);
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
+            // The column reads back a large amount whole ("2.000.000,00"
+            // was cut to "2.↵000.000,…").
+            if (auto* shown = qobject_cast<ui::DatasetModel*>(table->DBGrid1->model()))
+                for (int c = 0; c < shown->columnCount(); ++c)
+                    if (db::Field* f = shown->fieldOfColumn(c);
+                        f && f->name().compare(column, Qt::CaseInsensitive) == 0) {
+                        EXPECT_GE(table->DBGrid1->columnWidth(c),
+                                  table->DBGrid1->fontMetrics().horizontalAdvance(u"2.000.000.000,00"_s))
+                            << column.toStdString();
+                    }
             for (const auto& [appropriation, amount] : funded) {
                 typeIntoGrid(table->DBGrid1, u"Konto"_s, appropriation, column, amount);
                 ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();

@@ -41,10 +41,9 @@ void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField,
                                             [&held](const ConfiguredAccount& a) { return a.konto == held; });
         if (configured)
             return;
-        if (accounts.size() == 1)
-            account.setValue(accounts.front().konto);
-        else if (!held.isEmpty() && !accounts.empty())
-            account.setValue(QString()); // another source's account: the user chooses among this one's
+        // Another source's account does not close this one's payment: the
+        // source's one account, or none for the user to choose.
+        account.setValue(accounts.size() == 1 ? accounts.front().konto : QString());
     };
 }
 

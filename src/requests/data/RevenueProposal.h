@@ -18,9 +18,9 @@ QString ProposedRevenueAccount(db::Dataset& row, const QString& source);
 /// `sourceField` of a row being entered changes, `accountField` (the
 /// payment's "Konto zatvaranja", an advance's "Konto plaćanja") gets the
 /// source's one configured revenue account, unless it holds an account
-/// already configured for the new source. An account the user typed for
-/// which the source has no configuration is left as it is when nothing can
-/// be proposed. Call from the dataset's afterOpen (the fields exist then).
+/// already configured for the new source; with none or several configured
+/// it is emptied for the user to choose. Call from the dataset's afterOpen
+/// (the fields exist then).
 void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField, const QString& accountField);
 
 /// Proposes the sub-codes "00" of the row's economic account (`PEK`) and
