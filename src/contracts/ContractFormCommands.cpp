@@ -3,6 +3,7 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
 #include "contracts/ContractRecords.h"
+#include "requests/data/RevenueProposal.h"
 #include "contracts/ContractWindows.h"
 #include "contracts/DateOrMonthDialog.h"
 #include "contracts/UnosAutoriF.h"
@@ -203,9 +204,14 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
         pickers.pickMasterDetail(row, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, u"PEK"_s,
                                  u"Konto"_s);
     } else if (field == u"IzF"_s) {
-        // The source's revenue account follows the source (the line's rule).
-        if (pickers.PickSourceOfFinancing(row))
+        // A source picked takes the place of the revenue account and the
+        // sub-code of the one before; its own revenue account is proposed.
+        if (pickers.PickSourceOfFinancing(row)) {
+            row.field(u"KontoPlac"_s).setValue(QString());
             row.field(u"PIF"_s).setValue(QString());
+            row.field(u"KontoPlac"_s)
+                .setValue(requests::ProposedRevenueAccount(row, row.field(u"IzF"_s).asString()));
+        }
     } else if (field == u"KontoPlac"_s) {
         const QString source = db::currentFieldText(&row, u"IzF"_s).trimmed();
         if (source.isEmpty()) {

@@ -56,19 +56,9 @@ protected:
     /// bank added in its own; the names shown beside their codes.
     static QStringList enterEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
-        run(window, u"Popisstalnozaposlenih2"_s);
-        auto* list = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(list, nullptr) << p.problems();
+        auto* list = beginTripEmployee(p, window);
         if (!list)
             return {};
-        QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
-        for (const auto& [field, text] : {std::pair{u"SifraGla"_s, u"1"_s}, std::pair{u"Ime"_s, u"Marko"_s},
-                                          std::pair{u"Prezime"_s, u"Marković"_s},
-                                          std::pair{u"JMBG"_s, u"0101985710012"_s},
-                                          std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
-            type(*list, field, text);
-        pickFirmsMunicipality(p, *list, u"SpeedButton4"_s);
-        addRoadBank(p, *list, u"SpeedButton5"_s);
         QStringList shown;
         for (const QString& name : {u"SifraOpstine"_s, u"NazivOpstine"_s, u"SifraBanke"_s, u"NazivBanke"_s})
             shown << (editorOf(*list, name) ? editorOf(*list, name)->text() : u"-"_s);

@@ -99,19 +99,9 @@ protected:
     /// status's account: the person's "Prihvati" refused, then given up.
     static QString personWithStatusWithoutAccount(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
-        window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
-        run(window, u"Popisautora1"_s);
-        auto* persons = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(persons, nullptr) << p.problems();
+        auto* persons = beginContractPerson(p, window);
         if (!persons)
             return {};
-        QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
-        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
-                                          std::pair{u"JMBG"_s, u"0101990710008"_s},
-                                          std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
-            type(*persons, field, text);
-        pickFirmsMunicipality(p, *persons, u"buttonOpstina"_s);
-        addRoadBank(p, *persons, u"buttonBanka"_s);
         p.expectModalRun();
         whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
             addCodeListRow(statuses, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Zaposleni"_s}});
@@ -139,19 +129,9 @@ protected:
             d.BitBtn1->click();
         });
         window.clickButton(u"BitBtn8"_s);
-        run(window, u"Popisstalnozaposlenih2"_s);
-        auto* employees = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(employees, nullptr) << p.problems();
+        auto* employees = beginTripEmployee(p, window);
         if (!employees)
             return {};
-        QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
-        for (const auto& [field, text] : {std::pair{u"SifraGla"_s, u"1"_s}, std::pair{u"Ime"_s, u"Marko"_s},
-                                          std::pair{u"Prezime"_s, u"Marković"_s},
-                                          std::pair{u"JMBG"_s, u"0101985710012"_s},
-                                          std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
-            type(*employees, field, text);
-        pickFirmsMunicipality(p, *employees, u"SpeedButton4"_s);
-        addRoadBank(p, *employees, u"SpeedButton5"_s);
         QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
         EXPECT_FALSE(employees->editing()) << p.problems();
         closeChild(employees);

@@ -1384,15 +1384,18 @@ inline void addRoadBank(ui::ScriptedPrompter& p, QWidget& form, const QString& b
 /// with its payee, added in the payees' list from the status page), and,
 /// when given, the PPP-PD recipient kind picked from its list; the person's
 /// code, and the names shown beside the three codes.
-inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr,
-                                   const QString& recipientKind = {})
+/// "Sifrarnik angazovanih lica po ugovoru" with a new person begun: her
+/// name, JMBG and current account typed, the firm's municipality picked and
+/// the road's bank added and picked; null (a failure) when the list does
+/// not open.
+inline codelists::TUniver1F* beginContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
 {
     window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
     run(window, u"Popisautora1"_s);
     auto* persons = activeChild<codelists::TUniver1F>(window);
     EXPECT_NE(persons, nullptr) << p.problems();
     if (!persons)
-        return {};
+        return nullptr;
     QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
     for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
                                       std::pair{u"JMBG"_s, u"0101990710008"_s},
@@ -1400,6 +1403,37 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
         type(*persons, field, text);
     pickFirmsMunicipality(p, *persons, u"buttonOpstina"_s);
     addRoadBank(p, *persons, u"buttonBanka"_s);
+    return persons;
+}
+
+/// "Popis stalno zaposlenih" of the business trip's menu with Marko
+/// Marković begun: code, names, JMBG and current account typed, the firm's
+/// municipality picked, the road's bank added and picked; null (a failure)
+/// when the list does not open.
+inline codelists::TUniver1F* beginTripEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+{
+    run(window, u"Popisstalnozaposlenih2"_s);
+    auto* list = activeChild<codelists::TUniver1F>(window);
+    EXPECT_NE(list, nullptr) << p.problems();
+    if (!list)
+        return nullptr;
+    QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
+    for (const auto& [field, text] : {std::pair{u"SifraGla"_s, u"1"_s}, std::pair{u"Ime"_s, u"Marko"_s},
+                                      std::pair{u"Prezime"_s, u"Marković"_s},
+                                      std::pair{u"JMBG"_s, u"0101985710012"_s},
+                                      std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
+        type(*list, field, text);
+    pickFirmsMunicipality(p, *list, u"SpeedButton4"_s);
+    addRoadBank(p, *list, u"SpeedButton5"_s);
+    return list;
+}
+
+inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr,
+                                   const QString& recipientKind = {})
+{
+    auto* persons = beginContractPerson(p, window);
+    if (!persons)
+        return {};
     // The PIO status, added in its list with the payee of its account,
     // which the user adds in the payees' list opened from the status.
     p.expectModalRun();

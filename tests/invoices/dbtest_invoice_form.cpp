@@ -68,6 +68,19 @@ protected:
         QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
         return child ? qobject_cast<TUlFaktF*>(child->widget()) : nullptr;
     }
+
+    /// "Ulazni racuni" opened on an invoice with one payment of 10,00 on
+    /// account `ek`, dated 02.03.2024, that has no request.
+    TUlFaktF* invoiceWithPayment(const QString& ek)
+    {
+        const qint64 invoice = document(u"ulracuni"_s, 1);
+        admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
+                   + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, "_s + db::sql::text(ek) + u')');
+        admin.commit();
+        TUlFaktF* form = open(u"Ulazniracuni1"_s);
+        EXPECT_TRUE(form && !form->PlacanjaS()->isEmpty());
+        return form;
+    }
 };
 
 TEST_P(InvoiceForm, TheTwoMenuItemsOpenOneFormPerCaptionInItsMode)
@@ -602,13 +615,8 @@ TEST_P(InvoiceForm, TheStandardEditionPicksTheClassificationAndProjectByCode)
 
 TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
 {
-    const qint64 invoice = document(u"ulracuni"_s, 1);
-    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
-               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '423111')"_s);
-    admin.commit();
-    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    TUlFaktF* form = invoiceWithPayment(u"423111"_s);
     ASSERT_NE(form, nullptr);
-    ASSERT_FALSE(form->PlacanjaS()->isEmpty());
     const auto refusal = [](QAbstractButton* b) {
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -634,14 +642,9 @@ TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
 
 TEST_P(InvoiceForm, AClosingAccountThatItsPaymentWouldDebitToo)
 {
-    const qint64 invoice = document(u"ulracuni"_s, 1);
-    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
-               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '426111')"_s);
-    admin.commit();
-    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    TUlFaktF* form = invoiceWithPayment(u"426111"_s);
     ASSERT_NE(form, nullptr);
     db::Dataset* pay = form->PlacanjaS();
-    ASSERT_FALSE(pay->isEmpty());
     // {closing account, whether its pair cancels itself}: the supplier's
     // account and the payment's own expense are debited by the payment.
     const std::pair<QString, bool> cases[] = {
@@ -665,14 +668,9 @@ TEST_P(InvoiceForm, AClosingAccountThatItsPaymentWouldDebitToo)
 
 TEST_P(InvoiceForm, ObrisiOfAPaymentAsksFirst)
 {
-    const qint64 invoice = document(u"ulracuni"_s, 1);
-    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
-               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '423111')"_s);
-    admin.commit();
-    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    TUlFaktF* form = invoiceWithPayment(u"423111"_s);
     ASSERT_NE(form, nullptr);
     form->PageControl1->setCurrentWidget(form->TabSheet3);
-    ASSERT_FALSE(form->PlacanjaS()->isEmpty());
     const auto payments = [this] { return admin.scalar(u"select count(*) from Kor1God2024.ulplacanja"_s).toInt(); };
     for (const ui::Button answer : {ui::Button::No, ui::Button::Yes}) {
         ui::ScriptedPrompter p;

@@ -5,7 +5,6 @@
 #include "platform/db/Field.h"
 #include "requests/posting/SplitAccounts.h"
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,18 +31,12 @@ void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField,
         db::Dataset& row = f.dataset();
         if (row.state() == db::Dataset::State::Browse)
             return;
-        db::Connection& c = row.connection();
-        c.ensureConnected();
-        const std::vector<ConfiguredAccount> accounts = RevenueAccountsOf(c, f.asString().trimmed());
+        // An account the row holds (typed, picked or a default) stays.
         db::Field& account = row.field(accountField);
-        const QString held = account.asString().trimmed();
-        const bool configured = std::any_of(accounts.begin(), accounts.end(),
-                                            [&held](const ConfiguredAccount& a) { return a.konto == held; });
-        if (configured)
+        if (!account.asString().trimmed().isEmpty())
             return;
-        // Another source's account does not close this one's payment: the
-        // source's one account, or none for the user to choose.
-        account.setValue(accounts.size() == 1 ? accounts.front().konto : QString());
+        if (const QString proposed = ProposedRevenueAccount(row, f.asString()); !proposed.isEmpty())
+            account.setValue(proposed);
     };
 }
 

@@ -15,12 +15,11 @@ namespace requests {
 QString ProposedRevenueAccount(db::Dataset& row, const QString& source);
 
 /// Proposes the closing account of a row from its source: whenever
-/// `sourceField` of a row being entered changes, `accountField` (the
-/// payment's "Konto zatvaranja", an advance's "Konto plaćanja") gets the
-/// source's one configured revenue account, unless it holds an account
-/// already configured for the new source; with none or several configured
-/// it is emptied for the user to choose. Call from the dataset's afterOpen
-/// (the fields exist then).
+/// `sourceField` of a row being entered changes while `accountField` (the
+/// payment's "Konto zatvaranja", an advance's "Konto plaćanja") is empty,
+/// that account gets the source's one configured revenue account. An
+/// account the row holds stays. Call from the dataset's afterOpen (the
+/// fields exist then).
 void ProposeRevenueAccountFromSource(db::Dataset& d, const QString& sourceField, const QString& accountField);
 
 /// Proposes the sub-codes "00" of the row's economic account (`PEK`) and
