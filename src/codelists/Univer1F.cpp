@@ -999,12 +999,14 @@ bool TUniver1F::BitBtn3Click()
             return false;
         return post();
     }
-    if (t == u"Stalno zaposleni"_s)
-        return post();
-    if (t == u"Sifrarnik angazovanih lica po ugovoru"_s || std::ranges::find(kScholarTitles, t) != std::end(kScholarTitles)) {
+    const bool employee = t == u"Stalno zaposleni"_s;
+    if (employee || t == u"Sifrarnik angazovanih lica po ugovoru"_s
+        || std::ranges::find(kScholarTitles, t) != std::end(kScholarTitles)) {
+        // A permanent employee's boxes and JMBG are checked as the other
+        // persons' are; its account keeps the form it is typed in.
         const bool person = t == u"Sifrarnik angazovanih lica po ugovoru"_s;
         auto* account = control<ui::DbLineEdit>(person ? u"4"_s : u"6"_s, person ? u"Tekuciracun"_s : u"tekuciracun"_s);
-        if (badAccount(account ? account->text() : QString()))
+        if (!employee && badAccount(account ? account->text() : QString()))
             return false;
         if (!editing())
             return false;

@@ -1,6 +1,7 @@
 #include "invoices/AdvanceCarryOver.h"
 
 #include "budget/ProgramCommands.h"
+#include "invoices/Remainders.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
@@ -11,6 +12,8 @@
 
 #include <QDate>
 #include <QHash>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,12 +48,69 @@ const QStringList kPaymentColumns = {
 // Carry-over and deletion of one year run one workstation at a time.
 const QString kLockName = u"ulavansi.prenos"_s;
 
+/// The firm-year database of the year after `year`, as the server names it.
+QString NextYearDatabase(int firm, int year)
+{
+    return (u"kor"_s + QString::number(firm) + u"god"_s + QString::number(year + 1)).toLower();
+}
+
 QString valuesOf(const std::vector<QVariant>& row, size_t from)
 {
     QStringList values;
     for (size_t i = from; i < row.size(); ++i)
         values << db::sql::value(row[i]);
     return values.join(u',');
+}
+
+/// Copies the open advance invoices of `previous` (read on the data module's
+/// connection to it) into the active year, in one transaction, each copy
+/// with the key of its origin. The origins' payments are held meanwhile,
+/// so that none is paid in the old year while it is copied; from the copy
+/// on, the old year refuses them (CarriedAdvanceRefusal).
+void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
+{
+    db::Connection& c = podaci.budzet;
+    // Only the previous year's own open advance invoices: not closed, not carried into it.
+    const QString open = u"a.zaklj=0 and a.brojracuna>0"_s;
+    QStringList keys;
+    for (const auto& row : podaci.PY.query(u"select a.record from ulavansi a where "_s + open).rows)
+        keys << QString::number(row[0].toLongLong());
+    QStringList lockNames;
+    for (const QString& key : keys)
+        lockNames << PaymentLockName(DocumentKind::Advance, key.toLongLong());
+    std::optional<db::NamedLock> origins;
+    if (!lockNames.isEmpty())
+        origins.emplace(c, lockNames, 30, previous);
+    // Read again under the locks: one closed meanwhile stays, one paid comes with its payment.
+    const QString held = open + u" and a.record in ("_s + (keys.isEmpty() ? u"0"_s : keys.join(u',')) + u')';
+    const db::ResultSet advances = podaci.PY.query(u"select a.record, a."_s + kAdvanceColumns.join(u",a."_s)
+                                                   + u" from ulavansi a where "_s + held + u" order by a.record"_s);
+    // The advance payments of all of them in one read, by document.
+    const db::ResultSet payments = podaci.PY.query(
+        u"select p.recgla, p."_s + kPaymentColumns.join(u",p."_s)
+        + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and "_s + held
+        + u" order by p.record"_s);
+    podaci.PY.disconnect();
+    QHash<qint64, std::vector<const std::vector<QVariant>*>> byAdvance;
+    for (const auto& p : payments.rows)
+        byAdvance[p[0].toLongLong()].push_back(&p);
+
+    const QString advanceInsert = u"insert into ulavansi(BrojRacuna,BrojPromene,PrenetRecord,"_s
+        + kAdvanceColumns.join(u',') + u") values ("_s;
+    const QString paymentInsert = u"insert into ulplacanja(RecGla,"_s + kPaymentColumns.join(u',')
+        + u") values ("_s;
+    db::Transaction t(c);
+    qint64 k = static_cast<qint64>(advances.rows.size());
+    for (const auto& a : advances.rows) {
+        const QString number = db::sql::integer(-k);
+        --k;
+        c.exec(advanceInsert + number + u',' + number + u',' + db::sql::integer(a[0].toLongLong()) + u','
+               + valuesOf(a, 1) + u')');
+        const QString record = QString::number(c.lastInsertId());
+        for (const std::vector<QVariant>* p : byAdvance.value(a[0].toLongLong()))
+            c.exec(paymentInsert + record + u',' + valuesOf(*p, 1) + u')');
+    }
+    t.commit();
 }
 
 } // namespace
@@ -60,50 +120,31 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci)
     ui::BusyCursor busy;
     const shell::Session& s = podaci.session();
     db::Connection& c = podaci.budzet;
-    db::NamedLock lock(c, kLockName);
-    if (c.scalar(u"select count(*) from ulavansi where brojracuna<0"_s).toLongLong() >= 1) {
-        ui::showMessage(u"Vec su prebaceni nezatvoreni avansi u ovu godinu"_s);
-        return false;
+    QString message;
+    bool carried = false;
+    {
+        // Every message waits for the user once the locks are released.
+        db::NamedLock lock(c, kLockName);
+        if (c.scalar(u"select count(*) from ulavansi where brojracuna<0"_s).toLongLong() >= 1) {
+            message = u"Vec su prebaceni nezatvoreni avansi u ovu godinu"_s;
+        } else {
+            QStringList databases;
+            for (const auto& row : c.query(u"show databases"_s).rows)
+                databases << row[0].toString();
+            const QString previous = budget::PreviousYearDatabase(databases, s.ActiveFirmNumber, s.ActiveYear);
+            if (previous.isEmpty() || !podaci.ConnectPrevYear(s.ServerName, previous))
+                message = u"Ne postoji prethodna godina"_s;
+            else {
+                copyOpenAdvances(podaci, previous);
+                carried = true;
+            }
+        }
     }
-    QStringList databases;
-    for (const auto& row : c.query(u"show databases"_s).rows)
-        databases << row[0].toString();
-    const QString previous = budget::PreviousYearDatabase(databases, s.ActiveFirmNumber, s.ActiveYear);
-    if (previous.isEmpty() || !podaci.ConnectPrevYear(s.ServerName, previous)) {
-        ui::showMessage(u"Ne postoji prethodna godina"_s);
-        return false;
-    }
-    // Only the previous year's own open advance invoices: not closed, not carried into it.
-    const db::ResultSet advances = podaci.PY.query(u"select record, "_s + kAdvanceColumns.join(u',')
-                                                   + u" from ulavansi where zaklj=0 and brojracuna>0 order by record"_s);
-    // The advance payments of all of them in one read, by document.
-    const db::ResultSet payments = podaci.PY.query(
-        u"select p.recgla, p."_s + kPaymentColumns.join(u",p."_s)
-        + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and a.zaklj=0 "
-          "and a.brojracuna>0 order by p.record"_s);
-    podaci.PY.disconnect();
-    QHash<qint64, std::vector<const std::vector<QVariant>*>> byAdvance;
-    for (const auto& p : payments.rows)
-        byAdvance[p[0].toLongLong()].push_back(&p);
-
-    const QString advanceInsert = u"insert into ulavansi(BrojRacuna,BrojPromene,"_s + kAdvanceColumns.join(u',')
-        + u") values ("_s;
-    const QString paymentInsert = u"insert into ulplacanja(RecGla,"_s + kPaymentColumns.join(u',')
-        + u") values ("_s;
-    db::Transaction t(c);
-    qint64 k = static_cast<qint64>(advances.rows.size());
-    for (const auto& a : advances.rows) {
-        const QString number = db::sql::integer(-k);
-        --k;
-        c.exec(advanceInsert + number + u',' + number + u',' + valuesOf(a, 1) + u')');
-        const QString record = QString::number(c.lastInsertId());
-        for (const std::vector<QVariant>* p : byAdvance.value(a[0].toLongLong()))
-            c.exec(paymentInsert + record + u',' + valuesOf(*p, 1) + u')');
-    }
-    t.commit();
-    ui::showMessage(u"Prebacivanje avansa uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
-                    "osvezite podatke"_s);
-    return true;
+    if (carried)
+        message = u"Prebacivanje avansa uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+                  "osvezite podatke"_s;
+    ui::showMessage(message);
+    return carried;
 }
 
 int DeleteCarriedAdvances(shell::TPodaciF& podaci)
@@ -111,25 +152,48 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;
     const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
-    db::NamedLock lock(c, kLockName);
-    db::Transaction t(c);
-    // A carried advance invoice that the new year has closed or paid stays.
     QStringList keys;
-    for (const auto& row : c.query(u"select a.record from ulavansi a where a.brojracuna<0 and coalesce(a.zaklj,0)=0 "
-                                   "and not exists (select 1 from ulplacanja p where p.recgla=a.record "
-                                   "and p.vrsta='avans' and p.datum>="_s
-                                   + newYear + u")"_s)
-                              .rows)
-        keys << QString::number(row[0].toLongLong());
-    if (!keys.isEmpty()) {
-        const QString in = u" in ("_s + keys.join(u',') + u')';
-        c.exec(u"delete from ulplacanja where vrsta='avans' and recgla"_s + in);
-        c.exec(u"delete from ulavansi where record"_s + in);
+    {
+        db::NamedLock lock(c, kLockName);
+        db::Transaction t(c);
+        // A carried advance invoice that the new year has closed or paid stays.
+        for (const auto& row : c.query(u"select a.record from ulavansi a where a.brojracuna<0 and "
+                                       "coalesce(a.zaklj,0)=0 and not exists (select 1 from ulplacanja p where "
+                                       "p.recgla=a.record and p.vrsta='avans' and p.datum>="_s
+                                       + newYear + u")"_s)
+                                  .rows)
+            keys << QString::number(row[0].toLongLong());
+        if (!keys.isEmpty()) {
+            const QString in = u" in ("_s + keys.join(u',') + u')';
+            c.exec(u"delete from ulplacanja where vrsta='avans' and recgla"_s + in);
+            c.exec(u"delete from ulavansi where record"_s + in);
+        }
+        t.commit();
     }
-    t.commit();
     ui::showMessage(u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
                     "osvezite podatke"_s);
     return static_cast<int>(keys.size());
+}
+
+QString CarriedAdvanceRefusal(shell::TPodaciF& podaci, qint64 advance)
+{
+    const shell::Session& s = podaci.session();
+    const QString next = NextYearDatabase(s.ActiveFirmNumber, s.ActiveYear);
+    db::Connection& c = podaci.budzet;
+    // A next year made before carried advances kept their origin has no such column.
+    if (c.scalar(u"select count(*) from information_schema.columns where table_schema="_s + db::sql::text(next)
+                 + u" and table_name='ulavansi' and column_name='PrenetRecord'"_s)
+            .toLongLong()
+        == 0)
+        return {};
+    if (c.scalar(u"select count(*) from "_s + db::sql::identifier(next) + u".ulavansi where BrojRacuna<0 and "
+                 "PrenetRecord="_s
+                 + db::sql::integer(advance))
+            .toLongLong()
+        == 0)
+        return {};
+    return u"Racun za date avanse je prenet u "_s + QString::number(s.ActiveYear + 1)
+        + u". godinu.\r\nOperacija otkazana."_s;
 }
 
 } // namespace invoices

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 class TPodaciF;
 }
@@ -9,8 +11,11 @@ namespace invoices {
 /// "Prenos nezatvorenih avansa iz prethodne godine": copies the open advance
 /// invoices of the previous year (not closed, with a positive number) into
 /// the active year under the numbers −N … −1, each with its own advance
-/// payments. The previous year is read on the program's server account; the
-/// copies are written in one transaction, one workstation at a time.
+/// payments and the key of the row it was copied from (`PrenetRecord`).
+/// The previous year is read on the program's server account; the copies
+/// are written in one transaction, one workstation at a time, with the
+/// payments of the copied rows held in the previous year meanwhile. Its
+/// message is shown with no lock held.
 /// Refuses when the year holds carried advance invoices already ("Vec su
 /// prebaceni nezatvoreni avansi u ovu godinu") or has no previous year ("Ne
 /// postoji prethodna godina"). True when the copy was made.
@@ -21,5 +26,12 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci);
 /// advance invoice closed into a final invoice of the new year, or paid in
 /// the new year, stays. Returns how many were removed.
 int DeleteCarriedAdvances(shell::TPodaciF& podaci);
+
+/// An advance invoice carried into the next year is paid and closed there
+/// only: the refusal of a payment or a closing of `advance` of the active
+/// year while the next year holds its copy ("Racun za date avanse je prenet
+/// u <year>. godinu."), empty otherwise (no copy, no next year, or its copy
+/// deleted again). Throws db::DbError.
+QString CarriedAdvanceRefusal(shell::TPodaciF& podaci, qint64 advance);
 
 } // namespace invoices

@@ -1,5 +1,6 @@
 #include "invoices/InvoiceRules.h"
 
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "requests/data/RevenueProposal.h"
 #include "invoices/InvoiceFlags.h"
@@ -31,13 +32,13 @@ const QString kHasRequests
 /// passed, it holds the payment's statement and its document's balances,
 /// under the lock of the document's payments.
 struct PaymentWork {
-    std::unique_ptr<db::NamedLock> lock;
+    PaymentLocks locks;
     std::unique_ptr<InvoiceUnit> unit;
 
     void reset()
     {
         unit.reset();
-        lock.reset();
+        locks = {};
     }
 };
 
@@ -110,15 +111,36 @@ QString amountText(core::Money m)
     return db::format::displayText(QVariant(m.toDouble()), db::FieldType::Float);
 }
 
-/// Under the lock of the document's payments: the amount fits what is left
-/// to pay on the stored document, without the payment's own stored amount.
-void checkAvailable(db::Dataset& d, DocumentKind kind)
+/// Under the lock of the document's payments: the refusal of an amount that
+/// does not fit what is left to pay on the stored document, without the
+/// payment's own stored amount; empty when it fits.
+QString availableRefusal(db::Dataset& d, DocumentKind kind)
 {
     const core::Money amount = d.field(u"IznosSaPDV"_s).asMoney();
     const core::Money available
         = AvailableFor(d.connection(), kind, integerOf(d, u"RecGla"_s), integerOf(d, u"Record"_s));
     if (amount > available)
-        refuse(u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s);
+        return u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s;
+    return {};
+}
+
+/// Under the lock of the document's payments: the refusal of a payment of
+/// an advance invoice carried into the next year, which takes its payments
+/// there; empty otherwise.
+QString carriedRefusal(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
+{
+    return kind == DocumentKind::Advance ? CarriedAdvanceRefusal(podaci, integerOf(d, u"RecGla"_s)) : QString();
+}
+
+/// Shows `refusal` (when there is one) once the unit is rolled back and the
+/// locks are released, and aborts.
+void refuseUnlocked(const QString& refusal, PaymentLocks& locks, std::unique_ptr<InvoiceUnit>& unit)
+{
+    if (refusal.isEmpty())
+        return;
+    unit.reset();
+    locks = {};
+    refuse(refusal);
 }
 
 void recompute(shell::TPodaciF& podaci, DocumentKind kind)
@@ -175,12 +197,13 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         work->reset();
         // From here the payment and its document's balances are one unit;
         // the payments of one document are checked and written one at a time.
-        auto lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
+        PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
-        checkAvailable(d, kind);
+        refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
+        refuseUnlocked(availableRefusal(d, kind), locks, unit);
         SplitPaymentVat(d, *doc);
         p->ConventionBeforePost(d);
-        work->lock = std::move(lock);
+        work->locks = std::move(locks);
         work->unit = std::move(unit);
     };
     payments.postError = [work](db::Dataset&) { work->reset(); };
@@ -201,8 +224,11 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         work->reset();
         if (!InvoiceFlags::of(*p).takeBypass())
             checkDelete(d);
-        work->lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
-        work->unit = std::make_unique<InvoiceUnit>(*p);
+        PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
+        auto unit = std::make_unique<InvoiceUnit>(*p);
+        refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
+        work->locks = std::move(locks);
+        work->unit = std::move(unit);
     };
     payments.afterDelete = [p, kind, work](db::Dataset& d) {
         PaymentWork done = std::move(*work);

@@ -2,12 +2,15 @@
 
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceChecks.h"
 #include "invoices/InvoicePostings.h"
+#include "invoices/Remainders.h"
 #include "invoices/UlFaktF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -34,30 +37,25 @@ namespace invoices {
 
 namespace {
 
-/// The invoice's advance totals and then its remainders, from the stored
-/// advances closed into it and its stored payments.
-void UpdateInvoiceTotals(db::Connection& c, qint64 invoice)
-{
-    const QString f = db::sql::integer(invoice);
-    c.exec(u"update ulracuni set "
-           "AvansneUplate=(select coalesce(sum(iznossapdv-placenoostatak),0) from ulavansi where recgla="_s
-           + f + u"), AvUpl2=(select coalesce(sum(iznossapdv-placost2),0) from ulavansi where recgla="_s + f
-           + u") where record="_s + f);
-    c.exec(u"update ulracuni set "
-           "PlacenoOstatak=IznosSaPDV-AvansneUplate-(select coalesce(sum(iznossapdv),0) from ulplacanja "
-           "where recgla="_s
-           + f + u" and vrsta='racun'), PlacOst2=IznosSaPDV-AvansneUplate-(select coalesce(sum(iznossapdv),0) "
-                 "from ulplacanja where recgla="_s
-           + f + u" and vrsta='racun' and placen=1) where record="_s + f);
-}
-
 const QString kAdvanceClosed = u"Izabrani racun za date avanse je vezan za racun\r\nOperacija otkazana."_s;
+
+/// The payment locks of the advance and of the invoice, in the order its
+/// payments take them: what the invoice counts as paid changes with it.
+db::NamedLock LockAdvanceAndInvoice(shell::TPodaciF& podaci, qint64 invoice, qint64 advance)
+{
+    return db::NamedLock(podaci.budzet, QStringList{PaymentLockName(DocumentKind::Advance, advance),
+                                                    PaymentLockName(DocumentKind::Invoice, invoice)});
+}
 
 } // namespace
 
 Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance)
 {
     Consumption result = Consumption::Done;
+    const db::NamedLock locks = LockAdvanceAndInvoice(podaci, invoice, advance);
+    // Its copy in the next year is closed there, with what was paid on it.
+    if (!CarriedAdvanceRefusal(podaci, advance).isEmpty())
+        return Consumption::Carried;
     podaci.budzet.transaction([&] {
         result = Consumption::Done;
         const QString a = db::sql::integer(advance);
@@ -77,7 +75,7 @@ Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advan
         }
         podaci.budzet.exec(u"update ulavansi set zaklj=1, RecGla="_s + db::sql::integer(invoice)
                            + u" where record="_s + a);
-        UpdateInvoiceTotals(podaci.budzet, invoice);
+        StoreAdvanceTotals(podaci.budzet, invoice);
     });
     return result;
 }
@@ -85,6 +83,7 @@ Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advan
 bool ReleaseAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance)
 {
     bool released = false;
+    const db::NamedLock locks = LockAdvanceAndInvoice(podaci, invoice, advance);
     podaci.budzet.transaction([&] {
         const QString a = db::sql::integer(advance);
         const QVariant owner =
@@ -93,7 +92,7 @@ bool ReleaseAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance)
         if (!released)
             return;
         podaci.budzet.exec(u"update ulavansi set zaklj=0, RecGla=NULL where record="_s + a);
-        UpdateInvoiceTotals(podaci.budzet, invoice);
+        StoreAdvanceTotals(podaci.budzet, invoice);
     });
     return released;
 }
@@ -320,6 +319,10 @@ void TRateF::BitBtn1Click()
     }
     if (result == Consumption::NotOpen) {
         ui::showMessage(kAdvanceClosed);
+        return;
+    }
+    if (result == Consumption::Carried) {
+        ui::showMessage(CarriedAdvanceRefusal(podaci_, advance));
         return;
     }
     afterChange(advance);

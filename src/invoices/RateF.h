@@ -28,6 +28,7 @@ enum class Consumption {
     Done,      ///< the advance is closed into the invoice, the totals are new
     NotPaid,   ///< a payment of the advance is not posted as paid; nothing changed
     NotOpen,   ///< the advance is gone or closed into an invoice already; nothing changed
+    Carried,   ///< the next year holds its copy, which is closed there; nothing changed
 };
 
 /// Closes the open advance invoice `advance` into the final invoice
@@ -37,7 +38,8 @@ enum class Consumption {
 /// crash leaves either both or neither. The advance's row is read "for
 /// update" first, so two workstations cannot close one advance into two
 /// invoices. Refused without a change when a payment of the advance is not
-/// paid (an advance without payments passes). Throws db::DbError.
+/// paid (an advance without payments passes), or when the advance was
+/// carried into the next year. Throws db::DbError.
 Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance);
 
 /// Releases the advance invoice `advance` from the final invoice `invoice`

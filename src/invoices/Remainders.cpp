@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace invoices {
@@ -65,7 +67,26 @@ core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 docum
                                           + db::sql::integer(document));
     if (rs.empty())
         return {};
-    return moneyOf(rs.rows.front()[0]) - moneyOf(rs.rows.front()[1]);
+    const core::Money own = moneyOf(rs.rows.front()[0]) - moneyOf(rs.rows.front()[1]);
+    const qint64 invoice = kind == DocumentKind::Advance ? ConsumingInvoice(budzet, document) : 0;
+    if (invoice <= 0)
+        return own;
+    // The invoice counts what is paid on the advance as paid on itself: a
+    // payment takes no more than the invoice still allows, with the
+    // payment's own stored amount (counted there too) given back.
+    const QVariant stored = budzet.scalar(u"select cast(IznosSaPDV as decimal(20,3)) from ulplacanja where Record="_s
+                                          + db::sql::integer(leaveOut) + u" and RecGla="_s
+                                          + db::sql::integer(document) + u" and vrsta="_s
+                                          + db::sql::text(PaymentKind(kind)));
+    const core::Money invoiceLeft = AvailableFor(budzet, DocumentKind::Invoice, invoice, 0) + moneyOf(stored);
+    return std::min(own, invoiceLeft);
+}
+
+qint64 ConsumingInvoice(db::Connection& budzet, qint64 advance)
+{
+    return budzet
+        .scalar(u"select ifnull(RecGla,0) from ulavansi where zaklj=1 and Record="_s + db::sql::integer(advance))
+        .toLongLong();
 }
 
 Remainders AdvanceTotalsOf(db::Connection& budzet, qint64 invoice)
@@ -93,16 +114,32 @@ void StoreBalances(db::Connection& budzet, DocumentKind kind, qint64 document)
                 + setMoney(u"PlacOst2"_s, r.executed) + u" where Record="_s + key);
     // The final invoice the advance invoice is closed into counts its payments as advance amounts.
     const qint64 invoice = budzet.scalar(u"select ifnull(RecGla,0) from ulavansi where Record="_s + key).toLongLong();
-    if (invoice <= 0)
-        return;
+    if (invoice > 0)
+        StoreAdvanceTotals(budzet, invoice);
+}
+
+void StoreAdvanceTotals(db::Connection& budzet, qint64 invoice)
+{
     const Remainders t = AdvanceTotalsOf(budzet, invoice);
     budzet.exec(u"update ulracuni set "_s + setMoney(u"AvansneUplate"_s, t.all) + u", "_s
                 + setMoney(u"AvUpl2"_s, t.executed) + u" where Record="_s + db::sql::integer(invoice));
+    // What is left to pay on the invoice moves with its advance amounts.
+    StoreBalances(budzet, DocumentKind::Invoice, invoice);
 }
 
 QString PaymentLockName(DocumentKind kind, qint64 document)
 {
     return u"ulplacanja."_s + PaymentKind(kind) + u'.' + QString::number(document);
+}
+
+PaymentLocks LockPayments(db::Connection& budzet, DocumentKind kind, qint64 document)
+{
+    PaymentLocks locks;
+    locks.document = std::make_unique<db::NamedLock>(budzet, PaymentLockName(kind, document));
+    if (kind == DocumentKind::Advance)
+        if (const qint64 invoice = ConsumingInvoice(budzet, document); invoice > 0)
+            locks.invoice = std::make_unique<db::NamedLock>(budzet, PaymentLockName(DocumentKind::Invoice, invoice));
+    return locks;
 }
 
 } // namespace invoices

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "platform/db/NamedLock.h"
 
 #include <QString>
+#include <memory>
 
 namespace db {
 class Connection;
@@ -33,8 +35,15 @@ Remainders RemaindersOf(db::Connection& budzet, DocumentKind kind, qint64 docume
 
 /// What a payment may still take from its document: the document's total
 /// (less the advance amounts of an invoice) less all its other stored
-/// payments, leaving out payment `leaveOut` (0 for a new payment).
+/// payments, leaving out payment `leaveOut` (0 for a new payment). An
+/// advance invoice closed into a final invoice takes no more than that
+/// invoice still allows, since the invoice counts the advance's payments
+/// as its own advance amounts.
 core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut);
+
+/// The final invoice that advance invoice `advance` is closed into; 0 while
+/// it is open.
+qint64 ConsumingInvoice(db::Connection& budzet, qint64 advance);
 
 /// How much was paid (`all`) and paid out (`executed`) on the advance
 /// invoices that point to final invoice `invoice`: their totals less their
@@ -42,12 +51,28 @@ core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 docum
 Remainders AdvanceTotalsOf(db::Connection& budzet, qint64 invoice);
 
 /// Stores the remainders of a document (and, for an advance invoice closed
-/// into a final invoice, that invoice's advance totals) with update
+/// into a final invoice, StoreAdvanceTotals of that invoice) with update
 /// statements, in the caller's transaction.
 void StoreBalances(db::Connection& budzet, DocumentKind kind, qint64 document);
+
+/// Stores the advance totals of final invoice `invoice` (AdvanceTotalsOf)
+/// and then its remainders, which count them, in the caller's transaction.
+void StoreAdvanceTotals(db::Connection& budzet, qint64 invoice);
 
 /// The name of the lock under which the payments of one document are
 /// checked and written one at a time.
 QString PaymentLockName(DocumentKind kind, qint64 document);
+
+/// The locks under which a payment of one document is checked and written:
+/// its document's, and for an advance invoice closed into a final invoice
+/// that invoice's as well, since such a payment changes what is left to pay
+/// on both. The advance's is taken first and the invoice is read under it
+/// (closing an advance into an invoice takes the two in the same order).
+/// Throws db::LockConflict when a lock is not granted in time.
+struct PaymentLocks {
+    std::unique_ptr<db::NamedLock> document;
+    std::unique_ptr<db::NamedLock> invoice;
+};
+PaymentLocks LockPayments(db::Connection& budzet, DocumentKind kind, qint64 document);
 
 } // namespace invoices

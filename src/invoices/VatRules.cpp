@@ -81,6 +81,16 @@ void vatChanged(db::Dataset& d, const VatRow& row)
     updateNet(d);
 }
 
+/// A new VAT day may fall under other rates: each rate row's bases are
+/// taken again from its VAT amounts, as if they were typed now. A row
+/// without VAT keeps the bases it has (typed by hand, or none).
+void vatDayChanged(db::Dataset& d)
+{
+    for (const VatRow& row : VatRows())
+        if (!money(d, row.deductible).isZero() || !money(d, row.nonDeductible).isZero())
+            vatChanged(d, row);
+}
+
 } // namespace
 
 const std::vector<VatRow>& VatRows()
@@ -124,6 +134,9 @@ void InstallVatRules(db::Dataset& document)
             if (db::Field* f = document.findField(base))
                 f->onChange = [r](db::Field& field) { baseChanged(field.dataset(), *r); };
     }
+    for (const QString& day : {u"DatumPDV"_s, u"DatumIzdavanja"_s, u"DatumPrijema"_s})
+        if (db::Field* f = document.findField(day))
+            f->onChange = [](db::Field& field) { vatDayChanged(field.dataset()); };
     if (db::Field* f = document.findField(u"Osnovica3"_s))
         f->onChange = [](db::Field& field) {
             updateRounding(field.dataset());

@@ -48,7 +48,9 @@ core::Money BaseOfVat(core::Money vat, double rate);
 /// (`UlRacun`, `UlPredracun`): a VAT amount sets its base at the rate of the
 /// document's VAT date (else its date of issue or of receipt), the row base and
 /// the totals of VAT, rounding and net amount; a base sets the row base and
-/// the rounding; the exempt base sets the rounding and the net amount. A
+/// the rounding; the exempt base sets the rounding and the net amount; a
+/// change of the VAT date (or of the dates standing in for it) takes the
+/// bases of every row with VAT again at the rates of the new day. A
 /// change of the total alone recomputes nothing. Installs field handlers;
 /// call after every open (the fields are made by the open).
 void InstallVatRules(db::Dataset& document);

@@ -267,6 +267,10 @@ void step2816(StepScript& s)
                     Guard::IfMissing);
         y.addColumn(QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"),
                     QStringLiteral("bigint(20) unsigned DEFAULT NULL"), Guard::IfMissing);
+        // A carried advance invoice keeps the key of the row of the previous
+        // year it was copied from, which stops taking payments there.
+        y.addColumn(QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL"),
+                    Guard::IfMissing);
     });
 }
 

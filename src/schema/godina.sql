@@ -2662,6 +2662,7 @@ CREATE TABLE `ulavansi` (
   `placenoOstatak` double(15,3) DEFAULT 0,
   `zaklj` smallint(6) DEFAULT 0,
   `RecGla` int(11) DEFAULT NULL,
+  `PrenetRecord` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `sifrapartnera` (`SifraPartnera`),
   KEY `idx_ulavansi_recgla` (`RecGla`),

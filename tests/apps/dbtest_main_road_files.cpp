@@ -491,16 +491,20 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         const QString country = countries->list()->field(u"Sifra"_s).asString();
         EXPECT_FALSE(country.isEmpty());
         closeChild(countries);
-        // The employee with the foreign-pay data.
+        // The employee with the foreign-pay data, and the municipality, the
+        // bank and the account every permanent employee is saved with.
         auto* employees = openWindow<codelists::TUniver1F>(p, window, u"Popiszaposlenih1"_s);
         if (!employees)
             return 0;
         QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
         for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Marko"_s}, std::pair{u"Prezime"_s, u"Marković"_s},
                                           std::pair{u"JMBG"_s, u"0202985710015"_s},
+                                          std::pair{u"tekuciRacun"_s, u"160-0000000000333-22"_s},
                                           std::pair{u"strSifra_Drzave"_s, country}, std::pair{u"dblKoef"_s, u"8"_s},
                                           std::pair{u"dblKoefDin"_s, u"10"_s}, std::pair{u"dblKoefDev2"_s, u"100"_s}})
             type(*employees, field, text);
+        pickFirmsMunicipality(p, *employees, u"SpeedButton4"_s);
+        addRoadBank(p, *employees, u"SpeedButton5"_s);
         QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
         EXPECT_FALSE(employees->editing()) << p.problems();
         const QString employee = employees->list()->field(u"Sifra"_s).asString();

@@ -4,6 +4,7 @@
 // buttons of a record page write the chosen code, and the standard edition
 // lacks what serves the program budget.
 
+#include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
@@ -11,6 +12,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
@@ -19,6 +21,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/CodeListWorld.h"
 
 #include <QApplication>
@@ -33,6 +36,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -878,6 +883,124 @@ TEST_F(Univer1Form, AScholarshipHolderWithEveryBoxFilledIsAccepted)
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].text, u"Polje [Šifra banke] nije pravilno popunjeno.\r\nOperacija otkazana."_s);
     holders->cancel();
+}
+
+// "Stalno zaposleni": a permanent employee is saved with its boxes filled and
+// a JMBG no other permanent employee of the firm-year has, checked under the
+// lock of the firm-year's JMBGs. While the first workstation checks, a
+// second one of the same firm-year waits for it (and then finds the JMBG
+// taken), one of another firm saves at once.
+TEST_F(Univer1Form, APermanentEmployeeIsSavedOnceForItsJmbgInItsFirmYear)
+{
+    dbs.create(u"Kor2God2024"_s, u"godina.sql"_s);
+    podacitest::Workstation& sameYear = login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    podacitest::Workstation& otherFirm = login(3, u"eva"_s, u"Eva Evic"_s);
+    otherFirm.session.ActiveFirmNumber = 2;
+    ASSERT_TRUE(otherFirm->ConnectFirmYear(u"gost"_s, settings->serverName(), u"Kor2God2024"_s));
+    // The codes of the municipality and the bank each firm-year's lists gave.
+    std::map<const codelists::TUniver1F*, std::pair<QString, QString>> codes;
+    const auto editor = [&](podacitest::Workstation& ws) -> codelists::TUniver1F& {
+        if (&ws != w)
+            codelists::CreateCodeListDatasets(*ws);
+        const QStringList added = {testutil::AddCodeListRow(*ws, u"MyOpstina"_s, {{u"Naziv"_s, u"Beograd"_s}}),
+                                   testutil::AddCodeListRow(*ws, u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}})};
+        codelists::EnsurePermanentEmployees(*ws);
+        codelists::Univer1Setup s = setup(u"ZaposleniStal"_s, u"status='stalno zaposlen'"_s);
+        s.page = u"5"_s;
+        auto& f = *forms.emplace_back(std::make_unique<codelists::TUniver1F>(*ws, kPB, u"Stalno zaposleni"_s));
+        f.configure(s);
+        f.show();
+        codelists::WireUniver1(f);
+        codes[&f] = {added[0], added[1]};
+        return f;
+    };
+    codelists::TUniver1F& mine = editor(*w);
+    codelists::TUniver1F& theirs = editor(sameYear);
+    codelists::TUniver1F& another = editor(otherFirm);
+    // "Novi", the boxes typed (the municipality and the bank by their codes,
+    // as their pickers write them), "Prihvati".
+    const auto enter = [&codes](codelists::TUniver1F& f, const QString& surname, const QString& jmbg) {
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        db::Dataset& list = *f.list();
+        ASSERT_EQ(list.state(), db::Dataset::State::Insert);
+        const std::pair<const char16_t*, QString> fields[] = {
+            {u"Ime", u"Petar"_s},  {u"Prezime", surname}, {u"JMBG", jmbg}, {u"SifraOpstine", codes[&f].first},
+            {u"SifraBanke", codes[&f].second}, {u"tekuciRacun", u"160-1234-56"_s}};
+        for (const auto& [field, value] : fields)
+            list.field(QString::fromUtf16(field)).setValue(value);
+        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    };
+    const auto saved = [this](const QString& database, const QString& jmbg) {
+        return count(u"select count(*) from "_s + database + u".zaposleni where Status='stalno zaposlen' and JMBG="_s
+                     + db::sql::text(jmbg));
+    };
+    const QString taken = u"Već postoji zaposleno lice sa izabranim JMBG.\r\nOperacija otkazana."_s;
+    {
+        ui::ScriptedPrompter p;
+        enter(mine, u"Petrovic"_s, u"0101980710011"_s);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(saved(u"Kor1God2024"_s, u"0101980710011"_s), 1);
+        // The same JMBG again, on the same workstation: refused, nothing saved.
+        p.expectMessage();
+        enter(mine, u"Markovic"_s, u"0101980710011"_s);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, taken);
+        EXPECT_EQ(mine.list()->state(), db::Dataset::State::Insert) << "the employee stays as typed";
+        QTest::mouseClick(mine.BitBtn5, Qt::LeftButton);
+        EXPECT_EQ(saved(u"Kor1God2024"_s, u"0101980710011"_s), 1);
+        // A box left empty is refused with its own message.
+        p.expectMessage();
+        QTest::mouseClick(mine.BitBtn1, Qt::LeftButton);
+        mine.list()->field(u"Ime"_s).setValue(u"Mara"_s);
+        QTest::mouseClick(mine.BitBtn3, Qt::LeftButton);
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[1].text, u"Polje [Prezime] nije pravilno popunjeno.\r\nOperacija otkazana."_s);
+        QTest::mouseClick(mine.BitBtn5, Qt::LeftButton);
+        EXPECT_EQ(p.problems(), "");
+    }
+
+    const struct {
+        const char* second;
+        codelists::TUniver1F* editor;
+        QString database;
+        bool waits;             // its save would wait for the first one's check
+    } cases[] = {
+        {"a workstation of the same firm-year", &theirs, u"Kor1God2024"_s, true},
+        {"a workstation of another firm", &another, u"Kor2God2024"_s, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        const QString jmbg = u"020298071002"_s + QString::number(++n);
+        // The first workstation's check lets the second one act while it holds the JMBGs.
+        const auto check = mine.personRefusal;
+        bool acted = false;
+        mine.personRefusal = [&](codelists::TUniver1F& f) {
+            acted = true;
+            const bool free = db::NamedLock::tryAcquire(c.editor->podaci().budzet, u"zaposleni.jmbg"_s) != nullptr;
+            EXPECT_EQ(!free, c.waits);
+            if (free) {
+                enter(*c.editor, u"Drugi"_s, jmbg);
+                EXPECT_EQ(saved(c.database, jmbg), 1) << "saved while the first one checks";
+            }
+            return check(f);
+        };
+        ui::ScriptedPrompter p;
+        enter(mine, u"Prvi"_s, jmbg);
+        mine.personRefusal = check;
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(saved(u"Kor1God2024"_s, jmbg), 1);
+        if (c.waits) {
+            // Once the first one is saved, the second one is refused.
+            p.expectMessage();
+            enter(*c.editor, u"Drugi"_s, jmbg);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, taken);
+            QTest::mouseClick(c.editor->BitBtn5, Qt::LeftButton);
+        }
+        EXPECT_EQ(saved(c.database, jmbg), 1) << "one employee of the JMBG in each firm-year";
+        EXPECT_EQ(p.problems(), "");
+    }
 }
 
 TEST_F(Univer1Form, ThePaymentCodeOfAForeignPayConstantGoesToItsRecipient)

@@ -4,11 +4,16 @@
 // that protect paid, requested, closed and posted rows.
 
 #include "codelists/CodeLists.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceUnit.h"
+#include "invoices/RateF.h"
+#include "invoices/Remainders.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "schema/StartingData.h"
+#include "testutil/CheckingPrompter.h"
 #include "testutil/CodeListWorld.h"
 
 namespace {
@@ -73,6 +78,19 @@ protected:
         p.append();
         p.field(u"IznosSaPDV"_s).setValue(amount);
         p.post();
+    }
+
+    /// A new advance invoice of `total` with one payment of `paid`, marked
+    /// paid as the link to its posting marks it; the advance's key.
+    qint64 paidAdvance(double total, double paid)
+    {
+        const qint64 advance = document(u"UlPredracun"_s, total);
+        pay(u"PlacanjaAvans"_s, paid);
+        db::Dataset& p = ds(u"PlacanjaAvans"_s);
+        p.edit();
+        p.field(u"Placen"_s).setValue(1);
+        p.post();
+        return advance;
     }
 
     /// The one message an operation shows before it is aborted.
@@ -170,6 +188,48 @@ TEST_F(InvoiceData, VatIsTakenAtTheRateOfTheDocumentsVatDate)
     EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromAmount(10000.0));
     EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money());
     d.cancel();
+}
+
+// The VAT amounts typed before the VAT date: the date that comes after them
+// takes the bases again at its own rates, where it is the date that stands
+// for the VAT day; a row without VAT keeps the base typed for it.
+TEST_F(InvoiceData, AVatDateTypedAfterTheVatTakesItsRates)
+{
+    const struct {
+        QStringList cleared; // dates emptied before the VAT is typed (all start at today)
+        const char* day;     // the date typed last
+        QDate date;
+        double base1, base2;
+    } cases[] = {
+        {{}, "DatumPDV", QDate(2012, 9, 30), 1000.00, 1000.00}, // 18 % and 8 %
+        {{u"DatumPDV"_s}, "DatumIzdavanja", QDate(2012, 9, 30), 1000.00, 1000.00},
+        {{u"DatumPDV"_s, u"DatumIzdavanja"_s}, "DatumPrijema", QDate(2013, 5, 6), 900.00, 1000.00}, // 20 %, 8 %
+        {{}, "DatumIzdavanja", QDate(2012, 9, 30), 900.00, 800.00}, // the VAT date still stands: today's
+        {{}, "DatumPDV", QDate(2026, 3, 2), 900.00, 800.00},         // 20 % and 10 %
+    };
+    db::Dataset& d = opened(u"UlRacun"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + ' ' + c.date.toString(Qt::ISODate).toStdString());
+        d.append();
+        for (const QString& date : c.cleared)
+            d.field(date).clear();
+        d.field(u"IznosSaPDV"_s).setValue(2260.0);
+        d.field(u"odb1"_s).setValue(180.0);
+        d.field(u"odb2"_s).setValue(80.0);
+        d.field(u"OsnovicaBezOdb4"_s).setValue(12.5);
+        ASSERT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(900.00)) << "today's rates first";
+        d.field(QString::fromLatin1(c.day)).setValue(c.date);
+        EXPECT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(c.base1));
+        EXPECT_EQ(d.field(u"Osnovica1"_s).asMoney(), core::Money::fromAmount(c.base1));
+        EXPECT_EQ(d.field(u"OsnovicaOdb2"_s).asMoney(), core::Money::fromAmount(c.base2));
+        EXPECT_EQ(d.field(u"OsnovicaBezOdb4"_s).asMoney(), core::Money::fromAmount(12.5));
+        EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money::fromAmount(2260.0 - 260.0 - c.base1 - c.base2 - 12.5));
+        d.post();
+        EXPECT_DOUBLE_EQ(stored(u"select OsnovicaOdb2 from Kor1God2024.ulracuni where Record="_s
+                                + QString::number(d.field(u"Record"_s).asInteger())),
+                         c.base2)
+            << "stored as shown";
+    }
 }
 
 TEST_F(InvoiceData, NewDocumentsAreNumberedAndTakeTheUsersDefaults)
@@ -424,6 +484,143 @@ TEST_F(InvoiceData, AdvancePaymentsCountForTheFinalInvoiceAtOnce)
 
     ds(u"PlacanjaAvans"_s).remove();
     EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+}
+
+// An advance closed into its final invoice counts there as paid: the
+// advance takes no more than the invoice still allows, and what is left on
+// the invoice moves with every payment of the advance.
+TEST_F(InvoiceData, AConsumedAdvanceIsPaidNoFurtherThanItsInvoiceAllows)
+{
+    const qint64 advance = paidAdvance(1200.0, 1000.0);
+    db::Dataset& advancePayments = ds(u"PlacanjaAvans"_s);
+    const qint64 invoice = document(u"UlRacun"_s, 3000.0);
+    ASSERT_EQ(invoices::ConsumeAdvance(**w, invoice, advance), invoices::Consumption::Done);
+    const auto left = [&] {
+        return std::pair{stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s),
+                         stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s)};
+    };
+    EXPECT_EQ(left(), std::pair(2000.0, 200.0));
+
+    ds(u"UlRacun"_s).refresh();
+    pay(u"PlacanjaRacun"_s, 2000.0);
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaRacun"_s, 0.01); }), u"Iznos je veci od dozvoljenog [0,01 > 0 ]"_s);
+    ds(u"PlacanjaRacun"_s).cancel();
+    EXPECT_EQ(left(), std::pair(0.0, 200.0));
+
+    // The advance's own 200,00 would pay the invoice past its total; nor
+    // does its paid 1 000,00 grow.
+    ds(u"UlPredracun"_s).refresh();
+    ASSERT_TRUE(ds(u"UlPredracun"_s).locate(u"Record"_s, advance));
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaAvans"_s, 200.0); }), u"Iznos je veci od dozvoljenog [200 > 0 ]"_s);
+    advancePayments.cancel();
+    ASSERT_TRUE(advancePayments.locate(u"IznosSaPDV"_s, 1000.0));
+    advancePayments.edit();
+    advancePayments.field(u"IznosSaPDV"_s).setValue(1000.01);
+    EXPECT_EQ(refusal([&] { advancePayments.post(); }), u"Iznos je veci od dozvoljenog [1000,01 > 1000 ]"_s);
+    advancePayments.cancel();
+    EXPECT_EQ(left(), std::pair(0.0, 200.0));
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 3000.0);
+
+    // With the invoice paid 200,00 less, the advance takes it, and both
+    // remainders land with its payment.
+    db::Dataset& invoicePayments = ds(u"PlacanjaRacun"_s);
+    ASSERT_TRUE(ds(u"UlRacun"_s).locate(u"Record"_s, invoice));
+    invoicePayments.refresh();
+    ASSERT_TRUE(invoicePayments.locate(u"IznosSaPDV"_s, 2000.0));
+    invoicePayments.edit();
+    invoicePayments.field(u"IznosSaPDV"_s).setValue(1800.0);
+    invoicePayments.post();
+    EXPECT_EQ(left(), std::pair(200.0, 200.0));
+    pay(u"PlacanjaAvans"_s, 200.0);
+    EXPECT_EQ(left(), std::pair(0.0, 0.0));
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 1200.0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 3000.0);
+}
+
+// An advance invoice carried into the next year is paid and closed there:
+// the old year refuses a payment of it, a change of one and its closing while
+// its copy stands, and takes payments again once the copy is deleted.
+TEST_F(InvoiceData, AnAdvanceCarriedIntoTheNextYearIsPaidThereOnly)
+{
+    const qint64 advance = paidAdvance(1200.0, 1000.0);
+    db::Dataset& payments = ds(u"PlacanjaAvans"_s);
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    podacitest::Workstation& next = login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    next.session.ActiveYear = 2025;
+    ASSERT_TRUE(next->ConnectFirmYear(u"gost"_s, settings->serverName(), u"Kor1God2025"_s));
+    codelists::CreateCodeListDatasets(*next);
+    invoices::CreateInvoiceDatasets(*next);
+    const auto command = [](auto run) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        run();
+        EXPECT_EQ(p.problems(), "");
+    };
+    // The carried advance invoices, as the form's check box lists them.
+    db::Dataset& carried = next->requiredDataset(u"UlPredracun"_s);
+    carried.setFilter(u"BrojRacuna<0"_s);
+    const auto payNextYear = [&](double amount) {
+        carried.close();
+        carried.open();
+        db::Dataset& p = next->requiredDataset(u"PlacanjaAvans"_s);
+        if (!p.active())
+            p.open();
+        p.refresh();
+        p.append();
+        p.field(u"IznosSaPDV"_s).setValue(amount);
+        p.post();
+    };
+    const QString refused = u"Racun za date avanse je prenet u 2025. godinu.\r\nOperacija otkazana."_s;
+
+    command([&] { EXPECT_TRUE(invoices::CarryOverOpenAdvances(*next)); });
+    {
+        // The refusal waits for the user with the advance's payments free.
+        testutil::CheckingPrompter p([&] {
+            EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet,
+                                               invoices::PaymentLockName(invoices::DocumentKind::Advance, advance)));
+        });
+        p.expectMessage(ui::Button::Ok);
+        EXPECT_THROW(pay(u"PlacanjaAvans"_s, 200.0), db::Abort);
+        EXPECT_EQ(p.checked, 1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, refused);
+    }
+    payments.cancel();
+    ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 1000.0));
+    payments.edit();
+    payments.field(u"IznosSaPDV"_s).setValue(1200.0);
+    EXPECT_EQ(refusal([&] { payments.post(); }), refused);
+    payments.cancel();
+    EXPECT_EQ(refusal([&] { payments.remove(); }), refused);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 1000.0);
+    // Nor is it closed into a final invoice of the old year, which would count its 1 000,00 a second time.
+    const qint64 oldInvoice = document(u"UlRacun"_s, 3000.0);
+    EXPECT_EQ(invoices::ConsumeAdvance(**w, oldInvoice, advance), invoices::Consumption::Carried);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+
+    // The copy deleted: the old year takes the payment, and the next carry-over brings it along.
+    command([&] { EXPECT_EQ(invoices::DeleteCarriedAdvances(*next), 1); });
+    pay(u"PlacanjaAvans"_s, 100.0);
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s), 100.0);
+    command([&] { EXPECT_TRUE(invoices::CarryOverOpenAdvances(*next)); });
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2025.ulavansi"_s), 100.0);
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaAvans"_s, 100.0); }), refused);
+    payments.cancel();
+    payNextYear(100.0);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Ok);
+        EXPECT_THROW(payNextYear(0.01), db::Abort);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Iznos je veci od dozvoljenog [0,01 > 0 ]"_s);
+        next->requiredDataset(u"PlacanjaAvans"_s).cancel();
+    }
+    // 1 200,00 paid on 1 200,00, whichever year is asked.
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2025.ulavansi"_s), 0.0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2025.ulplacanja"_s), 1200.0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 1100.0);
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s), 100.0)
+        << "the rest was paid in the next year";
 }
 
 TEST_F(InvoiceData, AnAdvanceClosedIntoAnInvoiceLandsWithTheInvoicesTotals)

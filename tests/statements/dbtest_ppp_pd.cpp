@@ -170,26 +170,35 @@ TEST_F(PppPdFill, AnEmptyPaymentKindOfTheConstantsRefusesTheFillNamingIt)
     contractLine(autor, u"autor"_s, 1, {u"0001"_s, 1000, 0, 800, 80, 208, 0, 0, 600});
     const qint64 engagement = contract(u"angazovanje"_s, 2, u"305"_s, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
     contractLine(engagement, u"angazovanje"_s, 2, {u"0002"_s, 500, 0, 400, 40, 104, 0, 41, 300});
+    // A work contract of sub-kind D01 takes the sub-kind's payment kind.
+    const qint64 work = contract(u"delo"_s, 3, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 22), 1, u"D01"_s);
+    contractLine(work, u"delo"_s, 3, {u"0002"_s, 700, 0, 560, 56, 140, 0, 56, 448});
     compensation(u"put"_s, u"0100"_s, 5, QDate(2025, 5, 10), 5, QDate(2025, 5, 10), 1000, 100, 1100);
     taxforms::FillPppPd(budzet, kPb, PppPdSource::Contracts, PppPdPeriod::ofMonth(5));
     const QStringList before = rowsOf(*this, 3);
-    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(before.size(), 3);
     const struct {
         const char* what;
-        const char* emptied;
+        const char* emptied; // the statement that empties it
         PppPdSource source;
         QString refusal; // empty: the fill runs
     } cases[] = {
-        {"the author fees' kind", "strOVPAutor", PppPdSource::Contracts,
+        {"the author fees' kind", "update sifrarnici set strOVPAutor=''", PppPdSource::Contracts,
          refused.arg(u"Konstante za obracun autorskih honorara"_s, u"Autorski honorar:"_s)},
         // The engagement contract has a payment kind of its own.
-        {"the engagement contracts' kind", "strOVPAngazovanje", PppPdSource::Contracts, QString()},
-        {"the compensations' kind", "strOVPNaknade", PppPdSource::Compensations,
+        {"the engagement contracts' kind", "update sifrarnici set strOVPAngazovanje=''", PppPdSource::Contracts,
+         QString()},
+        {"the compensations' kind", "update sifrarnici set strOVPNaknade=''", PppPdSource::Compensations,
          refused.arg(u"Konstante za naknade troskova"_s, u"OVP Sl.put i dv.dnevnice:"_s)},
+        // Its sub-kind's kind: the constants' work-contract kind does not stand in for it.
+        {"the work contract's sub-kind's kind", "update zaposleni set strPPP_OVP='' where Status='UgVrste'",
+         PppPdSource::Contracts, refused.arg(u"Vrste ugovora D01"_s, u"PPP_PD OVP:"_s)},
+        {"the work contract's sub-kind gone", "update zaposleni set Sifra='D02' where Status='UgVrste'",
+         PppPdSource::Contracts, refused.arg(u"Vrste ugovora D01"_s, u"PPP_PD OVP:"_s)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        year(u"update sifrarnici set "_s + QString::fromLatin1(c.emptied) + u"=''"_s);
+        year(QString::fromLatin1(c.emptied));
         QString refusal;
         try {
             taxforms::FillPppPd(budzet, kPb, c.source, PppPdPeriod::ofMonth(5));
@@ -199,7 +208,10 @@ TEST_F(PppPdFill, AnEmptyPaymentKindOfTheConstantsRefusesTheFillNamingIt)
         EXPECT_EQ(refusal, c.refusal);
         EXPECT_EQ(rowsOf(*this, 3), before);
         year(u"update sifrarnici set strOVPAutor='301', strOVPAngazovanje='303', strOVPNaknade='302'"_s);
+        year(u"update zaposleni set Sifra='D01', strPPP_OVP='304' where Status='UgVrste'"_s);
     }
+    EXPECT_TRUE(before.contains(u"Bobic|1304000|3|700.00|560.00|56.00|140.00|56.00|0.00|0.00|0.00|0.00|140.00"_s))
+        << before.join(u'\n').toStdString();
 }
 
 TEST_F(PppPdFill, CompensationsAndTransportKeepApartAndReplaceOnlyTheirOwnRows)

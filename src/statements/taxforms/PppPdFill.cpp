@@ -37,6 +37,9 @@ struct Amounts {
 struct EmptyKind {
     QString condition;
     QString refusal;
+    /// An expression of the first such row put for "%1" in the refusal
+    /// (the code of the row that lacks it), or empty.
+    QString named = {};
 };
 
 /// One source's statement: what it selects from, its condition, its
@@ -59,6 +62,7 @@ QString emptyKindRefusal(const QString& list, const QString& field)
 }
 
 const QString kContractConstants = u"Konstante za obracun autorskih honorara"_s;
+const QString kContractSubKinds = u"Vrste ugovora"_s;
 const QString kCompensationConstants = u"Konstante za naknade troskova"_s;
 
 const QString kColumns =
@@ -157,10 +161,10 @@ SourceQuery contractsQuery(db::Connection& c, bool pb, const PppPdPeriod& p)
     const ContractConstants k = contractConstants(c);
     const QString gross = pb ? u"if(ifnull(s.Bruto,0)>0,"_s + dec(u"s.Bruto"_s) + u',' + dec(u"s.BrutoDelo"_s) + u')'
                              : dec(u"s.Bruto"_s);
-    const QString ovp =
-        u"if(ifnull(g.strPPP_OVP,'')<>'',g.strPPP_OVP,case g.VrstaUgovora when 'autor' then "_s + sql::text(k.autor)
-        + u" when 'delo' then if(ifnull(g.SifraVrstaUgovora,'')<>'',ifnull((select u.strPPP_OVP from zaposleni u"
-          " where u.Status='UgVrste' and u.Sifra=g.SifraVrstaUgovora order by u.Record limit 1),''),"_s
+    const QString subKindOvp = u"ifnull((select u.strPPP_OVP from zaposleni u where u.Status='UgVrste' and "
+                               "u.Sifra=g.SifraVrstaUgovora order by u.Record limit 1),'')"_s;
+    const QString ovp = u"if(ifnull(g.strPPP_OVP,'')<>'',g.strPPP_OVP,case g.VrstaUgovora when 'autor' then "_s
+        + sql::text(k.autor) + u" when 'delo' then if(ifnull(g.SifraVrstaUgovora,'')<>'',"_s + subKindOvp + u","_s
         + sql::text(k.delo) + u") when 'angazovanje' then "_s + sql::text(k.angazovanje) + u" else '' end)"_s;
     SourceQuery q;
     q.from = u"ugovorigl g join ugovoristavke s on g.Record=s.RecGla and g.VrstaUgovora=s.VrstaUgovora"_s
@@ -177,6 +181,12 @@ SourceQuery contractsQuery(db::Connection& c, bool pb, const PppPdPeriod& p)
     if (k.delo.isEmpty())
         q.emptyKinds.push_back({own + u"g.VrstaUgovora='delo' and ifnull(g.SifraVrstaUgovora,'')=''"_s,
                                 emptyKindRefusal(kContractConstants, u"Ugovor o delu:"_s)});
+    // A sub-kind without a payment kind (or one no longer in its list) gives
+    // none either, whatever the constants hold.
+    q.emptyKinds.push_back({own + u"g.VrstaUgovora='delo' and ifnull(g.SifraVrstaUgovora,'')<>'' and "_s
+                                + subKindOvp + u"=''"_s,
+                            emptyKindRefusal(kContractSubKinds + u" %1"_s, u"PPP_PD OVP:"_s),
+                            u"g.SifraVrstaUgovora"_s});
     if (k.angazovanje.isEmpty())
         q.emptyKinds.push_back({own + u"g.VrstaUgovora='angazovanje'"_s,
                                 emptyKindRefusal(kContractConstants, u"Ugovor o angazovanju:"_s)});
@@ -376,11 +386,13 @@ int replaceRows(db::Connection& c, core::Edition edition, PppPdSource source, co
         const SourceQuery q = queryOf(c, edition, source, p, initial);
         // A code without its payment kind is shorter than the return takes:
         // refused, naming the constant to fill.
-        for (const EmptyKind& e : q.emptyKinds)
-            if (!c.query(u"select 1 from "_s + q.from + u" where "_s + q.where + u" and ("_s + e.condition
-                         + u") limit 1"_s)
-                     .empty())
-                throw TaxFormRefusal(e.refusal);
+        for (const EmptyKind& e : q.emptyKinds) {
+            const db::ResultSet found = c.query(u"select "_s + (e.named.isEmpty() ? u"1"_s : e.named) + u" from "_s
+                                                + q.from + u" where "_s + q.where + u" and ("_s + e.condition
+                                                + u") limit 1"_s);
+            if (!found.empty())
+                throw TaxFormRefusal(e.named.isEmpty() ? e.refusal : e.refusal.arg(found.scalar().toString()));
+        }
         const QString select = selectOf(q, kind);
         refuseTooLong(c, select);
         c.exec(u"delete from ppp_pd where IntVrsta="_s + QString::number(kind));
