@@ -69,10 +69,14 @@ protected:
 
     void addEmployee(const QString& code, const QString& first, const QString& last)
     {
-        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
+        // Living in Zvezdara, as the employees' page wants every employee to.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) select 'Opstine', '70092', "
+                   "1, 'Zvezdara' from dual where not exists (select 1 from Kor1God2024.zaposleni where "
+                   "Status='Opstine' and Sifra='70092')"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraOpstine) values "
                    "('stalno zaposlen', "_s
                    + db::sql::text(code) + u", "_s + code + u", "_s + db::sql::text(first) + u", "_s
-                   + db::sql::text(last) + u')');
+                   + db::sql::text(last) + u", '70092')"_s);
         admin.commit();
     }
 

@@ -25,25 +25,10 @@ namespace {
 namespace BRENVIK_UNITY_ID {
 
 using namespace Qt::StringLiterals;
-using programtest::ProgramWorld;
+using programtest::LoggedInWorld;
 
-class NewcomerFields : public ProgramWorld {
+class NewcomerFields : public LoggedInWorld {
 protected:
-    void SetUp() override
-    {
-        ProgramWorld::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramWorld::TearDown();
-    }
-
     /// The captions of the columns a grid shows.
     static QStringList shownColumns(QTableView* grid)
     {

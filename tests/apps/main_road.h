@@ -70,7 +70,9 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
 
 namespace roadtest {
@@ -1378,32 +1380,40 @@ inline void addRoadBank(ui::ScriptedPrompter& p, QWidget& form, const QString& b
     clickShown(form, button);
 }
 
-/// A person under contract entered on "Sifrarnik angazovanih lica po
-/// ugovoru": the municipality, the bank and the PIO status picked from their
-/// lists, where the user first adds the bank and the status (the status
-/// with its payee, added in the payees' list from the status page), and,
-/// when given, the PPP-PD recipient kind picked from its list; the person's
-/// code, and the names shown beside the three codes.
-/// "Sifrarnik angazovanih lica po ugovoru" with a new person begun: her
-/// name, JMBG and current account typed, the firm's municipality picked and
-/// the road's bank added and picked; null (a failure) when the list does
-/// not open.
+/// A new row begun with "Novi" on the person list that `menuItem` opens:
+/// `typed` typed into its boxes, the firm's municipality picked and the
+/// road's bank added and picked with the buttons named; null (a failure)
+/// when the list does not open.
+inline codelists::TUniver1F* beginPersonRow(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& menuItem,
+                                            std::initializer_list<std::pair<QString, QString>> typed,
+                                            const QString& municipalityButton, const QString& bankButton)
+{
+    run(window, menuItem);
+    auto* list = activeChild<codelists::TUniver1F>(window);
+    EXPECT_NE(list, nullptr) << p.problems();
+    if (!list)
+        return nullptr;
+    QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
+    for (const auto& [field, text] : typed)
+        type(*list, field, text);
+    pickFirmsMunicipality(p, *list, municipalityButton);
+    addRoadBank(p, *list, bankButton);
+    return list;
+}
+
+/// "Sifrarnik angazovanih lica po ugovoru" with Ana Anić begun: her name,
+/// JMBG and current account typed, the firm's municipality picked and the
+/// road's bank added and picked; null (a failure) when the list does not
+/// open.
 inline codelists::TUniver1F* beginContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
 {
     window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
-    run(window, u"Popisautora1"_s);
-    auto* persons = activeChild<codelists::TUniver1F>(window);
-    EXPECT_NE(persons, nullptr) << p.problems();
-    if (!persons)
-        return nullptr;
-    QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
-    for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
-                                      std::pair{u"JMBG"_s, u"0101990710008"_s},
-                                      std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
-        type(*persons, field, text);
-    pickFirmsMunicipality(p, *persons, u"buttonOpstina"_s);
-    addRoadBank(p, *persons, u"buttonBanka"_s);
-    return persons;
+    return beginPersonRow(p, window, u"Popisautora1"_s,
+                          {{u"Ime"_s, u"Ana"_s},
+                           {u"Prezime"_s, u"Anić"_s},
+                           {u"JMBG"_s, u"0101990710008"_s},
+                           {u"Tekuciracun"_s, u"160-0000000000111-34"_s}},
+                          u"buttonOpstina"_s, u"buttonBanka"_s);
 }
 
 /// "Popis stalno zaposlenih" of the business trip's menu with Marko
@@ -1412,22 +1422,21 @@ inline codelists::TUniver1F* beginContractPerson(ui::ScriptedPrompter& p, shell:
 /// when the list does not open.
 inline codelists::TUniver1F* beginTripEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
 {
-    run(window, u"Popisstalnozaposlenih2"_s);
-    auto* list = activeChild<codelists::TUniver1F>(window);
-    EXPECT_NE(list, nullptr) << p.problems();
-    if (!list)
-        return nullptr;
-    QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
-    for (const auto& [field, text] : {std::pair{u"SifraGla"_s, u"1"_s}, std::pair{u"Ime"_s, u"Marko"_s},
-                                      std::pair{u"Prezime"_s, u"Marković"_s},
-                                      std::pair{u"JMBG"_s, u"0101985710012"_s},
-                                      std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
-        type(*list, field, text);
-    pickFirmsMunicipality(p, *list, u"SpeedButton4"_s);
-    addRoadBank(p, *list, u"SpeedButton5"_s);
-    return list;
+    return beginPersonRow(p, window, u"Popisstalnozaposlenih2"_s,
+                          {{u"SifraGla"_s, u"1"_s},
+                           {u"Ime"_s, u"Marko"_s},
+                           {u"Prezime"_s, u"Marković"_s},
+                           {u"JMBG"_s, u"0101985710012"_s},
+                           {u"tekuciRacun"_s, u"160-0000000000222-11"_s}},
+                          u"SpeedButton4"_s, u"SpeedButton5"_s);
 }
 
+/// A person under contract entered on "Sifrarnik angazovanih lica po
+/// ugovoru": the municipality, the bank and the PIO status picked from their
+/// lists, where the user first adds the bank and the status (the status
+/// with its payee, added in the payees' list from the status page), and,
+/// when given, the PPP-PD recipient kind picked from its list; the person's
+/// code, and the names shown beside the three codes.
 inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr,
                                    const QString& recipientKind = {})
 {

@@ -164,6 +164,26 @@ protected:
     qint64 boss = 0;
 };
 
+/// The program with its administrator logged in; the windows it opened are
+/// closed at the end.
+class LoggedInWorld : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(logIn(boss, QStringLiteral("tajna")), shell::Login::Result::LoggedIn);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramWorld::TearDown();
+    }
+};
+
 /// The texts of the message boxes `p` showed, checking that no answer was
 /// left over and nothing unexpected came.
 inline QStringList messagesShown(const ui::ScriptedPrompter& p)
