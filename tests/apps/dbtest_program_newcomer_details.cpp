@@ -58,17 +58,6 @@ protected:
         return form;
     }
 
-    /// The captions of the columns a grid shows.
-    static QStringList shownColumns(QTableView* grid)
-    {
-        QStringList out;
-        QAbstractItemModel* m = grid->model();
-        for (int c = 0; m && c < m->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << m->headerData(c, Qt::Horizontal).toString();
-        return out;
-    }
-
     /// Runs `inPicker` on the picker `button` opens, then closes it as the
     /// user would (`transfer`: with "Prenos").
     static void withPicker(QAbstractButton* button, const std::function<void(codelists::TUniver1F&)>& inPicker,

@@ -27,19 +27,7 @@ namespace BRENVIK_UNITY_ID {
 using namespace Qt::StringLiterals;
 using programtest::LoggedInWorld;
 
-class NewcomerFields : public LoggedInWorld {
-protected:
-    /// The captions of the columns a grid shows.
-    static QStringList shownColumns(QTableView* grid)
-    {
-        QStringList out;
-        QAbstractItemModel* m = grid->model();
-        for (int c = 0; m && c < m->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << m->headerData(c, Qt::Horizontal).toString();
-        return out;
-    }
-};
+class NewcomerFields : public LoggedInWorld {};
 
 /// A partner begun in the register while another workstation saves the
 /// code its page proposed: saved under the next code, which it says.

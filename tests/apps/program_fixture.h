@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 #include <functional>
 
@@ -181,6 +182,17 @@ protected:
             window->mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ProgramWorld::TearDown();
+    }
+
+    /// The captions of the columns a grid shows.
+    static QStringList shownColumns(QTableView* grid)
+    {
+        QStringList out;
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
     }
 };
 
