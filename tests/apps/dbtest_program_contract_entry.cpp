@@ -291,6 +291,10 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
 {
     admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                "('Izvori finansiranja', '02', 'Donacije'), ('Sifre programa', '0101', 'Obrazovanje')"_s);
+    // Source 01's one revenue account, as "Kontiranje prihoda" holds it.
+    admin.exec(u"insert into Kor1God2024.kontazatv (Vrsta, RecGla, Broj, Konto, Opis) select '7', Record, 1, "
+               "'791111', 'Prihodi iz budzeta' from Kor1God2024.sifrarnicistalni where "
+               "Sifrarnik='Izvori finansiranja' and Sifra='01'"_s);
     TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
     ASSERT_NE(form, nullptr);
     newCompleteHeader(*form);
@@ -331,6 +335,8 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
     EXPECT_EQ(line->field(u"IzF"_s).asString(), u"02"_s);
     EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), QString()) << "a new source empties its revenue account";
     EXPECT_EQ(line->field(u"PIF"_s).asString(), QString()) << "and its sub-code";
+    pick(page(*form)->picker(u"IzF"_s), u"01"_s);
+    EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), u"791111"_s) << "the source's own revenue account proposed";
     {
         line->field(u"IzF"_s).setValue(QString());
         ui::ScriptedPrompter p;
