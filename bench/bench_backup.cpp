@@ -7,8 +7,8 @@
 //
 // BRENVIK_BENCH_ROWS sets the number of rows (1,000,000 by default: 950,000
 // posting lines and 50,000 headers). After each restore every table of the
-// year must give the server's checksum it gave before the backups
-// (CHECKSUM TABLE: every column of every row), else the run fails.
+// year must hold as many rows as before the backups, with the same sum of
+// their CRC-32 over every stored column, else the run fails.
 
 #include "BenchDb.h"
 #include "ServerTools.h"
@@ -75,19 +75,23 @@ struct Env {
         backedUp = checksums();
     }
 
-    /// Every table of the year with the server's checksum of its rows.
+    /// Every table of the year with its rows' count and the sum of their
+    /// CRC-32 over every stored column (bench::tableChecksums). The server's
+    /// CHECKSUM TABLE takes in the invisible virtual columns of the request
+    /// headers as it computes them on reading, and gave other values for them
+    /// after a restore whose every row was equal.
     QStringList checksums()
     {
         db::Connection& a = world.admin();
-        QStringList tables;
+        a.exec(QStringLiteral("use Kor1God2024"));
+        QStringList out;
         for (const auto& row : a.query(QStringLiteral("select table_name from information_schema.tables where "
                                                       "table_schema='Kor1God2024' and table_type='BASE TABLE' "
                                                       "order by table_name"))
-                                   .rows)
-            tables << QStringLiteral("Kor1God2024.") + db::sql::identifier(row[0].toString());
-        QStringList out;
-        for (const auto& row : a.query(QStringLiteral("checksum table ") + tables.join(QStringLiteral(", "))).rows)
-            out << row[0].toString().toLower() + u'=' + row[1].toString();
+                                   .rows) {
+            const QString table = row[0].toString();
+            out << table.toLower() + u'=' + bench::tableChecksums(a, {table});
+        }
         return out;
     }
 

@@ -273,7 +273,7 @@ struct Env {
             c.exec(QStringLiteral("truncate table ") + QString::fromLatin1(table));
         // The truncation passed by the triggers: the drawn amounts are
         // counted again, as a year of an earlier version is at the start.
-        schema::KeepDrawnAmounts(c, QStringLiteral("Kor1God2024"));
+        schema::KeepTable(c, QStringLiteral("Kor1God2024"), schema::DrawnAmountsTable());
         bench::removeRowsAfter(c, QStringLiteral("priloggla5"), lastCommitment);
         bench::removeRowsAfter(c, QStringLiteral("prilogstavke5"), lastCommitmentLine);
         c.exec(QStringLiteral("update ulplacanja set ObavezaBroj=NULL, ObBrojStavka=NULL, ZahtevBroj=NULL, "

@@ -58,9 +58,12 @@ durability=(--innodb-flush-log-at-trx-commit=1)
 nosync_preload=
 if [ $scratch -eq 1 ]; then
   # Temporary tables in the data folder: nothing else on the machine can remove them.
+  # The server would take the folder for a database (a test that drops every
+  # user database dropped it, and the next statement that needed a temporary
+  # table on disk failed): it is told that the folder is none.
   tmpdir=$datadir/tmp
   durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
-              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
+              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M --ignore-db-dirs=tmp)
   # The server still syncs its DDL log and system tables on every CREATE and
   # DROP (hundreds per test database): a throw-away server skips that too.
   for lib in /usr/lib/*/libeatmydata.so /usr/lib/libeatmydata.so; do

@@ -11,7 +11,9 @@
 #     14 payment-over-the-rest; 20-23 the invoice, 30-32 the person under contract;
 #     40 employee, 41 categories, 42 trip-constants, 43 trip-advance (and maximised),
 #     44 trip-advance-costs, 45 trip-advance-requests, 46 trip-dates, 47 trip-costs,
-#     48 trip-closed, 49 trip-paid
+#     48 trip-closed, 49 trip-paid; 01 classes (program-budget edition only); 34 work-contract-kinds,
+#     35 work-contract-rates; 50-55 foreign pay (the page, the reference, the files, the header
+#     refused, the bank of the net pay, the employee)
 #
 # The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).

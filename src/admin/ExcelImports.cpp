@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/GlavnaF.h"
@@ -140,10 +141,12 @@ void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
     ui::prompter().setBusyCursor(false);
     if (!error)
         return;
+    // An import that holds a lock of its own around the unit says it once
+    // that is given back too.
     if (const auto* dbError = dynamic_cast<const db::DbError*>(error))
-        ui::showMessage(dbError->message());
+        ui::showAfterUnit(dbError->message());
     else
-        ui::showMessage(QString::fromUtf8(error->what()));
+        ui::showAfterUnit(QString::fromUtf8(error->what()));
 }
 
 /// The data module's dataset `name`, or the import's own list of that name

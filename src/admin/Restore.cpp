@@ -9,11 +9,12 @@
 #include "admin/Backup.h"
 #include "admin/RestoreStatements.h"
 #include "admin/SqlTools.h"
-#include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -96,6 +97,13 @@ std::pair<qint64, QByteArray> lastLine(QFile& file)
 QString line(qint64 n)
 {
     return QStringLiteral("u redu ") + QString::number(n);
+}
+
+/// The refusal of an existing database the user did not let replace.
+QString notReplaced(const QString& database)
+{
+    return QStringLiteral("Baza podataka ") + database
+        + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto.");
 }
 
 /// The refusal of a file whose last statement lacks its end.
@@ -228,12 +236,17 @@ void BackupRestore::restore(const QString& path)
     file.seek(0);
 
     connection_.setAutoCommit(false);
+    connection_.setStatementObserver(beforeStatement);
     connection_.connect();
+    // The restore's own session ends with it, whatever it left (a failed
+    // statement's transaction): nothing of it stays held while the program
+    // says how it went.
+    const auto end = qScopeGuard([this] { connection_.disconnect(); });
     // A workstation working in a database that is replaced is found before
     // the swap (inUseByOthers); one that comes in meanwhile makes the swap
     // wait a few seconds at most, since every reader of the tables queues
     // behind a waiting swap.
-    connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=") + QString::number(kSwapWaitSeconds));
+    connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=") + QString::number(swapWaitSeconds));
     db::StatementReader reader(file);
     reader.setLongestStatement(BackupSqlDump::kLongestStatement);
     QByteArray statement;
@@ -328,6 +341,13 @@ void BackupRestore::beginDatabase(const QString& name)
 {
     if (!db::sql::isIdentifier(name) || name.size() + kReplacedSuffix.size() > 64)
         throw RestoreFailed(QStringLiteral("Arhiva sadrži bazu neispravnog naziva: ") + name);
+    // Whether an existing database is replaced is asked before the lock
+    // below: another workstation restoring the same database does not wait
+    // for it while the user reads the question.
+    const bool existed = hasTables(name);
+    const bool replace = existed && replaceExisting && replaceExisting(name);
+    if (existed && !replace)
+        throw RestoreFailed(notReplaced(name));
     // One workstation at a time restores a database: they would share the
     // working database.
     lock_ = std::make_unique<db::NamedLock>(connection_, QStringLiteral("obnova.") + name.toLower());
@@ -341,13 +361,15 @@ void BackupRestore::beginDatabase(const QString& name)
     connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging_));
     connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(replaced_));
 
-    // An empty database is what a restore killed before its tables moved in left.
+    // An empty database is what a restore killed before its tables moved in
+    // left. The question was asked before the lock (see above); a database
+    // that appeared since, restored by another workstation meanwhile, is
+    // not replaced unasked.
     exists_ = hasTables(name);
-    if (exists_ && !(replaceExisting && replaceExisting(name))) {
+    if (exists_ && !replace) {
         database_.clear();
         lock_.reset();
-        throw RestoreFailed(QStringLiteral("Baza podataka ") + name
-                            + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto."));
+        throw RestoreFailed(notReplaced(name));
     }
     connection_.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(staging_));
     connection_.exec(QStringLiteral("USE ") + db::sql::identifier(staging_));
@@ -360,54 +382,71 @@ void BackupRestore::finishDatabase()
     connection_.commit();
     report(RestoreProgress::Stage::Swapping);
 
+    // The kept tables of the file came without their triggers: they are made
+    // anew, empty, and counted once the tables are in. A year whose tables
+    // they cannot be kept over (another engine, a key column of another
+    // type) is refused here, before anything of the year it replaces changes.
+    if (const QString refusal = schema::PrepareKeptTables(connection_, staging_); !refusal.isEmpty())
+        throw RestoreFailed(QStringLiteral("Arhiva sadrži bazu ") + database_
+                            + QStringLiteral(" čije tabele program ne vodi u tom obliku: ") + refusal + u'.');
+
     const QString target = db::sql::identifier(database_);
     const QString staging = db::sql::identifier(staging_);
     const QString replaced = db::sql::identifier(replaced_);
+    // The kept tables stay where they are: the server moves no table with
+    // triggers to another database.
     QStringList moves;
     if (exists_) {
         connection_.exec(QStringLiteral("CREATE DATABASE ") + replaced);
         for (const auto& row : connection_.query(QStringLiteral("show tables from ") + target).rows)
-            if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+            if (!schema::IsKeptTable(row[0].toString()))
                 moves << target + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + replaced
                     + u'.' + db::sql::identifier(row[0].toString());
     }
     for (const auto& row : connection_.query(QStringLiteral("show tables from ") + staging).rows)
-        if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+        if (!schema::IsKeptTable(row[0].toString()))
             moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
                 + db::sql::identifier(row[0].toString());
 
     if (exists_ && inUseByOthers())
         throw RestoreFailed(inUseMessage());
 
-    // The kept drawn amounts are counted again once the tables are in: the
-    // restored copy would be marked exact without its triggers, and the
-    // server moves no table with triggers to another database.
-    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + staging + u'.'
-                     + db::sql::identifier(schema::kDrawnAmountsTable));
-
     // The year's row first: a restore killed before the tables move in is
     // run again and ends where this one would have.
     registerYear(database_);
     connection_.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target);
     try {
-        if (exists_)
-            schema::ForgetDrawnAmounts(connection_, database_);
+        if (exists_) {
+            // From the first mark taken away until the tables are in, a
+            // failure counts the replaced year again (abandonDatabase).
+            forgotten_ = true;
+            schema::ForgetTables(connection_, database_);
+        }
         if (!moves.isEmpty())
             connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
     } catch (const db::LockConflict&) {
         throw RestoreFailed(inUseMessage());
     }
-    connection_.exec(QStringLiteral("DROP DATABASE ") + staging);
-    if (exists_)
-        connection_.exec(QStringLiteral("DROP DATABASE ") + replaced);
+    forgotten_ = false;
+
+    // The year is the restored one from here on; what is left to tidy up is
+    // dropped by the next restore of the database when it fails now.
+    const QString database = database_;
+    restored_ << database_;
+    database_.clear();
+    for (const QString& working : {staging, replaced}) {
+        try {
+            connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + working);
+        } catch (const db::DbError&) {
+        }
+    }
+    // The count waits no longer than the swap: while its table lock is
+    // asked for, every reader of the year's request lines queues behind it.
     try {
-        schema::KeepDrawnAmounts(connection_, database_, 60);
+        schema::KeepTables(connection_, database, swapWaitSeconds);
     } catch (const db::DbError&) {
         // The year is summed until the next start counts it.
     }
-
-    restored_ << database_;
-    database_.clear();
     lock_.reset();
 }
 
@@ -415,8 +454,10 @@ QString BackupRestore::abandonDatabase()
 {
     if (database_.isEmpty())
         return {};
+    const QString database = database_;
     const QString staging = staging_;
     QString left;
+    QString kept;
     database_.clear();
     // The rows of the working database go with it, and so does the place
     // made for the replaced tables while it is still empty (the swap never
@@ -434,11 +475,25 @@ QString BackupRestore::abandonDatabase()
     } else {
         left = QStringLiteral("veza sa serverom je prekinuta");
     }
+    // The replaced year lost its kept tables' marks, and perhaps their
+    // triggers, before the swap failed: they are counted again.
+    if (forgotten_) {
+        forgotten_ = false;
+        try {
+            schema::KeepTables(connection_, database, swapWaitSeconds);
+        } catch (const db::DbError&) {
+            kept = QStringLiteral("Iznose koje zahtevi te godine povlače sa preuzetih obaveza program će ponovo "
+                                  "prebrojati pri sledećem pokretanju; do tada ih sabira iz stavki zahteva.");
+        }
+    }
     lock_.reset();
-    if (left.isEmpty())
-        return {};
-    return QStringLiteral("Radna baza ") + staging + QStringLiteral(" nije obrisana (") + left
-        + QStringLiteral("); obrisaće je sledeće raspakivanje te baze.");
+    QStringList notes;
+    if (!left.isEmpty())
+        notes << QStringLiteral("Radna baza ") + staging + QStringLiteral(" nije obrisana (") + left
+                + QStringLiteral("); obrisaće je sledeće raspakivanje te baze.");
+    if (!kept.isEmpty())
+        notes << kept;
+    return notes.join(QStringLiteral("\r\n"));
 }
 
 bool BackupRestore::inUseByOthers()

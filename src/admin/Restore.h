@@ -95,6 +95,13 @@ QString ReplaceQuestion(const QString& database);
 /// databases) and a file without a database: the whole file is read once
 /// before the first statement runs.
 ///
+/// The tables a year keeps by triggers (schema::KeptTables) are never
+/// restored from the file: they are counted again once the tables are in.
+/// A year whose tables they could not be kept over is refused before the
+/// swap (schema::PrepareKeptTables). Whatever stops a swap, the year is left
+/// with its kept tables' triggers and marks, or without the marks (its
+/// readers sum, and the next start counts it).
+///
 /// Two workstations restoring the same database wait for each other (a
 /// named lock per database). A database that another workstation works in
 /// (a session of the server whose database it is, ownSessions aside) is not
@@ -120,12 +127,20 @@ public:
     /// How long the swap of a database waits for a workstation that began
     /// to use it after the check, in seconds.
     static constexpr int kSwapWaitSeconds = 5;
+    /// The same for this restore (a test shortens it); the count of the
+    /// year's kept tables after the swap waits as long.
+    int swapWaitSeconds = kSwapWaitSeconds;
 
     /// The server sessions of the restoring program itself (its own
     /// connections to the year), which do not count as other workstations.
     QList<qint64> ownSessions;
 
     std::function<void(const RestoreProgress&)> onProgress;
+    /// Called with each statement the restore is about to send the server
+    /// (its bytes), before it goes; a test stops the restore there, as a
+    /// killed program would stop it, or writes as another workstation
+    /// between two of them.
+    std::function<void(const QByteArray& statement)> beforeStatement;
     /// Asked once for each database of the file that exists; true replaces it.
     std::function<bool(const QString& database)> replaceExisting;
 
@@ -155,6 +170,9 @@ private:
     QByteArray databaseBytes_;
     QByteArray stagingBytes_;
     bool exists_ = false;
+    /// The replaced year's kept tables were taken away and the swap has not
+    /// yet gone through.
+    bool forgotten_ = false;
     BackupScope scope_;
     std::unique_ptr<db::NamedLock> lock_;
     QStringList restored_;

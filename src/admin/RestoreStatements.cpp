@@ -4,6 +4,8 @@
 #include "platform/db/SqlLiteral.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
+#include "schema/KeptTable.h"
+#include "schema/UpgradeStep.h"
 #include "schema/YearIndexes.h"
 
 #include <QStringList>
@@ -368,6 +370,14 @@ bool createTable(Scanner& in, const QString& database, QString* refusal)
             engineNext = false;
             if (!allowedEngine(word)) {
                 *refusal = QStringLiteral("nepoznat ENGINE ") + QString::fromLatin1(word);
+                return false;
+            }
+            // A year's tables roll back with the transactions that write
+            // them, and keep their rows over a restart of the server.
+            if (schema::IsYearDatabase(database)
+                && QString::fromLatin1(word).compare(schema::kYearTableEngine, Qt::CaseInsensitive) != 0) {
+                *refusal = QStringLiteral("tabela godine je tipa ") + QString::fromLatin1(word)
+                    + QStringLiteral(", a program tabele godine vodi samo kao ") + schema::kYearTableEngine;
                 return false;
             }
         }

@@ -18,6 +18,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
@@ -223,6 +224,8 @@ bool TransferOldProjects(shell::TPodaciF& podaci)
     const auto numberOrNull = [](const QVariant& v) {
         return v.isNull() || v.toString().isEmpty() ? u"NULL"_s : db::sql::integer(v.toLongLong());
     };
+    // What it says waits for the copy's lock to be given back.
+    ui::MessagesAfterUnit messages;
     // One copy at a time: the earlier copy goes and the new one comes in one
     // transaction, so a broken run leaves the earlier copy whole.
     db::NamedLock lock(podaci.budzet, u"StariProjekti.prenos"_s);
@@ -239,7 +242,7 @@ bool TransferOldProjects(shell::TPodaciF& podaci)
     t.commit();
     if (db::Dataset* old = podaci.dataset(u"tabStariProjekti"_s))
         podaci.RefreshKeepPosition(*old);
-    ui::showMessage(u"Prebacivanje starih projekata uspesno zavrsneoo."_s);
+    ui::showAfterUnit(u"Prebacivanje starih projekata uspesno zavrsneoo."_s);
     return true;
 }
 

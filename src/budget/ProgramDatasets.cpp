@@ -214,6 +214,15 @@ void CreateProgramBudgetDatasets(shell::TPodaciF& podaci)
     listRules(
         podaci, activities, activityDef(), u"tabPB_PA_LookUp"_s, [p](db::Dataset& x) { addPlanlessItem(*p, x); },
         [p](db::Dataset& x) { withdrawActivityItems(*p, x); });
+    // An activity hangs under a classification of its program: without one
+    // its plan-less item would name no classification nor program.
+    activities.beforeInsert = [](db::Dataset& x) {
+        codelists::detail::requireParent(x, u"recgla"_s, codelists::detail::kNoClassificationForActivity);
+    };
+    activities.beforePost = [p, inner = activities.beforePost](db::Dataset& x) {
+        codelists::detail::requireParent(x, u"recgla"_s, codelists::detail::kNoClassificationForActivity);
+        inner(x);
+    };
 
     auto& oldProjects =
         podaci.createDataset<db::TableDataset>(podaci.budzet, u"tabStariProjekti"_s, u"sifrarnicistalni"_s);

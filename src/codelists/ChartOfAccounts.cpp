@@ -207,8 +207,9 @@ void pairDetail(shell::TPodaciF& podaci, const QString& name, const QString& vrs
 
 void refuseCoded(int code, const QString& title)
 {
-    shell::ShowCodedMessage(code, title, shell::CodedOk);
     ui::prompter().setBusyCursor(false);
+    // Said once the refused step has given back what it held.
+    shell::ShowCodedMessageAfterUnit(code, title);
     throw db::Abort();
 }
 

@@ -1,4 +1,5 @@
 #include "codelists/CodeListCommands.h"
+#include "codelists/ForeignPayInputs.h"
 #include "codelists/EditorContext.h"
 #include "codelists/CodesInUse.h"
 
@@ -400,16 +401,25 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     };
     // The bank's name is stored with the employee (the lists of payees read
     // it): a typed bank code brings its name as the bank picker does, an
-    // unknown one none.
-    if (db::Dataset* banks = podaci.dataset(u"banke"_s))
-        ds->afterOpen = [inner = ds->afterOpen, banks](db::Dataset& d) {
-            if (inner)
-                inner(d);
+    // unknown one none. The foreign-pay coefficients and the rate are
+    // refused at or below zero as they are typed.
+    ds->afterOpen = [inner = ds->afterOpen, banks = podaci.dataset(u"banke"_s)](db::Dataset& d) {
+        if (inner)
+            inner(d);
+        if (banks)
             d.field(u"SifraBanke"_s).onChange = [banks](db::Field& code) {
                 const QVariant name = banks->lookupValue(u"Sifra"_s, {code.asString()}, u"Naziv"_s);
                 code.dataset().field(u"NazivBanke"_s).setValue(name.isNull() ? QString() : name.toString());
             };
-        };
+        const std::pair<const char16_t*, const char16_t*> positive[] = {
+            {u"dblKoef", kForeignCoefficientCaption},
+            {u"dblKoefDev2", kPointValueCaption},
+            {u"dblKoefDin", kDinarCoefficientCaption},
+            {u"dblKurs", u"Kurs"}};
+        for (const auto& [field, caption] : positive)
+            if (db::Field* f = d.findField(QString::fromUtf16(field)))
+                RefuseValuesNotAboveZero(*f, QString::fromUtf16(caption));
+    };
 }
 
 void EnsureEmployeeAccounts(shell::TPodaciF& podaci)

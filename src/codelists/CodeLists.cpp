@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -447,9 +448,9 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         // once the series is free again.
         if (shownBefore) {
             const db::Field* code = x.findField(u"Sifra"_s);
-            ui::showMessage(u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(*shownBefore)
-                            + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod šifrom ["_s
-                            + (code ? code->asString() : x.field(u"SifraGla"_s).asString()) + u"]."_s);
+            ui::showAfterUnit(u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(*shownBefore)
+                              + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod šifrom ["_s
+                              + (code ? code->asString() : x.field(u"SifraGla"_s).asString()) + u"]."_s);
         }
     };
     ds.afterCancel = [inner = ds.afterCancel, number](db::Dataset& x) {
@@ -476,10 +477,30 @@ db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
 
 namespace detail {
 
+const QString kNoClassificationForActivity =
+    u"Programska aktivnost se unosi pod funkcionalnom klasifikacijom svog programa, a nijedna nije izabrana. "
+    "Izaberite klasifikaciju u gornjoj listi; ako je ona prazna, dodajte je programu u Šifarnici → Sifarnici → "
+    "Popis funkcionalnih klasifikacija (program gore, pa „Novi”)."_s;
+const QString kNoClassificationForProject =
+    u"Projekat se unosi pod funkcionalnom klasifikacijom svog programa, a nijedna nije izabrana. "
+    "Izaberite klasifikaciju u gornjoj listi; ako je ona prazna, dodajte je programu u Šifarnici → Sifarnici → "
+    "Popis funkcionalnih klasifikacija (program gore, pa „Novi”)."_s;
+
+void requireParent(db::Dataset& ds, const QString& link, const QString& refusal)
+{
+    const db::Dataset* master = ds.master();
+    const bool linked = ds.state() == db::Dataset::State::Insert || ds.state() == db::Dataset::State::Edit
+                            ? ds.field(link).asInteger() != 0
+                            : master && master->active() && !master->isEmpty();
+    if (!linked)
+        refuse(refusal);
+}
+
 void refuse(const QString& message)
 {
-    ui::showMessage(message);
     ui::prompter().setBusyCursor(false);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 
@@ -582,12 +603,7 @@ void createProgramCodes(shell::TPodaciF& podaci)
 /// master list it would be stored without its link and vanish from the list.
 void requireDirectUser(db::Dataset& indirect)
 {
-    const db::Dataset* direct = indirect.master();
-    const bool linked = indirect.state() == db::Dataset::State::Insert || indirect.state() == db::Dataset::State::Edit
-                            ? indirect.field(u"RecGla"_s).asInteger() != 0
-                            : direct && direct->active() && !direct->isEmpty();
-    if (!linked)
-        detail::refuse(kNoDirectUser);
+    detail::requireParent(indirect, u"RecGla"_s, kNoDirectUser);
 }
 
 QString masterIn(core::Edition edition, const QString& name, const QString& declared)
@@ -632,9 +648,18 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
         ds->afterInsert = [p, d](db::Dataset& x) { CodeListAfterInsert(*p, *d, x); };
         if (def.name == u"MyIndirKorisnici"_s)
             ds->beforeInsert = [](db::Dataset& x) { requireDirectUser(x); };
-        ds->beforePost = [p, d](db::Dataset& x) {
+        // A program-budget project hangs under a classification of its
+        // program; without one it would belong to no program.
+        const bool underClassification = def.name == u"MySifreprojekta"_s && ds->master();
+        if (underClassification)
+            ds->beforeInsert = [](db::Dataset& x) {
+                detail::requireParent(x, u"recgla"_s, detail::kNoClassificationForProject);
+            };
+        ds->beforePost = [p, d, underClassification](db::Dataset& x) {
             if (d->name == u"MyIndirKorisnici"_s)
                 requireDirectUser(x);
+            if (underClassification)
+                detail::requireParent(x, u"recgla"_s, detail::kNoClassificationForProject);
             if (d->name == u"MyFunkcKlas"_s && !p->session().IsAdministrator)
                 detail::refuse(u"Samo korisnik sa rolom [Administrator] moze da edituje (insertuje) "
                                "funkcionalnu klasifikaciju"_s);

@@ -23,6 +23,16 @@ inline const QString kCancelled = QStringLiteral("\r\nOperacija otkazana.");
 /// Shows a numbered refusal under `title`, sets the default cursor and aborts silently.
 [[noreturn]] void refuseCoded(int code, const QString& title);
 
+/// Refuses (refuse) a row of the detail list `ds` that would hang under no
+/// row of its master: the row being inserted or edited names none in its
+/// link column `link`, or (before an insert) the master list shows none.
+void requireParent(db::Dataset& ds, const QString& link, const QString& refusal);
+
+/// The refusals of a program-budget activity and project without the
+/// functional classification of its program.
+extern const QString kNoClassificationForActivity;
+extern const QString kNoClassificationForProject;
+
 /// Fills the display fields of the current row.
 void calcDisplay(Display display, db::Dataset& ds);
 /// Declares the display fields a list or twin of that kind needs.

@@ -334,7 +334,7 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
 void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
-    const auto folder = [p] { return QFileInfo(p->settings().path()).absolutePath(); };
+    const auto folder = [p] { return p->settings().programFolder(); };
     const std::pair<const char*, PartnerExport> partners[] = {
         {"Eksportpodataka1", PartnerExport::PermanentStaff},
         {"Eksportautorezatrezor1", PartnerExport::ContractPersons},

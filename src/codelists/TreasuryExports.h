@@ -102,7 +102,7 @@ QString AccountListCsv(const AccountRow& row, AccountList kind, const QString& s
 bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind);
 
 /// Connects the seven export items of the code-list menu; the partner
-/// exports write into the folder of the program's settings file.
+/// exports write into the program's folder (shell::Settings::programFolder).
 void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace codelists

@@ -885,13 +885,16 @@ void TUniver1F::showCategoryTaxHint(bool taxed)
     const QString kind = list_ && list_->active() && !list_->isEmpty() && list_->findField(u"kategorija"_s)
         ? list_->field(u"kategorija"_s).asString()
         : QString();
-    hint->setText(!taxed ? u"Bez oznake \"Porez\" neoporezivi iznos je 0: porez se obračunava na ceo iznos troška."_s
+    hint->setText(!taxed ? u"Bez oznake \"Porez\" oporezuje se ceo iznos troška: neoporezivi iznos je 0. Trošak koji "
+                           "se ne oporezuje (smeštaj i prevoz plaćeni po računu) ostaje označen, s neoporezivim iznosom "
+                           "koji ga ceo pokriva."_s
                   : kind == u"devizne dnevnice"_s
-                      ? u"Porez se obračunava na deo dnevnice iznad navedenog procenta dnevnice države (popis država)."_s
+                      ? u"Porez se obračunava na deo iznosa iznad navedenog procenta dnevnice države (popis država); trošak "
+                        "koji se ne oporezuje (smeštaj i prevoz plaćeni po računu) ima procenat koji ga ceo pokriva."_s
                   : kind == u"privatni automobil"_s
                       ? u"Porez se obračunava na deo ukupnog iznosa troška iznad neoporezivog iznosa."_s
                       : u"Porez se obračunava na deo iznosa po danu iznad neoporezivog iznosa; trošak koji se ne "
-                        "oporezuje dobija neoporezivi iznos koji ga pokriva."_s);
+                        "oporezuje (smeštaj i prevoz plaćeni po računu) ima neoporezivi iznos koji ga ceo pokriva."_s);
 }
 
 void TUniver1F::setBusy(bool busy)

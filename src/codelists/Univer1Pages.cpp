@@ -1,4 +1,5 @@
 #include "codelists/Univer1Pages.h"
+#include "codelists/ForeignPayInputs.h"
 
 #include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
@@ -42,6 +43,8 @@ Ctl b(const QString& button, const QString& handler) { return {Ctl::Button, butt
 Ctl k(const QString& field, const QString& label, const QString& items) { return {Ctl::Combo, field, label, items}; }
 Ctl g(const QString& name, const QString& title) { return {Ctl::Group, name, title, {}}; }
 Ctl endGroup() { return {Ctl::EndGroup, {}, {}, {}}; }
+/// The label of a box captioned `text`.
+QString cardCaption(const char16_t* text) { return QString::fromUtf16(text) + u':'; }
 
 /// A lookup box whose component name differs from its field.
 Ctl named(Ctl ctl, const QString& component)
@@ -63,7 +66,7 @@ const FieldHint kFieldHints[] = {
      u"Dinarski koeficijent zaposlenog: množi bruto cenu rada iz \"Konstante (opste)\" (\"Bruto cena rada:\"). "
      "Nije iznos u dinarima."},
     {u"dblKoef", u"koeficijent, npr. 2,10",
-     u"Devizni koeficijent zaposlenog: množi se sa \"Koeficijent (dev.) 2\" (vrednost boda u valuti)."},
+     u"Devizni koeficijent zaposlenog: množi se sa \"Devizni koeficijent 2\" (vrednost boda u valuti)."},
     {u"dblKoefDev2", u"vrednost boda u valuti",
      u"Vrednost boda u valuti isplate: množi devizni koeficijent zaposlenog."},
 };
@@ -244,10 +247,13 @@ std::vector<Ctl> employee()
             e(u"Partija"_s), e(u"Drzava"_s), e(u"Grad"_s), r(u"strRacun_Naziv"_s),
             c(u"invalid"_s, u"Invalid rada II i III kategorije"_s), c(u"Sindikat"_s, u"Clan sindikata"_s),
             g(u"GroupBox1"_s, u"Devizne zarade:"_s), e(u"strSifra_VrsteDKP"_s, u"Vrsta DKP-a:"_s),
-            b(u"SpeedButton1"_s, f + u"SpeedButton1Click"_s), e(u"strResenjeMEPP"_s), e(u"datResenjeMEPP"_s),
+            b(u"SpeedButton1"_s, f + u"SpeedButton1Click"_s), e(u"strResenjeMEPP"_s, u"Rešenje MEPP:"_s),
+            e(u"datResenjeMEPP"_s, u"Datum rešenja MEPP:"_s),
             e(u"strSifra_Drzave"_s, u"Država:"_s), b(u"SpeedButton2"_s, f + u"SpeedButton2Click"_s),
             e(u"Sifraradnomesto"_s, u"Radno mesto:"_s), b(u"SpeedButton3"_s, f + u"SpeedButton3Click"_s),
-            e(u"dblKoef"_s), e(u"dblKoefDin"_s), e(u"dblKoefDev2"_s), e(u"intRSGod_Preth"_s),
+            e(u"dblKoef"_s, cardCaption(kForeignCoefficientCaption)),
+            e(u"dblKoefDin"_s, cardCaption(kDinarCoefficientCaption)), e(u"dblKoefDev2"_s, cardCaption(kPointValueCaption)),
+            e(u"intRSGod_Preth"_s),
             e(u"intRSMes_Preth"_s), e(u"intRSDan_Preth"_s), e(u"PocetakRadnogOdnosa"_s), e(u"KrajRadnogOdnosa"_s),
             e(u"dblKlimatskiDodatak"_s), e(u"dblRatniDodatak"_s), endGroup(),
             e(u"strPPP_VrstaPrimaocaSifra"_s, u"Vrsta primaoca:"_s), b(u"SpeedButton7"_s, f + u"SpeedButton7Click"_s)};

@@ -136,6 +136,28 @@ Univer2Print Univer2PrintSettings(const QString& caption)
     return {};
 }
 
+QString Univer2ListHint(const QString& caption)
+{
+    const QString program = u"Šifarnici → Sifarnici → Programi"_s;
+    const QString classes = u"Šifarnici → Sifarnici → Popis funkcionalnih klasifikacija"_s;
+    if (caption == kFunctional)
+        return u"Gore su programi (unose se u "_s + program
+               + u"), dole funkcionalne klasifikacije programa na kome ste gore. Klasifikacija se unosi pod svojim "
+                 "programom: izaberite program gore, pa „Novi”. Samo klasifikacije unete ovde nude se pri plaćanju "
+                 "i u programskim aktivnostima i projektima tog programa."_s;
+    const auto under = [&](const QString& rows, const QString& row) {
+        return u"Gore su funkcionalne klasifikacije izabranog programa, dole "_s + rows
+               + u" klasifikacije na kojoj ste gore. "_s + row
+               + u" se unosi pod svojom klasifikacijom: izaberite je gore, pa „Novi”. Ako je gornja lista prazna, "
+                 "dodajte klasifikaciju programu u "_s + classes + u'.';
+    };
+    if (caption == kActivities)
+        return under(u"programske aktivnosti"_s, u"Aktivnost"_s);
+    if (caption == kProjects)
+        return under(u"projekti"_s, u"Projekat"_s);
+    return {};
+}
+
 TUniver2F* OpenUniver2List(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption)
 {
     const Univer2List* list = FindUniver2List(caption);
@@ -171,6 +193,11 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     EmptyHint->setWordWrap(true);
     EmptyHint->setVisible(false);
     root->addWidget(EmptyHint);
+    ListHint = new QLabel(this);
+    ListHint->setObjectName(u"ListHint"_s);
+    ListHint->setWordWrap(true);
+    ListHint->setVisible(false);
+    root->addWidget(ListHint);
 
     // The master with its search.
     Panel4 = new QWidget(this);
@@ -563,6 +590,8 @@ void TUniver2F::showListEditors(const Univer2List& list)
         setEditorShown(u"0"_s, QString::fromLatin1(f), addressData);
     setEditorShown(u"0"_s, u"strSifraOrg"_s, addressData);
     setEditorShown(u"0"_s, u"SrkNaziv"_s, false);
+    ListHint->setText(Univer2ListHint(c));
+    ListHint->setVisible(!ListHint->text().isEmpty());
     if (c == kFunctional)
         setMasterLabel(u"Program:"_s);
     else if (c == kPairing || c == kRevenue || c == kEconomicSub)
@@ -734,6 +763,12 @@ bool TUniver2F::Prenos()
         PickedMasterCode = db::currentFieldText(account, u"Konto"_s);
         PickedName = db::currentFieldText(sub, u"Naziv"_s);
         PickedExtra = db::currentFieldText(account, u"Naziv"_s);
+    } else if (PickMode == u"FK u stavke"_s) {
+        // A classification under its program (the program-budget list).
+        PickedCode = db::currentFieldText(detail_.data(), u"Sifra"_s);
+        PickedMasterCode = db::currentFieldText(master_.data(), u"Sifra"_s);
+        PickedName = db::currentFieldText(detail_.data(), u"Naziv"_s);
+        PickedMasterName = db::currentFieldText(master_.data(), u"Naziv"_s);
     } else if (PickMode == u"PIF u stavke"_s) {
         db::Dataset* sub = from("MyPodsifreIF");
         db::Dataset* source = from("MyIzvoriFinan");

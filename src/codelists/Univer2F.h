@@ -74,6 +74,12 @@ struct Univer2Print {
 };
 Univer2Print Univer2PrintSettings(const QString& caption);
 
+/// What the window of the two-level list `caption` says of its two lists
+/// (the programs above their functional classifications, a program's
+/// classifications above their activities or projects) and where a new row
+/// goes; empty for a list that needs no such word.
+QString Univer2ListHint(const QString& caption);
+
 /// The master-detail code-list editor: a master list above (`DBGrid2` on
 /// `GoreS`) and the detail rows of its current row below (`DBGrid1` on
 /// `UniverSource` on the tab "Tabelarni prikaz", the record editors of a
@@ -202,6 +208,9 @@ public:
     QLabel* MasterLabel = nullptr;
     /// Shown in a picker whose list is empty (EmptyPickerHint).
     QLabel* EmptyHint = nullptr;
+    /// What the two lists of a program-budget list are and where a row
+    /// goes (Univer2ListHint); hidden for the other lists.
+    QLabel* ListHint = nullptr;
     QLabel* FilterLabel = nullptr;
     QTableView* DBGrid2 = nullptr;   ///< master
     QTableView* DBGrid1 = nullptr;   ///< detail

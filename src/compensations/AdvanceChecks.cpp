@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
@@ -105,9 +106,11 @@ bool flagIs(const QVariant& stored, int value)
     return !stored.isNull() && stored.toLongLong() == value;
 }
 
+/// A guard's refusal; one asked again under a command's lock is said once
+/// the command has given it back.
 void refuse(const QString& message)
 {
-    ui::showMessage(message);
+    ui::showAfterUnit(message);
 }
 
 } // namespace

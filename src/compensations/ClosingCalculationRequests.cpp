@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -323,10 +324,11 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
     if (!state)
         return false;
-    // A refusal lets the calculation's row go before it is shown.
+    // A refusal lets the calculation's row and the budget lines go before
+    // it is shown (the hold says it at its end).
     const auto refuse = [&](const QString& message) {
         unit.rollback();
-        ui::showMessage(message);
+        ui::showAfterUnit(message);
         return false;
     };
     if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())

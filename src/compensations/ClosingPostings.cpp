@@ -11,6 +11,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/JournalSeries.h"
@@ -306,25 +307,27 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
     double spentCurrency = 0, advancedCurrency = 0;
     for (const CostRow& r : rows)
         spentCurrency += r.spent(), advancedCurrency += r.advanced();
-    if (kind == u"put"_s) {
+    if (kind == u"put"_s || kind == u"automobil"_s) {
         double spent = 0, advanced = 0;
         for (const CostRow& r : rows)
             spent += r.spent() * r.middle, advanced += r.advanced() * r.advanceMiddle;
+        // The advance is settled up to the cost, a private car's as a trip's.
         // An advance whose calculation was posted on its own (the standard
-        // edition's "037X3") is settled there already, in full: only what
-        // that posting left is settled here, and what it settled beyond the
-        // cost goes back onto the advance account, owed by the employee, as
-        // the closing alone would have left it.
+        // edition's "037X3" and "038X3") is settled there already, in full:
+        // only what that posting left is settled here, and what it settled
+        // beyond the cost goes back onto the advance account, owed by the
+        // employee, as the closing alone would have left it.
         const core::Money covered = core::Money::fromAmount(std::min(spent, advanced))
                                     - core::Money::fromAmount(advanceSettled(c, kind, item.number));
         if (advanced > 0 && covered > core::Money())
             addPair(lines, u"291221"_s, {}, u"122141"_s, employee, covered.toDouble());
         else if (covered.isNegative())
             addPair(lines, u"122141"_s, employee, u"291221"_s, {}, (-covered).toDouble());
-        // The standard edition accrues what the advance did not cover, the
-        // program-budget edition the whole cost.
+        // A trip accrues what it owes: the standard edition what the advance
+        // did not cover, the program-budget edition the whole cost. A private
+        // car's net is neither accrued nor posted at its payment.
         const double owed = standard ? spent - advanced : spent;
-        if (owed > 0)
+        if (kind == u"put"_s && owed > 0)
             addPair(lines, u"131211"_s, {}, u"237111"_s, employee, owed);
     } else if (kind == u"devizne"_s) {
         if (standard) {
@@ -501,9 +504,6 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
                                                             const QString& kind, bool standard, int year)
 {
     std::vector<ClosingJournalLine> lines;
-    // The program-budget edition pays a private car without lines.
-    if (kind == u"automobil"_s && !standard)
-        return lines;
     const std::vector<CostRow> rows = readCostRows(c, item.record);
     const QString prefix = QString::number(year) + u" godina | "_s + linePrefix(kind) + QString::number(item.number);
     const auto netText = [&](const CostRow& r) {
@@ -516,8 +516,9 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
         addPair(lines, r.account, {}, u"131211"_s, {}, r.tax, taxText, r.account);
         addPair(lines, u"237211"_s, {}, item.kontoPlac, {}, r.tax, taxText, r.account);
     };
-    // The standard edition pays the tax its calculation accrued: a private
-    // car's lines are its tax lines alone.
+    // A private car's payment pays the tax its calculation accrued on
+    // 131211 and 237211, in both editions: its lines are its tax lines
+    // alone.
     if (kind == u"automobil"_s) {
         for (const CostRow& r : rows)
             taxLines(r);
@@ -638,13 +639,15 @@ bool undoClosingStep(shell::TPodaciF& podaci, qint64 record, const QString& kind
         ui::showMessage(requests::kLedgerClosedMessage);
         return false;
     }
+    // A refusal found under the book's lock waits for its end.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c, database);
     db::Transaction unit(c);
     const std::optional<PostedItem> item = readPostedItem(c, record, true);
     if (!item)
         return false;
     if (const QString text = refusal(*item); !text.isEmpty()) {
-        ui::showMessage(text);
+        ui::showAfterUnit(text);
         return false;
     }
     if (!ownRequests(podaci, kind, item->number))
@@ -710,6 +713,8 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     if (const QString refusal = ClosingCalculationRefusal(podaci, record); !refusal.isEmpty())
         throw ClosingRefused(refusal);
     const QString code = ClosingCalculationJournalCode(kind);
+    // What the budget checks and the refusals find under the locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<ClosingPostingStart> start =
         startClosingPosting(podaci, chooser,
                             {kind + u"Obr"_s, calculated.isValid() ? calculated : shown->calculated, true, true, false},
@@ -796,6 +801,8 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
             return false;
         asked->existing.reset();
     }
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<ClosingPostingStart> start =
         startClosingPosting(podaci, [&asked](const JournalQuestion&) { return asked; }, question, code, database);
     if (!start)
@@ -807,17 +814,17 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     if (!item)
         return false;
     if (item->obr == 0 || item->paidFlag == 1) {
-        ui::showMessage(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
-                                       : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
+                                         : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
         return false;
     }
     if (!ownRequests(podaci, kind, item->number))
         return false;
     const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
     if (!lines) {
-        // The item's row is let go before the refusal is shown.
-        unit.rollback();
-        ui::showMessage(u"Greska"_s);
+        // The item's row and the posting's locks are let go before the
+        // refusal is shown.
+        ui::showAfterUnit(u"Greska"_s);
         return false;
     }
     const QString link = kind + u"Zatv"_s;

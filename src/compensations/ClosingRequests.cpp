@@ -12,6 +12,7 @@
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <memory>
 #include <optional>
@@ -357,7 +358,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
                     write(r, lines);
                     if (!r.writtenNumber.isEmpty()) {
                         numbers.net = r.writtenNumber;
-                        numbers.netLine = contracts::CommitmentLineText(static_cast<qint64>(lines.size()));
+                        numbers.netLine = schema::CommitmentLineText(static_cast<qint64>(lines.size()));
                     }
                 }
             }
@@ -373,7 +374,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
                 netPayee(r);
                 write(r, lines);
                 numbers.net = r.writtenNumber;
-                numbers.netLine = contracts::CommitmentLineText(static_cast<qint64>(lines.size()));
+                numbers.netLine = schema::CommitmentLineText(static_cast<qint64>(lines.size()));
             }
             if (commission.isZero() && difference > core::Money()) {
                 const std::vector<ClosingLine> lines = owedLines(c, item, kDiff + u"*("_s + kSelling + u"-"_s + kMiddle + u")"_s,

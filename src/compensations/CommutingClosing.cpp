@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
@@ -47,12 +48,14 @@ bool changeCommutingClosing(shell::TPodaciF& podaci, qint64 header,
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     ui::BusyCursor busy;
+    // A refusal read under the row's lock is said once it is rolled back.
+    ui::MessagesAfterUnit messages;
     db::Transaction unit(c);
     const std::optional<CommutingClosingFlags> f = lockCommutingClosing(c, header);
     if (!f)
         return false;
     if (const QString text = refusal(*f); !text.isEmpty()) {
-        ui::showMessage(text);
+        ui::showAfterUnit(text);
         return false;
     }
     if (!work(c, *f))

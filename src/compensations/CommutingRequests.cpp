@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -199,13 +200,14 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const contracts::RequestWriteContext context = RequestContextOf(podaci, *source, edition, today, today);
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
+    // Refusals read under the locks wait for the budget lines' hold to end.
     const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
-        ui::showMessage(RequestsExistRefusal());
+        ui::showAfterUnit(RequestsExistRefusal());
         return false;
     }
     if (planOf(c, *locked, standard) != plan) {
-        ui::showMessage(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+        ui::showAfterUnit(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
                         "Operacija otkazana."_s);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/EditGuards.h"
@@ -44,7 +45,7 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
     // A flag is set when it is not 0; an empty flag counts as 0.
     auto set = [&](int i) { return row[i].toLongLong() != 0; };
     if (set(0)) {
-        shell::ShowCodedMessage(2064, u"Greska"_s, shell::CodedOk);
+        shell::ShowCodedMessageAfterUnit(2064, u"Greska"_s);
         throw db::Abort();
     }
     if (set(1))
@@ -314,6 +315,8 @@ void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dat
 int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source)
 {
     db::Connection& budzet = podaci.budzet;
+    // A refusal read under the target's row lock waits for its rollback.
+    ui::MessagesAfterUnit messages;
     db::Transaction unit(budzet);
     const db::ResultSet head = budzet.query(u"select mesec, Vrsta from naknadegla where Record="_s
                                             + db::sql::integer(target) + u" for update"_s);

@@ -38,8 +38,7 @@ void checkRulesOnSave(db::Dataset& konst)
 {
     db::Dataset::Handler convention = konst.beforePost;
     konst.beforePost = [convention](db::Dataset& d) {
-        const QString message = CheckPerDiemRules(
-            {TextIn(&d, u"Konto3"_s).trimmed(), TextIn(&d, u"konto7"_s).trimmed(), TextIn(&d, u"konto8"_s).trimmed()});
+        const QString message = CheckPerDiemRules(PerDiemRulesIn(&d));
         if (!message.isEmpty())
             RefuseOperation(message);
         if (convention)

@@ -11,6 +11,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -147,11 +148,11 @@ bool compensationPaymentAllowed(const CompensationFlags& f)
 {
     bool allowed = true;
     if (f.recFin2 == 1) {
-        ui::showMessage(u"Izabrana naknada je proknjižena.\r\nOperacija otkazana!"_s);
+        ui::showAfterUnit(u"Izabrana naknada je proknjižena.\r\nOperacija otkazana!"_s);
         allowed = false;
     }
     if (f.recFin == 0) {
-        ui::showMessage(u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        ui::showAfterUnit(u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
         allowed = false;
     }
     return allowed;
@@ -188,7 +189,7 @@ std::optional<qint64> openCompensationJournal(db::Connection& c, const JournalCh
                                      + u" and VrstaKnjige='Pomocna' and SifraDokumenta="_s
                                      + db::sql::text(header.code) + u" for update"_s);
     if (rs.rows.empty()) {
-        ui::showMessage(u"Izabrani nalog za knjiženje više ne postoji.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(u"Izabrani nalog za knjiženje više ne postoji.\r\nOperacija otkazana."_s);
         return std::nullopt;
     }
     return *choice.existing;
@@ -336,6 +337,7 @@ struct CompensationUndo {
     QString table, flag, link;
     QString requestKind; ///< empty: no requests to mark unpaid
     QString refusal;     ///< when the flag shows nothing to undo
+    QString code = {};   ///< when given, only the lines in journals of this document code
 };
 
 /// After question 1006, in one unit under the book's lock: the row read
@@ -355,6 +357,8 @@ bool inUndoUnit(shell::TPodaciF& podaci, qint64 record, const std::function<bool
     c.ensureConnected();
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
+    // A refusal found under the book's lock waits for its end.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     db::Transaction unit(c);
     if (!body(c))
@@ -373,7 +377,7 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
                      + db::sql::integer(record))
                 .toInt()
             == 0) {
-            ui::showMessage(undo.refusal);
+            ui::showAfterUnit(undo.refusal);
             return false;
         }
         if (!undo.requestKind.isEmpty()) {
@@ -383,7 +387,7 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
             if (!contracts::OwnRequestsOnly(podaci, requestsOf))
                 return false;
         }
-        removeCompensationLines(c, undo.link, f->number);
+        removeCompensationLines(c, undo.link, f->number, undo.code);
         if (!undo.requestKind.isEmpty())
             markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
         if (undo.table != u"naknadegla"_s)
@@ -489,19 +493,160 @@ std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const A
                                          const QString& code)
 {
     if (advanceCalculationPosted(c, kind, d.number, code)) {
-        ui::showMessage(kCalculationPosted);
+        ui::showAfterUnit(kCalculationPosted);
         return std::nullopt;
     }
     if (d.closed) {
-        ui::showMessage(kAdvanceClosed);
+        ui::showAfterUnit(kAdvanceClosed);
         return std::nullopt;
     }
     const core::Money advance = advanceGiven(c, item);
     if (advance.isZero()) {
-        ui::showMessage(kNoCostRows);
+        ui::showAfterUnit(kNoCostRows);
         return std::nullopt;
     }
     return advance;
+}
+
+/// The text every line of a standard advance calculation posting of `kind`
+/// (a business trip or a private car) and calculation `number` begins with.
+QString advanceCalculationText(const QString& kind, qint64 number)
+{
+    return u"Troskovi naknade za "_s
+           + (kind == u"put"_s ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s) + u" [obračun br "_s
+           + QString::number(number) + u" ]"_s;
+}
+
+/// A standard advance calculation posting's journal asked (mode the kind +
+/// "Obr", "Datum obračuna:", "Izv.fin.:" when the option `knjObrSifre`
+/// shows it, kept in `sourceField`) and, with the book open, the series of
+/// the kind's code locked.
+std::optional<PostingStart> startAdvanceCalculation(shell::TPodaciF& podaci, const QString& kind,
+                                                    const JournalChooser& chooser, bool& sourceField)
+{
+    sourceField = showSourceOfFinancing(podaci);
+    return startPosting(podaci.budzet, chooser, {kind + u"Obr"_s, requests::Today(podaci), false, true, sourceField},
+                        AdvanceCalculationJournalCode(kind));
+}
+
+/// The lines of calculation `header`'s advance (`kind`, its `number`): per
+/// permanent employee and kind of cost 122141 credited with the net advance,
+/// 291221 debited with their total; per municipality and kind of cost
+/// 237211 credited with the advance's tax less the tax paid before, 131211
+/// debited. None, with `refusal` set, when an amount names no permanent
+/// employee or a tax no municipality.
+std::vector<CommutingJournalLine> headerCalculationLines(db::Connection& c, qint64 header, const QString& kind,
+                                                         qint64 number, QString& refusal)
+{
+    const bool trip = kind == u"put"_s;
+    const QString base = advanceCalculationText(kind, number);
+    // The header's lines with their permanent employee and the employee's
+    // municipality, summed by the kind of cost.
+    const QString from =
+        u"from naknadestavke s "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first where s.RecGla="_s
+        + db::sql::integer(header) + u" and s.vrstaNaknade="_s + db::sql::text(kind);
+    const db::ResultSet nets = c.query(
+        u"select s.SifraZaposlenog, coalesce(s.Vrsta, ''), sum(coalesce(s.NetoAkont, 0)), max(z.Sifra is not null), "
+        "max(coalesce(z.Ime, '')), max(coalesce(z.Prezime, '')) "_s
+        + from + u" group by s.SifraZaposlenog, coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+    const db::ResultSet taxes = c.query(
+        u"select coalesce(o.Sifra, ''), coalesce(s.Vrsta, ''), sum(coalesce(s.PorezDohodakAkont, 0)-"
+        "coalesce(s.PrethodniIznosPD, 0)), max(o.Sifra is null), max(coalesce(o.Naziv, '')), "
+        "max(s.SifraZaposlenog) "_s
+        + from + u" group by coalesce(o.Sifra, ''), coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+    static const QHash<QString, QString> prefixes{{u"dnevnice za sluzbeno putovanje u zemlji"_s, u"Dnev. sl.put br: "_s},
+                                                  {u"troskovi smestaja na sluzbenom putu"_s, u"Smeštaj sl.put br: "_s},
+                                                  {u"troskovi prevoza na sluzbenom putu"_s, u"Prevoz sl.put br: "_s}};
+    std::vector<CommutingJournalLine> lines;
+    core::Money netTotal;
+    for (const auto& r : nets.rows) {
+        const core::Money net = core::Money::fromAmount(r[2].toDouble());
+        if (net.isZero())
+            continue;
+        if (r[3].toInt() != 1) {
+            refusal = u"Zaposleni sa šifrom ["_s + r[0].toString()
+                      + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s;
+            return {};
+        }
+        const QString names = r[4].toString() + u' ' + r[5].toString();
+        const QString prefix = prefixes.value(r[1].toString());
+        lines.push_back({0, u"122141"_s, {}, net, r[0].toString(),
+                         prefix.isEmpty() ? base + u" Neto | "_s + names
+                                          : prefix + QString::number(number) + u" | "_s + names});
+        netTotal += net;
+    }
+    if (!netTotal.isZero())
+        lines.push_back({0, u"291221"_s, netTotal, {}, QString(), QString()});
+    for (const auto& r : taxes.rows) {
+        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
+        if (tax.isZero())
+            continue;
+        if (r[3].toInt() == 1) {
+            refusal = u"Zaposleni ["_s + r[5].toString()
+                      + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija otkazana."_s;
+            return {};
+        }
+        const QString text = base + u" Porez na dohodak | "_s + r[4].toString();
+        lines.push_back({0, u"237211"_s, {}, tax, QString(), text});
+        lines.push_back(
+            {0, u"131211"_s, tax, {}, compensationCostCode(r[1].toString(), trip ? u"02NK"_s : u"05NK"_s), text});
+    }
+    return lines;
+}
+
+/// The standard edition's advance calculation posting of `kind` and
+/// `number`: `lines` written into the chosen journal or a new one of the
+/// kind's code, each with the calculation's link and the chooser's source of
+/// financing (when `sourceField`), the journal's totals summed again. Inside
+/// the caller's unit; false when the chosen journal is gone (shown).
+bool writeAdvanceCalculationJournal(db::Connection& c, const JournalChoice& choice, const QString& kind,
+                                    qint64 number, const std::vector<CommutingJournalLine>& lines, bool sourceField)
+{
+    const QString link = kind + u"Obr"_s;
+    const requests::NewJournal newJournal{choice.date,
+                                          AdvanceCalculationJournalCode(kind),
+                                          u"Knjiženje obračuna troskova naknade za "_s
+                                              + (kind == u"put"_s ? u"službeni put"_s
+                                                                  : u"korišćenje priv. auto. u sl.svrhe"_s),
+                                          QDate(),
+                                          QString(),
+                                          link,
+                                          number};
+    const std::optional<qint64> key = openCompensationJournal(c, choice, newJournal);
+    if (!key)
+        return false;
+    CompensationLineBatch batch(c);
+    for (const CommutingJournalLine& l : lines) {
+        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
+                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
+                                   {u"VrstaDod"_s, db::sql::text(link)},
+                                   {u"RecFinDod"_s, db::sql::integer(number)},
+                                   {u"IzF"_s, db::sql::text(sourceField ? choice.source : QString())}};
+        batch.add(std::move(row));
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    return true;
+}
+
+/// Whether calculation `header` is there and its calculation not posted
+/// yet (`RecFin3`), read before the journal is asked; the refusal shown.
+bool headerCalculationUnposted(db::Connection& c, qint64 header)
+{
+    c.ensureConnected();
+    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
+    if (!before)
+        return false;
+    if (before->recFin3 == 1) {
+        ui::showAfterUnit(kCalculationPosted);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -510,14 +655,8 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
                               const JournalChooser& chooser)
 {
     db::Connection& c = podaci.budzet;
-    c.ensureConnected();
-    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
-    if (!before)
+    if (!headerCalculationUnposted(c, header))
         return false;
-    if (before->recFin3 == 1) {
-        ui::showMessage(kCalculationPosted);
-        return false;
-    }
     const bool standard = edition == core::Edition::Standard;
     const bool sourceField = showSourceOfFinancing(podaci);
     const std::optional<JournalChoice> choice =
@@ -528,6 +667,8 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
     const QString code = CalculationJournalCode();
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     db::Transaction unit(c);
     const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
@@ -535,7 +676,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     if (h.rows.empty())
         return false;
     if (h.rows[0][0].toInt() == 1) {
-        ui::showMessage(kCalculationPosted);
+        ui::showAfterUnit(kCalculationPosted);
         return false;
     }
     const qint64 number = h.rows[0][1].toLongLong();
@@ -569,12 +710,12 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         // A line whose net or tax would drop out of its credit would leave
         // the journal unbalanced.
         if (r[10].isNull() && !(net + tax).isZero()) {
-            ui::showMessage(u"Zaposleni sa šifrom ["_s + employee
+            ui::showAfterUnit(u"Zaposleni sa šifrom ["_s + employee
                             + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
             return false;
         }
         if (r[13].isNull() && !tax.isZero()) {
-            ui::showMessage(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
+            ui::showAfterUnit(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
                             + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija "
                               "otkazana."_s);
             return false;
@@ -668,6 +809,8 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     const QString counter =
         defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty() ? defaults.at(1).trimmed() : u"791111"_s;
     const QString code = PaymentJournalCode(kind);
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const std::optional<PostingStart> start =
         startPosting(c, chooser, {kind, requests::Today(podaci), false, false, false}, code);
     if (!start)
@@ -686,7 +829,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
                  + u") + (select count(*) from priloggla g where "_s + link + own + u')')
             .toLongLong()
         == 0) {
-        ui::showMessage(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
+        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
         return false;
     }
     contracts::CalculationHeader requestsOf;
@@ -713,7 +856,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         + u" union all select 2, "_s + columns + u"s.BrojZahteva, s.PodRB, s.Record"_s + toEmployee
         + u"from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link + u") x order by st, 2, line"_s);
     if (lines.rows.empty()) {
-        ui::showMessage(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
+        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
         return false;
     }
     const auto& first = lines.rows.front();
@@ -792,6 +935,8 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     ui::BusyCursor busy;
     if (!contracts::SubsidiaryBookOpen(c))
         return false;
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     db::Transaction unit(c);
     const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
@@ -825,7 +970,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
                 rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
         }
     if (rows.empty()) {
-        ui::showMessage(kNoCostRows);
+        ui::showAfterUnit(kNoCostRows);
         return false;
     }
 
@@ -883,10 +1028,10 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     const std::optional<AdvanceDocument> before = readAdvanceDocument(c, item, kind, false);
     if (!before || !advanceToPost(c, item, *before, kind, code))
         return false;
-    const bool sourceField = showSourceOfFinancing(podaci);
-    const QString link = kind + u"Obr"_s;
-    const std::optional<PostingStart> start =
-        startPosting(c, chooser, {link, requests::Today(podaci), false, true, sourceField}, code);
+    bool sourceField = false;
+    // What is refused under the posting's locks is said after them.
+    ui::MessagesAfterUnit messages;
+    const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
     if (!start)
         return false;
     const JournalChoice* choice = &start->choice;
@@ -897,40 +1042,13 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     if (!given)
         return false;
     const core::Money advance = *given;
-    const bool trip = kind == u"put"_s;
-    const QString what = trip ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s;
-    const QString base = u"Troskovi naknade za "_s + what + u" [obračun br "_s + QString::number(d->number) + u" ]"_s;
-    requests::NewJournal newJournal{choice->date,
-                                    code,
-                                    u"Knjiženje obračuna troskova naknade za "_s
-                                        + (trip ? u"službeni put"_s : u"korišćenje priv. auto. u sl.svrhe"_s),
-                                    QDate(),
-                                    QString(),
-                                    link,
-                                    d->number};
-    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
-    if (!key)
-        return false;
     // The advance off the employee's advance account against the deferred
     // cost its payment recorded; the source of financing is the chooser's.
-    const struct {
-        QString account;
-        core::Money debit, credit;
-        QString project, text;
-    } lines[] = {{u"122141"_s, {}, advance, d->employee, base + u" Neto | "_s + d->name},
-                 {u"291221"_s, advance, {}, QString(), QString()}};
-    CompensationLineBatch batch(c);
-    for (const auto& l : lines) {
-        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
-        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
-                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
-                                   {u"VrstaDod"_s, db::sql::text(link)},
-                                   {u"RecFinDod"_s, db::sql::integer(d->number)},
-                                   {u"IzF"_s, db::sql::text(sourceField ? choice->source : QString())}};
-        batch.add(std::move(row));
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
+    const std::vector<CommutingJournalLine> lines = {
+        {0, u"122141"_s, {}, advance, d->employee, advanceCalculationText(kind, d->number) + u" Neto | "_s + d->name},
+        {0, u"291221"_s, advance, {}, QString(), QString()}};
+    if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField))
+        return false;
     unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
@@ -946,13 +1064,13 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         if (!d)
             return false;
         if (!advanceCalculationPosted(c, kind, d->number, code)) {
-            ui::showMessage(kCalculationNotPosted);
+            ui::showAfterUnit(kCalculationNotPosted);
             return false;
         }
         // The closing's posting settled only what this one left: taken
         // back now, the advance would stay unsettled.
         if (d->closed) {
-            ui::showMessage(kAdvanceClosed);
+            ui::showAfterUnit(kAdvanceClosed);
             return false;
         }
         // Only this posting's journals: the closing's posting of the same
@@ -964,6 +1082,70 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         return false;
     noteCompensationChange(podaci, u"delete"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
+}
+
+bool HasClosingHeaderCalculation(const QString& kind)
+{
+    return !AdvanceCalculationJournalCode(kind).isEmpty();
+}
+
+bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
+                                  const JournalChooser& chooser)
+{
+    if (!HasClosingHeaderCalculation(kind))
+        return false;
+    db::Connection& c = podaci.budzet;
+    if (!headerCalculationUnposted(c, header))
+        return false;
+    // A refusal found under the locks is shown once they are given back.
+    QString refusal;
+    {
+        bool sourceField = false;
+        const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
+        if (!start)
+            return false;
+        ui::BusyCursor busy;
+        db::Transaction unit(c);
+        const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+        if (!f)
+            return false;
+        const std::vector<CommutingJournalLine> lines =
+            f->recFin3 == 1 ? std::vector<CommutingJournalLine>() : headerCalculationLines(c, header, kind, f->number, refusal);
+        if (f->recFin3 == 1)
+            refusal = kCalculationPosted;
+        else if (refusal.isEmpty() && lines.empty())
+            refusal = kNoCostRows;
+        if (refusal.isEmpty()) {
+            if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField))
+                return false;
+            c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+            unit.commit();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
+    noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);
+    return true;
+}
+
+bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    return !code.isEmpty()
+           && undoCompensationStep(
+               podaci, {u"naknadegla"_s, u"RecFin3"_s, kind + u"Obr"_s, QString(), kCalculationNotPosted, code}, header);
+}
+
+bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind)
+{
+    if (AdvanceCalculationJournalCode(kind).isEmpty())
+        return false;
+    return undoCompensationStep(podaci,
+                                {u"naknadegla"_s, u"RecFin3Zatv"_s, kind + u"ZatvPovr"_s, QString(),
+                                 u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
+                                header);
 }
 
 } // namespace compensations

@@ -154,4 +154,39 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
 /// the others' totals summed again. One unit under the row's lock.
 bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind);
 
+/// Whether the older closing view of `kind` posts its calculations (and
+/// takes back their postings and an earlier refund posting): business trips
+/// and private cars.
+bool HasClosingHeaderCalculation(const QString& kind);
+
+/// "Knjiženje obračuna" of the older closing view of business trips and
+/// private cars: the advance of calculation `header` (`naknadegla` of
+/// `kind`, its lines one per employee and kind of cost) posted as the
+/// standard edition posts an advance calculation, into a journal of the
+/// kind's code ("037X3", "038X3"), `VrstaDod` the kind + "Obr", `RecFinDod`
+/// the calculation's number: per permanent employee and kind of cost 122141
+/// credited with the advance's net (`NetoAkont`, the employee's code) and
+/// 291221 debited with their total once; per municipality and kind of cost
+/// 237211 credited with the advance's tax (`PorezDohodakAkont` less
+/// `PrethodniIznosPD`) and 131211 debited (the kind of cost's code). The
+/// source of financing is the chooser's when the option `knjObrSifre` shows
+/// it. `RecFin3` = 1, in one unit with the header's row locked. Refused when
+/// posted already, when a line with an amount names no permanent employee
+/// or a tax no municipality, and for another kind. Throws db::DbError.
+bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
+                                  const JournalChooser& chooser);
+
+/// "Otknjižavanje obračuna" of that view after question 1006: refused
+/// ("Obračun ove naknade nije proknjizen.") while `RecFin3` is 0; the lines
+/// of the calculation's link (the kind + "Obr" and its number) in journals
+/// of the kind's code deleted, journals left empty deleted, `RecFin3` = 0.
+bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind);
+
+/// "Otknjižavanje povraćaja" of that view after question 1006: refused
+/// ("Obracun povraćaja ove naknade nije proknjižen.") while `RecFin3Zatv` is
+/// 0; the refund posting's lines (the kind + "ZatvPovr" and the number)
+/// deleted, journals left empty deleted, `RecFin3Zatv` = 0. The view has no
+/// refund posting of its own: this takes back one the earlier program made.
+bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind);
+
 } // namespace compensations

@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
@@ -151,12 +152,13 @@ QString RequestsExistRefusal()
 
 bool RequestsMayBeDeleted(const contracts::CalculationHeader& h)
 {
+    // Also read under the row's lock: said once it is given back.
     if (h.recFin2 == 1) {
-        ui::showMessage(u"Izabrana naknada je proknjižena, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+        ui::showAfterUnit(u"Izabrana naknada je proknjižena, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
         return false;
     }
     if (h.recFin != 1) {
-        ui::showMessage(u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s);
+        ui::showAfterUnit(u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s);
         return false;
     }
     return true;
@@ -174,6 +176,8 @@ bool DeleteSourceRequests(shell::TPodaciF& podaci, qint64 record, const std::fun
         return false;
     ui::BusyCursor busy;
     {
+        // A refusal read under the row's lock is said once it is rolled back.
+        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const std::optional<RequestSource> locked = read(c, record, true);
         if (!locked || (locked->header.kind == u"prevoz"_s) != commuting)

@@ -1,6 +1,7 @@
 #include "compensations/ConstantsCheck.h"
 
 #include "codelists/KonstanteF.h"
+#include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
@@ -80,7 +81,7 @@ QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const
             + db::sql::text(code));
         if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
             problems << u"- šifra "_s + code + u": nije popunjen \"Konto\"."_s;
-        else if (r.rows[0][1].toString() != category)
+        else if (!category.isEmpty() && r.rows[0][1].toString() != category)
             problems << u"- šifra "_s + code + u": \"Kategorija\" mora biti ["_s + category + u"]."_s;
     }
     return problems;
@@ -104,6 +105,20 @@ struct SettingsProblems {
     bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
 };
 
+/// The month's rules of per-diem time, when they cannot count a trip's per
+/// diems: none, their fields by their labels when none is filled, or the
+/// line naming their fault.
+QStringList perDiemRuleProblems(const db::Dataset* konst)
+{
+    const PerDiemRules rules = PerDiemRulesIn(konst);
+    if (rules.none.isEmpty() && rules.half.isEmpty() && rules.whole.isEmpty())
+        return {u"- nije popunjeno polje "_s + constantLabel("Konto3") + u'.',
+                u"- nije popunjeno polje "_s + constantLabel("konto7") + u'.',
+                u"- nije popunjeno polje "_s + constantLabel("konto8") + u'.'};
+    const QString problem = PerDiemRulesProblem(rules);
+    return problem.isEmpty() ? QStringList() : QStringList{u"- "_s + problem};
+}
+
 SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
     return {{}, {}, missingFields(konst, {"StipendijePD", "Racun1", "StipendijeNIUc", "Konto1"})};
@@ -112,7 +127,14 @@ SettingsProblems publicTransportProblems(const db::Dataset* konst)
 SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset* konst)
 {
     return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
-            missingFields(konst, {"StipendijePD", "Racun1", "Konto2"})};
+            missingFields(konst, {"StipendijePD", "Racun1", "Konto2"}) + perDiemRuleProblems(konst)};
+}
+
+/// A private car's: its category's account (its cost is booked and
+/// requested on it).
+SettingsProblems privateCarProblems(db::Connection& budzet)
+{
+    return {categoryProblems(budzet, {"05NK"}, QString()), {}, {}};
 }
 
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
@@ -120,12 +142,15 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList bankProblems;
     for (const char* column : {"strRacunKR", "Racun5", "Racun6", "Racun8"}) {
         const QString partner = TextIn(konst, QString::fromLatin1(column));
-        // The partner the constants name, and its account number.
-        const QString account
-            = partner.isEmpty()
-                  ? QString()
-                  : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
-                        .toString();
+        // The bank the constants name, and its account number: a bank's
+        // code is its list's, which another list (the municipalities') may
+        // number alike.
+        const QString account = partner.isEmpty()
+                                    ? QString()
+                                    : budzet
+                                          .scalar(u"select ziroracun from zaposleni where Status='Banke' and sifra="_s
+                                                  + db::sql::text(partner) + u" order by Record limit 1"_s)
+                                          .toString();
         if (partner.isEmpty())
             bankProblems << u"- nije izabrana banka u polju "_s + constantLabel(column) + u'.';
         else if (account.isEmpty())
@@ -133,7 +158,8 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     }
     return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems,
             missingFields(konst, {"Racun2", "Racun3", "Racun4", "strPozivBrojKR", "strKontoKR", "StipendijePD",
-                                  "Racun1", "Konto6"})};
+                                  "Racun1", "Konto6"})
+                + perDiemRuleProblems(konst)};
 }
 
 } // namespace
@@ -161,12 +187,24 @@ QString MissingConstantRefusal(shell::TPodaciF& podaci, const QString& kind, con
         + kCancelled;
 }
 
+QString PerDiemRulesRefusal(shell::TPodaciF& podaci, const QString& kind)
+{
+    const QStringList problems = perDiemRuleProblems(&codelists::CompensationConstants(podaci));
+    if (problems.isEmpty())
+        return {};
+    return (QStringList{u"U "_s + CompensationWindowPlace(podaci, kind, CompensationWindow::Constants)
+                        + u" (za mesec obračuna):"_s}
+            + problems + QStringList{kCancelled})
+        .join(u"\r\n"_s);
+}
+
 QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps)
 {
     const db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s);
     const SettingsProblems p = kind == u"prevoz"_s   ? publicTransportProblems(konst)
                                : kind == u"put"_s     ? businessTripProblems(podaci.budzet, konst)
                                : kind == u"devizne"_s ? foreignPerDiemProblems(podaci.budzet, konst)
+                               : kind == u"automobil"_s ? privateCarProblems(podaci.budzet)
                                                       : SettingsProblems{};
     if (p.empty() && gaps.isEmpty())
         return {};

@@ -20,14 +20,19 @@ QString CompensationWindowPlace(shell::TPodaciF& podaci, const QString& kind, Co
 /// `kind`: its label, the way to its window, "Operacija otkazana.".
 QString MissingConstantRefusal(shell::TPodaciF& podaci, const QString& kind, const QString& column);
 
+/// The refusal of the month's per-diem hour rules when they cannot count a
+/// trip of kind `kind`: the constants' window and the rules' fields, or the
+/// fault of the rules; empty when they count.
+QString PerDiemRulesRefusal(shell::TPodaciF& podaci, const QString& kind);
+
 /// Whether the month's compensation constants (the current row of
 /// `KonstNaknade`, filtered to the month by the caller) and the cost
 /// categories hold what the session's compensation kind needs before it is
 /// calculated, requested or posted. Every missing value is named in one
 /// message under the window where it is entered, as its label reads there
-/// (categories, banks, then the constants' fields) and the answer
-/// is no; a kind without a check ("automobil") is yes. A number 0 counts as filled; a missing row counts as empty fields.
-/// Writes nothing.
+/// (categories, banks, then the constants' fields) and the answer is no; a
+/// private car ("automobil") needs only its category's account. A number 0
+/// counts as filled; a missing row counts as empty fields. Writes nothing.
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
 /// The same for compensation kind `kind` (a closing view checks its own).
 bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);

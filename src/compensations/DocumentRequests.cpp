@@ -6,11 +6,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <functional>
 #include <vector>
@@ -257,13 +259,14 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
         podaci, *source, edition, standard ? today : source->documentDate, standard ? today : h.date);
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
+    // Refusals read under the locks wait for the budget lines' hold to end.
     const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
-        ui::showMessage(RequestsExistRefusal());
+        ui::showAfterUnit(RequestsExistRefusal());
         return false;
     }
     if (planOf(c, record, !standard) != plan) {
-        ui::showMessage(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+        ui::showAfterUnit(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
                         "Operacija otkazana."_s);
         return false;
     }
@@ -275,7 +278,7 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     };
     const QString advance = numberOf(planned.advance);
     c.exec(u"update naknadestavke set RecFin=1, BrojZahteva="_s + db::sql::text(advance) + u", RBZahtev="_s
-           + db::sql::text(advance.isEmpty() ? QString() : contracts::CommitmentLineText(1))
+           + db::sql::text(advance.isEmpty() ? QString() : schema::CommitmentLineText(1))
            + u", BrojZahtevaKRAkont="_s + db::sql::text(numberOf(planned.difference)) + u" where Record="_s
            + db::sql::integer(record));
     unit.commit();

@@ -3,6 +3,7 @@
 #include "requests/data/RevenueProposal.h"
 
 #include "codelists/KonstanteF.h"
+#include "compensations/ConstantsCheck.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
@@ -227,25 +228,37 @@ void updateTotals(db::Connection& budzet, qint64 document, bool closing)
                     + k);
 }
 
+/// Whether a per-diem item's trip is dated, so that its quantity is counted.
+bool datedPerDiem(const db::Dataset& item)
+{
+    return perDiem(item.field(u"SifraNaknade"_s).asString()) && !item.field(u"DatumOdl"_s).isNull()
+           && !item.field(u"DatumDol"_s).isNull();
+}
+
 /// The realised quantity of a per-diem item from its trip and the month's
-/// rules (the constants as last narrowed); a trip that cannot be counted
-/// says why and keeps its quantity.
+/// rules (the constants as last narrowed). A trip the rules cannot count
+/// keeps its quantity here; its save is refused (refuseUncountedPerDiems), once,
+/// whichever dates were typed.
 void countPerDiems(shell::TPodaciF& podaci, db::Dataset& item)
 {
     const db::Field& from = item.field(u"DatumOdl"_s);
     const db::Field& to = item.field(u"DatumDol"_s);
     if (from.isNull() || to.isNull())
         return;
-    const db::Dataset* konst = &codelists::CompensationConstants(podaci);
-    try {
-        item.field(u"KolicinaIznos"_s)
-            .setValue(PerDiemCount(from.asDateTime(), to.asDateTime(),
-                                   {TextIn(konst, u"Konto3"_s).trimmed(), TextIn(konst, u"konto7"_s).trimmed(),
-                                    TextIn(konst, u"konto8"_s).trimmed()}));
-    } catch (const std::invalid_argument& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-    }
+    const PerDiemRules rules = PerDiemRulesIn(&codelists::CompensationConstants(podaci));
+    if (PerDiemRulesProblem(rules).isEmpty())
+        item.field(u"KolicinaIznos"_s).setValue(PerDiemCount(from.asDateTime(), to.asDateTime(), rules));
+}
+
+/// A closing's dated per-diem item cannot be saved while the month's rules
+/// cannot count it: its quantity would stay whatever it was.
+void refuseUncountedPerDiems(shell::TPodaciF& podaci, const db::Dataset& item)
+{
+    if (!datedPerDiem(item))
+        return;
+    const QString refusal = PerDiemRulesRefusal(podaci, podaci.session().CompensationKind);
+    if (!refusal.isEmpty())
+        RefuseOperation(refusal);
 }
 
 void kilometrePrice(shell::TPodaciF& podaci, db::Dataset& item)
@@ -329,6 +342,8 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
     };
     items.beforePost = [p, work, closing, edition](db::Dataset& d) {
         work->unit.reset();
+        if (closing)
+            refuseUncountedPerDiems(*p, d);
         const QString category = d.field(u"SifraNaknade"_s).asString();
         if (closing && !perDiem(category) && edition.resetsOtherAdvanceRates) {
             d.field(u"Kurs1Akont"_s).setValue(1);

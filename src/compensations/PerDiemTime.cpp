@@ -108,7 +108,7 @@ std::optional<ParsedRules> parseRules(const PerDiemRules& rules, QString& messag
         if (!r) {
             message = u"Pravilo za "_s + QString::fromUtf8(s.label) + u" ["_s + *s.text
                       + u"] nije ispravno: upišite ga u obliku "_s + QString::fromLatin1(s.example)
-                      + u", celim satima manjim od 24, bez minuta i razmaka.\r\nOperacija otkazana."_s;
+                      + u", celim satima manjim od 24, bez minuta i razmaka."_s;
             return std::nullopt;
         }
         *s.out = *r;
@@ -117,7 +117,7 @@ std::optional<ParsedRules> parseRules(const PerDiemRules& rules, QString& messag
         if (!p.none.holds(minute) && !p.half.holds(minute) && !p.whole.holds(minute)) {
             message = u"Pravila za dnevnice ne pokrivaju ostatak vremena "_s + QString::number(minute / 60) + u':'
                       + QString::number(minute % 60).rightJustified(2, u'0')
-                      + u": zajedno moraju pokriti vreme od 0:00 do 23:59.\r\nOperacija otkazana."_s;
+                      + u": zajedno moraju pokriti vreme od 0:00 do 23:59."_s;
             return std::nullopt;
         }
     }
@@ -129,27 +129,33 @@ bool allEmpty(const PerDiemRules& rules)
     return rules.none.isEmpty() && rules.half.isEmpty() && rules.whole.isEmpty();
 }
 
+const QString kCancelledLine = u"\r\nOperacija otkazana."_s;
+
 } // namespace
 
-QString CheckPerDiemRules(const PerDiemRules& rules)
+QString PerDiemRulesProblem(const PerDiemRules& rules)
 {
     if (allEmpty(rules))
-        return {};
+        return u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s;
     QString message;
     parseRules(rules, message);
     return message;
 }
 
-double PerDiemCount(const QDateTime& departure, const QDateTime& arrival, const PerDiemRules& rules)
+QString CheckPerDiemRules(const PerDiemRules& rules)
 {
     if (allEmpty(rules))
-        throw std::invalid_argument(
-            u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\nOperacija otkazana."_s
-                .toStdString());
+        return {};
+    const QString problem = PerDiemRulesProblem(rules);
+    return problem.isEmpty() ? problem : problem + kCancelledLine;
+}
+
+double PerDiemCount(const QDateTime& departure, const QDateTime& arrival, const PerDiemRules& rules)
+{
     QString message;
-    const std::optional<ParsedRules> p = parseRules(rules, message);
+    const std::optional<ParsedRules> p = allEmpty(rules) ? std::nullopt : parseRules(rules, message);
     if (!p)
-        throw std::invalid_argument(message.toStdString());
+        throw std::invalid_argument((PerDiemRulesProblem(rules) + kCancelledLine).toStdString());
     // Whole minutes of the trip by the clock on the wall (a change to summer
     // time shortens no trip), counted down, whichever moment comes first.
     auto wall = [](const QDateTime& t) { return QDateTime(t.date(), t.time(), QTimeZone::utc()); };

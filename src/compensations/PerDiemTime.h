@@ -16,6 +16,11 @@ struct PerDiemRules {
     QString whole;
 };
 
+/// What keeps the rules from counting a trip, as one line of a refusal
+/// (without "Operacija otkazana."): that they are not filled, or the first
+/// of their faults that CheckPerDiemRules names. Empty when they count.
+QString PerDiemRulesProblem(const PerDiemRules& rules);
+
 /// Empty when the rules are sound: the first and the last one-sided ("d",
 /// an operator <, <=, > or >=, whole hours), the middle one two-sided
 /// (hours, operator, "d", operator, hours), every threshold below 24, and

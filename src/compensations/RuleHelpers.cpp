@@ -3,6 +3,7 @@
 #include "codelists/KonstanteF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 
 namespace compensations {
@@ -17,7 +18,8 @@ QString MonthNameOf(qint64 month)
 void RefuseOperation(const QString& message)
 {
     ui::prompter().setBusyCursor(false);
-    ui::showMessage(message);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 
@@ -68,6 +70,12 @@ void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns)
     for (const char* c : columns)
         if (db::Field* f = d.findField(QString::fromLatin1(c)))
             f->setValue(0);
+}
+
+PerDiemRules PerDiemRulesIn(const db::Dataset* konst)
+{
+    return {TextIn(konst, QStringLiteral("Konto3")).trimmed(), TextIn(konst, QStringLiteral("konto7")).trimmed(),
+            TextIn(konst, QStringLiteral("konto8")).trimmed()};
 }
 
 } // namespace compensations

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "compensations/PerDiemTime.h"
 #include "platform/core/Edition.h"
 
 #include <initializer_list>
@@ -53,6 +54,10 @@ double NumberIn(const db::Dataset* d, const QString& column);
 /// The text in `column` of the current row; empty when null or absent, or
 /// when the dataset is missing, closed or empty.
 QString TextIn(const db::Dataset* d, const QString& column);
+
+/// The per-diem time rules of a month's compensation constants `konst`
+/// ("'0' dnevnica:", "'1/2' dnevnice:", "'1' dnevnica:"), trimmed.
+PerDiemRules PerDiemRulesIn(const db::Dataset* konst);
 
 /// The monthly compensation constants `KonstNaknade` narrowed to `month`
 /// (and left so: the rules that follow read that month).

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
@@ -148,6 +149,19 @@ QString CalculationCondition(const CalculationHeader& h)
     return s;
 }
 
+QString LineOutsideChartRefusal(db::Connection& c, const CalculationHeader& h)
+{
+    const db::ResultSet rs = c.query(
+        u"select coalesce(s.Konto, ''), coalesce(s.SifraZaposlenog, '') from ugovorigl g join ugovoristavke s on "
+        "s.RecGla=g.Record where "_s
+        + CalculationCondition(h) + u" and not exists (select 1 from konta k where k.konto=s.konto) order by s.Record "
+                                    "limit 1"_s);
+    if (rs.empty())
+        return {};
+    return u"Konto ["_s + rs.rows.front()[0].toString() + u"] lica ["_s + rs.rows.front()[1].toString()
+           + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
+}
+
 std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
                                                   core::Edition edition)
 {
@@ -161,7 +175,7 @@ std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const Calcu
         "s.dblOdbitak, s.dblOdbitak2, s.dblPlateNezapZap, s.dblPlatePIOPosl, s.dblPlateZdrPosl, "
         "s.dblPlateNezapPosl "
         "from ugovorigl g join ugovoristavke s on s.RecGla=g.Record where "_s
-        + CalculationCondition(h) + u" and exists (select 1 from konta k where k.konto=s.konto) order by s.Record"_s;
+        + CalculationCondition(h) + u" order by s.Record"_s;
     const bool standard = edition == core::Edition::Standard;
     std::vector<CalculationLine> out;
     std::vector<db::ColumnInfo> columns;
@@ -312,7 +326,10 @@ ContractConstants ReadContractConstants(db::Connection& c)
         return k;
     const auto& r = rs.rows.front();
     k.taxRecipient = r[0].toString();
-    k.healthRecipient = r[1].toString();
+    // The constants window offers one recipient of the taxes and
+    // contributions ("Porezi i doprinosi:"): an engagement's health
+    // contribution goes there unless a recipient of its own is kept.
+    k.healthRecipient = r[1].toString().isEmpty() ? k.taxRecipient : r[1].toString();
     k.measureRequests = r[2].toInt() == 1;
     k.measureRecipient = r[3].toString();
     k.measure2Recipient = r[4].toString();
@@ -421,7 +438,7 @@ std::optional<CalculationHeader> LockFlaggedHeader(db::Connection& c, const Calc
 {
     std::optional<CalculationHeader> h = ReadCalculationHeader(c, ref, true);
     if (h && (*h).*flag == 0) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return std::nullopt;
     }
     return h;
@@ -455,7 +472,7 @@ bool OwnRequestsOnly(shell::TPodaciF& podaci, const CalculationHeader& h)
                          .toLongLong();
     if (n == 0)
         return true;
-    ui::showMessage(OthersRequestsRefusal());
+    ui::showAfterUnit(OthersRequestsRefusal());
     return false;
 }
 

@@ -87,13 +87,19 @@ struct CalculationLine {
     bool operator==(const CalculationLine&) const = default;
 };
 
-/// The lines of the calculation whose account is in the chart of accounts
-/// (`konta`), in the order of their keys. `applyShares`: multiply each
+/// The lines of the calculation, in the order of their keys. `applyShares`: multiply each
 /// amount by its share column. The standard edition keeps no functional
 /// classification, program activity or EK2 on lines: `fk` is the
 /// header's, `activity` and `ek2` are empty.
 std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
                                                   core::Edition edition);
+
+/// The refusal of a calculation one of whose lines has an account that is
+/// not in the chart of accounts (`konta`; also none at all): "Konto [X]
+/// lica [0001] ne postoji u kontnom planu." with "Operacija otkazana.", the
+/// first such line named; empty when every line's account is there. Its
+/// requests or its journal would leave that line's money out.
+QString LineOutsideChartRefusal(db::Connection& c, const CalculationHeader& h);
 
 /// Calculation lines as a command groups them.
 using CalculationLines = std::vector<const CalculationLine*>;
@@ -123,7 +129,7 @@ void ReadCalculationPersonNames(db::Connection& c, const CalculationHeader& h, c
 /// The contract constants (`KonstAutori`) the requests use.
 struct ContractConstants {
     QString taxRecipient;    ///< `Racun1`
-    QString healthRecipient; ///< `Racun7`
+    QString healthRecipient; ///< `Racun7`, else `Racun1`
     bool measureRequests = false; ///< `blnMV`
     QString measureRecipient, measure2Recipient, measure2Reference;
     bool applyShares = false; ///< `Auto` 1: the line percentages apply to the requests
@@ -189,7 +195,9 @@ bool ConfirmDeletion();
 
 /// The header of `ref` locked in the open transaction of `c`; nothing when
 /// it is gone, or after `refusal` when its `flag` is 0 (the step to undo
-/// was not done, or another workstation undid it meanwhile).
+/// was not done, or another workstation undid it meanwhile). The refusal is
+/// shown once the caller's unit and locks are given back
+/// (ui::showAfterUnit): the caller holds a ui::MessagesAfterUnit.
 std::optional<CalculationHeader> LockFlaggedHeader(db::Connection& c, const CalculationRef& ref,
                                                    int CalculationHeader::*flag, const QString& refusal);
 
@@ -199,7 +207,8 @@ QString OthersRequestsRefusal();
 
 /// Whether a user restricted to own documents may act on the requests of
 /// the calculation: false, after the refusal, when one of them was prepared
-/// by another user.
+/// by another user. The refusal waits for the end of the caller's unit
+/// (ui::showAfterUnit).
 bool OwnRequestsOnly(shell::TPodaciF& podaci, const CalculationHeader& h);
 
 /// The condition on request headers `g` generated from the calculation.

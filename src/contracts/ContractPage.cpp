@@ -17,6 +17,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "requests/entry/EntryLookupBox.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
 #include <QApplication>
@@ -386,22 +387,28 @@ QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, co
     return {};
 }
 
-bool ContractConstantsIncomplete(shell::TPodaciF& podaci)
+QString ContractConstantsRefusal(shell::TPodaciF& podaci, const QString& menu)
 {
     codelists::EnsureConstantsDatasets(podaci);
     db::Dataset* k = podaci.dataset(u"KonstAutori"_s);
-    if (!k)
-        return true;
-    if (!k->active())
+    if (k && !k->active())
         podaci.RefreshIfChanged(*k, u"Sifrarnik='Konstante' and konstante='autor'"_s);
-    if (k->isEmpty())
-        return true;
-    for (const QString& rate : {u"AutoriPD"_s, u"AutoriPIO"_s, u"Porodiljsko"_s}) {
-        const db::Field* f = k->findField(rate);
+    // The rates as the constants' window captions them.
+    const std::pair<const char16_t*, const char16_t*> rates[] = {{u"AutoriPD", u"Stopa poreza na dohodak:"},
+                                                                 {u"AutoriPIO", u"Stopa doprinosa na PIO:"},
+                                                                 {u"Porodiljsko", u"Stopa dopr za zdravstvo:"}};
+    QStringList missing;
+    for (const auto& [rate, caption] : rates) {
+        const db::Field* f = k && k->active() && !k->isEmpty() ? k->findField(QString::fromUtf16(rate)) : nullptr;
         if (!f || f->isNull() || f->asString().trimmed().isEmpty())
-            return true;
+            missing << u"„"_s + QString::fromUtf16(caption) + u'”';
     }
-    return false;
+    if (missing.isEmpty())
+        return {};
+    return shell::CodedMessageText(2062) + u"\r\nNije popunjeno: "_s + missing.join(u", "_s)
+           + u".\r\nUnosi se u „"_s + menu
+           + u"” → „Konstante potrebne za obracun” (prozor „"_s + codelists::ConstantsCaption(codelists::ConstantsMode::Contracts)
+           + u"”), grupa „Stope poreza i doprinosa potrebne za obracun”."_s;
 }
 
 } // namespace contracts

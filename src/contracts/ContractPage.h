@@ -129,8 +129,12 @@ QHash<QString, QString> ContractLineNames(shell::TPodaciF& podaci, const db::Dat
 /// are those of ContractLineNames.
 QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition);
 
-/// Whether the contract constants lack a rate a calculation needs (income
-/// tax `AutoriPD`, pension `AutoriPIO`, health `Porodiljsko`).
-bool ContractConstantsIncomplete(shell::TPodaciF& podaci);
+/// The refusal of a new calculation whose contract constants lack a rate it
+/// needs (income tax `AutoriPD`, pension `AutoriPIO`, health `Porodiljsko`;
+/// all of them when the year has no constants row): the catalogue's 2062,
+/// then every missing rate by its caption in "Konstante potrebne za
+/// obracun" and the menu item `menu` ("Ugovori o delu") that opens it.
+/// Empty when all three are given.
+QString ContractConstantsRefusal(shell::TPodaciF& podaci, const QString& menu);
 
 } // namespace contracts

@@ -6,6 +6,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -331,6 +332,8 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
     db::Connection& c = podaci.budzet;
     if (!SubsidiaryBookOpen(c))
         return false;
+    // The refusals wait for the book's lock and the calculation's row.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);

@@ -6,6 +6,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -438,6 +439,10 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     if (!found)
         return false;
     const CalculationHeader& h = *found;
+    if (const QString refusal = LineOutsideChartRefusal(c, h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const bool shares = h.kind != u"plate"_s && h.kind != u"stimulacije"_s;
     const std::vector<CalculationLine> lines = ReadCalculationLines(c, h, shares, ref.edition);
     CalculationJournal journal(h, ref.edition, ref);
@@ -454,12 +459,14 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     const bool standard = ref.edition == core::Edition::Standard;
     if (!SubsidiaryBookOpen(c))
         return false;
+    // A refusal found under the series' lock waits for its end.
+    ui::MessagesAfterUnit messages;
     const auto series = requests::LockSubsidiarySeries(c, {code});
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
         if (!locked || locked->recFin3 != 0) {
-            ui::showMessage(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
+            ui::showAfterUnit(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
             return false;
         }
         core::Money debit, credit;
@@ -532,6 +539,9 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
     db::Connection& c = podaci.budzet;
     if (!SubsidiaryBookOpen(c))
         return false;
+    // The refusal waits for the book's lock to be given back: the other
+    // workstations' postings wait for it.
+    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);

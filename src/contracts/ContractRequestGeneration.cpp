@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/GeneratedPayees.h"
@@ -14,6 +15,7 @@
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -306,7 +308,9 @@ private:
     }
     QString opj() const { return h_.kind == u"autor"_s ? u"PP OPJ-2"_s : u"PP OPJ-6"_s; }
     QString firmReference() const { return MunicipalityReference(firm_.municipality, firm_.taxNumber); }
-    QString schemeAccount(int row) const { return scheme_.value(row).debit; }
+    /// The account a request of a scheme row is paid off: the one the
+    /// calculation's journal credits the component on.
+    QString schemeAccount(int row) const { return scheme_.value(row).credit; }
     bool standard() const { return edition_ == core::Edition::Standard; }
 
     /// A request of the group's codes with one line of `amount`, its links'
@@ -365,7 +369,7 @@ private:
         }
         r.commitment = CommitmentUse::Chosen;
         r.commitmentNumber = *number;
-        r.commitmentLine = CommitmentLineText(rs.rows.front()[0].toLongLong());
+        r.commitmentLine = schema::CommitmentLineText(rs.rows.front()[0].toLongLong());
         return r;
     }
 
@@ -633,6 +637,10 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     if (!h)
         return false;
     ui::BusyCursor busy;
+    if (const QString refusal = LineOutsideChartRefusal(podaci.budzet, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const std::vector<CalculationLine> lines =
         ReadCalculationLines(podaci.budzet, *h, shares.value_or(true), ref.edition);
     RequestPlanner planner(podaci, *h, ref.edition, chooser);
@@ -658,10 +666,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
         reopenRequestList(podaci);
         return false;
     }
-    // Nor is a calculation marked as requested while part of it is not.
-    if (!planner.left().isEmpty()) {
-        ui::showMessage(u"Zahtevi nisu napravljeni:\r\n"_s + planner.left().join(u"\r\n"_s)
-                        + u"\r\nOperacija otkazana."_s);
+    // Nor is a calculation marked as requested while part of it is not, or
+    // while a request could not be paid off its liability.
+    const QStringList refused = MissingSchemeAccounts(h->kind, planner.requests()) + planner.left();
+    if (!refused.isEmpty()) {
+        ui::showMessage(u"Zahtevi nisu napravljeni:\r\n"_s + refused.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s);
         reopenRequestList(podaci);
         return false;
     }
@@ -735,6 +744,8 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (!mark.held())
         return false;
     ui::BusyCursor busy;
+    // The refusals read under the calculation's row wait for the rollback.
+    ui::MessagesAfterUnit messages;
     bool paid = false;
     {
         db::Transaction unit(podaci.budzet);

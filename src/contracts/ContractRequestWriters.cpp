@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -12,6 +13,7 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QHash>
 
@@ -79,6 +81,42 @@ double RequestedAmount(const CalculationLine& l, RequestComponent component)
     return 0;
 }
 
+int SchemeRowOf(const QString& kind, RequestComponent component)
+{
+    switch (component) {
+    case RequestComponent::Net:
+    case RequestComponent::Deduction2:
+        return 2;
+    case RequestComponent::Pension:
+        return 3;
+    case RequestComponent::IncomeTax:
+        return 4;
+    case RequestComponent::ServicesTax:
+        return 5;
+    case RequestComponent::Fund:
+    case RequestComponent::Health:
+        return kind == u"delo"_s ? 6 : 5;
+    case RequestComponent::Deduction:
+        return 0;
+    }
+    return 0;
+}
+
+QStringList MissingSchemeAccounts(const QString& kind, const std::vector<PlannedRequest>& requests)
+{
+    QStringList out;
+    for (const PlannedRequest& r : requests) {
+        const int row = SchemeRowOf(kind, r.component);
+        if (row == 0 || !r.linkAccount.trimmed().isEmpty() || r.amount() <= core::Money())
+            continue;
+        const QString missing = u"Nije uneto konto: šema knjiženja "_s + SchemeKindOf(kind) + u", red "_s
+                                + QString::number(row) + u'.';
+        if (!out.contains(missing))
+            out << missing;
+    }
+    return out;
+}
+
 void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, const QString& contractNumber,
                              const ContractConstants& constants,
                              const std::function<std::pair<QString, QString>(const QString&)>& payeeOf,
@@ -93,11 +131,6 @@ void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, co
                           : constants.measure2Reference;
     r.linkAccount = measure ? u"254111"_s : netAccount;
     r.owedTo = person.code;
-}
-
-QString CommitmentLineText(qint64 number)
-{
-    return number < 10 ? u"0"_s + QString::number(number) : QString::number(number);
 }
 
 /// The numbers of one request table: the series' lock and the next number,
@@ -352,7 +385,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
             line.setText(u"EK2"_s, l.ek2);
         }
     }
-    r.commitmentLine = CommitmentLineText(1);
+    r.commitmentLine = schema::CommitmentLineText(1);
     if (pending_->size >= kBatch)
         flush();
 }
@@ -395,7 +428,8 @@ void RequestWriter::write(PlannedRequest& r)
         const requests::CommitmentRest rest =
             requests::PaymentCommitmentRest(podaci.budzet, {r.commitmentNumber, r.commitmentLine, 0, r.amount()});
         if (rest.exceeded()) {
-            ui::showMessage(requests::kCommitmentExceeded);
+            // Said once the generation's unit and locks are given back.
+            ui::showAfterUnit(requests::kCommitmentExceeded);
             throw db::Abort();
         }
         copyRecipientToCommitment(r);
@@ -461,7 +495,7 @@ void RequestWriter::write(PlannedRequest& r)
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
-            line.setText(u"PodRB"_s, r.commitmentPerLine ? CommitmentLineText(number) : r.commitmentLine);
+            line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number) : r.commitmentLine);
             if (!standard) {
                 line.setText(u"PASifra"_s, r.activity);
                 // A bonus kind's obligation account goes on its tax line too.

@@ -11,6 +11,7 @@
 #include "platform/core/Money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -162,6 +163,20 @@ std::vector<RequestComponent> RequestedComponents(const QString& kind, bool meas
 /// posts it.
 double RequestedAmount(const CalculationLine& l, RequestComponent component);
 
+/// The row of the kind's posting scheme whose credit account a request of
+/// `component` pays off, the row the calculation's journal credits the
+/// component on: 2 the net and the further deduction, 3 the pension
+/// contribution, 4 the income tax, 5 the fund or health contribution (6 for
+/// work contracts, whose row 5 takes the services tax); 0 for the measure's
+/// deduction, owed on 254111 whatever the scheme.
+int SchemeRowOf(const QString& kind, RequestComponent component);
+
+/// Where the requests above 0 of `requests` would be paid off an account
+/// left empty in the kind's posting scheme: "Nije uneto konto: šema
+/// knjiženja 003X3, red 2." once for each such row, in the order met. No
+/// request is written whose payment could not book its liability.
+QStringList MissingSchemeAccounts(const QString& kind, const std::vector<PlannedRequest>& requests);
+
 /// Addresses the request of a person's deduction (`Deduction`, the
 /// measure's, or `Deduction2`, the further one) to its recipient in
 /// `constants`, with the account and payment code `payeeOf` gives for the
@@ -176,9 +191,5 @@ void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, co
 
 /// The purpose prefix of a contract kind ("Autorski honorar br.: ").
 QString PurposePrefixOf(const QString& kind);
-
-/// A line number as a request line refers to a commitment line: "01".."09",
-/// "10".
-QString CommitmentLineText(qint64 number);
 
 } // namespace contracts

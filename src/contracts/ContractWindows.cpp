@@ -25,6 +25,7 @@
 #include "shell/Session.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -51,15 +52,19 @@ struct WindowRow {
     const char16_t* kind;
     const char16_t* sideList; ///< the data module's list of the side panel, or none
     const char16_t* lines;    ///< the data module's line dataset
+    const char16_t* menu;     ///< the module's menu of its code lists and constants
 };
 
 constexpr std::array<WindowRow, 5> kWindows = {{
-    {ContractWindow::Author, u"Obracun autorskih honorara", u"autor", nullptr, u"UgovoriStavkeTable"},
-    {ContractWindow::Work, u"Obracun ugovora o delu", u"delo", u"UgVrste", u"UgovoriStavkeTable"},
-    {ContractWindow::Engagement, u"Obracun ugovora o angazovanju", u"angazovanje", nullptr, u"UgovoriStavkeTable"},
-    {ContractWindow::SalaryPrinciple, u"Obracun po principu plate", u"plate", u"tabPlateKonf", u"UgovoriStavkeTable"},
+    {ContractWindow::Author, u"Obracun autorskih honorara", u"autor", nullptr, u"UgovoriStavkeTable",
+     u"Autorski honorari"},
+    {ContractWindow::Work, u"Obracun ugovora o delu", u"delo", u"UgVrste", u"UgovoriStavkeTable", u"Ugovori o delu"},
+    {ContractWindow::Engagement, u"Obracun ugovora o angazovanju", u"angazovanje", nullptr, u"UgovoriStavkeTable",
+     u"Ugovori o angazovanju"},
+    {ContractWindow::SalaryPrinciple, u"Obracun po principu plate", u"plate", u"tabPlateKonf", u"UgovoriStavkeTable",
+     nullptr},
     {ContractWindow::Bonus, u"Obracun stimulacija", u"stimulacije", u"tabStimulacijaKonf",
-     u"UgovoriStavkeTable_LookUp"},
+     u"UgovoriStavkeTable_LookUp", nullptr},
 }};
 
 const WindowRow& rowOf(ContractWindow window)
@@ -68,6 +73,13 @@ const WindowRow& rowOf(ContractWindow window)
         if (r.window == window)
             return r;
     return kWindows.front();
+}
+
+/// The module's menu of the window's code lists and constants.
+QString menuOf(ContractWindow window)
+{
+    const char16_t* menu = rowOf(window).menu;
+    return menu ? QString::fromUtf16(menu) : QString();
 }
 
 bool hasConfigurations(ContractWindow w)
@@ -213,8 +225,21 @@ void ContractMode::configure(TUnosAutoriF& form)
     form.setLineSource(dataset(podaci, rowOf(window_).lines));
 
     if (db::Dataset* side = sideList(form)) {
-        if (window_ == ContractWindow::Work)
+        if (window_ == ContractWindow::Work) {
             refresh(podaci, u"UgVrste", u"Status='UgVrste'"_s);
+            // A work contract belongs to a contract kind: while there is
+            // none, the panel says where one is made.
+            form.SubKindHint->setText(u"Nema nijedne vrste ugovora. Unosi se u „"_s + menuOf(window_)
+                                      + u"” → „Popis vrsta ugovora”."_s);
+            if (!form.property("subKindHintFollows").toBool()) {
+                form.setProperty("subKindHintFollows", true);
+                TUnosAutoriF* f = &form;
+                const auto follow = [f, side] { f->SubKindHint->setVisible(!side->active() || side->isEmpty()); };
+                for (auto signal : {&db::Dataset::rowsReset, &db::Dataset::recordChanged})
+                    QObject::connect(side, signal, f, follow);
+            }
+            form.SubKindHint->setVisible(!side->active() || side->isEmpty());
+        }
         form.setSubKindSource(side, u"KomNaz"_s, 225);
         // Once more on its own row, so that the window follows it.
         if (side->active() && !side->isEmpty() && side->locate(u"Sifra"_s, side->field(u"Sifra"_s).asString()))
@@ -310,6 +335,15 @@ void ContractMode::Novi(TUnosAutoriF& form)
     db::Dataset* headers = form.goreS();
     if (!headers)
         return;
+    // A work contract's calculation is of the contract kind chosen beside
+    // the list.
+    if (window_ == ContractWindow::Work && currentCode(form).isEmpty()) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(u"Obračun ugovora o delu pravi se za vrstu ugovora izabranu u listi „Vrsta ugovora” (gore "
+                        "desno), a nijedna nije izabrana.\r\nVrste ugovora se unose u „"_s
+                        + menuOf(window_) + u"” → „Popis vrsta ugovora”.\r\nOperacija otkazana."_s);
+        return;
+    }
     // Constants that split the calculation over both ledgers ask for the
     // subsidiary ledger's percentages first.
     std::optional<std::array<int, 5>> percentages;
@@ -321,9 +355,9 @@ void ContractMode::Novi(TUnosAutoriF& form)
         if (!percentages)
             return;
     }
-    if (ContractConstantsIncomplete(podaci)) {
+    if (const QString refusal = ContractConstantsRefusal(podaci, menuOf(window_)); !refusal.isEmpty()) {
         ui::prompter().setBusyCursor(false);
-        shell::ShowCodedMessage(2062, u"Greska"_s, shell::CodedOk);
+        ui::prompter().message(refusal, shell::CodedMessageCaption(2062, u"Greska"_s), ui::Buttons::Ok, ui::Icon::None);
         return;
     }
     form.EnableBrowseControls(false);

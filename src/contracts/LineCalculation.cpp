@@ -110,6 +110,10 @@ bool knownPayment(const QString& v)
 
 std::optional<QString> calculate(Kind kind, LineAmounts& line, const LineHeader& h, const ContractRates& r)
 {
+    // An author fee has no further deduction: nothing would withhold,
+    // request or post it, so it is not taken at all.
+    if (kind == Kind::Author && !line.dblOdbitak2.isZero())
+        return AuthorDeductionRefusal();
     // A line whose amounts are not computed (an unknown way of payment, an
     // engagement with actual costs) keeps them as they are, its deduction
     // included: taking it again would lower the net at every save.
@@ -167,6 +171,12 @@ QString GrossUpRefusal()
 {
     return QStringLiteral("Neto iznos se ne moze preracunati u bruto: zbir stopa poreza i doprinosa (sa normiranim "
                           "troskovima) obuhvata ceo iznos ili vise, ili je osnovica nula.\r\nOperacija otkazana.");
+}
+
+QString AuthorDeductionRefusal()
+{
+    return QStringLiteral("Odbitak se ne obračunava za autorske honorare: polje [Odbitak:] ostavite prazno.\r\n"
+                          "Operacija otkazana.");
 }
 
 core::Money GovernmentMeasuresDeduction(core::Money net)

@@ -67,8 +67,13 @@ struct LineAmounts {
 /// amount of actual costs is zero or negative.
 QString GrossUpRefusal();
 
+/// The text of the refusal of an author fee's line with a further deduction
+/// (`dblOdbitak2`): only work and engagement contracts withhold one.
+QString AuthorDeductionRefusal();
+
 /// "autor". Returns the refusal text when the line cannot be calculated
-/// (GrossUpRefusal); the line is then left as it was.
+/// (GrossUpRefusal) or carries a further deduction (AuthorDeductionRefusal);
+/// the line is then left as it was.
 std::optional<QString> CalculateAuthorFeeLine(LineAmounts& line, const LineHeader& header, const ContractRates& rates);
 /// "delo".
 std::optional<QString> CalculateWorkContractLine(LineAmounts& line, const LineHeader& header,

@@ -296,6 +296,11 @@ void TUnosAutoriF::build()
     DBGrid3 = ui::recordGrid(u"DBGrid3"_s, Panel7);
     DBGrid3->setMaximumHeight(110);
     side->addWidget(DBGrid3);
+    SubKindHint = new QLabel(Panel7);
+    SubKindHint->setObjectName(u"SubKindHint"_s);
+    SubKindHint->setWordWrap(true);
+    SubKindHint->hide();
+    side->addWidget(SubKindHint);
     Panel7->hide();
     top->addWidget(Panel7);
 

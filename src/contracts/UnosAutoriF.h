@@ -250,6 +250,9 @@ public:
     QWidget* Panel9 = nullptr; ///< the header chooser
     QWidget* Panel7 = nullptr; ///< the side panel with the list of sub-kinds (hidden unless a mode shows it)
     QTableView* DBGrid3 = nullptr;
+    /// Under the sub-kinds: what to do while their list is empty (the mode
+    /// sets the text; hidden otherwise).
+    QLabel* SubKindHint = nullptr;
     QLabel* Image = nullptr;   ///< the window's picture
     QComboBox* comboFilter = nullptr;
     QLineEdit* editFilter = nullptr;

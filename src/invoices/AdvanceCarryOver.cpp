@@ -87,7 +87,7 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
                                                    + u" from ulavansi a where "_s + held + u" order by a.record"_s);
     // The advance payments of all of them in one read, by document.
     const db::ResultSet payments = podaci.PY.query(
-        u"select p.recgla, p."_s + kPaymentColumns.join(u",p."_s)
+        u"select p.recgla, p.record, p."_s + kPaymentColumns.join(u",p."_s)
         + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and "_s + held
         + u" order by p.record"_s);
     podaci.PY.disconnect();
@@ -97,7 +97,7 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
 
     const QString advanceInsert = u"insert into ulavansi(BrojRacuna,BrojPromene,PrenetRecord,"_s
         + kAdvanceColumns.join(u',') + u") values ("_s;
-    const QString paymentInsert = u"insert into ulplacanja(RecGla,"_s + kPaymentColumns.join(u',')
+    const QString paymentInsert = u"insert into ulplacanja(RecGla,PrenetRecord,"_s + kPaymentColumns.join(u',')
         + u") values ("_s;
     db::Transaction t(c);
     qint64 k = static_cast<qint64>(advances.rows.size());
@@ -108,7 +108,8 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
                + valuesOf(a, 1) + u')');
         const QString record = QString::number(c.lastInsertId());
         for (const std::vector<QVariant>* p : byAdvance.value(a[0].toLongLong()))
-            c.exec(paymentInsert + record + u',' + valuesOf(*p, 1) + u')');
+            c.exec(paymentInsert + record + u',' + db::sql::integer((*p)[1].toLongLong()) + u','
+                   + valuesOf(*p, 2) + u')');
     }
     t.commit();
 }
@@ -151,27 +152,54 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
 {
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;
-    const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
     QStringList keys;
+    QString message = u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+                      "osvezite podatke"_s;
     {
+        // Every message waits for the user once the locks are released.
         db::NamedLock lock(c, kLockName);
-        db::Transaction t(c);
-        // A carried advance invoice that the new year has closed or paid stays.
-        for (const auto& row : c.query(u"select a.record from ulavansi a where a.brojracuna<0 and "
-                                       "coalesce(a.zaklj,0)=0 and not exists (select 1 from ulplacanja p where "
-                                       "p.recgla=a.record and p.vrsta='avans' and p.datum>="_s
-                                       + newYear + u")"_s)
-                                  .rows)
+        QStringList lockNames;
+        for (const auto& row : c.query(u"select record from ulavansi where brojracuna<0"_s).rows) {
             keys << QString::number(row[0].toLongLong());
-        if (!keys.isEmpty()) {
-            const QString in = u" in ("_s + keys.join(u',') + u')';
+            lockNames << PaymentLockName(DocumentKind::Advance, row[0].toLongLong());
+        }
+        // The payments and the closings of the copies wait meanwhile, and
+        // what they did before is read under the locks.
+        std::optional<db::NamedLock> copies;
+        if (!lockNames.isEmpty())
+            copies.emplace(c, lockNames);
+        db::Transaction t(c);
+        const QString in = u" in ("_s + (keys.isEmpty() ? u"0"_s : keys.join(u',')) + u')';
+        // A copy closed into a final invoice of this year, or holding a
+        // payment that the carry-over did not bring, is this year's work.
+        // A copy carried by an earlier version keeps no keys: of its
+        // payments, those dated before this year came with it, and an
+        // undated one may be this year's.
+        const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
+        const db::ResultSet worked = c.query(
+            u"select a.brojracuna, coalesce(a.zaklj,0)=1 from ulavansi a where a.brojracuna<0 and a.record"_s + in
+            + u" and (coalesce(a.zaklj,0)=1 or exists (select 1 from ulplacanja p where p.recgla=a.record and "
+              "p.vrsta='avans' and p.PrenetRecord is null and (a.PrenetRecord is not null or p.datum is null or "
+              "p.datum>="_s
+            + newYear + u"))) order by a.brojracuna"_s);
+        if (!worked.empty()) {
+            QStringList closed, paid;
+            for (const auto& row : worked.rows)
+                (row[1].toInt() == 1 ? closed : paid) << QString::number(row[0].toLongLong());
+            message = u"Preneti avansi se ne brisu:"_s;
+            if (!closed.isEmpty())
+                message += u"\r\nzatvoreni konacnim racunom u ovoj godini: "_s + closed.join(u", "_s);
+            if (!paid.isEmpty())
+                message += u"\r\nplaceni u ovoj godini: "_s + paid.join(u", "_s);
+            message += u"\r\nOperacija otkazana."_s;
+            keys.clear();
+        } else if (!keys.isEmpty()) {
             c.exec(u"delete from ulplacanja where vrsta='avans' and recgla"_s + in);
-            c.exec(u"delete from ulavansi where record"_s + in);
+            c.exec(u"delete from ulavansi where brojracuna<0 and record"_s + in);
         }
         t.commit();
     }
-    ui::showMessage(u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
-                    "osvezite podatke"_s);
+    ui::showMessage(message);
     return static_cast<int>(keys.size());
 }
 

@@ -11,7 +11,8 @@ namespace invoices {
 /// "Prenos nezatvorenih avansa iz prethodne godine": copies the open advance
 /// invoices of the previous year (not closed, with a positive number) into
 /// the active year under the numbers −N … −1, each with its own advance
-/// payments and the key of the row it was copied from (`PrenetRecord`).
+/// payments; a copy and each of its payments keep the key of the row they
+/// were copied from (`PrenetRecord`).
 /// The previous year is read on the program's server account; the copies
 /// are written in one transaction, one workstation at a time, with the
 /// payments of the copied rows held in the previous year meanwhile. Its
@@ -22,9 +23,15 @@ namespace invoices {
 bool CarryOverOpenAdvances(shell::TPodaciF& podaci);
 
 /// "Brisanje nezatvorenih avansa iz prethodne godine": removes the carried
-/// advance invoices with their advance payments, in one transaction. An
-/// advance invoice closed into a final invoice of the new year, or paid in
-/// the new year, stays. Returns how many were removed.
+/// advance invoices with their advance payments, in one transaction, under
+/// the payment locks of every copy. When a copy was closed into a final
+/// invoice of the active year, or holds a payment the carry-over did not
+/// bring (one without `PrenetRecord`), nothing is removed and the message
+/// names those copies by number: deleting them would lose this year's work,
+/// and the carry-over cannot run again while any copy stays. Of a copy
+/// carried by an earlier version (no `PrenetRecord` of its own), a payment
+/// dated before the active year came with it. The message is shown with no
+/// lock held. Returns how many were removed.
 int DeleteCarriedAdvances(shell::TPodaciF& podaci);
 
 /// An advance invoice carried into the next year is paid and closed there

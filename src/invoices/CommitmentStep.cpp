@@ -3,6 +3,7 @@
 #include "invoices/RequestWriters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
@@ -10,6 +11,7 @@
 #include "requests/posting/KonPlF.h"
 #include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -158,7 +160,7 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
     if (!line) {
         if (singleCommitment) {
-            ui::showMessage(kNoMatchingLine);
+            ui::showAfterUnit(kNoMatchingLine);
             return std::nullopt;
         }
         plan.kind = CommitmentPlan::Kind::AddLine;
@@ -168,14 +170,14 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
                           .toLongLong();
         if (plan.header == 0) {
             // The chosen commitment is gone since the list was read.
-            ui::showMessage(kNoMatchingLine);
+            ui::showAfterUnit(kNoMatchingLine);
             return std::nullopt;
         }
         return plan;
     }
     plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
     plan.line = line->line;
-    plan.lineNumber = TwoDigitLine(line->lineNumber);
+    plan.lineNumber = schema::CommitmentLineText(line->lineNumber);
     plan.header = line->header;
     return plan;
 }
@@ -212,7 +214,8 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
         target.podaci.budzet, {plan.number, plan.lineNumber, 0, payment.amount, target.database});
     if (rest.exceeded()) {
-        ui::showMessage(requests::kCommitmentExceeded);
+        // Read under the line's lock: said once it is given back.
+        ui::showAfterUnit(requests::kCommitmentExceeded);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -177,16 +178,32 @@ QString paymentsOf(DocumentKind kind, qint64 record)
 
 /// An invoice is neither changed nor deleted while it has payments or a
 /// linked advance invoice, or once it is posted (a posted document keeps
-/// its posting order: it is unposted first).
-void refuseProtectedInvoice(db::Connection& c, qint64 record)
+/// its posting order: it is unposted first): the refusal, empty when none.
+QString protectedInvoiceRefusal(db::Connection& c, qint64 record)
 {
     const QString key = db::sql::integer(record);
     if (exists(c, paymentsOf(DocumentKind::Invoice, record)))
-        refuse(kHasPayments);
+        return kHasPayments;
     if (exists(c, u"select Record from ulavansi where RecGla="_s + key))
-        refuse(kHasAdvance);
+        return kHasAdvance;
     if (c.scalar(u"select ifnull(FinBroj,0) from ulracuni where Record="_s + key).toLongLong() != 0)
-        refuse(kInvoicePosted);
+        return kInvoicePosted;
+    return {};
+}
+
+/// An advance invoice is not deleted once it is closed into a final
+/// invoice, while it has payments, or once it is posted: the refusal,
+/// empty when none.
+QString protectedAdvanceRefusal(db::Connection& c, qint64 record)
+{
+    const QString key = db::sql::integer(record);
+    if (c.scalar(u"select ifnull(zaklj,0) from ulavansi where Record="_s + key).toInt() == 1)
+        return kAdvanceConsumed;
+    if (exists(c, paymentsOf(DocumentKind::Advance, record)))
+        return kHasPayments;
+    if (c.scalar(u"select ifnull(FinBroj,0) from ulavansi where Record="_s + key).toLongLong() != 0)
+        return kAdvancePosted;
+    return {};
 }
 
 void checkEdit(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
@@ -197,7 +214,8 @@ void checkEdit(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
     const qint64 record = recordOf(d);
     const QString key = db::sql::integer(record);
     if (kind == DocumentKind::Invoice) {
-        refuseProtectedInvoice(c, record);
+        if (const QString refusal = protectedInvoiceRefusal(c, record); !refusal.isEmpty())
+            refuse(refusal);
         return;
     }
     const db::ResultSet rs = c.query(u"select ifnull(zaklj,0), ifnull(FinBroj,0) from ulavansi where Record="_s + key);
@@ -211,29 +229,27 @@ void checkEdit(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
 
 /// Checks and deletes the stored row in one unit, under the lock of its
 /// payments, so that no payment is written for it meanwhile; the dataset's
-/// own delete then finds the row gone.
+/// own delete then finds the row gone. A refusal waits for the user once
+/// the unit is rolled back and the lock released.
 void deleteChecked(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
 {
     const bool bypass = InvoiceFlags::of(podaci).takeBypass();
     db::Connection& c = d.connection();
     const qint64 record = recordOf(d);
-    const QString key = db::sql::integer(record);
-    db::NamedLock lock(c, PaymentLockName(kind, record));
-    InvoiceUnit unit(podaci);
-    if (!bypass) {
-        if (kind == DocumentKind::Invoice) {
-            refuseProtectedInvoice(c, record);
-        } else {
-            if (c.scalar(u"select ifnull(zaklj,0) from ulavansi where Record="_s + key).toInt() == 1)
-                refuse(kAdvanceConsumed);
-            if (exists(c, paymentsOf(kind, record)))
-                refuse(kHasPayments);
-            if (c.scalar(u"select ifnull(FinBroj,0) from ulavansi where Record="_s + key).toLongLong() != 0)
-                refuse(kAdvancePosted);
+    QString refusal;
+    {
+        db::NamedLock lock(c, PaymentLockName(kind, record));
+        InvoiceUnit unit(podaci);
+        if (!bypass)
+            refusal = kind == DocumentKind::Invoice ? protectedInvoiceRefusal(c, record)
+                                                    : protectedAdvanceRefusal(c, record);
+        if (refusal.isEmpty()) {
+            c.exec(u"delete from "_s + DocumentTable(kind) + u" where Record="_s + db::sql::integer(record));
+            unit.commit();
         }
     }
-    c.exec(u"delete from "_s + DocumentTable(kind) + u" where Record="_s + key);
-    unit.commit();
+    if (!refusal.isEmpty())
+        refuse(refusal);
 }
 
 } // namespace
@@ -241,7 +257,8 @@ void deleteChecked(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
 void refuse(const QString& message)
 {
     ui::prompter().setBusyCursor(false);
-    ui::showMessage(message);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 

@@ -49,28 +49,6 @@ db::Dataset* payments(const InvoiceContext& c)
 
 } // namespace
 
-void FieldGaps::field(const QString& caption, const QStringList& marked)
-{
-    rule(u"Nije pravilno popunjeno polje <"_s + caption + u">."_s, marked);
-}
-
-void FieldGaps::rule(const QString& line, const QStringList& marked)
-{
-    lines << line;
-    fields += marked;
-}
-
-bool FieldGaps::refuse(QStringList* marked) const
-{
-    if (marked)
-        *marked = fields;
-    if (lines.isEmpty())
-        return true;
-    ui::prompter().setBusyCursor(false);
-    ui::showMessage(lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s);
-    return false;
-}
-
 bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
 {
     const db::Dataset* doc = documents(context);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/prompt/FieldGaps.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,19 +12,7 @@ struct InvoiceContext;
 
 /// What a check of a document or payment found missing: a line for each
 /// gap and the fields the form marks.
-struct FieldGaps {
-    QStringList lines;
-    QStringList fields;
-    /// The gap of the field captioned `caption` ("Nije pravilno popunjeno
-    /// polje <caption>.").
-    void field(const QString& caption, const QStringList& marked);
-    /// A gap of its own words (a rule between fields).
-    void rule(const QString& line, const QStringList& marked);
-    /// Shows every gap in one refusal ("Operacija otkazana." once) and
-    /// answers false; true without any. `marked`, when given, gets the
-    /// fields.
-    bool refuse(QStringList* marked) const;
-};
+using FieldGaps = ui::FieldGaps;
 
 /// The checks of a document before it is saved ("Prihvati", and "Avansi:"
 /// on an invoice being entered), in this order: the posting, receipt, DPO

@@ -1,6 +1,7 @@
 #include "invoices/InvoicePostingUnits.h"
 
 #include "invoices/InvoicePostingLines.h"
+#include "invoices/Remainders.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
@@ -40,7 +41,6 @@ const QString kRequestOfPostedPayment = u"Na osnovu ovog Placanja je napravljen 
 const QString kNoRequestToRemove = u"Zahtev za placanje nije generisan, tako da ne mozete obrisati nepostojeci "
                                    "zahtev.\r\nOperacija otkazana."_s;
 const QString kPaymentGone = u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s;
-const QString kDocumentGone = u"Dokument više ne postoji.\r\nOperacija otkazana."_s;
 const QString kNoLinkedAdvance = u"Ovaj racun je [Konacni racun po racunu datih avansa], a za njega mora biti vezan "
                                  "neki racun za date avanse.\r\nOperacija otkazana."_s;
 const QString kNoAssetAccount = u"Konto klase 0 nije unesen u okviru.\r\nOperacija otkazana."_s;

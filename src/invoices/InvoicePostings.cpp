@@ -83,9 +83,12 @@ bool refused(const QString& refusal)
 
 /// A payment posted before its document closes what the document's own
 /// posting has not yet booked (an invoice's accrued expense, an advance's
-/// claim): said, and posted only when the user still wants it.
+/// claim): said, and posted only when the user still wants it. The extended
+/// scheme's advance has no posting of its own: its payment books it.
 bool documentPostedOrAccepted(const InvoiceContext& c)
 {
+    if (c.advances() && ReadInvoicePostingOptions(c.podaci).extended)
+        return true;
     const qint64 document = recordOf(documents(c));
     c.podaci.budzet.ensureConnected();
     const bool posted = c.podaci.budzet

@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/GeneratedPayees.h"
@@ -230,7 +231,7 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             return;
         }
         if (!payment->requestNumber.isEmpty()) {
-            ui::showMessage(kAlreadyGenerated);
+            ui::showAfterUnit(kAlreadyGenerated);
             return;
         }
         // The Treasury takes no request without its recipient's account: a
@@ -274,8 +275,9 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     });
     if (changed)
         return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);
+    // Said, as every refusal under the locks, once `held` gives them back.
     if (!refusal.isEmpty())
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
     if (!written)
         return std::nullopt;
     return WrittenPaymentRequest{planned, *written};

@@ -18,6 +18,7 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -106,21 +107,21 @@ void checkDelete(db::Dataset& d)
         refuse(kHasRequests);
 }
 
-QString amountText(core::Money m)
-{
-    return db::format::displayText(QVariant(m.toDouble()), db::FieldType::Float);
-}
-
 /// Under the lock of the document's payments: the refusal of an amount that
 /// does not fit what is left to pay on the stored document, without the
-/// payment's own stored amount; empty when it fits.
+/// payment's own stored amount, or of a payment of a document deleted
+/// meanwhile; empty when it fits.
 QString availableRefusal(db::Dataset& d, DocumentKind kind)
 {
     const core::Money amount = d.field(u"IznosSaPDV"_s).asMoney();
-    const core::Money available
+    const std::optional<core::Money> left
         = AvailableFor(d.connection(), kind, integerOf(d, u"RecGla"_s), integerOf(d, u"Record"_s));
+    if (!left)
+        return kDocumentGone;
+    const core::Money available = *left;
     if (amount > available)
-        return u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s;
+        return u"Iznos je veci od dozvoljenog ["_s + RefusalAmountText(amount) + u" > "_s
+            + RefusalAmountText(available) + u" ]"_s;
     return {};
 }
 

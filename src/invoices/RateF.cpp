@@ -38,6 +38,16 @@ namespace invoices {
 namespace {
 
 const QString kAdvanceClosed = u"Izabrani racun za date avanse je vezan za racun\r\nOperacija otkazana."_s;
+const QString kAdvanceNotPaid = u"Avans nije placen. \r\nOperacija otkazana."_s;
+
+/// The refusal of an advance that would pay an invoice twice: what its own
+/// payments and its advances' come to against its total.
+QString paidTwiceText(const InvoicePaid& paid)
+{
+    return u"Racun je vec placen ["_s + RefusalAmountText(paid.own) + u"]; sa uplatama avansa ["_s
+        + RefusalAmountText(paid.advances) + u"] bio bi placen ["_s + RefusalAmountText(paid.own + paid.advances)
+        + u" > "_s + RefusalAmountText(paid.total) + u" ]\r\nOperacija otkazana."_s;
+}
 
 /// The payment locks of the advance and of the invoice, in the order its
 /// payments take them: what the invoice counts as paid changes with it.
@@ -47,36 +57,60 @@ db::NamedLock LockAdvanceAndInvoice(shell::TPodaciF& podaci, qint64 invoice, qin
                                                     PaymentLockName(DocumentKind::Invoice, invoice)});
 }
 
+/// In the caller's transaction, under the payment locks of the advance and
+/// the invoice: closes the advance into the invoice with the invoice's
+/// totals, or leaves both as they are and gives the refusal.
+Consumption closeInto(db::Connection& c, qint64 invoice, qint64 advance, QString& refusal)
+{
+    const QString a = db::sql::integer(advance);
+    const db::ResultSet row = c.query(u"select zaklj from ulavansi where record="_s + a + u" for update"_s);
+    if (row.empty() || row.scalar().toInt() == 1) {
+        refusal = row.empty() ? kDocumentGone : kAdvanceClosed;
+        return Consumption::NotOpen;
+    }
+    // Only the advance's own payments count: an invoice payment may carry
+    // the same number in `recgla`.
+    if (c.scalar(u"select count(*) from ulplacanja where recgla="_s + a
+                 + u" and vrsta='avans' and coalesce(placen,0)<>1"_s)
+            .toLongLong()
+        > 0) {
+        refusal = kAdvanceNotPaid;
+        return Consumption::NotPaid;
+    }
+    const InvoicePaid paid = PaidOnInvoice(c, invoice, advance);
+    if (!paid.exists) {
+        refusal = kDocumentGone;
+        return Consumption::NotOpen;
+    }
+    if (paid.own > core::Money() && paid.own + paid.advances > paid.total) {
+        refusal = paidTwiceText(paid);
+        return Consumption::PaidTwice;
+    }
+    c.exec(u"update ulavansi set zaklj=1, RecGla="_s + db::sql::integer(invoice) + u" where record="_s + a);
+    StoreAdvanceTotals(c, invoice);
+    return Consumption::Done;
+}
+
 } // namespace
 
-Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance)
+Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance, QString* refusal)
 {
     Consumption result = Consumption::Done;
-    const db::NamedLock locks = LockAdvanceAndInvoice(podaci, invoice, advance);
-    // Its copy in the next year is closed there, with what was paid on it.
-    if (!CarriedAdvanceRefusal(podaci, advance).isEmpty())
-        return Consumption::Carried;
-    podaci.budzet.transaction([&] {
-        result = Consumption::Done;
-        const QString a = db::sql::integer(advance);
-        const db::ResultSet row =
-            podaci.budzet.query(u"select zaklj from ulavansi where record="_s + a + u" for update"_s);
-        if (row.empty() || row.scalar().toInt() == 1) {
-            result = Consumption::NotOpen;
-            return;
-        }
-        // Only the advance's own payments count: an invoice payment may
-        // carry the same number in `recgla`.
-        const QVariant unpaid = podaci.budzet.scalar(
-            u"select count(*) from ulplacanja where recgla="_s + a + u" and vrsta='avans' and coalesce(placen,0)<>1"_s);
-        if (unpaid.toLongLong() > 0) {
-            result = Consumption::NotPaid;
-            return;
-        }
-        podaci.budzet.exec(u"update ulavansi set zaklj=1, RecGla="_s + db::sql::integer(invoice)
-                           + u" where record="_s + a);
-        StoreAdvanceTotals(podaci.budzet, invoice);
-    });
+    QString text;
+    {
+        const db::NamedLock locks = LockAdvanceAndInvoice(podaci, invoice, advance);
+        // Its copy in the next year is closed there, with what was paid on it.
+        text = CarriedAdvanceRefusal(podaci, advance);
+        if (!text.isEmpty())
+            result = Consumption::Carried;
+        else
+            podaci.budzet.transaction([&] {
+                text.clear();
+                result = closeInto(podaci.budzet, invoice, advance, text);
+            });
+    }
+    if (refusal)
+        *refusal = text;
     return result;
 }
 
@@ -309,20 +343,13 @@ void TRateF::BitBtn1Click()
     if (!ok || advance <= 0)
         return;
     Consumption result;
+    QString refusal;
     {
         ui::BusyCursor busy;
-        result = ConsumeAdvance(podaci_, invoice, advance);
+        result = ConsumeAdvance(podaci_, invoice, advance, &refusal);
     }
-    if (result == Consumption::NotPaid) {
-        ui::showMessage(u"Avans nije placen. \r\nOperacija otkazana."_s);
-        return;
-    }
-    if (result == Consumption::NotOpen) {
-        ui::showMessage(kAdvanceClosed);
-        return;
-    }
-    if (result == Consumption::Carried) {
-        ui::showMessage(CarriedAdvanceRefusal(podaci_, advance));
+    if (result != Consumption::Done) {
+        ui::showMessage(refusal);
         return;
     }
     afterChange(advance);

@@ -27,20 +27,29 @@ namespace invoices {
 enum class Consumption {
     Done,      ///< the advance is closed into the invoice, the totals are new
     NotPaid,   ///< a payment of the advance is not posted as paid; nothing changed
-    NotOpen,   ///< the advance is gone or closed into an invoice already; nothing changed
+    NotOpen,   ///< the advance or the invoice is gone, or the advance is closed already; nothing changed
     Carried,   ///< the next year holds its copy, which is closed there; nothing changed
+    PaidTwice, ///< the invoice's own payments with the advances' would pay it past its total; nothing changed
 };
 
 /// Closes the open advance invoice `advance` into the final invoice
 /// `invoice` (`zaklj` 1, `RecGla` the invoice) and brings the invoice's
 /// advance totals (`AvansneUplate`, `AvUpl2`) and remainders
 /// (`PlacenoOstatak`, `PlacOst2`) up to date, all in one transaction: a
-/// crash leaves either both or neither. The advance's row is read "for
-/// update" first, so two workstations cannot close one advance into two
-/// invoices. Refused without a change when a payment of the advance is not
-/// paid (an advance without payments passes), or when the advance was
-/// carried into the next year. Throws db::DbError.
-Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance);
+/// crash leaves either both or neither. It runs under the payment locks of
+/// the advance and of the invoice (in the order their payments take them),
+/// and the advance's row is read "for update" first, so two workstations
+/// cannot close one advance into two invoices, nor pay either meanwhile.
+/// Refused without a change when a payment of the advance is not paid (an
+/// advance without payments passes), when the advance was carried into the
+/// next year, or when the invoice has payments of its own and these with
+/// the payments of its advances would come to more than its total: the
+/// goods would be paid twice. An advance larger than an invoice without
+/// payments of its own closes (the supplier owes the difference, which the
+/// invoice shows as a negative remainder). The refusal's text (with its
+/// amounts) goes to `refusal` when given, to be shown once the locks are
+/// released. Throws db::DbError.
+Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advance, QString* refusal = nullptr);
 
 /// Releases the advance invoice `advance` from the final invoice `invoice`
 /// (`zaklj` 0, `RecGla` NULL) and brings the invoice's totals up to date,

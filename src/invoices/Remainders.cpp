@@ -1,6 +1,7 @@
 #include "invoices/Remainders.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 
 #include <algorithm>
@@ -37,6 +38,11 @@ QString setMoney(const QString& column, core::Money value)
 
 } // namespace
 
+QString RefusalAmountText(core::Money amount)
+{
+    return db::format::displayText(QVariant(amount.toDouble()), db::FieldType::Float);
+}
+
 QString DocumentTable(DocumentKind kind)
 {
     return kind == DocumentKind::Invoice ? u"ulracuni"_s : u"ulavansi"_s;
@@ -59,14 +65,14 @@ Remainders RemaindersOf(db::Connection& budzet, DocumentKind kind, qint64 docume
     return {total - moneyOf(row[1]), total - moneyOf(row[2])};
 }
 
-core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut)
+std::optional<core::Money> AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut)
 {
     const db::ResultSet rs = budzet.query(u"select "_s + payable(kind) + u", "_s
                                           + paymentSum(kind, u" and p.Record<>"_s + db::sql::integer(leaveOut))
                                           + u" from "_s + DocumentTable(kind) + u" r where r.Record="_s
                                           + db::sql::integer(document));
     if (rs.empty())
-        return {};
+        return std::nullopt;
     const core::Money own = moneyOf(rs.rows.front()[0]) - moneyOf(rs.rows.front()[1]);
     const qint64 invoice = kind == DocumentKind::Advance ? ConsumingInvoice(budzet, document) : 0;
     if (invoice <= 0)
@@ -78,7 +84,8 @@ core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 docum
                                           + db::sql::integer(leaveOut) + u" and RecGla="_s
                                           + db::sql::integer(document) + u" and vrsta="_s
                                           + db::sql::text(PaymentKind(kind)));
-    const core::Money invoiceLeft = AvailableFor(budzet, DocumentKind::Invoice, invoice, 0) + moneyOf(stored);
+    const core::Money invoiceLeft
+        = AvailableFor(budzet, DocumentKind::Invoice, invoice, 0).value_or(core::Money()) + moneyOf(stored);
     return std::min(own, invoiceLeft);
 }
 
@@ -99,6 +106,19 @@ Remainders AdvanceTotalsOf(db::Connection& budzet, qint64 invoice)
     if (rs.empty())
         return {};
     return {moneyOf(rs.rows.front()[0]), moneyOf(rs.rows.front()[1])};
+}
+
+InvoicePaid PaidOnInvoice(db::Connection& budzet, qint64 invoice, qint64 closing)
+{
+    const db::ResultSet rs = budzet.query(
+        u"select cast(r.IznosSaPDV as decimal(20,3)), "_s + paymentSum(DocumentKind::Invoice, {})
+        + u", (select sum(cast(p.IznosSaPDV as decimal(20,3))) from ulavansi a join ulplacanja p on "
+          "p.RecGla=a.Record and p.vrsta='avans' where (a.zaklj=1 and a.RecGla=r.Record) or a.Record="_s
+        + db::sql::integer(closing) + u") from ulracuni r where r.Record="_s + db::sql::integer(invoice));
+    if (rs.empty())
+        return {};
+    const auto& row = rs.rows.front();
+    return {true, moneyOf(row[0]), moneyOf(row[1]), moneyOf(row[2])};
 }
 
 void StoreBalances(db::Connection& budzet, DocumentKind kind, qint64 document)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -17,6 +18,13 @@ enum class DocumentKind {
     Invoice, ///< `ulracuni`, payments of `vrsta` "racun"
     Advance, ///< `ulavansi`, payments of `vrsta` "avans"
 };
+
+/// The refusal of work on a document that another workstation deleted meanwhile.
+inline const QString kDocumentGone = QStringLiteral("Dokument više ne postoji.\r\nOperacija otkazana.");
+
+/// An amount in the plain number form the refusals show it in ("1200,01",
+/// "1200").
+QString RefusalAmountText(core::Money amount);
 
 QString DocumentTable(DocumentKind kind);
 /// "racun" or "avans": the `vrsta` of the document's payments.
@@ -38,8 +46,9 @@ Remainders RemaindersOf(db::Connection& budzet, DocumentKind kind, qint64 docume
 /// payments, leaving out payment `leaveOut` (0 for a new payment). An
 /// advance invoice closed into a final invoice takes no more than that
 /// invoice still allows, since the invoice counts the advance's payments
-/// as its own advance amounts.
-core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut);
+/// as its own advance amounts. Empty when the document does not exist
+/// (another workstation deleted it).
+std::optional<core::Money> AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut);
 
 /// The final invoice that advance invoice `advance` is closed into; 0 while
 /// it is open.
@@ -49,6 +58,18 @@ qint64 ConsumingInvoice(db::Connection& budzet, qint64 advance);
 /// invoices that point to final invoice `invoice`: their totals less their
 /// remainders `placenoOstatak` and `PlacOst2`.
 Remainders AdvanceTotalsOf(db::Connection& budzet, qint64 invoice);
+
+/// What is paid on final invoice `invoice`, from its stored payments: its
+/// total, its own payments, and the payments of the advance invoices closed
+/// into it, with those of advance invoice `closing` (0 for none) counted
+/// among them. Sums are exact in cents; a missing invoice gives nothing.
+struct InvoicePaid {
+    bool exists = false;
+    core::Money total;
+    core::Money own;
+    core::Money advances;
+};
+InvoicePaid PaidOnInvoice(db::Connection& budzet, qint64 invoice, qint64 closing);
 
 /// Stores the remainders of a document (and, for an advance invoice closed
 /// into a final invoice, StoreAdvanceTotals of that invoice) with update

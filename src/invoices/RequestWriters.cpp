@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -14,6 +15,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Numbering.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QComboBox>
 
@@ -238,7 +240,7 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
                      + db::sql::text(typedNumber))
                 .toLongLong()
             > 0) {
-            ui::showMessage(kNumberTaken);
+            ui::showAfterUnit(kNumberTaken);
             throw db::Abort();
         }
         number = typedNumber;
@@ -363,7 +365,7 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
     }
     requests::InsertRow(c, table, row);
     if (commitment)
-        payment.commitmentLine = TwoDigitLine(line);
+        payment.commitmentLine = schema::CommitmentLineText(line);
     return line;
 }
 
@@ -424,9 +426,5 @@ QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
     return u"Kor"_s + QString::number(podaci.session().ActiveFirmNumber) + u"God"_s + year;
 }
 
-QString TwoDigitLine(qint64 number)
-{
-    return u"%1"_s.arg(number, 2, 10, QChar(u'0'));
-}
 
 } // namespace invoices

@@ -177,7 +177,4 @@ using requests::FillTargetYears;
 /// The name of the active firm's database of `year` ("Kor1God2025").
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year);
 
-/// A line number as the payment's `ObBrojStavka` holds it: "01" ... "09", "10".
-QString TwoDigitLine(qint64 number);
-
 } // namespace invoices

@@ -388,8 +388,18 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
     g->addWidget(add(u"strSvrha"_s), r2++, 5);
     listRow(u"Evidencioni račun:"_s, lookup(u"cxDBLookupComboBox8"_s, u"strEvidRacSifra"_s));
     if (policy.isProgramBudget()) {
-        listRow(u"Funkcionalna klasifikacija:"_s, lookup(u"cxDBLookupComboBox6"_s, u"FK"_s));
-        listRow(u"Programska aktivnost:"_s, lookup(u"cxDBLookupComboBox5"_s, u"strPASifra"_s));
+        // The lists follow the program chosen; an empty one says where its
+        // rows are entered.
+        requests::EntryLookupBox* classes = lookup(u"cxDBLookupComboBox6"_s, u"FK"_s);
+        classes->setEmptyHint(u"(nema – Popis funkcionalnih klasifikacija)"_s,
+                              u"Funkcionalne klasifikacije izabranog programa. Klasifikacija se dodaje programu u "
+                              "Šifarnici → Sifarnici → Popis funkcionalnih klasifikacija (program gore, pa „Novi”)."_s);
+        listRow(u"Funkcionalna klasifikacija:"_s, classes);
+        requests::EntryLookupBox* activities = lookup(u"cxDBLookupComboBox5"_s, u"strPASifra"_s);
+        activities->setEmptyHint(u"(nema – Programske aktivnosti)"_s,
+                                 u"Programske aktivnosti izabrane klasifikacije. Aktivnost se dodaje u Šifarnici → "
+                                 "Sifarnici → Programske aktivnosti, pod klasifikacijom svog programa."_s);
+        listRow(u"Programska aktivnost:"_s, activities);
         listRow(u"Projekat:"_s, lookup(u"cxDBLookupComboBox4"_s, u"SP"_s));
         listRow(u"Stari projekat:"_s, lookup(u"cxDBLookupComboBox7"_s, u"strStariProjekatSifra"_s));
     } else {

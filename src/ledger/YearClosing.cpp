@@ -424,11 +424,14 @@ bool CloseYearClasses0123(const ClosingContext& ctx, const QString& book, bool b
            + u" and r.sifrakonta='321122' and r.potrazivanje <> 0) t\n"
              "join (select 1 as n union all select 2) two\nwhere s is not null\norder by rr, o, n"_s);
 
-    // Every balance of the classes 0 to 3, the transfers included, closed.
+    // Every balance of the classes 0 to 3, the transfers included, closed:
+    // each group whose balance is a cent or more once rounded (from half a
+    // cent up, as the classes 6 and 9), so that no cent of a balance is left
+    // out of the journal or of the next year's opening.
     QString groups = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir"_s, byProgram);
     if (standard)
         groups += u", VezniDokument"_s;
-    closeGroups(c, key, book, groupedBalances(book, u"0123"_s, groups), groups, u"s is not null and abs(s) > 0.01"_s,
+    closeGroups(c, key, book, groupedBalances(book, u"0123"_s, groups), groups, u"s is not null and abs(s) >= 0.005"_s,
                 u"case when s > 0 then 0 else -s end"_s, u"case when s > 0 then s else 0 end"_s, description,
                 standard ? u"VezniDokument"_s : u"''"_s, byProgram);
     journalTotals(c, key);

@@ -9,6 +9,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
+#include "compensations/CompensationPostings.h"
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
 
@@ -109,6 +110,12 @@ TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& w
     shell::PointCalculationClosingList(requests, kind);
     if (requests)
         requests->open();
+    if (compensations::HasClosingHeaderCalculation(kind)) {
+        db::Dataset* postings = podaci.dataset(u"NaknadeKnj"_s);
+        shell::PointCalculationClosingPostings(postings, kind);
+        if (postings)
+            postings->open();
+    }
     form->setGoreS(podaci.dataset(u"NaknadeGla"_s));
     form->setDoleS(podaci.dataset(u"NaknadeZatv"_s));
     form->showCalculationClosingFrame();

@@ -1,4 +1,5 @@
 #include "payroll/ForeignPayLine.h"
+#include "codelists/ForeignPayInputs.h"
 
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
@@ -159,21 +160,47 @@ ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& in)
     return a;
 }
 
+namespace {
+
+/// "a", "a i b", "a, b i c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(u", "_s) + u" i "_s + items.last();
+}
+
+} // namespace
+
 QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
                           double rate)
 {
-    const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
-    const QString missing = u"Zaposleni "_s + employee + u" nema popunjenu vrednost za "_s;
-    if (coefficient == 0)
-        return missing + u"devizni koeficijent."_s + card;
-    if (pointValue == 0)
-        return missing + u"devizni koeficijent 2."_s + card;
-    if (dinarCoefficient == 0)
-        return missing + u"dinarski koeficijent."_s + card;
-    if (rate == 0)
-        return u"Zaposleni "_s + employee + u" nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih "
-                                             "zarada”, za vrstu troška „Devizne zarade”."_s;
-    return {};
+    using namespace codelists;
+    const std::pair<double, const char16_t*> card[] = {{coefficient, kForeignCoefficientCaption},
+                                                       {pointValue, kPointValueCaption},
+                                                       {dinarCoefficient, kDinarCoefficientCaption}};
+    QStringList missing, negative;
+    for (const auto& [value, caption] : card) {
+        const QString name = QString::fromUtf16(caption).toLower();
+        if (value == 0)
+            missing << name;
+        else if (value < 0)
+            negative << name;
+    }
+    const QString who = u"Zaposleni "_s + employee;
+    QStringList lines;
+    if (!missing.isEmpty())
+        lines << who + u" nema popunjenu vrednost za "_s + listed(missing) + u'.';
+    if (!negative.isEmpty())
+        lines << who + u" ima vrednost manju od nule za "_s + listed(negative) + u'.';
+    if (!lines.isEmpty())
+        lines << (missing.size() + negative.size() > 1 ? u"Unose se"_s : u"Unosi se"_s)
+                     + u" na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    if (rate <= 0) {
+        lines << who + (rate == 0 ? u" nema popunjen kurs."_s : u" ima kurs manji od nule."_s);
+        lines << u"Kurs se unosi u „Administracija deviznih zarada”, za vrstu troška „Devizne zarade”."_s;
+    }
+    return lines.join(u"\r\n"_s);
 }
 
 void CheckForeignPayEmployee(const ForeignPayEmployee& e)

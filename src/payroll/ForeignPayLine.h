@@ -102,12 +102,15 @@ void CheckForeignPayRates(const ForeignPayConstants& constants, ForeignPayTaxBas
 ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
 
 /// Why a line of `employee` (the code and name the message shows) cannot be
-/// calculated from these values of the employee: the first of the foreign
-/// coefficient (dblKoef), the point value (dblKoefDev2), the dinar
-/// coefficient (dblKoefDin) and the exchange rate (dblKurs) that is 0, with
-/// the window where the user enters it. Without them nothing would be paid
-/// and the contributions of a dinar gross of 0 would come out negative.
-/// Empty when all are given.
+/// calculated from these values of the employee, every reason at once: the
+/// foreign coefficient (dblKoef), the point value (dblKoefDev2) and the
+/// dinar coefficient (dblKoefDin) that are 0 (not entered) or below zero,
+/// named as the card captions them (codelists/ForeignPayInputs.h), with
+/// the card where they are entered, then the exchange rate (dblKurs)
+/// at or below zero, with the window where it is entered. Without them
+/// nothing would be paid, and below zero the orders would pay a negative
+/// net; the contributions of a dinar gross of 0 would come out negative.
+/// Empty when all are above zero.
 QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
                           double rate);
 

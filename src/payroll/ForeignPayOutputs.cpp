@@ -196,6 +196,45 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
                 + postings.join(u", "_s));
 }
 
+QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& code, bool liability)
+{
+    const QString name = budzet
+                             .scalar(u"select Naziv from zaposleni where Status = 'devzar vrste' and Sifra = %1"
+                                     " order by Record limit 1"_s.arg(text(code)))
+                             .toString();
+    return u"„Popis vrsta troskova” – „"_s + (name.isEmpty() ? code : name) + u"” – „"_s
+           + (liability ? u"Konto klase 2:"_s : u"Konto klase 4:"_s) + u"”"_s;
+}
+
+void RefreshForeignPayOrderSettings(db::Connection& budzet, qint64 calculation)
+{
+    budzet.exec(u"update devzar_izv_virmani v join devzar_zagl g on g.Record = v.RecGla and g.blnZahtevi = 0"
+                " join (select k.strNBS_Sifra as bank, k.strNBC_PozivNaBroj as reference,"
+                " (select b.ZiroRacun from zaposleni b where b.Status = 'Banke' and b.Sifra = k.strNBS_Sifra"
+                " order by b.Record limit 1) as account from devplate_konst k where k.strVrsta = 'DevZarKonst'"
+                " order by k.Record limit 1) c"
+                " set v.strPrimaoc_Sifra = coalesce(c.bank, ''), v.strRacun = coalesce(c.account, ''),"
+                " v.strProzivNaBroj = coalesce(c.reference, '')"
+                " where v.RecGla = %1 and v.blnPorIDopr = 0"_s.arg(db::sql::integer(calculation)));
+    // The accounts of the net's cost kind, where the orders and their
+    // posting pairs were calculated without them: the liability (konto1) on
+    // the order and the pair's credit, the expense (konto2) on the order and
+    // the pair's debit (the row without a counter-account).
+    const QString kind = u" join zaposleni k on k.Record = (select min(Record) from zaposleni"
+                         " where Status = 'devzar vrste' and Sifra = %1.strVrsteTr_Sifra)"_s;
+    budzet.exec(u"update devzar_izv_virmani v join devzar_zagl g on g.Record = v.RecGla and g.blnZahtevi = 0"_s
+                + kind.arg(u"v"_s)
+                + u" set v.strEK2 = if(coalesce(v.strEK2, '') = '', coalesce(k.konto1, ''), v.strEK2),"
+                  " v.strEK4 = if(coalesce(v.strEK4, '') = '', coalesce(k.konto2, ''), v.strEK4)"
+                  " where v.RecGla = %1 and v.blnPorIDopr = 0"_s.arg(db::sql::integer(calculation)));
+    budzet.exec(u"update devzar_izv_nalozi n join devzar_zagl g on g.Record = n.RecGla and g.blnZahtevi = 0"_s
+                + kind.arg(u"n"_s)
+                + u" set n.strEK = if(coalesce(n.strEK, '') = '',"
+                  " coalesce(if(n.strEK4 is null, k.konto2, k.konto1), ''), n.strEK),"
+                  " n.strEK4 = if(n.strEK4 = '', coalesce(k.konto2, ''), n.strEK4)"
+                  " where n.RecGla = %1 and n.blnPorIDopr = 0"_s.arg(db::sql::integer(calculation)));
+}
+
 QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
 {
     const db::ResultSet rs = budzet.query(

@@ -34,6 +34,23 @@ struct ForeignPayOutputContext {
 /// columns empty; orders of 0 are written.
 void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, const ForeignPayOutputContext& context);
 
+/// Where an account of cost kind `code` is entered: „Popis vrsta troskova” –
+/// „<its name>” – „Konto klase 2:” (its liability, `liability`) or „Konto
+/// klase 4:” (its expense).
+QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& code, bool liability);
+
+/// Brings the payee of calculation `calculation`'s orders that requests pay
+/// (the net pay and the cost kinds: blnPorIDopr 0) to the general constants
+/// as they stand: the bank of "NBS:" with its account in the list of banks,
+/// and "NBS (Poziv na broj):"; and fills the accounts of their cost kind
+/// ("Konto klase 2:", "Konto klase 4:") where the orders and their posting
+/// pairs were calculated without them. So a bank or an account entered after
+/// the lines were calculated reaches the requests without the lines being
+/// saved again. Leaves a calculation that has its requests (blnZahtevi 1) as
+/// it is, and the orders as they are when there are no general constants.
+/// Runs in the caller's transaction.
+void RefreshForeignPayOrderSettings(db::Connection& budzet, qint64 calculation);
+
 /// The refusal of a file of calculation `calculation`'s tax and contribution
 /// orders when some of them lack the payee's account or the payment code
 /// (their constant names no account of the public-sector accounts' list):

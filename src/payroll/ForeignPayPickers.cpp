@@ -54,6 +54,12 @@ void ForeignPayMode::Pick(TUnosAutoriF& form, const QString& field)
         pickers.pickMasterDetail(*target, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, field, {});
         return;
     }
+    if (field == u"strFK"_s && !standard_) {
+        // The program budget keeps its classifications under their programs:
+        // the list shows both, and says where a classification is added.
+        pickers.pickMasterDetail(*target, u"Popis funkcionalnih klasifikacija"_s, u"FK u stavke"_s, field, {});
+        return;
+    }
     if (field == u"strPIF"_s) {
         pickers.pickMasterDetail(*target, u"Popis podsifri izvora finansiranja"_s, u"PIF u stavke"_s, field,
                                  u"strIzF"_s);

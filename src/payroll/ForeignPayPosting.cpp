@@ -1,6 +1,9 @@
 #include "payroll/ForeignPayPosting.h"
 
+#include "contracts/ConfigurationAccounts.h"
+
 #include "payroll/ForeignPayOperationGuard.h"
+#include "payroll/ForeignPayOutputs.h"
 #include "payroll/PayrollPosting.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -24,6 +27,8 @@ const QStringList kMonthNames{u"januar"_s, u"februar"_s, u"mart"_s,      u"april
 struct PostingGroup {
     QString dk, fk, ek, izf, analytics, pek, pif, sp, ik, opis, ek4, ek7, program, activity;
     core::Money debit, credit;
+    QString costKind;    ///< `strVrsteTr_Sifra`
+    bool taxes = false; ///< a tax or contribution of the salary
 };
 
 std::vector<PostingGroup> postingGroups(db::Connection& budzet, const QString& record, bool salary, bool payment)
@@ -32,18 +37,63 @@ std::vector<PostingGroup> postingGroups(db::Connection& budzet, const QString& r
     const QString byAccounts = payment ? u", n.strEK4, n.strEK7"_s : QString();
     const db::ResultSet rs = budzet.query(
         u"select n.strDK, n.strFK, n.strEK, n.strIzF, n.strAnalitika, n.strPEK, n.strPIF, n.strSP, n.strIK, n.strOpis"
-        "%1, n.strProgram_Sifra, n.strPASifra, sum(cast(n.curDug as decimal(18,3))), sum(cast(n.curPotr as decimal(18,3)))"
+        "%1, n.strProgram_Sifra, n.strPASifra, sum(cast(n.curDug as decimal(18,3))), sum(cast(n.curPotr as decimal(18,3))),"
+        " n.strVrsteTr_Sifra, coalesce(n.blnPorIDopr, 0)"
         " from devzar_izv_nalozi n where n.RecGla = %2 and n.strVrsteTr_Sifra %3 '001TDZ'"
         " group by n.strParam, n.strDK, n.strFK, n.strEK, n.strIzF, n.datDatumObr, n.strAnalitika, n.strPEK, n.strPIF,"
-        " n.strSP, n.strIK, n.strOpis, n.strProgram_Sifra, n.strPASifra%4 order by n.strEK"_s
-            .arg(accounts, record, salary ? u"="_s : u"<>"_s, byAccounts));
+        " n.strSP, n.strIK, n.strOpis, n.strProgram_Sifra, n.strPASifra, n.strVrsteTr_Sifra, n.blnPorIDopr%4"
+        " order by n.strEK"_s.arg(accounts, record, salary ? u"="_s : u"<>"_s, byAccounts));
     std::vector<PostingGroup> groups;
     for (const auto& r : rs.rows) {
         const auto s = [&](int i) { return r[size_t(i)].isNull() ? QString() : r[size_t(i)].toString(); };
         groups.push_back({s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7), s(8), s(9), s(10), s(11), s(12), s(13),
-                          core::Money::fromAmount(r[14].toDouble()), core::Money::fromAmount(r[15].toDouble())});
+                          core::Money::fromAmount(r[14].toDouble()), core::Money::fromAmount(r[15].toDouble()), s(16),
+                          r[17].toInt() == 1});
     }
     return groups;
+}
+
+/// Where the account of a posting line is entered: the general constants'
+/// class-1 account, a tax or contribution constant's accounts, a cost
+/// kind's accounts, or the calculation line's revenue account.
+QString accountWhere(db::Connection& budzet, const PostingGroup& g, const QString& column)
+{
+    if (column == u"strKonto1"_s)
+        return u"„Konstante (devizne zarade)” – „Konto klase 1:”"_s;
+    if (column == u"strEK7"_s)
+        return u"„Obracun deviznih zarada” – „Konto prihoda”"_s;
+    const bool liability = column == u"strEK"_s;
+    if (g.taxes)
+        return u"„Konstante (porezi i doprinosi)” – „"_s + g.opis + u"” – „"_s
+               + (liability ? u"Konto (klasa 2):"_s : u"Konto (klasa 4):"_s) + u"”"_s;
+    return ForeignPayCostKindAccountWhere(budzet, g.costKind, liability);
+}
+
+/// What the calculation's requests paid beyond its orders (the commission
+/// each request adds to its order), by the order's expense and revenue
+/// accounts and codes: the payment books it too, on the order's expense.
+std::vector<PostingGroup> commissions(db::Connection& budzet, const QString& record, int number)
+{
+    const db::ResultSet rs = budzet.query(
+        u"select o.strDK, o.strFK, o.strIzF, o.strPEK, o.strPIF, o.strSP, o.strIK, o.strEK4, o.strKonto7,"
+        " o.strProgram_Sifra, o.strPASifra, o.strVrsteTr_Sifra, coalesce(r.paid, 0) - o.ordered from (select strDK,"
+        " strFK, strIzF, strPEK, strPIF, strSP, strIK, strEK4, strKonto7, strProgram_Sifra, strPASifra,"
+        " min(strVrsteTr_Sifra) strVrsteTr_Sifra, sum(cast(curIznos as decimal(18,3))) ordered from devzar_izv_virmani"
+        " where RecGla = %1 and coalesce(blnPorIDopr, 0) = 0 and curIznos > 0 group by strDK, strFK, strIzF, strPEK,"
+        " strPIF, strSP, strIK, strEK4, strKonto7, strProgram_Sifra, strPASifra) o left join (select s.EK, s.IzF,"
+        " v.SifraKonta, sum(cast(s.Iznos as decimal(18,3))) paid from priloggla g join prilogstavke s on s.RecFin ="
+        " g.Record join prilogveza v on v.RecGla = s.Record and v.Vrsta = 'IF' where g.vrstaDod = 'devzar' and"
+        " g.RecFinDod = %2 group by s.EK, s.IzF, v.SifraKonta) r on r.EK = o.strEK4 and r.IzF = o.strIzF and"
+        " r.SifraKonta = o.strKonto7"_s.arg(record, QString::number(number)));
+    std::vector<PostingGroup> out;
+    for (const auto& r : rs.rows) {
+        const auto s = [&](int i) { return r[size_t(i)].isNull() ? QString() : r[size_t(i)].toString(); };
+        const core::Money beyond = core::Money::fromAmount(r[12].toDouble());
+        if (beyond > core::Money())
+            out.push_back({s(0), s(1), QString(), s(2), QString(), s(3), s(4), s(5), s(6),
+                           u"Provizija"_s, s(7), s(8), s(9), s(10), beyond, beyond, s(11), false});
+    }
+    return out;
 }
 
 qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& date, bool payment)
@@ -73,6 +123,8 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
 
         std::vector<PostingGroup> groups = postingGroups(budzet, record, true, payment);
         for (PostingGroup& g : postingGroups(budzet, record, false, payment)) groups.push_back(std::move(g));
+        const std::vector<PostingGroup> paidBeyond =
+            payment ? commissions(budzet, record, broj) : std::vector<PostingGroup>();
         // The journal's lines: the liabilities (four lines each for the
         // payment), then the calculation's balancing debit of their total.
         struct Entry {
@@ -80,23 +132,36 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
             QString account;
             core::Money debit, credit;
             QString analytics;
+            QString column; ///< where the account comes from
         };
         std::vector<Entry> entries;
         core::Money total;
         for (const PostingGroup& g : groups) {
             if (g.credit <= core::Money()) continue;
             if (!payment) {
-                entries.push_back({&g, g.ek, g.debit, g.credit, g.analytics});
+                entries.push_back({&g, g.ek, g.debit, g.credit, g.analytics, u"strEK"_s});
                 total += g.credit;
             } else {
-                entries.push_back({&g, g.ek, g.credit, g.debit, g.analytics});
-                entries.push_back({&g, classOne, g.debit, g.credit, {}});
-                entries.push_back({&g, g.ek4, g.credit, g.debit, {}});
-                entries.push_back({&g, g.ek7, g.debit, g.credit, {}});
+                entries.push_back({&g, g.ek, g.credit, g.debit, g.analytics, u"strEK"_s});
+                entries.push_back({&g, classOne, g.debit, g.credit, {}, u"strKonto1"_s});
+                entries.push_back({&g, g.ek4, g.credit, g.debit, {}, u"strEK4"_s});
+                entries.push_back({&g, g.ek7, g.debit, g.credit, {}, u"strEK7"_s});
             }
         }
         if (entries.empty()) throw PayrollRefused(u"Obračun nema obaveza za knjiženje.\r\nOperacija otkazana."_s);
-        if (!payment) entries.push_back({&groups.back(), classOne, total, core::Money(), groups.back().analytics});
+        // The class-1 account is balanced as a whole, on no card: the
+        // payment relieves it so, whatever the liability its lines sort last.
+        if (!payment) entries.push_back({&groups.back(), classOne, total, core::Money(), {}, u"strKonto1"_s});
+        // What the requests paid beyond the orders is an expense of the
+        // order paid from its source, as the Treasury paid it.
+        for (const PostingGroup& g : paidBeyond) {
+            entries.push_back({&g, g.ek4, g.credit, core::Money(), {}, u"strEK4"_s});
+            entries.push_back({&g, g.ek7, core::Money(), g.credit, {}, u"strEK7"_s});
+        }
+        // No line is written without its account: the place it is entered is named.
+        for (const Entry& e : entries)
+            if (e.account.trimmed().isEmpty())
+                throw PayrollRefused(contracts::MissingAccountRefusal(accountWhere(budzet, *e.group, e.column)));
 
         qint64 key = 0;
         std::tie(key, number) = requests::InsertSubsidiaryJournal(

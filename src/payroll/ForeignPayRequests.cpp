@@ -1,8 +1,11 @@
 #include "payroll/ForeignPayRequests.h"
 
+#include "payroll/ForeignPayOutputs.h"
+
 #include "contracts/ContractCalculationData.h"
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOperationGuard.h"
+#include "payroll/ForeignPayOutputs.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -26,7 +29,7 @@ using requests::RowValues;
 struct RequestOrder {
     core::Money amount;
     QString dk, fk, ek4, ek2, izf, account, model, reference, paymentCode, recipient, ik, pif, pek, sp, konto7,
-        documentNumber, program, activity;
+        documentNumber, program, activity, costKind;
 };
 
 std::vector<RequestOrder> requestOrders(db::Connection& budzet, const QString& record, bool net)
@@ -34,14 +37,15 @@ std::vector<RequestOrder> requestOrders(db::Connection& budzet, const QString& r
     const db::ResultSet rs = budzet.query(
         u"select cast(v.curIznos as decimal(18,3)), v.strDK, v.strFK, v.strEK4, v.strEK2, v.strIzF, v.strRacun,"
         " v.strModel, v.strProzivNaBroj, v.strSifraPlacanja, v.strPrimaoc_Sifra, v.strIK, v.strPIF, v.strPEK, v.strSP,"
-        " v.strKonto7, v.strBrDok, v.strProgram_Sifra, v.strPASifra from devzar_izv_virmani v where v.RecGla = %1 and %2"
+        " v.strKonto7, v.strBrDok, v.strProgram_Sifra, v.strPASifra, v.strVrsteTr_Sifra from devzar_izv_virmani v"
+        " where v.RecGla = %1 and %2"
         " order by v.Record"_s.arg(record, net ? u"v.strVrsteTr_Sifra = '001TDZ' and v.blnPorIDopr = 0"_s
                                                : u"v.strVrsteTr_Sifra <> '001TDZ'"_s));
     std::vector<RequestOrder> orders;
     for (const auto& r : rs.rows) {
         const auto s = [&](int i) { return r[size_t(i)].isNull() ? QString() : r[size_t(i)].toString(); };
         orders.push_back({core::Money::fromAmount(r[0].toDouble()), s(1), s(2), s(3), s(4), s(5), s(6), s(7), s(8),
-                          s(9), s(10), s(11), s(12), s(13), s(14), s(15), s(16), s(17), s(18)});
+                          s(9), s(10), s(11), s(12), s(13), s(14), s(15), s(16), s(17), s(18), s(19)});
     }
     return orders;
 }
@@ -166,24 +170,59 @@ void writeOrderRequests(shell::TPodaciF& podaci, const RequestFrame& f, const Re
     requests::InsertRows(c, u"prilogveza"_s, links);
 }
 
-/// The refusal of the first line of calculation `record` calculated without
-/// a coefficient or a rate; empty when none is. Such a line has a net order
-/// of 0 that would get no request while its calculation is marked done: the
-/// line waits to be saved again once the value is entered.
-QString linesGapRefusal(db::Connection& c, const QString& record)
+/// Whom the orders that requests pay (the net pay and the cost kinds) pay:
+/// the bank of the general constants, and where each of its values is
+/// entered.
+requests::GeneratedPayee netPayee(const RequestOrder& o)
 {
-    const db::ResultSet lines = c.query(
+    return {o.recipient, o.account, u"primalac neto zarade (banka)"_s,
+            u"„Devizne zarade” → „Sifarnici” → „Konstante (opste)”, polje „NBS:”"_s,
+            u"„Pomocni sifarnici” → „Popis banaka”"_s};
+}
+
+/// Every reason the requests of calculation `record` cannot be made, in one
+/// refusal; empty when there is none. First its lines calculated without a
+/// coefficient or a rate, or with one below zero (a line's net order would
+/// be 0, or negative, while its calculation is marked done: the line waits
+/// to be saved again once the value is entered), then the payee of its paid
+/// orders lacking its code or account, as the orders stand (the caller
+/// brings their payee to the constants first).
+QString requestsRefusal(db::Connection& c, const QString& record)
+{
+    QStringList lines;
+    const db::ResultSet calculated = c.query(
         u"select concat_ws(' ', s.strZap_Sifra, z.Ime, z.Prezime), s.dblKoefDev, s.dblKoefDev2, s.dblKoefDin,"
         " s.dblKurs from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
         " where Status = 'stalno zaposlen' and Sifra = s.strZap_Sifra) where s.RecGla = %1 order by s.Record"_s
             .arg(record));
-    for (const auto& l : lines.rows) {
-        const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(), l[3].toDouble(),
-                                              l[4].toDouble());
-        if (!gap.isEmpty())
-            return gap + u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s;
-    }
-    return {};
+    for (const auto& l : calculated.rows)
+        if (const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(),
+                                                  l[3].toDouble(), l[4].toDouble());
+            !gap.isEmpty())
+            lines << gap;
+    if (!lines.isEmpty())
+        lines << u"Posle unosa ponovo sačuvajte stavku obračuna."_s;
+    std::vector<requests::GeneratedPayee> payees;
+    // Nor is a request written whose payment could not book its liability
+    // or its expense: the cost kind's accounts are named.
+    QStringList accounts;
+    for (const bool net : {true, false})
+        for (const RequestOrder& o : requestOrders(c, record, net))
+            if (o.amount > core::Money()) {
+                payees.push_back(netPayee(o));
+                for (const auto& [account, liability] : {std::pair{o.ek2, true}, std::pair{o.ek4, false}})
+                    if (account.trimmed().isEmpty()) {
+                        const QString line = u"Nije uneto konto: "_s
+                                             + ForeignPayCostKindAccountWhere(c, o.costKind, liability) + u'.';
+                        if (!accounts.contains(line))
+                            accounts << line;
+                    }
+            }
+    lines += requests::MissingPayees(payees);
+    lines += accounts;
+    if (lines.isEmpty())
+        return {};
+    return u"Zahtevi nisu napravljeni:\r\n"_s + lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s;
 }
 
 const QStringList kForeignPayRequestDatasets = {
@@ -198,13 +237,21 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
     if (!CheckForeignPayOperationAllowed(c, calculation, u"generisanje"_s))
         return -1;
     const QString record = db::sql::integer(calculation);
-    // A refusal waits for the user with no lock held: the lines are checked
-    // before the generation takes any, and a refusal met inside it is shown
-    // once its unit is rolled back and the series are free again.
-    if (const QString gap = linesGapRefusal(c, record); !gap.isEmpty()) {
+    // A refusal waits for the user with no lock held: the payees are
+    // brought to the constants and everything is checked before the
+    // generation takes any lock, and a refusal met inside it is shown once
+    // its unit is rolled back and the series are free again.
+    QString early;
+    {
+        db::Transaction refresh(c);
+        RefreshForeignPayOrderSettings(c, calculation);
+        refresh.commit();
+        early = requestsRefusal(c, record);
         if (!c.autoCommit())
             c.commit(); // the reads keep no transaction open while the message waits
-        ui::showMessage(gap);
+    }
+    if (!early.isEmpty()) {
+        ui::showMessage(early);
         return -1;
     }
     int written = 0;
@@ -218,10 +265,12 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
                                             .arg(record));
         if (h.empty() || h.rows[0][5].toInt() == 1)
             return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-        // The lines as they are under the calculation's lock (another
-        // workstation may have saved one meanwhile).
-        if (QString gap = linesGapRefusal(c, record); !gap.isEmpty())
-            return gap;
+        // The lines and the payees as they are under the calculation's lock
+        // (another workstation may have saved a line or the constants
+        // meanwhile).
+        RefreshForeignPayOrderSettings(c, calculation);
+        if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
+            return lacking;
         const auto& row = h.rows[0];
         RequestFrame f;
         f.standard = edition == core::Edition::Standard;
@@ -249,12 +298,6 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
                 if (o.amount > core::Money())
                     toPay.emplace_back(purpose, o);
         }
-        const QString orders = u"nalozi za plaćanje obračuna br. "_s + QString::number(f.number);
-        std::vector<requests::GeneratedPayee> payees;
-        for (const auto& [purpose, o] : toPay)
-            payees.push_back({o.recipient, o.account, u"primalac naloga"_s, orders, orders});
-        if (QString missing = requests::MissingPayeesRefusal(payees); !missing.isEmpty())
-            return missing;
         for (const auto& [purpose, o] : toPay) {
             writeOrderRequests(podaci, f, o, purpose, commitments, payments);
             ++written;

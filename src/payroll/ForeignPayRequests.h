@@ -23,13 +23,18 @@ namespace payroll {
 /// requests of an order carry the calculation's number in `recFinDod` and
 /// "devzar" in `vrstaDod`. The requests and the calculation's `blnZahtevi`
 /// are one unit, numbered in the user's series under the series' locks.
-/// Refused with nothing written (answer -1) when the guard "generisanje"
-/// refuses, also when another workstation generated them meanwhile, and
-/// when a line was calculated without a coefficient or the employee's rate
-/// (ForeignPayLineGap), its net order being 0 (the lines are checked before
-/// any lock is taken and again under the calculation's). A refusal is shown
-/// once the unit is rolled back and the series are free. Answers
-/// the number of orders that got requests (0 still marks the calculation).
+/// The paid orders' payee is first brought to the general constants as they
+/// stand (RefreshForeignPayOrderSettings), so a bank entered after a refusal
+/// reaches the next try. Refused with nothing written (answer -1) when the
+/// guard "generisanje" refuses, also when another workstation generated them
+/// meanwhile, and, named in one message with where each is entered, when
+/// lines were calculated without a coefficient or the employee's rate or
+/// with one below zero (ForeignPayLineGap, their net orders being 0 or
+/// negative) and when the bank of the net pay ("NBS:" of "Konstante
+/// (opste)") or its account is missing (checked before any lock is taken
+/// and again under the calculation's). A refusal is shown once the unit is
+/// rolled back and the series are free. Answers the number of orders that
+/// got requests (0 still marks the calculation).
 /// Throws db::DbError, db::LockConflict, db::Abort.
 int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core::Edition edition);
 

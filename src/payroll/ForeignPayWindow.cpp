@@ -1,9 +1,9 @@
 #include "payroll/ForeignPayWindow.h"
 
-#include "platform/ui/ColumnCaptions.h"
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
+#include "codelists/ForeignPayInputs.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/ContractPostingLists.h"
@@ -63,9 +63,14 @@ const QString kRequests = u"qDevZarZahtevi"_s;
 const QString kCalculationPostings = u"qDevZarKnjObr"_s;
 const QString kPaymentPostings = u"qDevZarKnjPl"_s;
 
-QString unfilled(const QString& field)
+/// A gap for each text of `checks` that is empty (or " () ", the name of a
+/// code of no list), named by its caption and marking its field.
+void emptyFieldGaps(ui::FieldGaps& gaps,
+                    std::initializer_list<std::tuple<const QString*, const char*, const char*>> checks)
 {
-    return u"Nije pravilno popunjeno polje <"_s + field + u">.\r\nOperacija otkazana."_s;
+    for (const auto& [text, caption, field] : checks)
+        if (text->trimmed().isEmpty() || text->trimmed() == u"()"_s)
+            gaps.field(QString::fromUtf8(caption), {QString::fromLatin1(field)});
 }
 
 ForeignPayOutputContext outputContext(shell::TPodaciF& podaci, bool standard)
@@ -165,7 +170,7 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
     lines.afterOpen = [](db::Dataset& d) {
         showFields(d, {{u"strZap_Sifra"_s, u"Sifra"_s, 0},
                        // Headed as the employee's card labels it.
-                       {u"dblKoefDev2"_s, ui::columnCaption(u"dblKoefDev2"_s), 0},
+                       {u"dblKoefDev2"_s, QString::fromUtf16(codelists::kPointValueCaption), 0},
                        {u"intMRGod"_s, u"God. staža"_s, 0},
                        {u"dblMRKoef"_s, u"Minuli rad (%)"_s, 0},
                        {u"dblPlataDevCalc"_s, u"Plata"_s, 0},
@@ -269,6 +274,11 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
 
 } // namespace
 
+void CreateForeignPayDatasets(shell::TPodaciF& podaci, core::Edition edition)
+{
+    createDatasets(podaci, edition == core::Edition::Standard);
+}
+
 void DescribeForeignPayHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
 {
     for (const QString& flag : {u"blnZahtevi_Displ"_s, u"blnKnjObr_Displ"_s, u"blnKnjPlac_Displ"_s})
@@ -307,38 +317,39 @@ void DescribeForeignPayHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
 }
 
 
-QStringList ForeignPayHeaderProblems(const QString& param, const QString& date, const QString& month,
-                                     const QString& indirectUser, const QString& functionalClass,
-                                     const QString& verifier, const QString& approver)
+ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, const QString& month,
+                                   const QString& indirectUser, const QString& functionalClass,
+                                   const QString& verifier, const QString& approver)
 {
-    QStringList problems;
+    ui::FieldGaps gaps;
     static const QRegularExpression whole(u"^-?[0-9]+$"_s);
+    const bool paramGap = !whole.match(param.trimmed()).hasMatch();
     if (param.trimmed().isEmpty())
-        problems << unfilled(u"Param"_s);
-    else if (!whole.match(param.trimmed()).hasMatch())
-        return {u"Polje [Param] mora biti broj."_s};
-    const std::pair<const QString*, const char*> checks[] = {
-        {&date, "Datum"}, {&month, "Mesec"}, {&indirectUser, "Sifra indirektnog korisnika"},
-        {&functionalClass, "Sifra funkcionalne klasifikacije"}, {&verifier, "Overava"}, {&approver, "Odobrava"}};
-    for (const auto& [text, name] : checks)
-        if (text->trimmed().isEmpty()) {
-            problems << unfilled(QString::fromUtf8(name));
-            break;
-        }
-    return problems;
+        gaps.field(u"Param"_s, {u"strParam"_s});
+    else if (paramGap)
+        gaps.rule(u"Polje [Param] mora biti broj."_s, {u"strParam"_s});
+    emptyFieldGaps(gaps, {{&date, "Datum", "datDatum"},
+                          {&month, "Mesec", "intMesec"},
+                          {&indirectUser, "Sifra indirektnog korisnika", "strIK"},
+                          {&functionalClass, "Sifra funkcionalne klasifikacije", "strFK"},
+                          {&verifier, "Overava", "strOveravaSifra"},
+                          {&approver, "Odobrava", "strOdobravaSifra"}});
+    if (paramGap)
+        gaps.rule(kParamHint);
+    return gaps;
 }
 
-QString ForeignPayLineProblem(const QString& employeeName, const QString& source, const QString& revenueAccount,
-                              const QString& subCode, const QString& project, const QString& paymentCode)
+ui::FieldGaps ForeignPayLineGaps(const QString& employeeName, const QString& source, const QString& revenueAccount,
+                                 const QString& subCode, const QString& project, const QString& paymentCode)
 {
-    const std::pair<const QString*, const char*> checks[] = {
-        {&employeeName, "Ime i prezime"}, {&source, "Sifra izora finansiranja"},
-        {&revenueAccount, "Konto prihoda"}, {&subCode, "Podsifra izvora finansiranja"},
-        {&project, "Sifra projekta"}, {&paymentCode, "Šifra plaćanja"}};
-    for (const auto& [text, name] : checks)
-        if (text->trimmed().isEmpty() || text->trimmed() == u"()"_s)
-            return unfilled(QString::fromUtf8(name));
-    return {};
+    ui::FieldGaps gaps;
+    emptyFieldGaps(gaps, {{&employeeName, "Ime i prezime", "strZap_Sifra"},
+                          {&source, "Sifra izora finansiranja", "strIzF"},
+                          {&revenueAccount, "Konto prihoda", "strKonto7"},
+                          {&subCode, "Podsifra izvora finansiranja", "strPIF"},
+                          {&project, "Sifra projekta", "strSP"},
+                          {&paymentCode, "Šifra plaćanja", "strSifraPlacanja"}});
+    return gaps;
 }
 
 QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::Dataset* header,
@@ -406,6 +417,9 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
         addPicker(h, row++, QString::fromLatin1(field));
     }
     edit(u"intBrojObracuna"_s)->setFieldReadOnly(true);
+    // What Param is, where the user types it.
+    edit(u"strParam"_s)->setToolTip(kParamHint);
+    edit(u"strParam"_s)->setPlaceholderText(u"ceo broj, npr. 1"_s);
     h->addWidget(new QLabel(u"Mesec:"_s, headerGroup), row, 0);
     ComboBox1 = new QComboBox(headerGroup);
     ComboBox1->setObjectName(u"ComboBox1"_s);
@@ -541,6 +555,21 @@ void TfraBK_DevZarStavke::showCodeNames(const QHash<QString, QString>& names)
         it.value()->setText(names.value(it.key()));
 }
 
+void TfraBK_DevZarStavke::markMissing(const QStringList& fields)
+{
+    QList<std::pair<QWidget*, QString>> boxes{{ComboBox1, u"intMesec"_s}};
+    for (const QList<ui::DbLineEdit*>* list : {&headerEdits_, &lineEdits_})
+        for (ui::DbLineEdit* e : *list)
+            boxes.append({e, e->dataField()});
+    for (const auto& [box, field] : boxes) {
+        const bool missing = fields.contains(field);
+        if (missing == box->property("missingMarked").toBool())
+            continue;
+        box->setProperty("missingMarked", missing);
+        box->setStyleSheet(missing ? u"background-color: #FFD5D5;"_s : QString());
+    }
+}
+
 void TfraBK_DevZarStavke::addPicker(QGridLayout* grid, int row, const QString& field)
 {
     for (const auto& [f, name] : PickerButtons()) {
@@ -609,7 +638,7 @@ QWidget* ForeignPayMode::createPage(TUnosAutoriF& form)
 void ForeignPayMode::configure(TUnosAutoriF& form)
 {
     shell::TPodaciF& podaci = form.podaci();
-    createDatasets(podaci, standard_);
+    CreateForeignPayDatasets(podaci, standard_ ? core::Edition::Standard : core::Edition::ProgramBudget);
     db::Dataset* headers = podaci.dataset(kHeaders);
     db::Dataset* lines = podaci.dataset(kLines);
     podaci.RefreshIfChanged(*headers);
@@ -818,12 +847,13 @@ void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
     showCodeNames(form, true);
     const auto text = [this](const char* field) { return frame_->edit(QString::fromLatin1(field))->text(); };
     const auto name = [this](const char* field) { return frame_->nameBox(QString::fromLatin1(field))->text(); };
-    const QStringList problems =
-        ForeignPayHeaderProblems(text("strParam"), text("datDatum"), frame_->ComboBox1->currentText(), name("strIK"),
-                                 name("strFK"), name("strOveravaSifra"), name("strOdobravaSifra"));
-    for (const QString& problem : problems)
-        ui::showMessage(problem);
-    if (!problems.isEmpty() || !TUnosAutoriF::editing(headers))
+    const ui::FieldGaps gaps =
+        ForeignPayHeaderGaps(text("strParam"), text("datDatum"), frame_->ComboBox1->currentText(), name("strIK"),
+                             name("strFK"), name("strOveravaSifra"), name("strOdobravaSifra"));
+    QStringList missing;
+    const bool complete = gaps.refuse(&missing);
+    frame_->markMissing(missing);
+    if (!complete || !TUnosAutoriF::editing(headers))
         return;
     headers->field(u"intMesec"_s).setValue(frame_->ComboBox1->currentIndex());
     if (contracts::AcceptHeaderEntry(form, contracts::EntryButtons::of(*frame_)))
@@ -832,6 +862,7 @@ void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
 
 void ForeignPayMode::HeaderCancel(TUnosAutoriF& form)
 {
+    frame_->markMissing({});
     contracts::CancelHeaderEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
@@ -860,18 +891,20 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
     showEmployee(form);
     showCodeNames(form, true);
     const auto name = [this](const char* field) { return frame_->nameBox(QString::fromLatin1(field))->text(); };
-    const QString problem = ForeignPayLineProblem(frame_->editZaposleni->text(), name("strIzF"),
+    const ui::FieldGaps gaps = ForeignPayLineGaps(frame_->editZaposleni->text(), name("strIzF"),
                                                   frame_->edit(u"strKonto7"_s)->text(), name("strPIF"), name("strSP"),
                                                   name("strSifraPlacanja"));
-    if (!problem.isEmpty()) {
-        ui::showMessage(problem);
+    QStringList missing;
+    const bool complete = gaps.refuse(&missing);
+    frame_->markMissing(missing);
+    if (!complete)
         return;
-    }
     contracts::PostLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineCancel(TUnosAutoriF& form)
 {
+    frame_->markMissing({});
     contracts::CancelLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 

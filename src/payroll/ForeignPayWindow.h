@@ -5,6 +5,8 @@
 // ZarDev menu's calculation item.
 
 #include "contracts/UnosAutoriF.h"
+#include "platform/core/Edition.h"
+#include "platform/prompt/FieldGaps.h"
 
 #include <QHash>
 #include <QString>
@@ -25,24 +27,31 @@ class TPodaciF;
 
 namespace payroll {
 
-/// The messages of a calculation header's checks, none when it may be
-/// accepted. `param`, `date` and `month` are the texts the page's controls
-/// show (an empty month text is no month chosen); the indirect user, the
-/// functional classification and the two authorised persons are given by
-/// the names shown beside their codes, empty for a code of no list. An empty Param is reported and the
-/// other checks still run (the first of them that fails is reported too); a
-/// Param that is not a whole number is reported alone.
-QStringList ForeignPayHeaderProblems(const QString& param, const QString& date, const QString& month,
-                                const QString& indirectUser, const QString& functionalClass,
-                                const QString& verifier, const QString& approver);
+/// What Param is, as the page's box and the header's refusal say it.
+inline const QString kParamHint = QStringLiteral(
+    "Param je ceo broj po vašem izboru (npr. 1): prenosi se u naloge i knjiženja obračuna i u naziv XML fajlova "
+    "za Trezor.");
 
-/// The message of the first failing check of a line, or none: the employee
-/// (empty when the code names no permanent employee), then the source of
-/// financing, the revenue account, the source's sub-code, the project and the
-/// payment code. All but the revenue account are the names shown beside the
-/// codes, empty for a code of no list.
-QString ForeignPayLineProblem(const QString& employeeName, const QString& source, const QString& revenueAccount,
-                              const QString& subCode, const QString& project, const QString& paymentCode);
+/// Every gap of a calculation header, at once (none when it may be
+/// accepted), each marking its field: Param empty or not a whole number
+/// ("Polje [Param] mora biti broj."), then the date, the month, the indirect
+/// user, the functional classification and the two authorised persons, in
+/// the order of the page; a gap of Param adds kParamHint. `param`, `date`
+/// and `month` are the texts the page's controls show (an empty month text
+/// is no month chosen); the indirect user, the classification and the two
+/// persons are given by the names shown beside their codes, empty for a code
+/// of no list.
+ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, const QString& month,
+                                   const QString& indirectUser, const QString& functionalClass,
+                                   const QString& verifier, const QString& approver);
+
+/// Every gap of a line, at once, each marking its field: the employee (empty,
+/// or " () " for a code of no permanent employee), the source of financing,
+/// the revenue account, the source's sub-code, the project and the payment
+/// code. All but the revenue account are the names shown beside the codes,
+/// empty for a code of no list.
+ui::FieldGaps ForeignPayLineGaps(const QString& employeeName, const QString& source, const QString& revenueAccount,
+                                 const QString& subCode, const QString& project, const QString& paymentCode);
 
 /// The names of the calculation's and the line's codes in their code lists,
 /// by the code's field (TfraBK_DevZarStavke::NamedCodes): the indirect user
@@ -105,6 +114,8 @@ public:
     QLineEdit* nameBox(const QString& field) const { return nameBoxes_.value(field); }
     /// Shows the names by code field (ForeignPayCodeNames); a field missing shows empty.
     void showCodeNames(const QHash<QString, QString>& names);
+    /// Marks (light red) the edits of `fields` and unmarks the others.
+    void markMissing(const QStringList& fields);
 
 private:
     void addPicker(QGridLayout* grid, int row, const QString& field);
@@ -162,6 +173,11 @@ private:
     ui::DatasetModel* linesModel_ = nullptr;
     ui::DatasetModel* costsModel_ = nullptr;
 };
+
+/// Makes the window's datasets (once): the calculations `tabDevZarZagl`,
+/// their lines `tabDevZarStavke` (a line's save calculates it and rebuilds
+/// the calculation's outputs) and the lists of their requests and postings.
+void CreateForeignPayDatasets(shell::TPodaciF& podaci, core::Edition edition);
 
 /// Opens (or brings forward and sets up again) the window.
 contracts::TUnosAutoriF* OpenForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window);

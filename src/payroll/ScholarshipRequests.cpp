@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -73,8 +74,8 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
         u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak, s.Konto, coalesce(s.PEK, ''), coalesce(s.IzF, ''), "
         "coalesce(s.PIF, ''), coalesce(s.SP, ''), s.KontoPlac, coalesce(s.strProgram_Sifra, ''), "
         "coalesce(s.strFK, ''), s.PASifra, coalesce(k.SaPO, 0), z.Sifra, z.Ime, z.Prezime, b.Sifra, o.Sifra, "
-        "coalesce(s.BrojUgovora, ''), coalesce(b.ZiroRacun, '') "
-        "from ugovoristavke s join konta k on k.Konto=s.Konto "
+        "coalesce(s.BrojUgovora, ''), coalesce(b.ZiroRacun, ''), "
+        "coalesce(s.Konto, ''), k.Konto from ugovoristavke s left join konta k on k.Konto=s.Konto "
         "left join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='stipendista' and z.Kategorija="_s
         + db::sql::text(h.kind)
         + u" left join zaposleni b on b.Sifra=z.SifraBanke and b.Status='banke' "
@@ -90,6 +91,10 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
         if (r[13].isNull())
             throw PayrollRefused(u"Stipendista sa šifrom ["_s + r[0].toString()
                                  + u"] ne postoji među stipendistima ove vrste.\r\nOperacija otkazana."_s);
+        // Nor would a line whose account is not in the chart.
+        if (r[21].isNull())
+            throw PayrollRefused(u"Konto ["_s + r[20].toString() + u"] stipendiste ["_s + holder
+                                 + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s);
         if ((net > core::Money()) && r[16].isNull())
             throw PayrollRefused(holderRefusal(holder, u"nema banku."_s));
         if (tax > core::Money())
@@ -249,6 +254,8 @@ bool DeleteScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     c.ensureConnected();
     ScholarshipMonthMark mark(podaci, record);
     {
+        // The own-documents refusal waits for the row's lock to be given back.
+        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, true);
         if (!h || h->recFin == 0)

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
@@ -28,7 +29,8 @@ const QString kPostedEdit
 [[noreturn]] void refuse(const QString& message)
 {
     ui::prompter().setBusyCursor(false);
-    ui::showMessage(message);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 

@@ -3,6 +3,7 @@
 // and its final calculation.
 
 #include "compensations/ClosingPostings.h"
+#include "compensations/CompensationPostings.h"
 #include "compensations/ClosingRecipients.h"
 #include "compensations/ConstantsCheck.h"
 #include "compensations/DocumentRules.h"
@@ -273,11 +274,15 @@ void TZaradeF::showCalculationClosingFrame()
                        static_cast<QWidget*>(Frame71BitBtn8), static_cast<QWidget*>(Frame71DBGrid2)})
         w->setVisible(false);
     PromenidatumOPJ1->setVisible(false);
+    // A business trip's or a car's calculation posts its advance here, once,
+    // and takes that posting back; a foreign per diems' calculation has no
+    // posting of its own here.
+    const bool calculationPosted = compensations::HasClosingHeaderCalculation(QString::fromLatin1(view->kind));
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
     for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
-        // The postings' pages list an item's postings: none here.
-        PageControl1->setTabVisible(i, i < 2);
+        // The payment postings' page lists an item's payments: none here.
+        PageControl1->setTabVisible(i, i < 2 || (i == 2 && calculationPosted));
     }
     PageControl1->setCurrentIndex(0);
     // The requests of the whole calculation, made and deleted here.
@@ -285,19 +290,31 @@ void TZaradeF::showCalculationClosingFrame()
     Frame71BitBtn5->setText(u"Generisanje zahteva"_s);
     Frame71BitBtn5->setVisible(true);
     Frame71BitBtn6->setVisible(true);
-    // No refund posting here: the older view's payments are posted where
-    // its requests are paid, so its refund buttons are not shown.
+    Frame71BitBtn7->setText(u"Knjiženje obračuna"_s);
+    Frame71BitBtn8->setText(u"Otknjižavanje obračuna"_s);
+    Frame71BitBtn7->setVisible(calculationPosted);
+    Frame71BitBtn8->setVisible(calculationPosted);
+    // No refund posting here: it would post the payment of the closing's
+    // requests, which is posted where they are paid. A refund posting the
+    // earlier program made is taken back here (trips and cars).
     BitBtn7->setText(u"Knjiženje povraćaja"_s);
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
     BitBtn7->setVisible(false);
-    BitBtn8->setVisible(false);
-    DBGrid3->setModel(nullptr);
+    BitBtn8->setVisible(calculationPosted);
+    delete journalModel_;
+    journalModel_ = nullptr;
+    if (db::Dataset* postings = calculationPosted ? podaci_.dataset(u"NaknadeKnj"_s) : nullptr) {
+        journalModel_ = new ui::DatasetModel(postings, this);
+        ui::showRecords(DBGrid3, journalModel_, ui::runGuarded);
+    } else {
+        DBGrid3->setModel(nullptr);
+    }
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void TZaradeF::afterCalculationClosingChange()
 {
-    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZahtZatv"_s})
+    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZahtZatv"_s, u"NaknadeKnj"_s})
         if (db::Dataset* d = podaci_.dataset(name); d && d->active())
             podaci_.RefreshKeepPosition(*d);
 }

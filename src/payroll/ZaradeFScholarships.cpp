@@ -419,8 +419,12 @@ void TZaradeF::BitBtn7Click()
 
 void TZaradeF::BitBtn8Click()
 {
-    if (calculationClosing())
+    if (const ClosingView* view = calculationClosing()) {
+        if (compensations::UnpostClosingHeaderRefund(podaci_, calculationClosingHeader(),
+                                                     QString::fromLatin1(view->kind)))
+            afterCalculationClosingChange();
         return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
@@ -436,6 +440,14 @@ void TZaradeF::BitBtn8Click()
 
 void TZaradeF::Frame71BitBtn7Click()
 {
+    if (const ClosingView* view = calculationClosing()) {
+        const qint64 header = calculationClosingHeader();
+        if (header != 0
+            && compensations::PostClosingHeaderCalculation(podaci_, header, QString::fromLatin1(view->kind),
+                                                           compensations::DialogJournalChooser(podaci_, this)))
+            afterCalculationClosingChange();
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"placanje"_s, key))
         return;
@@ -457,6 +469,12 @@ void TZaradeF::Frame71BitBtn7Click()
 
 void TZaradeF::Frame71BitBtn8Click()
 {
+    if (const ClosingView* view = calculationClosing()) {
+        if (compensations::UnpostClosingHeaderCalculation(podaci_, calculationClosingHeader(),
+                                                          QString::fromLatin1(view->kind)))
+            afterCalculationClosingChange();
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/KeptTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,35 +20,22 @@ namespace schema {
 /// `prilogstavke` keep it in the writer's own transaction, whatever writes
 /// the lines: the program's commands, the grids, an import, the closing of
 /// a year, the administrator's SQL. A commitment line is then read by one
-/// key, however many requests draw on it.
+/// key, however many requests draw on it. That key is the line's number in
+/// one form (CommitmentLines.h): two more triggers on `prilogstavke` and
+/// two on `prilogstavke6` (the changes, which name a line the same way) put
+/// any writer's "1" or " 1" in it, and the count puts a year's stored lines
+/// in it before it counts them.
 ///
 /// The table is exact only while its triggers are there. The row with an
-/// empty number and line (the mark) says so: it is written last, under the
-/// same table lock that made the triggers and counted the lines, and a year
-/// whose tables were moved in without the triggers (a restore, a new year)
-/// has no mark until KeepDrawnAmounts() has run. A reader without the mark
-/// sums the request lines instead (DrawnOnLine).
+/// empty number and line (the mark) says so (KeptTable.h): a year whose
+/// tables were moved in without the triggers (a restore, a new year) has no
+/// mark until KeepTable() has counted it. A reader without the mark sums the
+/// request lines instead.
 inline const QString kDrawnAmountsTable = QStringLiteral("prilogpovuceno");
 
-/// Makes `database`'s kept amounts exact: the table where it is missing, the
-/// three triggers made anew, the amounts counted from `prilogstavke`, then
-/// the mark; all under a write lock of both tables, so that no line is
-/// written between the count and the triggers. The lock is waited for at
-/// most `lockWaitSeconds`: a year a workstation holds open throws
-/// db::LockConflict and keeps no mark (its readers sum). A database without
-/// `prilogstavke` is left alone. Commits what the connection had open.
-void KeepDrawnAmounts(db::Connection& server, const QString& database, int lockWaitSeconds = 1);
-
-/// Drops `database`'s triggers and kept amounts, before its tables are moved
-/// to another database (the server moves no table with triggers there).
-void ForgetDrawnAmounts(db::Connection& server, const QString& database);
-
-/// KeepDrawnAmounts() for the template `praznagodina` and every firm-year
-/// database ("kor<firm>god<year>") on the server that lacks a trigger or the
-/// mark; one statement finds them. A year held open (or one the login may
-/// not make triggers in) is left for the next start and read by summing.
-/// Returns the databases made exact.
-QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
+/// The kept table of the drawn amounts, its triggers and its count (see
+/// KeptTable.h for how a year keeps it).
+const KeptTable& DrawnAmountsTable();
 
 /// What the request lines of `database` (empty: the connection's own)
 /// draw on line `line` of commitment `number`, in cents, read by its key

@@ -258,22 +258,6 @@ void step2805(StepScript& s)
     });
 }
 
-// The treasury recapitulation's rows belong to the user and the run that
-// wrote them, so that two users printing at once each read their own.
-void step2816(StepScript& s)
-{
-    s.year([](YearScript& y) {
-        y.addColumn(QStringLiteral("hr_sp_rekap"), QStringLiteral("Korisnik"), QStringLiteral("varchar(50) DEFAULT NULL"),
-                    Guard::IfMissing);
-        y.addColumn(QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"),
-                    QStringLiteral("bigint(20) unsigned DEFAULT NULL"), Guard::IfMissing);
-        // A carried advance invoice keeps the key of the row of the previous
-        // year it was copied from, which stops taking payments there.
-        y.addColumn(QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL"),
-                    Guard::IfMissing);
-    });
-}
-
 } // namespace
 
 void addSteps2700to2816(std::vector<Step>& steps)
@@ -299,7 +283,6 @@ void addSteps2700to2816(std::vector<Step>& steps)
     steps.push_back({2801, step2790});
     steps.push_back({2805, step2805});
     steps.push_back({2806, step2805});
-    steps.push_back({2816, step2816});
 }
 
 } // namespace schema

@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -16,6 +18,13 @@ namespace schema {
 QString YearDatabaseCondition(const QString& column)
 {
     return QStringLiteral("(%1=%2 or %1 regexp '^kor[0-9]+god[0-9]+$')").arg(column, db::sql::value(kTemplateDatabase));
+}
+
+bool IsYearDatabase(const QString& database)
+{
+    static const QRegularExpression year(QStringLiteral("^kor[0-9]+god[0-9]+$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return database.compare(kTemplateDatabase, Qt::CaseInsensitive) == 0 || year.match(database).hasMatch();
 }
 
 namespace sql = db::sql;

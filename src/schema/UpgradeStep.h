@@ -30,6 +30,9 @@ inline const QString kTemplateDatabase = QStringLiteral("praznagodina");
 /// ("kor<firm>god<year>"); the staging databases of a year being built or
 /// restored do not match.
 QString YearDatabaseCondition(const QString& column);
+/// The same test in the program: whether `database` is the template or a
+/// firm-year database (compared without regard to case).
+bool IsYearDatabase(const QString& database);
 
 /// A firm-year database of the catalogue's list (firm number, year, name
 /// "kor<broj>god<godina>").

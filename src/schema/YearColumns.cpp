@@ -19,6 +19,26 @@ const std::vector<YearColumnWidth>& LateYearColumns()
     return columns;
 }
 
+namespace {
+
+/// "alter table database.table <change>", waiting at most `lockWaitSeconds`
+/// for the table; false when a workstation holds it (the next start
+/// changes it).
+bool alterWhenFree(db::Connection& mysql, const QString& database, const QString& table, const QString& change,
+                   int lockWaitSeconds)
+{
+    try {
+        mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3 %4")
+                       .arg(lockWaitSeconds)
+                       .arg(db::sql::identifier(database), db::sql::identifier(table), change));
+        return true;
+    } catch (const db::LockConflict&) {
+        return false;
+    }
+}
+
+} // namespace
+
 QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
 {
     // The year databases by their names, as the late indexes find them: the
@@ -39,19 +59,71 @@ QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
         for (const YearColumnWidth& c : LateYearColumns()) {
             if (c.table.compare(table, Qt::CaseInsensitive) != 0 || c.column.compare(column, Qt::CaseInsensitive) != 0)
                 continue;
-            try {
-                mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3 modify %4 %5")
-                               .arg(lockWaitSeconds)
-                               .arg(db::sql::identifier(database), db::sql::identifier(table),
-                                    db::sql::identifier(column), c.definition));
-                if (!widened.contains(database))
-                    widened << database;
-            } catch (const db::LockConflict&) {
-                // Held open by a workstation: the next start widens it.
-            }
+            if (alterWhenFree(mysql, database, table,
+                              QStringLiteral("modify ") + db::sql::identifier(column) + u' ' + c.definition,
+                              lockWaitSeconds)
+                && !widened.contains(database))
+                widened << database;
         }
     }
     return widened;
+}
+
+const std::vector<YearColumn>& LateYearAddedColumns()
+{
+    static const std::vector<YearColumn> columns = {
+        {QStringLiteral("hr_sp_rekap"), QStringLiteral("Korisnik"), QStringLiteral("varchar(50) DEFAULT NULL")},
+        {QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"), QStringLiteral("bigint(20) unsigned DEFAULT NULL")},
+        {QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
+    };
+    return columns;
+}
+
+QStringList AddMissingYearColumns(db::Connection& mysql, int lockWaitSeconds)
+{
+    // Two flat lists in one statement, the year tables and the added columns
+    // they have (a correlated look into the information schema would build
+    // a temporary table per year).
+    QStringList tables, columns;
+    for (const YearColumn& c : LateYearAddedColumns()) {
+        if (!tables.contains(db::sql::value(c.table)))
+            tables << db::sql::value(c.table);
+        if (!columns.contains(db::sql::value(c.column)))
+            columns << db::sql::value(c.column);
+    }
+    const QString where = YearDatabaseCondition(QStringLiteral("table_schema"))
+        + QStringLiteral(" and table_name in (%1)").arg(tables.join(u','));
+    const db::ResultSet found = mysql.query(
+        QStringLiteral("select '', table_schema, table_name from information_schema.tables where ") + where
+        + QStringLiteral(" union all select column_name, table_schema, table_name from information_schema.columns "
+                         "where ")
+        + where + QStringLiteral(" and column_name in (%1) order by 2, 3").arg(columns.join(u',')));
+    QStringList yearTables, present;
+    for (const auto& row : found.rows) {
+        const QString key = row.at(1).toString() + u'.' + row.at(2).toString();
+        if (row.at(0).toString().isEmpty())
+            yearTables << key;
+        else
+            present << (key + u'.' + row.at(0).toString()).toLower();
+    }
+    QStringList added;
+    for (const QString& key : yearTables) {
+        const QString database = key.section(u'.', 0, 0), table = key.section(u'.', 1);
+        for (const YearColumn& c : LateYearAddedColumns()) {
+            if (c.table.compare(table, Qt::CaseInsensitive) != 0
+                || present.contains((key + u'.' + c.column).toLower()))
+                continue;
+            if (!alterWhenFree(mysql, database, table,
+                               QStringLiteral("add column if not exists ") + db::sql::identifier(c.column) + u' '
+                                   + c.definition,
+                               lockWaitSeconds))
+                break; // held open by a workstation: the next start adds its columns
+            if (!added.contains(database))
+                added << database;
+        }
+    }
+    return added;
 }
 
 } // namespace schema

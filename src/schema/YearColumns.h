@@ -45,4 +45,29 @@ const std::vector<YearColumnWidth>& LateYearColumns();
 /// db::DbError.
 QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds = 1);
 
+/// A column of a year table that the fresh schema holds and years made by
+/// earlier versions lack: the standard edition never runs a step above its
+/// own version, and a year that reached this program's version before the
+/// column came never runs that step again.
+struct YearColumn {
+    QString table;
+    QString column;
+    QString definition; ///< its full definition in `godina.sql`
+};
+
+/// The added columns: the user and the run that wrote a row of the
+/// treasury recapitulation (`hr_sp_rekap` `Korisnik` and `IntRun`), so that
+/// two users printing at once each read their own; the key of the previous
+/// year's row that a carried advance invoice (`ulavansi.PrenetRecord`) and
+/// each of its carried payments (`ulplacanja.PrenetRecord`) were copied
+/// from.
+const std::vector<YearColumn>& LateYearAddedColumns();
+
+/// Adds each of LateYearAddedColumns() to the template `praznagodina` and
+/// every firm-year database where its table lacks it, as WidenYearColumns()
+/// widens: one query when nothing is missing, a year held open by a
+/// workstation left for the next start. Returns the databases that were
+/// changed; other errors of the server throw db::DbError.
+QStringList AddMissingYearColumns(db::Connection& mysql, int lockWaitSeconds = 1);
+
 } // namespace schema

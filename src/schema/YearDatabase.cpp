@@ -7,7 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
 #include "schema/StartingData.h"
 #include "schema/UpgradeStep.h"
 
@@ -45,12 +45,12 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
 {
     QStringList tables;
     for (const auto& row : server.query(QStringLiteral("show tables from ") + kTemplateDatabase).rows)
-        // The kept drawn amounts are counted once the tables are in (below):
+        // The kept tables are counted once the tables are in (below):
         // copied, they would be marked exact without their triggers.
-        if (row.at(0).toString().compare(kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+        if (!IsKeptTable(row.at(0).toString()))
             tables << row.at(0).toString();
     // A step per table copied, one when all are ready to move, one once
-    // they are in with their drawn amounts counted.
+    // they are in with their kept tables counted.
     const int total = static_cast<int>(tables.size()) + 2;
     if (progress)
         progress(0, total);
@@ -93,7 +93,7 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     // Nobody works in the year yet: the lock is granted at once. Should the
     // count fail, the year is summed until the next start counts it.
     try {
-        KeepDrawnAmounts(server, target, 60);
+        KeepTables(server, target, 60);
     } catch (const db::ConnectionLost&) {
         throw;
     } catch (const db::DbError&) {

@@ -1148,20 +1148,26 @@ DROP TEMPORARY TABLE `pocetne_seme`;
 -- Cost categories of compensations ("Popis kategorija naknada troskova") that the rules name by code: the
 -- per diem, lodging and travel of a business trip in the country (02NK to 04NK), the private car (05NK) and
 -- the per diem, lodging and travel abroad (06NK to 08NK), each with its kind and the tax switch set. Their
--- expense accounts and non-taxable amounts are the firm's: it enters them in the list.
+-- expense accounts are the firm's: it enters them in the list. The calculation taxes what lies above a
+-- category's non-taxable amount (per unit in the country, a percentage of the country's per diem abroad), and
+-- lodging and travel paid against their bills are not taxable income: those four start with a non-taxable
+-- amount that covers any bill (999 999 999,99). The per diems' and the car's amounts are the firm's.
 INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `WebPrezentacija`, `Kategorija`,
-    `konto1`, `prekidac`)
-  SELECT 'NaknadeKategorije', p.`Sifra`, p.`SifraGla`, 'NK', p.`Naziv`, p.`Kratko`, p.`Vrsta`, '', 1 FROM (
+    `konto1`, `prekidac`, `m1`)
+  SELECT 'NaknadeKategorije', p.`Sifra`, p.`SifraGla`, 'NK', p.`Naziv`, p.`Kratko`, p.`Vrsta`, '', 1, p.`Neoporezivo`
+  FROM (
     SELECT '02NK' AS `Sifra`, 2 AS `SifraGla`, 'Dnevnica za službeni put u zemlji' AS `Naziv`, 'Dnevnica' AS `Kratko`,
-      'sl. put u zemlji' AS `Vrsta`
-    UNION ALL SELECT '03NK', 3, 'Smeštaj na službenom putu u zemlji', 'Smeštaj', 'sl. put u zemlji'
-    UNION ALL SELECT '04NK', 4, 'Prevoz na službenom putu u zemlji', 'Prevoz', 'sl. put u zemlji'
+      'sl. put u zemlji' AS `Vrsta`, NULL AS `Neoporezivo`
+    UNION ALL SELECT '03NK', 3, 'Smeštaj na službenom putu u zemlji', 'Smeštaj', 'sl. put u zemlji', 999999999.99
+    UNION ALL SELECT '04NK', 4, 'Prevoz na službenom putu u zemlji', 'Prevoz', 'sl. put u zemlji', 999999999.99
     UNION ALL SELECT '05NK', 5, 'Korišćenje privatnog automobila u službene svrhe', 'Privatni automobil',
-      'privatni automobil'
-    UNION ALL SELECT '06NK', 6, 'Dnevnica za službeni put u inostranstvo', 'Devizna dnevnica', 'devizne dnevnice'
+      'privatni automobil', NULL
+    UNION ALL SELECT '06NK', 6, 'Dnevnica za službeni put u inostranstvo', 'Devizna dnevnica', 'devizne dnevnice',
+      NULL
     UNION ALL SELECT '07NK', 7, 'Smeštaj na službenom putu u inostranstvu', 'Smeštaj u inostranstvu',
-      'devizne dnevnice'
-    UNION ALL SELECT '08NK', 8, 'Prevoz na službenom putu u inostranstvu', 'Prevoz u inostranstvu', 'devizne dnevnice'
+      'devizne dnevnice', 999999999.99
+    UNION ALL SELECT '08NK', 8, 'Prevoz na službenom putu u inostranstvu', 'Prevoz u inostranstvu', 'devizne dnevnice',
+      999999999.99
   ) p
   WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'NaknadeKategorije' AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`SifraGla`;

@@ -1762,6 +1762,10 @@ CREATE TABLE `prilogpovuceno` (
   PRIMARY KEY (`BrojZahteva`,`PodRB`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- Whatever writes a line, its commitment line number is stored in the one
+-- form every look-up keys by: "1" and " 1" as "01".
+CREATE TRIGGER `prilogstavke_podrb_bi` BEFORE INSERT ON `prilogstavke` FOR EACH ROW set NEW.`PodRB` = if(NEW.`PodRB` regexp '^ *[0-9]+ *$', concat(if(cast(trim(NEW.`PodRB`) as unsigned) < 10, '0', ''), cast(trim(NEW.`PodRB`) as unsigned)), NEW.`PodRB`);
+CREATE TRIGGER `prilogstavke_podrb_bu` BEFORE UPDATE ON `prilogstavke` FOR EACH ROW set NEW.`PodRB` = if(NEW.`PodRB` regexp '^ *[0-9]+ *$', concat(if(cast(trim(NEW.`PodRB`) as unsigned) < 10, '0', ''), cast(trim(NEW.`PodRB`) as unsigned)), NEW.`PodRB`);
 CREATE TRIGGER `prilogstavke_povuceno_ai` AFTER INSERT ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select NEW.`BrojZahteva`, NEW.`PodRB`, if(mod(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 from dual where NEW.`BrojZahteva` <> '' and NEW.`PodRB` is not null on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
 CREATE TRIGGER `prilogstavke_povuceno_au` AFTER UPDATE ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select x.`BrojZahteva`, x.`PodRB`, x.`Iznos` from (select OLD.`BrojZahteva` as `BrojZahteva`, OLD.`PodRB` as `PodRB`, -if(mod(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 as `Iznos` union all select NEW.`BrojZahteva`, NEW.`PodRB`, if(mod(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 100)) / 100) x where x.`BrojZahteva` <> '' and x.`PodRB` is not null and not (OLD.`BrojZahteva` <=> NEW.`BrojZahteva` and OLD.`PodRB` <=> NEW.`PodRB` and OLD.`Iznos` <=> NEW.`Iznos`) on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
 CREATE TRIGGER `prilogstavke_povuceno_ad` AFTER DELETE ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select OLD.`BrojZahteva`, OLD.`PodRB`, -if(mod(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 from dual where OLD.`BrojZahteva` <> '' and OLD.`PodRB` is not null on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
@@ -2067,6 +2071,11 @@ CREATE TABLE `prilogstavke6` (
   KEY `idx_prilogstavke6_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`),
   KEY `idx_prilogstavke6_budzet_fk` (`IzF`, `FK`, `EK`, `DatPl`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- A change names its commitment line by the line number in one form, as a
+-- payment does (see prilogstavke).
+CREATE TRIGGER `prilogstavke6_podrb_bi` BEFORE INSERT ON `prilogstavke6` FOR EACH ROW set NEW.`PodRB` = if(NEW.`PodRB` regexp '^ *[0-9]+ *$', concat(if(cast(trim(NEW.`PodRB`) as unsigned) < 10, '0', ''), cast(trim(NEW.`PodRB`) as unsigned)), NEW.`PodRB`);
+CREATE TRIGGER `prilogstavke6_podrb_bu` BEFORE UPDATE ON `prilogstavke6` FOR EACH ROW set NEW.`PodRB` = if(NEW.`PodRB` regexp '^ *[0-9]+ *$', concat(if(cast(trim(NEW.`PodRB`) as unsigned) < 10, '0', ''), cast(trim(NEW.`PodRB`) as unsigned)), NEW.`PodRB`);
 
 -- Requests of kind 7: lines.
 CREATE TABLE `prilogstavke7` (
@@ -2728,6 +2737,7 @@ CREATE TABLE `ulplacanja` (
   `overavaDatum` date DEFAULT NULL,
   `Odobrava` varchar(20) DEFAULT NULL,
   `odobravaDatum` date DEFAULT NULL,
+  `PrenetRecord` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `zahtevbroj` (`ZahtevBroj`),
   KEY `idx_ulplacanja_doc` (`RecGla`, `vrsta`),

@@ -11,9 +11,11 @@
 INSERT INTO `kor` (`Record`, `Broj`, `NazivFirme`) VALUES
   (84, 1, '');
 
--- The administrator (role "administrator"): the password is an Argon2id hash.
+-- The administrator (role "administrator"): the password is an Argon2id hash
+-- at the cost the program's login hashes at (19 MiB, two passes), so that the
+-- first start verifies it without the 64 MiB of libsodium's defaults.
 INSERT INTO `korisnici` (`Record`, `KorisnickoIme`, `Sifra`, `ImeIPrezimeKorisnika`, `Rola`, `Administrator`, `SamoSvoje`) VALUES
-  (1, 'admin', '$argon2id$v=19$m=65536,t=2,p=1$giumyKYaQqlwvRzWpSeZ4Q$DlqxMNAN4P+c77szRGPhYvzaNFEESRTOjbURqDg88Oc', 'Administrator', 'administrator', 1, 0);
+  (1, 'admin', '$argon2id$v=19$m=19456,t=2,p=1$w5Lf0/umHLQcmRks9t20QA$zqMjFPdJalqr/LLGFV2/IeYT5tHZfw+WjF8FziTi0Xg', 'Administrator', 'administrator', 1, 0);
 
 -- The main-window components that rights can address: the module buttons
 -- (`Modul` empty, numbered in button order) and the commands of each module.

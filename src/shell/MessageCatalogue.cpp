@@ -1,5 +1,6 @@
 #include "shell/MessageCatalogue.h"
 
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 
 namespace shell {
@@ -184,6 +185,11 @@ QString CodedMessageCaption(int code, const QString& title)
 int ShowCodedMessage(int code, const QString& title, int kind)
 {
     return ShowCodedMessage(code, title, kind, QString());
+}
+
+void ShowCodedMessageAfterUnit(int code, const QString& title, const QString& field)
+{
+    ui::showAfterUnit(CodedMessageText(code, field), CodedMessageCaption(code, title));
 }
 
 QString CodedMessageText(int code, const QString& field)

@@ -54,6 +54,9 @@ int ShowCodedMessage(int code, const QString& title, int kind);
 /// As above, the entry's text followed by a line naming the field it is
 /// about ("Polje: " and the field's caption); without a field, as above.
 int ShowCodedMessage(int code, const QString& title, int kind, const QString& field);
+/// The same box with OK, held back until the caller's unit and locks are
+/// given back (ui::showAfterUnit): for a refusal found under them.
+void ShowCodedMessageAfterUnit(int code, const QString& title, const QString& field = {});
 
 /// As above about several fields: "Polje: " and the one caption, or
 /// "Polja: " and the captions separated by commas.

@@ -379,6 +379,11 @@ void PointCalculationClosingList(db::Dataset* requests, const QString& kind)
     pointRequestList(requests, kind + QStringLiteral("Zatv"));
 }
 
+void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind)
+{
+    pointPostingList(postings, kind + QStringLiteral("Obr"));
+}
+
 void ModuleChoice::BitBtn16Click()
 {
     TPodaciF* p = w_.podaci();

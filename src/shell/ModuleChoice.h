@@ -26,6 +26,10 @@ void PointClosingLists(const std::function<db::Dataset*(const QString&)>& datase
 /// Points the request list of a calculation's closing (`NaknadeZahtZatv`)
 /// at compensation kind `kind`.
 void PointCalculationClosingList(db::Dataset* requests, const QString& kind);
+/// The calculation postings' list (`NaknadeKnj`) pointed at the postings of
+/// calculations of `kind` (the kind + "Obr"), as the older closing view of
+/// that kind lists them.
+void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind);
 
 /// How a module menu installed by a button that asks for a kind is reached:
 /// the button's component name and the entry chosen in its dialog.

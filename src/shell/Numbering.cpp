@@ -277,7 +277,15 @@ void SeriesNumber::claim(db::Dataset& row, const QString& where)
     if (row.state() != db::Dataset::State::Insert)
         return;
     lock_.reset();
-    auto lock = std::make_unique<db::NamedLock>(row.connection(), lockName(row.tableName(), where));
+    std::unique_ptr<db::NamedLock> lock;
+    // A post inside a caller's unit (an import writing many rows) is
+    // committed by that unit, after the dataset's own after-post, which
+    // the unit may hold back: the lock then goes with the unit's commit or
+    // rollback, not with a handler that may never run.
+    if (row.connection().unitOpen() && !row.connection().autoCommit())
+        db::NamedLock::holdForTransaction(row.connection(), lockName(row.tableName(), where));
+    else
+        lock = std::make_unique<db::NamedLock>(row.connection(), lockName(row.tableName(), where));
     db::Field& number = row.field(column_);
     if (given_ && !number.isNull() && number.asInteger() == *given_) {
         const QString taken = QStringLiteral("select count(*) from ") + tableSql(row.tableName()) + QStringLiteral(" T\n")

@@ -118,7 +118,8 @@ qint64 FirstRequestNumber(const QString& requestPrefix);
 /// now, gives the row the next number; the lock is held until the row is
 /// committed (release() after the commit of AfterPost, or when the post
 /// failed or was cancelled), so the next workstation reads the committed
-/// row. A number the user typed in place of the program's is left as it is:
+/// row; a row posted inside a caller's db::Transaction holds it for that
+/// transaction, which commits the row. A number the user typed in place of the program's is left as it is:
 /// the table's unique key and PostWithRecovery (question 1021) decide.
 ///
 /// @code

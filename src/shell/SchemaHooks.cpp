@@ -3,12 +3,13 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
-#include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
 #include "schema/FirstRun.h"
 #include "schema/StartingData.h"
 #include "schema/Upgrade.h"
 #include "schema/YearColumns.h"
 #include "schema/YearIndexes.h"
+#include "schema/YearTableEngines.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -21,7 +22,15 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
     if (!schema::UpgradeDatabase(podaci.MySql, policy))
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
-    schema::KeepDrawnAmountsEverywhere(podaci.MySql);
+    // Tables without transactions first: what is kept over them is counted
+    // again once they have them.
+    if (const schema::YearEngineConversion engines = schema::MakeYearTablesTransactional(podaci.MySql);
+        !engines.refused.isEmpty()) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(schema::YearEnginesRefusedMessage(engines.refused));
+    }
+    schema::KeepTablesEverywhere(podaci.MySql);
+    schema::AddMissingYearColumns(podaci.MySql);
     schema::WidenYearColumns(podaci.MySql);
     try {
         schema::AddMissingStartingData(podaci.MySql);

@@ -11,9 +11,10 @@ namespace shell {
 /// `MySql` (schema::UpgradeDatabase with the policy's edition, so that the
 /// standard edition reads and writes its own counters), then adds the
 /// search indexes that years of earlier versions lack
-/// (schema::AddMissingYearIndexes) and widens the text columns they hold
-/// narrower than the fresh schema (schema::WidenYearColumns). False when the program is older than its
-/// database.
+/// (schema::AddMissingYearIndexes), the columns they lack
+/// (schema::AddMissingYearColumns), and widens the text columns they hold
+/// narrower than the fresh schema (schema::WidenYearColumns). False when the
+/// program is older than its database.
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy);
 
 /// The first-run hook of the start-up, on a server without the catalogue:

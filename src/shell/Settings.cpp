@@ -10,6 +10,7 @@ namespace shell {
 namespace {
 
 const QString kServer = QStringLiteral("server");
+const QString kProgram = QStringLiteral("program");
 
 QString keyOf(const QString& section, const QString& key)
 {
@@ -72,6 +73,19 @@ bool Settings::contains(const QString& section, const QString& key) const
 {
     const QSettings ini(path_, QSettings::IniFormat);
     return ini.contains(keyOf(section, key));
+}
+
+QString Settings::programFolder() const
+{
+    const QString folder = value(kProgram, QStringLiteral("folder")).trimmed();
+    if (!folder.isEmpty())
+        return QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    return QCoreApplication::applicationDirPath();
+}
+
+void Settings::setProgramFolder(const QString& folder)
+{
+    setValue(kProgram, QStringLiteral("folder"), folder);
 }
 
 QString Settings::serverName() const

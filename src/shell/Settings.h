@@ -15,6 +15,12 @@ namespace shell {
 /// | `password`        | none: without the key no password is configured  |
 /// | `master_password` | none: without the key there is no master login    |
 ///
+/// and section `program`:
+///
+/// | key      | default                                                     |
+/// |----------|-------------------------------------------------------------|
+/// | `folder` | the folder of the running program (the installation folder) |
+///
 /// Neither password is in the program. The installation (scripts/run.sh)
 /// writes the server's password (the one it set up the private server with)
 /// into this owner-only file, and no master password: that is the
@@ -47,6 +53,14 @@ public:
     explicit Settings(QString path = {});
 
     QString path() const { return path_; }
+
+    /// The program's folder: where the program's own files lie (the
+    /// statement and tax-form templates, the foreign-pay Access template)
+    /// and where its export folders are made. Key `folder` of section
+    /// `program` when it is set, else the folder of the running program;
+    /// never the folder of this file, which BRENVIK_INI may put anywhere.
+    QString programFolder() const;
+    void setProgramFolder(const QString& folder);
 
     /// Host name or address of the database server; empty when not set.
     QString serverName() const;

@@ -235,7 +235,7 @@ void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const 
         if (d->active())
             podaci.RefreshKeepPosition(*d);
     if (options.variant == OpeningBalanceOptions::Variant::Client) {
-        const QString folder = QFileInfo(podaci.settings().path()).absolutePath();
+        const QString folder = podaci.settings().programFolder();
         if (!admin::WriteCp1250Lines(QDir(folder).filePath(kMissingAccountsFile), result.newAccounts))
             ui::showMessage(u"Greska: spisak racuna nije moguce upisati u folder "_s + QDir::toNativeSeparators(folder));
     }

@@ -15,6 +15,7 @@
 #include "requests/data/RequestImportPreparation.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -498,7 +499,7 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
             const int sub = c.scalar(u"select coalesce(max(rednibroj),0)+1 from prilogstavke5 where recfin="_s
                                      + QString::number(commitmentKey))
                                 .toInt();
-            const QString subNumber = QString::number(sub).rightJustified(2, u'0');
+            const QString subNumber = schema::CommitmentLineText(sub);
             c.exec(u"insert into prilogstavke(recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, "
                    "zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB, datumplacanja, datpl) values("_s
                    + QString::number(payment.key) + u", "_s + QString::number(payment.nextLine) + u", '0000', "_s

@@ -13,6 +13,7 @@
 #include "platform/office/CellAddress.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Numbering.h"
@@ -422,6 +423,8 @@ void ImportRestitutionClaims(shell::TPodaciF& podaci)
         if (d)
             datasets.push_back(d);
     {
+        // A refusal of the unit is said once the lock is given back.
+        ui::MessagesAfterUnit messages;
         db::NamedLock lock(c, shell::SeriesNumber::lockName(u"zaposleni"_s, kPartners));
         if (!admin::ImportAsOneUnit(podaci, datasets, [&] { WriteRestitutionClaims(c, claims); }))
             return;

@@ -137,7 +137,7 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
 
 QString ProgramFolder(shell::TPodaciF& podaci)
 {
-    return QFileInfo(podaci.settings().path()).absolutePath();
+    return podaci.settings().programFolder();
 }
 
 report::PageDocument LayOutStatementForm(shell::TPodaciF& podaci, const QString& statements,

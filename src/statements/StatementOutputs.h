@@ -16,7 +16,7 @@ class TGlavnaF;
 namespace statements {
 
 /// The program's folder, where the statement templates are and the
-/// exported workbooks go: the folder of the workstation's settings file.
+/// exported workbooks go (shell::Settings::programFolder).
 QString ProgramFolder(shell::TPodaciF& podaci);
 
 /// Lays out the printed statement ("IZVEŠTAJ O IZVRŠENJU BUDŽETA"): the

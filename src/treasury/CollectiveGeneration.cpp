@@ -7,6 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
@@ -192,6 +193,8 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     const QDate today = requests::Today(podaci);
     const QDateTime created(today, QTime(0, 0));
 
+    // What is refused under the locks is said once they are given back.
+    ui::MessagesAfterUnit messages;
     // The numbering locks are held until after the commit (the objects are
     // destroyed after `unit`).
     requests::CommandNumbers commitmentNumbers(podaci, requests::Kind(5).headerTable);
@@ -200,7 +203,7 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     // The standard edition starts no subsidiary order once the year is
     // closed; the closing journal is written under the book's lock held here.
     if (!programBudget && requests::SubsidiaryLedgerIsClosed(c)) {
-        ui::showMessage(requests::kLedgerClosedMessage);
+        ui::showAfterUnit(requests::kLedgerClosedMessage);
         throw db::Abort();
     }
     db::Transaction unit(c);
@@ -233,11 +236,11 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
         const int serial = Cell(line, 0, u"intRB"_s).toInt();
         const QString modelText = text(line, u"strModel"_s).trimmed();
         if (!shell::IsInteger(modelText)) {
-            ui::showMessage(ModelRefusal(serial));
+            ui::showAfterUnit(ModelRefusal(serial));
             throw db::Abort();
         }
         if (!shell::IsInteger(text(line, u"strIzF_Sifra"_s))) {
-            ui::showMessage(kSourceFormat);
+            ui::showAfterUnit(kSourceFormat);
             throw db::Abort();
         }
         const QString recipient = text(line, u"strPrimalac_Sifra"_s);

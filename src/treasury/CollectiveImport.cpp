@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/entry/GenerationParamsDialog.h"
@@ -190,17 +191,19 @@ void CarryOverCollectiveConfig(shell::TPodaciF& podaci)
         return u"kor"_s + QString::number(s.ActiveFirmNumber) + u"god"_s + QString::number(year);
     };
     {
+        // A refusal waits for the lock's end.
+        ui::MessagesAfterUnit messages;
         // Two workstations copying at once: the second finds the lines of the first.
         db::NamedLock lock(c, u"zpzbirni_konfig carry-over"_s);
         db::Transaction unit(c);
         if (c.scalar(u"select count(*) from zpzbirni_konfig"_s).toLongLong() != 0) {
-            ui::showMessage(kAlreadyCarried);
+            ui::showAfterUnit(kAlreadyCarried);
             return;
         }
         // Named in the statement below, a missing year would reach the user
         // as the server's own words.
         if (!db::DatabaseExists(c, database(s.ActiveYear - 1))) {
-            ui::showMessage(u"Baza podataka poslovne godine ["_s + QString::number(s.ActiveYear - 1)
+            ui::showAfterUnit(u"Baza podataka poslovne godine ["_s + QString::number(s.ActiveYear - 1)
                             + u"] ne postoji.\r\nOperacija otkazana."_s);
             return;
         }

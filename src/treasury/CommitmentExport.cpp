@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/core/Transliteration.h"
 #include "treasury/PaymentExport.h"
@@ -183,14 +184,13 @@ namespace {
 
 /// Writes the file and records the requests written into it: their items,
 /// `blnTrezor` and the urgent stamps of their lines.
-ExportOutcome writeAndRecord(db::Connection& budzet, const ExportContext& context, const ExportRow& row,
-                             ExportFolderKind folderKind, const QString& extension, const XmlLines& lines,
+ExportOutcome writeAndRecord(db::Connection& budzet, const ExportRun& run, const XmlLines& lines,
                              const std::vector<const CommitmentRequest*>& done, const ExportOptions& options)
 {
     const QString urgent = options.urgent ? u"1"_s : u"0"_s;
+    const ExportRow& row = run.row;
     return WriteAndRecord(
-        budzet, context, ExportLog::Commitments, row, folderKind, u"COM"_s, extension, lines.bytes(),
-        static_cast<int>(done.size()), [&](qint64 itemNumber) {
+        budzet, ExportLog::Commitments, run, lines.bytes(), static_cast<int>(done.size()), [&](qint64 itemNumber) {
             for (const CommitmentRequest* r : done) {
                 budzet.exec(u"insert into export_obavezastavke (strSifraZahteva, intEksport_Obaveza_ID, intRB, "
                             "blnHitno, dattimCreated, dattimDokument) values ("_s
@@ -212,37 +212,55 @@ ExportOutcome ExportBatchCommitments(db::Connection& budzet, const ExportContext
 {
     if (RefuseWithoutDirectUserCode(context))
         return {ExportStatus::Refused, {}, 0};
-    const db::NamedLock lock(budzet, ExportLogLockName(ExportLog::Commitments));
-    const ExportRow row = ClaimExportRow(budzet, ExportLog::Commitments, exportRecord);
-    const std::vector<CommitmentRequest> requests = ReadCommitmentRequests(budzet, requestRecords);
-
-    CommitmentBatch batch;
-    batch.orgCode = context.orgCode;
-    batch.withPayableEconomicCode = context.isProgramBudget();
+    ExportOutcome refused;
+    refused.status = ExportStatus::Refused;
+    // The batch of `requests`, or the refusal of those that cannot go out: a
+    // file without them would go to the Treasury while the run is undone,
+    // so nothing is written and nothing is recorded.
     std::vector<const CommitmentRequest*> done;
-    QString leftOut;
-    for (const CommitmentRequest& r : requests) {
-        bool identified = true;
-        Commitment com = BatchCommitmentOf(r, context, options, &identified);
-        if (!identified) {
-            leftOut += u"Zahtev pod šifrom "_s + com.externalId + u"\r\n"_s;
-            continue;
+    const auto batchOf = [&](const std::vector<CommitmentRequest>& requests, QString& refusal) {
+        CommitmentBatch batch;
+        batch.orgCode = context.orgCode;
+        batch.withPayableEconomicCode = context.isProgramBudget();
+        done.clear();
+        QString leftOut;
+        for (const CommitmentRequest& r : requests) {
+            bool identified = true;
+            Commitment com = BatchCommitmentOf(r, context, options, &identified);
+            if (!identified) {
+                leftOut += u"Zahtev pod šifrom "_s + com.externalId + u"\r\n"_s;
+                continue;
+            }
+            batch.commitments.push_back(std::move(com));
+            done.push_back(&r);
         }
-        batch.commitments.push_back(std::move(com));
-        done.push_back(&r);
-    }
-    if (!leftOut.isEmpty()) {
-        // A file without these requests would go to the Treasury while the
-        // run is undone: nothing is written and nothing is recorded.
-        ui::showMessage(leftOut
-                        + u"Sledeće greške:\r\nili PIB primaoca nije unesen\r\nili matični broj fizičkog lica nije "
-                          "unesen\r\nili šifra organizacije budžetske organizacije nije unesena"_s);
-        ExportOutcome refused;
-        refused.status = ExportStatus::Refused;
+        if (!leftOut.isEmpty())
+            refusal = leftOut
+                + u"Sledeće greške:\r\nili PIB primaoca nije unesen\r\nili matični broj fizičkog lica nije "
+                  "unesen\r\nili šifra organizacije budžetske organizacije nije unesena"_s;
+        return batch;
+    };
+    // Refused before the file is asked for, and checked again under the
+    // log's lock, where the refusal waits for the lock's end.
+    QString refusal;
+    batchOf(ReadCommitmentRequests(budzet, requestRecords), refusal);
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
         return refused;
     }
-    return writeAndRecord(budzet, context, row, ExportFolderKind::Commitments,
-                          context.isProgramBudget() ? u".xml"_s : u".XML"_s, BatchCommitments(batch), done, options);
+    ui::MessagesAfterUnit messages;
+    const ExportRun run = StartExportRun(budzet, context, ExportLog::Commitments, exportRecord,
+                                         ExportFolderKind::Commitments, u"COM"_s,
+                                         context.isProgramBudget() ? u".xml"_s : u".XML"_s);
+    if (run.path.isEmpty())
+        return {};
+    const std::vector<CommitmentRequest> requests = ReadCommitmentRequests(budzet, requestRecords);
+    const CommitmentBatch batch = batchOf(requests, refusal);
+    if (!refusal.isEmpty()) {
+        ui::showAfterUnit(refusal);
+        return refused;
+    }
+    return writeAndRecord(budzet, run, BatchCommitments(batch), done, options);
 }
 
 namespace {
@@ -305,11 +323,11 @@ ExportOutcome ExportSpiriCommitments(db::Connection& budzet, const ExportContext
     }
     const bool po07 = options.reasonCode == u"PO07"_s;
 
-    const db::NamedLock lock(budzet, ExportLogLockName(ExportLog::Commitments));
-    const ExportRow row = ClaimExportRow(budzet, ExportLog::Commitments, exportRecord);
-    const std::vector<CommitmentRequest> requests = ReadCommitmentRequests(budzet, requestRecords);
-
-    if (po07) {
+    // Under PO07 every commitment goes with its complete payment request:
+    // the refusal of `requests` that do not, empty when they all do.
+    const auto refusalOf = [&](const std::vector<CommitmentRequest>& requests) {
+        if (!po07)
+            return QString();
         QString errors;
         QString withoutPayment;
         for (const CommitmentRequest& r : requests) {
@@ -328,16 +346,29 @@ ExportOutcome ExportSpiriCommitments(db::Connection& budzet, const ExportContext
             if (needsReference(p.paymentCode) && p.reference.isEmpty())
                 errors += head + u"Za sifre placanja 240,242,244,247,248,249,254 obavezan je BOP (poziv na broj).\r\n"_s;
         }
-        if (!errors.isEmpty()) {
-            ui::showMessage(errors + u"Operacija otkazana."_s);
-            return refused;
-        }
-        if (!withoutPayment.isEmpty()) {
-            ui::showMessage(u"Zahtev za preuzetu obavezu "_s + withoutPayment
-                            + u" nema kreiran zahtev za placanje preuzete obaveze.\r\nUkoliko koristite PO07 obavezan "
-                              "je zahtev za placanje.\r\nOperacija otkazana."_s);
-            return refused;
-        }
+        if (!errors.isEmpty())
+            return errors + u"Operacija otkazana."_s;
+        if (!withoutPayment.isEmpty())
+            return u"Zahtev za preuzetu obavezu "_s + withoutPayment
+                   + u" nema kreiran zahtev za placanje preuzete obaveze.\r\nUkoliko koristite PO07 obavezan "
+                     "je zahtev za placanje.\r\nOperacija otkazana."_s;
+        return QString();
+    };
+    // Refused before the file is asked for, and checked again under the
+    // log's lock, where the refusal waits for the lock's end.
+    if (const QString refusal = refusalOf(ReadCommitmentRequests(budzet, requestRecords)); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return refused;
+    }
+    ui::MessagesAfterUnit messages;
+    const ExportRun run = StartExportRun(budzet, context, ExportLog::Commitments, exportRecord,
+                                         ExportFolderKind::SpiriCommitments, u"COM"_s, u".xml"_s);
+    if (run.path.isEmpty())
+        return {};
+    const std::vector<CommitmentRequest> requests = ReadCommitmentRequests(budzet, requestRecords);
+    if (const QString refusal = refusalOf(requests); !refusal.isEmpty()) {
+        ui::showAfterUnit(refusal);
+        return refused;
     }
 
     SpiriFile file;
@@ -393,8 +424,7 @@ ExportOutcome ExportSpiriCommitments(db::Connection& budzet, const ExportContext
         file.commitments.push_back(std::move(c));
         done.push_back(&r);
     }
-    return writeAndRecord(budzet, context, row, ExportFolderKind::SpiriCommitments, u".xml"_s, SpiriCommitments(file),
-                          done, options);
+    return writeAndRecord(budzet, run, SpiriCommitments(file), done, options);
 }
 
 } // namespace treasury

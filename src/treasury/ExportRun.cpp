@@ -1,6 +1,7 @@
 #include "treasury/ExportRun.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +33,7 @@ ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition)
     ExportContext c;
     c.edition = edition;
     c.activeYear = podaci.session().ActiveYear;
-    c.programFolder = QFileInfo(podaci.settings().path()).absolutePath();
+    c.programFolder = podaci.settings().programFolder();
     const db::ResultSet firm = podaci.konfig.query(
         u"select SifraDir, strProgram, strSufiksEksport from kor where Broj="_s
         + db::sql::integer(podaci.session().ActiveFirmNumber));
@@ -186,19 +188,41 @@ void FinishInterruptedExports(db::Connection& budzet, const ExportContext& conte
     }
 }
 
-ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
-                             const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
-                             const QString& extension, const QByteArray& bytes, int requestCount,
-                             const std::function<void(qint64 firstItemNumber)>& recordRequests)
+ExportRun::ExportRun() = default;
+ExportRun::ExportRun(ExportRun&&) noexcept = default;
+ExportRun::~ExportRun() = default;
+
+ExportRun StartExportRun(db::Connection& budzet, const ExportContext& context, ExportLog log, qint64 record,
+                         ExportFolderKind folderKind, const QString& prefix, const QString& extension)
+{
+    const auto fileOf = [&](const ExportRow& row) {
+        return std::pair{ExportFolder(context.programFolder, folderKind, row.created),
+                         ExportFileName(prefix, row.created, context.userCode, row.dailyNumber, context.suffix,
+                                        extension)};
+    };
+    ExportRun run;
+    ExportRow seen = ClaimExportRow(budzet, log, record);
+    for (;;) {
+        const auto [folder, name] = fileOf(seen);
+        run.path = ChooseExportPath(context, folder, name);
+        if (run.path.isEmpty())
+            return run;
+        run.lock = std::make_unique<db::NamedLock>(budzet, ExportLogLockName(log));
+        FinishInterruptedExports(budzet, context, log);
+        run.row = ClaimExportRow(budzet, log, record);
+        if (fileOf(run.row) == fileOf(seen))
+            return run;
+        run.lock.reset();
+        seen = run.row;
+    }
+}
+
+ExportOutcome WriteAndRecord(db::Connection& budzet, ExportLog log, const ExportRun& run, const QByteArray& bytes,
+                             int requestCount, const std::function<void(qint64 firstItemNumber)>& recordRequests)
 {
     ExportOutcome outcome;
-    FinishInterruptedExports(budzet, context, log);
-    const QString folder = ExportFolder(context.programFolder, folderKind, row.created);
-    const QString name =
-        ExportFileName(prefix, row.created, context.userCode, row.dailyNumber, context.suffix, extension);
-    outcome.path = ChooseExportPath(context, folder, name);
-    if (outcome.path.isEmpty())
-        return outcome;
+    const ExportRow& row = run.row;
+    outcome.path = run.path;
     // The file is complete under its unfinished name before anything is
     // stamped, and gets its own name only after the stamp is committed: a
     // run that dies in between leaves no file a user could send without its

@@ -9,10 +9,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
 class Connection;
+class NamedLock;
 struct ResultSet;
 }
 namespace shell {
@@ -42,7 +44,7 @@ struct ExportContext {
 
 /// Reads the context of the logged-in session: the active firm's row of
 /// `kor` and the options row on the catalogue connection, the year from
-/// the session; the program folder is the folder of the settings file.
+/// the session; the program folder is shell::Settings::programFolder.
 /// Throws db::DbError.
 ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition);
 
@@ -101,6 +103,30 @@ void StoreDailyNumber(db::Connection& budzet, ExportLog log, const ExportRow& ro
 /// on `budzet` for the whole run: numbering, file, marks).
 QString ExportLogLockName(ExportLog log);
 
+/// A run of a log, started: its lock, held to the run's end, the export row
+/// claimed under it and the path its file goes to.
+struct ExportRun {
+    std::unique_ptr<db::NamedLock> lock;
+    ExportRow row;
+    QString path; ///< empty: the user cancelled, and no lock is held
+    ExportRun();
+    ExportRun(ExportRun&&) noexcept;
+    ~ExportRun();
+};
+
+/// Starts a run of `log` for the export row `record`: the file's path is
+/// chosen first, with no lock held, since the user may take his time over
+/// the save dialog and the question whether an existing file is replaced
+/// (ChooseExportPath, for the folder and name of the row's date and daily
+/// number as they read now); then the log's lock is taken, what an
+/// interrupted run left is finished or undone (FinishInterruptedExports)
+/// and the row is claimed (ClaimExportRow). When the number claimed names
+/// another file than the one chosen (another workstation's run took the
+/// number meanwhile), the lock is given back and the path asked again.
+/// Throws as ClaimExportRow and FinishInterruptedExports.
+ExportRun StartExportRun(db::Connection& budzet, const ExportContext& context, ExportLog log, qint64 record,
+                         ExportFolderKind folderKind, const QString& prefix, const QString& extension);
+
 /// The path the file goes to: the built folder and name, or, when the
 /// context asks for a file name, the save dialog's choice (starting in the
 /// desktop folder with the built name; ".xml" added only when missing).
@@ -108,20 +134,16 @@ QString ExportLogLockName(ExportLog log);
 /// it. Empty when the user cancelled either.
 QString ChooseExportPath(const ExportContext& context, const QString& folder, const QString& name);
 
-/// The end of every run once its file is built: what an interrupted run
-/// left is finished or undone (FinishInterruptedExports), the folder and
-/// name from the export row's date and daily number, the path confirmed by
-/// the user (ChooseExportPath; Cancelled when refused), the file written
-/// whole under its unfinished name (WriteExportFile); then one transaction
-/// stores the row's daily number when it changed, runs `recordRequests` with
-/// the first free item number (items, marks) and, when `requestCount` is not
-/// 0, the row's folder and file name; after the commit the file gets its
-/// name. A file error or a database error reaches the caller with nothing
-/// recorded and no file left.
-ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
-                             const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
-                             const QString& extension, const QByteArray& bytes, int requestCount,
-                             const std::function<void(qint64 firstItemNumber)>& recordRequests);
+/// The end of every run once its file is built (StartExportRun has chosen
+/// its path and holds the log's lock): the file written whole under its
+/// unfinished name (WriteExportFile); then one transaction stores the row's
+/// daily number when it changed, runs `recordRequests` with the first free
+/// item number (items, marks) and, when `requestCount` is not 0, the row's
+/// folder and file name; after the commit the file gets its name. A file
+/// error or a database error reaches the caller with nothing recorded and
+/// no file left.
+ExportOutcome WriteAndRecord(db::Connection& budzet, ExportLog log, const ExportRun& run, const QByteArray& bytes,
+                             int requestCount, const std::function<void(qint64 firstItemNumber)>& recordRequests);
 
 /// The moments of a run between its file and its stamp, in order: the file
 /// complete under its unfinished name, the requests stamped (not yet

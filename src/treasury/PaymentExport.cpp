@@ -73,8 +73,12 @@ ExportOutcome ExportBatchPayments(db::Connection& budzet, const ExportContext& c
 {
     if (RefuseWithoutDirectUserCode(context))
         return {ExportStatus::Refused, {}, 0};
-    const db::NamedLock lock(budzet, ExportLogLockName(ExportLog::Payments));
-    const ExportRow row = ClaimExportRow(budzet, ExportLog::Payments, exportRecord);
+    const QString extension = context.isProgramBudget() ? u".xml"_s : u".XML"_s;
+    const ExportRun run = StartExportRun(budzet, context, ExportLog::Payments, exportRecord,
+                                         ExportFolderKind::Payments, u"PSO"_s, extension);
+    if (run.path.isEmpty())
+        return {};
+    const ExportRow& row = run.row;
     const std::vector<PaymentRequest> requests = ReadPaymentRequests(budzet, requestRecords);
 
     PaymentBatch batch;
@@ -83,9 +87,8 @@ ExportOutcome ExportBatchPayments(db::Connection& budzet, const ExportContext& c
         batch.payments.push_back(BatchPaymentOf(r, context, options));
 
     return WriteAndRecord(
-        budzet, context, ExportLog::Payments, row, ExportFolderKind::Payments, u"PSO"_s,
-        context.isProgramBudget() ? u".xml"_s : u".XML"_s, BatchPayments(batch).bytes(),
-        static_cast<int>(requests.size()), [&](qint64 itemNumber) {
+        budzet, ExportLog::Payments, run, BatchPayments(batch).bytes(), static_cast<int>(requests.size()),
+        [&](qint64 itemNumber) {
             for (const PaymentRequest& r : requests) {
                 budzet.exec(u"insert into export_placanjestavke (strSifraZahteva, intEksport_Placanje_ID, intRB) "
                             "values ("_s

@@ -12,6 +12,8 @@
 #include <QDir>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -152,15 +154,7 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
         return outcome;
     }
     budzet.ensureConnected();
-    const db::NamedLock lock(budzet, u"treasury.restitucijastavke"_s);
-    const RestitutionConfig config = ReadRestitutionConfig(budzet);
-    qint64 number = lastNumber(budzet, config.prefix);
-    std::vector<Item> items = candidates(budzet, config.perFile);
-    for (Item& i : items)
-        i.number = QString::number(++number);
-
     const QDate day = input.invoiceDate;
-    const LineClassification codes = codesOf(config, input);
     const QString comFolder = ExportFolder(context.programFolder, ExportFolderKind::Commitments, day);
     const QString payFolder = ExportFolder(context.programFolder, ExportFolderKind::Payments, day);
     const QString spiriFolder = ExportFolder(context.programFolder, ExportFolderKind::SpiriCommitments, day);
@@ -171,7 +165,30 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
     const QString spiriName =
         ExportFileName(u"Restitucija_COM"_s, day, context.orgCode, input.fileNumber, context.suffix, u".xml"_s);
 
-    // The files: (folder, name, bytes), in the order they are saved.
+    // Every path is settled before the first byte is written, so a refusal
+    // of the second leaves no half export behind; and before the lock of
+    // the claims' numbers, so that no other workstation waits while the
+    // user chooses a file or answers whether one is replaced.
+    const std::vector<std::pair<QString, QString>> places =
+        spiri ? std::vector<std::pair<QString, QString>>{{spiriFolder, spiriName}}
+              : std::vector<std::pair<QString, QString>>{{comFolder, comName}, {payFolder, payName}};
+    QStringList paths;
+    for (const auto& [folder, name] : places) {
+        const QString path = ChooseExportPath(context, folder, name);
+        if (path.isEmpty())
+            return outcome;
+        paths << path;
+    }
+
+    const db::NamedLock lock(budzet, u"treasury.restitucijastavke"_s);
+    const RestitutionConfig config = ReadRestitutionConfig(budzet);
+    qint64 number = lastNumber(budzet, config.prefix);
+    std::vector<Item> items = candidates(budzet, config.perFile);
+    for (Item& i : items)
+        i.number = QString::number(++number);
+    const LineClassification codes = codesOf(config, input);
+
+    // The files: (folder, name, bytes), in the order of `places`.
     struct File {
         QString folder, name;
         QByteArray bytes;
@@ -266,15 +283,6 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
         stamp = fullName(comFolder, comName) + u" - "_s + fullName(payFolder, payName);
     }
 
-    // Every path is settled before the first byte is written: a refusal of
-    // the second leaves no half export behind.
-    QStringList paths;
-    for (const File& f : files) {
-        const QString path = ChooseExportPath(context, f.folder, f.name);
-        if (path.isEmpty())
-            return outcome;
-        paths << path;
-    }
     for (size_t f = 0; f < files.size(); ++f)
         WriteExportFile(paths[static_cast<int>(f)], files[f].bytes);
 

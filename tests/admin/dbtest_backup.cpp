@@ -3,6 +3,7 @@
 // cut off, a restore killed half-way, and the archive window.
 
 #include "testutil/PodaciWorld.h"
+#include "testutil/ForkedWork.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
@@ -83,24 +84,6 @@ mode_t fileMode(const QString& path)
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_mode & 0777;
-}
-
-/// Runs `work` in a child process and returns its wait status.
-int inChildProcess(const std::function<void()>& work)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            ::_exit(3);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
 }
 
 class BackupTest : public PodaciWorld {
@@ -322,8 +305,8 @@ TEST_F(BackupTest, ARestoredYearKeepsWhatItsRequestsDrawOnEachCommitmentLine)
         restore(file, inPlace);
         EXPECT_EQ(drawn(), 125050);
         EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where "
-                                       "trigger_schema='kor1god2024' and event_object_table='prilogstavke'")),
-                  3);
+                                       "trigger_schema='kor1god2024'")),
+                  static_cast<qint64>(schema::DrawnAmountsTable().triggers.size()));
         admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, Iznos) values "
                                   "(2, '000007', '01', 99.5)"));
         EXPECT_EQ(drawn(), 135000) << "a line written after the restore is kept";
@@ -956,7 +939,7 @@ TEST_F(BackupTest, ARestoreKilledPartWayCanBeRepeatedAndEndsAsAnUninterruptedOne
         admin.exec(QStringLiteral("insert into Kor1God2024.awkward (t) values ('changed since')"));
         if (k.yearDeleted)
             deleteYear();
-        const int status = inChildProcess([&] {
+        const int status = testutil::InChildProcess([&] {
             admin::BackupRestore r(testutil::serverParams());
             r.replaceExisting = [](const QString&) { return true; };
             r.onProgress = [&](const admin::RestoreProgress& p) {

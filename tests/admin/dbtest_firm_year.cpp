@@ -294,7 +294,7 @@ TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQ
 {
     // The request lines and their kept drawn amounts, mark and all, as a
     // full template has them.
-    for (const char* t : {"prilogstavke", "prilogpovuceno"})
+    for (const char* t : {"prilogstavke", "prilogstavke6", "prilogpovuceno"})
         admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(QLatin1String(t)));
     admin.exec(QStringLiteral("insert into praznagodina.prilogpovuceno select * from Kor1God2024.prilogpovuceno"));
     Workstation& w = administrator();

@@ -158,9 +158,14 @@ protected:
                    .arg(QString::fromLatin1(account)));
     }
 
-    /// The foreign-pay calculation 9 with one net order of 1 000,00.
+    /// The foreign-pay calculation 9 with one net order of 1 000,00, paid
+    /// to the bank NBS1 of the general constants.
     void foreignPay()
     {
+        inYear(u"insert into devplate_konst (strVrsta, strNBS_Sifra, strNBC_PozivNaBroj) values ('DevZarKonst', 'NBS1',"
+               " '97-555')"_s);
+        inYear(u"insert into zaposleni (Status, Sifra, Naziv, ZiroRacun) values ('Banke', 'NBS1', 'Narodna banka',"
+               " '908-1-11')"_s);
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, "
                "strOdobravaSifra, strOveravaSifra, blnZahtevi) values (9, 3, '2024-06-30', '2024-07-15', 5, 'O1', "
                "'V1', 0)"_s);
@@ -290,12 +295,13 @@ TEST_F(GeneratedRequestRefusals, EveryGeneratorRefusesAMissingRecipientAccountOr
         {"foreign pay",
          [this] { return payroll::GenerateForeignPayRequests(**w, 9, kEdition) > 0; },
          "select coalesce(blnZahtevi, 0) from devzar_zagl where Record=9",
-         {{"the order's recipient", "update devzar_izv_virmani set strPrimaoc_Sifra=''",
-           "update devzar_izv_virmani set strPrimaoc_Sifra='NBS1'",
-           composed(u"Nije unesen primalac naloga: nalozi za plaćanje obračuna br. 3."_s)},
-          {"the order's account", "update devzar_izv_virmani set strRacun=NULL",
-           "update devzar_izv_virmani set strRacun='908-1-11'",
-           composed(u"Primalac naloga [NBS1] nema račun: nalozi za plaćanje obračuna br. 3."_s)}}},
+         {{"the bank of the net pay", "update devplate_konst set strNBS_Sifra=''",
+           "update devplate_konst set strNBS_Sifra='NBS1'",
+           composed(u"Nije unesen primalac neto zarade (banka): „Devizne zarade” → „Sifarnici” → „Konstante (opste)”, "
+                    "polje „NBS:”."_s)},
+          {"its account", "update zaposleni set ZiroRacun=NULL where Sifra='NBS1'",
+           "update zaposleni set ZiroRacun='908-1-11' where Sifra='NBS1'",
+           composed(u"Primalac neto zarade (banka) [NBS1] nema račun: „Pomocni sifarnici” → „Popis banaka”."_s)}}},
     };
 
     // What a window does with a generation: a refusal its step throws is

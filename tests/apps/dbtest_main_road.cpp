@@ -52,7 +52,7 @@ TEST_P(MainRoad, FirstRunFirstLoginAndTheBudgetFrameAsksForItsCodeLists)
         if (pb) {
             p.expectMessage();
             entry->trigger();
-            EXPECT_TRUE(p.prompts.back().text.contains(u"„Sifre programa”"_s)) << p.prompts.back().text.toStdString();
+            EXPECT_TRUE(p.prompts.back().text.contains(u"„Programi”"_s)) << p.prompts.back().text.toStdString();
         } else {
             p.expectInput(std::nullopt);
             entry->trigger();

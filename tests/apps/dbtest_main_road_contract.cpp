@@ -4,7 +4,9 @@
 // and of the measure picked beside their fields, the lowest amount that
 // needs a commitment and the single commitment set in the options window, a
 // commitment on the contracts' account entered and locked, the kind of work
-// contract entered in its list; then a work contract calculated in its
+// contract entered in its list, each where the work contract's window sends
+// a newcomer (its empty list of kinds and its "Novi" name the list of kinds,
+// then the rates of the constants); then a work contract calculated in its
 // window, its requests generated with the commitment chosen for every
 // request above the limit as a user answers the chooser, the calculation
 // posted and its payment posted.
@@ -58,7 +60,7 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
     const bool pb = beginTheRoad(p);
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
-    QString calculated, commitment;
+    QString calculated, commitment, kindHint, kindHintAfter, kindRefusal, ratesRefusal;
     QStringList offered;
     int chooserCount = 0;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
@@ -69,6 +71,29 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
         const QString person = enterContractPerson(p, window);
         if (::testing::Test::HasFatalFailure() || person.isEmpty())
             return 0;
+        // The window of work contracts in a new year: no contract kind, and
+        // the year's contract constants without their rates.
+        const auto tryNewWorkContract = [&](QString& hint) {
+            window.SwitchModule(nullptr, window.menu(u"UgovorDelo"_s));
+            run(window, u"MenuItem13"_s);
+            auto* form = activeChild<contracts::TUnosAutoriF>(window);
+            EXPECT_NE(form, nullptr) << p.problems();
+            if (!form)
+                return QString();
+            hint = form->SubKindHint->isVisibleTo(form) ? form->SubKindHint->text() : QString();
+            shoot(window, hint.isEmpty() ? u"road-35-work-contract-rates"_s : u"road-34-work-contract-kinds"_s);
+            p.expectMessage();
+            form->buttonNovi->click();
+            EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << "no calculation begun";
+            const QString refusal = p.prompts.empty() ? QString() : p.prompts.back().text + u'|' + p.prompts.back().caption;
+            closeChild(form);
+            return refusal;
+        };
+        kindRefusal = tryNewWorkContract(kindHint);
+        enterWorkContractKind(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        ratesRefusal = tryNewWorkContract(kindHintAfter);
         enterContractRates(p, window);
         if (::testing::Test::HasFatalFailure())
             return 0;
@@ -79,9 +104,6 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
         if (::testing::Test::HasFatalFailure())
             return 0;
         closeChild(activeChild<QWidget>(window));
-        enterWorkContractKind(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
         ContractCalculation work;
         work.item = u"MenuItem13"_s;
         work.normed = {};
@@ -108,6 +130,15 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
     });
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
+    // Without a contract kind the window says where kinds are entered, and
+    // "Novi" refuses saying so; with one, it names the rates it lacks and
+    // where they are entered.
+    EXPECT_EQ(kindHint, u"Nema nijedne vrste ugovora. Unosi se u „Ugovori o delu” → „Popis vrsta ugovora”."_s);
+    EXPECT_TRUE(kindRefusal.contains(u"„Ugovori o delu” → „Popis vrsta ugovora”"_s)) << kindRefusal.toStdString();
+    EXPECT_EQ(kindHintAfter, QString()) << "the hint goes once there is a kind";
+    for (const char* rate : {"„Stopa poreza na dohodak:”", "„Stopa doprinosa na PIO:”", "„Stopa dopr za zdravstvo:”",
+                             "„Ugovori o delu” → „Konstante potrebne za obracun”", "(kod: 2062)"})
+        EXPECT_TRUE(ratesRefusal.contains(QString::fromUtf8(rate))) << rate << "\n" << ratesRefusal.toStdString();
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     EXPECT_EQ(admin.scalar(u"select concat(GranicaObaveza, '/', POJedinstven) from konfiguracija.opcije"_s).toString(),
               u"10000.000/1"_s);

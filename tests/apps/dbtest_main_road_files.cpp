@@ -39,6 +39,9 @@ using namespace Qt::StringLiterals;
 using namespace roadtest;
 using apptest::whenModal;
 
+/// The account of the bank that receives the net pay of foreign pay.
+const QString kNetBankAccount = u"908-0000000015001-88"_s;
+
 class FilesRoad : public SecondDayRoad {
 protected:
     /// The files the program's installation puts beside it (the empty
@@ -384,12 +387,15 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
 }
 
 // Foreign pay: the general constants, a country and an employee with the
-// foreign-pay data entered in their windows, a calculation made with the
-// Insert key in "Obracun deviznih zarada" (its "Novi" says how), its header
-// with the codes picked and its line calculated; then "Kreiraj XML fajlove"
-// (program-budget edition: the Treasury's pair of files, read by xmllint)
-// or "Kreiraj access fajl obracuna" (standard: the Access file read by
-// mdb-export).
+// foreign-pay data entered in their windows (a coefficient and a rate below
+// zero refused as they are typed), a calculation made with the Insert key
+// in "Obracun deviznih zarada" (its "Novi" says how), its header refused
+// once with every empty field named, then with the codes picked, and its
+// line calculated; its requests, refused while the general constants name
+// no bank of the net pay ("NBS:"), made from that line once the bank is
+// picked there; then "Kreiraj XML fajlove" (program-budget edition: the
+// Treasury's pair of files, read by xmllint) or "Kreiraj access fajl
+// obracuna" (standard: the Access file read by mdb-export).
 TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
 {
     ui::ScriptedPrompter p;
@@ -398,8 +404,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     installProgramFiles();
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
-    QStringList taxAccounts, shownNames;
-    QString filesMessage, net, rateRefusal;
+    QStringList taxAccounts, shownNames, typedRefusals;
+    QString filesMessage, net, rateRefusal, headerRefusal, requestsRefusal;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb);
@@ -497,6 +503,14 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         if (!employees)
             return 0;
         QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
+        // A coefficient typed at or below zero is refused once it is entered.
+        for (const auto& [field, text] : {std::pair{u"dblKoef"_s, u"-8"_s}, std::pair{u"dblKoefDin"_s, u"0"_s}}) {
+            type(*employees, field, text);
+            p.expectMessage();
+            QTest::keyClick(editorOf(*employees, field), Qt::Key_Return);
+            typedRefusals << (p.prompts.empty() ? QString() : p.prompts.back().text);
+            EXPECT_TRUE(employees->list()->field(field).isNull()) << field.toStdString();
+        }
         for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Marko"_s}, std::pair{u"Prezime"_s, u"Marković"_s},
                                           std::pair{u"JMBG"_s, u"0202985710015"_s},
                                           std::pair{u"tekuciRacun"_s, u"160-0000000000333-22"_s},
@@ -505,6 +519,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             type(*employees, field, text);
         pickFirmsMunicipality(p, *employees, u"SpeedButton4"_s);
         addRoadBank(p, *employees, u"SpeedButton5"_s);
+        shoot(window, u"road-55-foreign-pay-employee"_s);
         QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
         EXPECT_FALSE(employees->editing()) << p.problems();
         const QString employee = employees->list()->field(u"Sifra"_s).asString();
@@ -535,6 +550,11 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             EXPECT_GE(rate, 0) << "the grid shows no rate";
             if (rate < 0)
                 return;
+            // Below zero it is refused and the rate stays as it was.
+            p.expectMessage();
+            typeIntoCell(administration->cxGrid3, 0, rate, u"-117,25"_s);
+            typedRefusals << (p.prompts.empty() ? QString() : p.prompts.back().text);
+            EXPECT_TRUE(paid->index(0, rate).data(Qt::EditRole).toString().isEmpty()) << p.problems();
             typeIntoCell(administration->cxGrid3, 0, rate, u"117,25"_s);
             EXPECT_EQ(paid->index(0, rate).data(Qt::EditRole).toDouble(), 117.25) << p.problems();
             closeChild(administration);
@@ -552,6 +572,12 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             return 0;
         form->findChild<QAction*>(u"InsGlava"_s)->trigger();
         EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+        // "Prihvati" of the empty header names everything it lacks at once.
+        p.expectMessage();
+        page->headerAccept->click();
+        headerRefusal = p.prompts.empty() ? QString() : p.prompts.back().text;
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+        shoot(window, u"road-53-foreign-pay-header-refused"_s);
         type(*page, u"strParam"_s, u"12"_s);
         type(*page, u"datDatum"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
         // A new calculation names no month until the user chooses one; the
@@ -618,6 +644,55 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
         net = line->field(u"dblNetoDev"_s).asString();
         page->lineBack->click();
+
+        // The requests of the calculation: the general constants name no
+        // bank of the net pay yet, and the refusal says where it goes.
+        p.expectMessage();
+        form->Frame71->BitBtnGenerisanje->click();
+        requestsRefusal = p.prompts.empty() ? QString() : p.prompts.back().text;
+        auto* general = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
+        if (!general)
+            return 0;
+        // "NBS:" picked from "Popis banaka", where the bank is added with its
+        // account; the reference of its payment typed below it.
+        QPushButton* bank = general->pickerButton(u"strNBS_Sifra"_s);
+        EXPECT_NE(bank, nullptr);
+        if (!bank)
+            return 0;
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_EQ(list.title(), u"Popis banaka"_s);
+            addCodeListRow(list, {{u"Naziv"_s, u"Narodna banka Srbije"_s}, {u"ZiroRacun"_s, kNetBankAccount}});
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        QTest::mouseClick(bank, Qt::LeftButton);
+        shoot(*general, u"road-54-foreign-pay-bank"_s);
+        ui::DbLineEdit* reference = general->edit(u"strNBC_PozivNaBroj"_s);
+        EXPECT_NE(reference, nullptr);
+        if (!reference)
+            return 0;
+        reference->setFocus();
+        typeInto(reference, u"97123"_s);
+        general->BitBtn7->click(); // "Prihvati"
+        closeChild(general);
+        // The net's cost kind gets the accounts its payment books, in the
+        // list the refusal names.
+        auto* costKinds = openWindow<codelists::TUniver1F>(p, window, u"Popisvrstatroskova1"_s);
+        if (!costKinds)
+            return 0;
+        EXPECT_EQ(costKinds->title(), u"Popis vrsta troskova"_s);
+        EXPECT_TRUE(costKinds->list()->locate(u"Naziv"_s, u"Devizne zarade"_s));
+        QTest::mouseClick(costKinds->BitBtn2, Qt::LeftButton); // "Izmeni"
+        type(*costKinds, u"konto1"_s, u"231111"_s);
+        type(*costKinds, u"konto2"_s, u"411111"_s);
+        shoot(*costKinds, u"road-56-foreign-pay-cost-kind"_s);
+        QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
+        closeChild(costKinds);
+        // Tried again, the requests are made from the line calculated before.
+        window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        QCoreApplication::processEvents();
+        form->Frame71->BitBtnGenerisanje->click();
+        EXPECT_EQ(p.problems(), "");
         closeChild(form);
 
         // The calculation's files from "Obracun".
@@ -651,6 +726,32 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
                                        u"Zarade i druga primanja zaposlenih"_s}));
     EXPECT_TRUE(rateRefusal.contains(u"nema popunjen kurs"_s) && rateRefusal.contains(u"Administracija deviznih zarada"_s))
         << rateRefusal.toStdString();
+    // What was typed at or below zero, refused in the words of the boxes.
+    EXPECT_EQ(typedRefusals, (QStringList{u"Polje „Devizni koeficijent” mora biti veće od nule."_s,
+                                          u"Polje „Dinarski koeficijent” mora biti veće od nule."_s,
+                                          u"Polje „Kurs” mora biti veće od nule."_s}));
+    // The empty header: every field in one refusal, and what Param is.
+    for (const char* field : {"<Param>", "<Datum>", "<Mesec>", "<Sifra indirektnog korisnika>",
+                              "<Sifra funkcionalne klasifikacije>", "<Overava>", "<Odobrava>"})
+        EXPECT_TRUE(headerRefusal.contains(QString::fromUtf8(field))) << field << "\n" << headerRefusal.toStdString();
+    EXPECT_TRUE(headerRefusal.contains(payroll::kParamHint)) << headerRefusal.toStdString();
+    // The requests' refusal named the place of the bank; the bank picked
+    // there reached the requests of the next try.
+    EXPECT_EQ(requestsRefusal, u"Zahtevi nisu napravljeni:\r\nNije unesen primalac neto zarade (banka): „Devizne zarade” "
+                               "→ „Sifarnici” → „Konstante (opste)”, polje „NBS:”.\r\nNije uneto konto: „Popis vrsta "
+                               "troskova” – „Devizne zarade” – „Konto klase 2:”.\r\nNije uneto konto: „Popis vrsta "
+                               "troskova” – „Devizne zarade” – „Konto klase 4:”.\r\nOperacija otkazana."_s);
+    // The net 1 120,00 at 117,25 is 131 320,00 dinars, and the commission
+    // 0,40: commitment and payment to the bank's account, its reference.
+    for (const QString& table : {u"priloggla5"_s, u"priloggla"_s})
+        EXPECT_EQ(admin.scalar(u"select group_concat(concat(g.RacunKomitenta, '|', g.GenBroj, '|',"
+                               " cast(g.Iznos as decimal(15, 2))) separator ' ') from "_s
+                               + y + table + u" g where g.vrstaDod = 'devzar'"_s)
+                      .toString(),
+                  kNetBankAccount + u"|97123|131320.40"_s)
+            << table.toStdString();
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(blnZahtevi)) from "_s + y + u"devzar_zagl"_s).toString(),
+              u"1/1"_s);
     EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
                            + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)

@@ -466,7 +466,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     const std::vector<std::pair<QString, QStringList>> expected = {
         {u"Popis kategorija naknada troskova"_s, {u"Konto"_s, u"Konto"_s, u"Konto"_s}},
         {u"Konstante potrebne za naknade troskova"_s,
-         {u"Stopa poreza na dohodak"_s, u"Porez i dopr.(Racun)"_s, u"Konto '4' (zahtevi Služ. put)"_s}}};
+         {u"Stopa poreza na dohodak"_s, u"Porez i dopr.(Racun)"_s, u"Konto '4' (zahtevi Služ. put)"_s,
+          u"'0' dnevnica"_s, u"'1/2' dnevnice"_s, u"'1' dnevnica"_s}}};
     EXPECT_EQ(named, expected) << settingsRefusal.toStdString();
     for (const QString& code : {u"02NK"_s, u"03NK"_s, u"04NK"_s})
         EXPECT_TRUE(settingsRefusal.contains(u"šifra "_s + code)) << settingsRefusal.toStdString();

@@ -12,6 +12,7 @@
 
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
 #include "compensations/TroskoviF.h"
 #include "payroll/ZaradeF.h"
 #include "platform/db/Dataset.h"
@@ -53,9 +54,9 @@ protected:
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, "
                    "prekidac, m1) values ('NaknadeKategorije', '05NK', 5, 'NK', 'Automobil', 'automobil', 1, 5000)"_s);
         for (int month = 1; month <= 12; ++month)
-            admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD) values "
-                       "('Konstante', 'naknade', "_s
-                       + QString::number(month) + u", 20)"_s);
+            admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD, Konto3, konto7, "
+                       "konto8) values ('Konstante', 'naknade', "_s
+                       + QString::number(month) + u", 20, 'd<8', '8<=d<12', 'd>=12')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -74,6 +75,23 @@ protected:
     }
 
     TZaradeF* open(const QString& menu, const QString& item) { return choose<TZaradeF>(menu, item); }
+
+    /// The closing view of menu item `item` opened on Ana's item `key`;
+    /// null (with the failure said) when it is not there.
+    TZaradeF* openOnItem(const QString& menu, const QString& item, qint64 key)
+    {
+        TZaradeF* form = open(menu, item);
+        if (!form || !form->GoreS()->locate(u"Record"_s, ana)) {
+            ADD_FAILURE() << "no view of " << item.toStdString() << " on Ana";
+            return nullptr;
+        }
+        podaci->RefreshKeepPosition(*form->DoleS());
+        if (!form->DoleS()->locate(u"Record"_s, key)) {
+            ADD_FAILURE() << "no item " << key;
+            return nullptr;
+        }
+        return form;
+    }
 
     /// The income tax's recipient (with its account) in every month's
     /// constants, and Ana's municipality.
@@ -96,6 +114,20 @@ protected:
         y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, "_s + months.join(u", "_s)
           + u") values ('422', '', '', '', ''"_s + QString(u", 1e6"_s).repeated(24) + u")"_s);
         y(u"update zaposleni set Konto1='422111' where Sifra='05NK'"_s);
+    }
+
+    /// What a business trip's closing needs besides the budget line and the
+    /// tax recipient: the per diems' account in every month's constants, and
+    /// the trip's categories with their accounts.
+    void tripSettings()
+    {
+        budgetLine();
+        taxRecipient();
+        y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
+          "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+          "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
+          "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
     }
 
     static QStringList tabs(const TZaradeF& f)
@@ -321,10 +353,10 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
          GetParam() == core::Edition::Standard ? u"237111,131211,422111,121"_s
                                                : u"237111,131211,422111,121,422111,121"_s,
          2},
-        // 4 000 of it taxable: the tax alone is posted; the standard edition
-        // pays it, the program-budget edition's payment has no lines.
+        // 4 000 of it taxable: the tax alone is posted, and paid in both
+        // editions.
         {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"05NK"_s, 30, 300, 0, u"131211,237211"_s,
-         GetParam() == core::Edition::Standard ? u"422111,131211,237211,121"_s : QString(), 4},
+         u"422111,131211,237211,121"_s, 4},
     };
     int number = 10;
     for (const Case& c : cases) {
@@ -429,13 +461,7 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
 
 TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAndARefusalKeepsTheDates)
 {
-    budgetLine();
-    taxRecipient();
-    y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
-    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
-      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
+    tripSettings();
     // April's constants are whole, May's have no tax recipient; the cost
     // dialog offers today, 3 May.
     y(u"update sifrarnici set Racun1='' where Konstante='naknade' and Mesec=5"_s);
@@ -444,11 +470,8 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
     y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
       "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
       + QString::number(key) + u", '03NK', 5500, 1, 4000, 1, 1, 1, 1, 1)"_s);
-    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, key);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
-    podaci->RefreshKeepPosition(*form->DoleS());
-    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
     ui::ScriptedPrompter p;
     p.expectModal(QDialog::Accepted); // the trip
     p.expectModal(QDialog::Accepted); // the costs and the calculation date
@@ -479,6 +502,56 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
                        "where Record="_s
                        + QString::number(key)),
               u"1|2024-05-03|5|2024-05-03|5"_s);
+}
+
+TEST_P(ProgramClosingViews, ATripWhosePerDiemsTheHourRulesCannotCountIsRefusedOnceAndNotCalculated)
+{
+    tripSettings();
+    y(u"update sifrarnici set Konto3='', konto7='', konto8='' where Konstante='naknade'"_s);
+    podaci->clock = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); };
+    // A trip of 48 hours with an advance of 6 000,00 for one per diem.
+    const qint64 key = addItem(u"put"_s, 32, u"0"_s);
+    y(u"update naknadestavke set datumOdl='2024-04-10 07:00', datumDol='2024-04-12 07:00', MestoOdl='Novi Sad', "
+      "MestoDol='Beograd' where Record="_s
+      + QString::number(key));
+    y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+      "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
+      + QString::number(key) + u", '02NK', 0, 1, 6000, 1, 1, 1, 1, 1)"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, key);
+    ASSERT_NE(form, nullptr);
+    const QString state = u"select concat_ws('|', s.obr, t.KolicinaIznos, t.Iznos) from naknadestavke s join "
+                          "naknadetroskovi t on t.RecGla=s.Record where s.Record="_s
+                          + QString::number(key);
+    ui::ScriptedPrompter p;
+    // No rules: one refusal that names them, before the trip is asked.
+    p.expectMessage();
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni "
+                                 "put\" → \"Konstante potrebne za naknade troskova\" (za mesec obračuna):\r\n"
+                                 "- nije popunjeno polje \"'0' dnevnica\".\r\n"
+                                 "- nije popunjeno polje \"'1/2' dnevnice\".\r\n"
+                                 "- nije popunjeno polje \"'1' dnevnica\".\r\nOperacija otkazana."_s);
+    EXPECT_EQ(yearText(state), u"0|1.000|0.000"_s) << "nothing counted, settled or calculated";
+    EXPECT_EQ(yearText(u"select (select count(*) from finglava) + (select count(*) from priloggla1)"_s), u"0"_s);
+
+    // The rules entered in April's constants: two per diems of 3 000,00.
+    db::Dataset& april = codelists::CompensationConstants(*podaci);
+    april.close();
+    april.setFilter(codelists::MonthFilter(4));
+    april.open();
+    april.edit();
+    april.field(u"Konto3"_s).setValue(u"d<8"_s);
+    april.field(u"konto7"_s).setValue(u"8<=d<12"_s);
+    april.field(u"konto8"_s).setValue(u"d>=12"_s);
+    april.post();
+    p.expectModal(QDialog::Accepted); // the trip
+    p.expectModal(QDialog::Accepted); // the costs and the calculation date
+    p.expectModal(QDialog::Accepted); // the journal of its posting
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(state), u"1|2.000|3000.000"_s);
 }
 
 TEST_P(ProgramClosingViews, TheSearchListsTheEmployeesWhoseChosenFieldBeginsWithTheText)
@@ -643,11 +716,8 @@ TEST_P(ProgramStandardClosing, AnItemWithoutAdvanceIsCommittedByCategoryAndAPerD
     cost(trip, u"03NK"_s, 1000, 1, 0, 1, 1, 1);
     cost(trip, u"04NK"_s, 500, 1, 0, 1, 1, 1);
     y(u"update naknadestavke set IznosUk=1500 where Record="_s + QString::number(trip));
-    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, trip);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
-    podaci->RefreshKeepPosition(*form->DoleS());
-    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, trip));
     for (int i = 0; i < 3; ++i)
         p.expectModal(QDialog::Accepted); // the trip, the costs, the journal
     form->BitBtn1->click();
@@ -717,8 +787,8 @@ TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeC
     EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
     EXPECT_TRUE(form->BitBtn1->isHidden());
     EXPECT_EQ((QList<bool>{form->PageControl1->isTabVisible(2), form->PageControl1->isTabVisible(3)}),
-              (QList<bool>{false, false}))
-        << "no item's postings";
+              (QList<bool>{true, false}))
+        << "the calculation's postings, no item's payments";
     ui::ScriptedPrompter p;
     const struct {
         qint64 header;
@@ -765,6 +835,101 @@ TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeC
     EXPECT_FALSE(form->BitBtn1->isHidden());
     EXPECT_TRUE(form->Frame71BitBtn5->isHidden());
     EXPECT_TRUE(form->PageControl1->isTabVisible(3));
+}
+
+TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAndTakesItAndAnEarlierRefundBack)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv) values ('Opstine', '070', 70, 'Novi Sad')"_s);
+    y(u"update zaposleni set SifraOpstine='070' where Sifra in ('Z1', 'Z2')"_s);
+    struct Case {
+        QString kind, menu, item, code;
+        QString posted; ///< the calculation's journal: account, debit, credit, card
+    };
+    // Ana's advance: a per diem of 3 000,00 net and 150,00 of its tax, and
+    // travel of 1 000,00 net; Bora's 500,00 net. Her tax is posted less the
+    // 50,00 paid before.
+    const QString trip = u"122141|0.000|3000.000|Z1 / 122141|0.000|1000.000|Z1 / 122141|0.000|500.000|Z2 / "
+                         "291221|4500.000|0.000| / 237211|0.000|100.000| / 131211|100.000|0.000|02NK"_s;
+    const Case cases[] = {
+        {u"put"_s, u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, u"037X3"_s, trip},
+        {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, u"038X3"_s, trip},
+    };
+    int number = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const qint64 header = calculation(c.kind, ++number, 0,
+                                          {u"'Z1', 3200, 3000, 150, 0, 0, 0, 0"_s, u"'Z1', 1000, 1000, 0, 0, 0, 0, 0"_s,
+                                           u"'Z2', 500, 500, 0, 0, 0, 0, 0"_s});
+        y(u"update naknadestavke set Vrsta=if(Neto=1000, 'troskovi prevoza na sluzbenom putu', "
+          "'dnevnice za sluzbeno putovanje u zemlji'), PorezDohodakAkont=PorezDohodak, "
+          "PrethodniIznosPD=if(PorezDohodak>0, 50, 0) where RecGla="_s
+          + QString::number(header));
+        const QString journal = u"select coalesce(group_concat(concat_ws('|', s.SifraKonta, s.Dug, s.Potrazivanje, "
+                                "s.SifProj) order by s.Record separator ' / '), '') from finstavke s join finglava g "
+                                "on g.Record=s.RecGla where s.VrstaDod='"_s
+                                + c.kind + u"Obr' and s.RecFinDod="_s + QString::number(number) + u" and g.SifraDokumenta='"_s
+                                + c.code + u"' and round(g.dug, 2)=round(g.potrazuje, 2)"_s;
+        const QString flags = u"select concat_ws('|', RecFin3, RecFin3Zatv) from naknadegla where Record="_s
+                              + QString::number(header);
+        TZaradeF* form = open(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+        EXPECT_FALSE(form->Frame71BitBtn7->isHidden());
+        EXPECT_FALSE(form->Frame71BitBtn8->isHidden());
+        EXPECT_FALSE(form->BitBtn8->isHidden());
+        EXPECT_TRUE(form->BitBtn7->isHidden()) << "no refund posting: the requests' payment is posted where it is paid";
+        ui::ScriptedPrompter p;
+
+        // "Knjiženje obračuna": the advance off the employees' advance
+        // account, its tax owed; once.
+        p.expectModal(QDialog::Accepted); // the journal
+        form->Frame71BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(journal), c.posted);
+        EXPECT_EQ(yearText(flags), u"1|0"_s);
+        EXPECT_EQ(form->DBGrid3->model() ? form->DBGrid3->model()->rowCount() : -1, 6) << "the posting listed";
+        p.expectMessage();
+        form->Frame71BitBtn7->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s);
+
+        // "Otknjižavanje obračuna" after question 1006.
+        p.expectMessage(ui::Button::Yes);
+        form->Frame71BitBtn8->click();
+        EXPECT_EQ(yearText(journal), QString());
+        EXPECT_EQ(yearText(flags), u"0|0"_s);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        form->Frame71BitBtn8->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s);
+
+        // A refund posting the earlier program made is taken back, its
+        // journal with it.
+        y(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
+          "values ('Pomocna', 90, 1, '044X3', '2024-04-25', 'Povracaj', 700, 700)"_s);
+        y(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, VrstaDod, RecFinDod) select "
+          "max(Record), '121', 700, 0, 'Pomocna', '"_s
+          + c.kind + u"ZatvPovr', "_s + QString::number(number) + u" from finglava union all select max(Record), "
+          "'122141', 0, 700, 'Pomocna', '"_s + c.kind + u"ZatvPovr', "_s + QString::number(number) + u" from finglava"_s);
+        y(u"update naknadegla set RecFin3Zatv=1 where Record="_s + QString::number(header));
+        p.expectMessage(ui::Button::Yes);
+        form->BitBtn8->click();
+        EXPECT_EQ(yearText(u"select (select count(*) from finglava where Opis='Povracaj') + (select count(*) from "
+                           "finstavke where VrstaDod like '%ZatvPovr')"_s),
+                  u"0"_s);
+        EXPECT_EQ(yearText(flags), u"0|0"_s);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        form->BitBtn8->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s);
+        EXPECT_EQ(p.problems(), "");
+    }
+
+    // The foreign per diems' older view posts nothing of its own.
+    TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
+    ASSERT_NE(form, nullptr);
+    for (QPushButton* b : {form->Frame71BitBtn7, form->Frame71BitBtn8, form->BitBtn7, form->BitBtn8})
+        EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
+    EXPECT_FALSE(form->PageControl1->isTabVisible(2));
 }
 
 TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)

@@ -63,6 +63,10 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select "
                    "'Podsifre IF', '00', 'Opsti', Record from Kor1God2024.sifrarnicistalni where "
                    "Sifrarnik='Izvori finansiranja'"_s);
+        // A private car's cost is booked on its category's account.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, konto1) "
+                   "values ('NaknadeKategorije', '05NK', 5, 'NK', 'Privatni automobil', 'privatni automobil', "
+                   "'422199')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -351,6 +355,9 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
                   "- nije popunjeno polje \"Stopa poreza na dohodak\".\r\n"
                   "- nije popunjeno polje \"Porez i dopr.(Racun)\".\r\n"
                   "- nije popunjeno polje \"Konto '4' (zahtevi Služ. put)\".\r\n"
+                  "- nije popunjeno polje \"'0' dnevnica\".\r\n"
+                  "- nije popunjeno polje \"'1/2' dnevnice\".\r\n"
+                  "- nije popunjeno polje \"'1' dnevnica\".\r\n"
                   "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
                   "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana."_s);
         EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "left in edit";
@@ -543,8 +550,8 @@ TEST_P(ProgramCompensationAdvances, TheCostLinesOfAnAdvanceWithRequestsOpenReadO
                "'put', 1, 1, 'N-1', '2024-04-05', '2024-04-05', 4, '00', '01', '791111', '00', '00001', '01', '02', "
                "'912', 'P1', '0101', '240', 1 from Kor1God2024.zaposleni where Sifra='0001'"_s);
     // What the trip's constants check asks.
-    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, Konto2, Racun1) values "
-               "('Konstante', 'naknade', 4, '422111', '711111')"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, Konto2, Racun1, Konto3, konto7, "
+               "konto8) values ('Konstante', 'naknade', 4, '422111', '711111', 'd<8', '8<=d<12', 'd>=12')"_s);
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, konto1) "
                "values ('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', '422111'), "
                "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', '422121'), "

@@ -117,7 +117,8 @@ TEST_P(ProgramCompensationLists, ACategoryShowsItsFieldsAndItsNonTaxableAmountOn
     // Beside the box, what it means for the calculation.
     auto* hint = qobject_cast<QLabel*>(f->control(u"2"_s, u"LabelPorezHint"_s));
     ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->text().contains(u"ceo iznos"_s)) << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().startsWith(u"Bez oznake \"Porez\" oporezuje se ceo iznos troška"_s))
+        << hint->text().toStdString();
     ASSERT_TRUE(list->locate(u"Sifra"_s, u"01NK"_s));
     EXPECT_TRUE(hint->text().contains(u"iznad neoporezivog iznosa"_s)) << hint->text().toStdString();
 }

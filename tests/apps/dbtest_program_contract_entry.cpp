@@ -54,6 +54,9 @@ protected:
         admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv) values ('00001', 'Skola')"_s);
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
                    "('autor', '0001', 1, 'Ana', 'Anic')"_s);
+        // The kind a work contract's calculation is made for.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) values "
+                   "('UgVrste', '001', 1, 'Predavanja')"_s);
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv, TipKonta) values "
                    "('423599', 'Ostale usluge', 'analiticki'), ('311111', 'Kapital', 'analiticki')"_s);
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "

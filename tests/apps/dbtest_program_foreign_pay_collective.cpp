@@ -7,6 +7,7 @@
 
 #include "code_list_pick.h"
 
+#include "payroll/ForeignPayWindow.h"
 #include "collective/runs/ForeignPayCollectiveWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -126,7 +127,13 @@ protected:
 TEST_P(ProgramForeignPayCollective, ChecksRefuseBeforeAnythingIsWrittenThenEveryEmployeeIsCalculated)
 {
     EXPECT_EQ(form->windowTitle(), u"Status obračuna"_s);
-    EXPECT_EQ(generate(std::nullopt), QStringList{u"Nije popunjeno polje [Mesec]."_s});
+    // The empty form: everything it lacks in one message.
+    const QStringList empty = generate(std::nullopt);
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_TRUE(empty[0].startsWith(u"Nije popunjeno polje [Mesec].\r\n"_s)) << empty[0].toStdString();
+    for (const char* field : {"[Param]", "[Overava]", "[Odobrava]", "[Šifra plaćanja]"})
+        EXPECT_TRUE(empty[0].contains(QString::fromUtf8(field))) << field;
+    EXPECT_TRUE(empty[0].endsWith(payroll::kParamHint));
     fill();
     EXPECT_EQ(generate(std::nullopt),
               QStringList{u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod"

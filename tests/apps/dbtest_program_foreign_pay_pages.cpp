@@ -51,7 +51,12 @@ protected:
     {
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1) values ('DevZarKonst', 0.4, '131211')"_s);
+        // The general constants: the commission and the bank NBS1 that gets
+        // the net pay, with its account in the list of banks.
+        inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1, strNBS_Sifra) values ('DevZarKonst',"
+               " 0.4, '131211', 'NBS1')"_s);
+        inYear(u"insert into zaposleni (Status, Sifra, Naziv, ZiroRacun) values ('Banke', 'NBS1', 'Narodna banka',"
+               " '908-1-11')"_s);
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, blnZahtevi,"
                " blnKnjObr, blnKnjPlac) values (5, 2, '2024-06-30', '2024-07-15', 5, 0, 0, 0)"_s);
         inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
@@ -155,43 +160,50 @@ TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedBut
     EXPECT_TRUE(card->findChild<ui::DbLineEdit*>(u"dblKoefDin"_s)->toolTip().contains(u"Nije iznos u dinarima"_s));
 }
 
-TEST(ForeignPayEntryChecks, TheHeaderAndTheLineAreRefusedByTheirFirstEmptyField)
+TEST(ForeignPayEntryChecks, TheHeaderAndTheLineNameEveryEmptyFieldAtOnce)
 {
-    const QString tail = u".\r\nOperacija otkazana."_s;
+    const auto gap = [](const char* field) { return u"Nije pravilno popunjeno polje <"_s + QString::fromUtf8(field) + u">."_s; };
     struct HeaderCase {
         QStringList texts; // Param, date, month, indirect user, classification, verifier, approver
-        QStringList messages;
+        QStringList lines;  // the refusal's lines before "Operacija otkazana."
+        QStringList marked;
     };
     const QString full[] = {u"12"_s, u"30.06.2014"_s, u"jun"_s, u"00001"_s, u"130"_s, u"O1"_s, u"O2"_s};
-    const auto with = [&](int index, const QString& text) {
+    const auto with = [&](std::initializer_list<std::pair<int, QString>> changes) {
         QStringList t(std::begin(full), std::end(full));
-        t[index] = text;
+        for (const auto& [index, text] : changes)
+            t[index] = text;
         return t;
     };
     const HeaderCase headers[] = {
-        {with(0, u"12"_s), {}},
-        {with(0, u"12a"_s), {u"Polje [Param] mora biti broj."_s}},
-        {[&] { QStringList t = with(0, {}); t[1] = {}; return t; }(),
-         {u"Nije pravilno popunjeno polje <Param>"_s + tail, u"Nije pravilno popunjeno polje <Datum>"_s + tail}},
-        {with(2, {}), {u"Nije pravilno popunjeno polje <Mesec>"_s + tail}},
-        {with(3, u" "_s), {u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>"_s + tail}},
-        {with(6, {}), {u"Nije pravilno popunjeno polje <Odobrava>"_s + tail}},
+        {with({}), {}, {}},
+        {with({{0, u"12a"_s}}), {u"Polje [Param] mora biti broj."_s, payroll::kParamHint}, {u"strParam"_s}},
+        {with({{0, {}}, {1, {}}}), {gap("Param"), gap("Datum"), payroll::kParamHint}, {u"strParam"_s, u"datDatum"_s}},
+        // A newcomer's first "Prihvati": everything but the date.
+        {with({{0, {}}, {2, {}}, {3, u" "_s}, {4, {}}, {5, {}}, {6, {}}}),
+         {gap("Param"), gap("Mesec"), gap("Sifra indirektnog korisnika"), gap("Sifra funkcionalne klasifikacije"),
+          gap("Overava"), gap("Odobrava"), payroll::kParamHint},
+         {u"strParam"_s, u"intMesec"_s, u"strIK"_s, u"strFK"_s, u"strOveravaSifra"_s, u"strOdobravaSifra"_s}},
+        {with({{6, {}}}), {gap("Odobrava")}, {u"strOdobravaSifra"_s}},
     };
-    for (const HeaderCase& c : headers)
-        EXPECT_EQ(payroll::ForeignPayHeaderProblems(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4],
-                                                    c.texts[5], c.texts[6]),
-                  c.messages)
-            << c.texts.join(u'|').toStdString();
+    for (const HeaderCase& c : headers) {
+        SCOPED_TRACE(c.texts.join(u'|').toStdString());
+        const ui::FieldGaps gaps = payroll::ForeignPayHeaderGaps(c.texts[0], c.texts[1], c.texts[2], c.texts[3],
+                                                                 c.texts[4], c.texts[5], c.texts[6]);
+        EXPECT_EQ(gaps.lines, c.lines);
+        EXPECT_EQ(gaps.fields, c.marked);
+        EXPECT_EQ(gaps.text(), c.lines.isEmpty() ? QString() : c.lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s);
+    }
+    EXPECT_TRUE(payroll::kParamHint.contains(u"ceo broj"_s) && payroll::kParamHint.contains(u"XML"_s));
 
-    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, u"240"_s),
-              QString());
-    EXPECT_EQ(payroll::ForeignPayLineProblem(u" () "_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, u"240"_s),
-              u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail)
-        << "a code of no employee";
-    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, {}, u"00"_s, {}, u"240"_s),
-              u"Nije pravilno popunjeno polje <Konto prihoda>"_s + tail);
-    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, {}),
-              u"Nije pravilno popunjeno polje <Šifra plaćanja>"_s + tail);
+    // The line: the employee ("()" is the name of a code of no employee),
+    // the source, the revenue account, the sub-code, the project and the
+    // payment code.
+    EXPECT_TRUE(payroll::ForeignPayLineGaps(u"Anić Ana"_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, u"240"_s).empty());
+    const ui::FieldGaps line = payroll::ForeignPayLineGaps(u" () "_s, u"01"_s, {}, u"00"_s, {}, {});
+    EXPECT_EQ(line.lines, (QStringList{gap("Ime i prezime"), gap("Konto prihoda"), gap("Sifra projekta"),
+                                       gap("Šifra plaćanja")}));
+    EXPECT_EQ(line.fields, (QStringList{u"strZap_Sifra"_s, u"strKonto7"_s, u"strSP"_s, u"strSifraPlacanja"_s}));
 }
 
 TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculatedWithTheirOutputs)
@@ -217,23 +229,51 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"3"_s) << "one above the highest";
 
     const QString tail = u".\r\nOperacija otkazana."_s;
-    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); p.expectMessage(); }),
-              (QStringList{u"Nije pravilno popunjeno polje <Param>"_s + tail,
-                           u"Nije pravilno popunjeno polje <Datum>"_s + tail}));
+    // One refusal names every empty field, and the boxes are marked.
+    const QStringList first =
+        programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); });
+    ASSERT_EQ(first.size(), 1);
+    for (const char* field : {"Param", "Datum", "Mesec", "Sifra indirektnog korisnika",
+                              "Sifra funkcionalne klasifikacije", "Overava", "Odobrava"})
+        EXPECT_TRUE(first[0].contains(u"Nije pravilno popunjeno polje <"_s + QString::fromUtf8(field) + u">."_s))
+            << field;
+    EXPECT_TRUE(first[0].contains(payroll::kParamHint)) << "what Param is";
+    EXPECT_TRUE(first[0].endsWith(u"\r\nOperacija otkazana."_s));
+    EXPECT_EQ(page->edit(u"strParam"_s)->property("missingMarked").toBool(), true);
+    EXPECT_EQ(page->edit(u"strParam"_s)->toolTip(), payroll::kParamHint);
     ASSERT_EQ(headers->state(), db::Dataset::State::Insert) << "nothing posted";
     headers->field(u"strParam"_s).setValue(u"12a"_s);
-    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
-              QStringList{u"Polje [Param] mora biti broj."_s});
+    EXPECT_TRUE(programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); })
+                    .value(0)
+                    .startsWith(u"Polje [Param] mora biti broj.\r\n"_s));
     headers->field(u"strParam"_s).setValue(u"12"_s);
     headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
     // The codes chosen from their lists, each showing its name.
     EXPECT_EQ(pick(u"strIK"_s, u"00001"_s, true), QStringList());
-    // The program-budget edition lists the classifications under a program:
-    // there the code is typed.
-    if (GetParam() == core::Edition::Standard)
+    // The program-budget edition keeps the classifications under their
+    // programs: its picker shows the programs above the classifications of
+    // the one chosen, and says so.
+    if (GetParam() == core::Edition::Standard) {
         EXPECT_EQ(pick(u"strFK"_s, u"130"_s), QStringList());
-    else
-        headers->field(u"strFK"_s).setValue(u"130"_s);
+    } else {
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Sifre programa', '0601', 'Uprava')"_s);
+        inYear(u"update sifrarnicistalni f join sifrarnicistalni p on p.Sifrarnik = 'Sifre programa' set f.RecGla ="
+               " p.Record where f.Sifrarnik = 'Funkcionalne klasifikacije' and f.Sifra = '130'"_s);
+        QString hint;
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&hint] {
+            auto* list = qobject_cast<codelists::TUniver2F*>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr);
+            hint = list->ListHint->isVisibleTo(list) ? list->ListHint->text() : QString();
+            ASSERT_TRUE(list->GoreS()->locate(u"Sifra"_s, u"0601"_s));
+            ASSERT_TRUE(list->UniverSource()->locate(u"Sifra"_s, u"130"_s));
+            list->BitBtn8->click();
+        });
+        page->picker(u"strFK"_s)->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_TRUE(hint.startsWith(u"Gore su programi"_s)) << hint.toStdString();
+    }
     EXPECT_EQ(pick(u"strOveravaSifra"_s, u"O1"_s), QStringList());
     EXPECT_EQ(pick(u"strOdobravaSifra"_s, u"O2"_s), QStringList());
     EXPECT_EQ(page->nameBox(u"strIK"_s)->text() + u'|' + page->nameBox(u"strFK"_s)->text() + u'|'
@@ -242,6 +282,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     page->ComboBox1->setCurrentIndex(5);
     EXPECT_EQ(programtest::ClickPageButton(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
+    EXPECT_FALSE(page->edit(u"strParam"_s)->property("missingMarked").toBool()) << "unmarked once accepted";
     EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi, strIK, strFK, strOveravaSifra,"
                        " strOdobravaSifra from devzar_zagl where Record <> 5"_s),
               QStringList{u"3|5|12|0|00001|130|O1|O2"_s});
@@ -472,7 +513,8 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
     // A line of the calculation the list stands on, likewise.
     ASSERT_TRUE(headers->locate(u"Record"_s, 5));
     form->EnableItemEditing(true);
-    const Case lineCases[] = {{u"strIzF", u"Sifra izora finansiranja"},
+    // A source of no list has no sub-code "00" either: both are named.
+    const Case lineCases[] = {{u"strIzF", u"Sifra izora finansiranja>.\r\nNije pravilno popunjeno polje <Podsifra izvora finansiranja"},
                               {u"strPIF", u"Podsifra izvora finansiranja"},
                               {u"strSP", u"Sifra projekta"},
                               {u"strSifraPlacanja", u"Šifra plaćanja"}};
@@ -560,9 +602,12 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
 
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, accepted), QStringList());
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, accepted), QStringList());
+    // The payment relieves the net's liability (four lines) and books the
+    // commission each of the two requests paid on top of its order (two
+    // lines each: the order's expense, its source).
     EXPECT_EQ(yearRows(u"select g.SifraDokumenta, g.VrstaDod, g.RecFinDod, count(*), g.Dug, g.Potrazuje from finglava g"
                        " join finstavke s on s.RecGla = g.Record group by g.Record order by g.SifraDokumenta"_s),
-              (QStringList{u"055X3|devzarObr|2|2|1000.00|1000.00"_s, u"056X3|devzarPl|2|4|2000.00|2000.00"_s}));
+              (QStringList{u"055X3|devzarObr|2|2|1000.00|1000.00"_s, u"056X3|devzarPl|2|8|2000.80|2000.80"_s}));
     EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
               QStringList{u"1|1|1"_s});
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, refused),

@@ -214,7 +214,7 @@ TEST_P(RefusalPlaces, EachRefusalOfAMissingSettingIsFollowedToWhereTheValueIsEnt
     EXPECT_EQ(lastSteps(advance),
               (QStringList{u"Popis kategorija naknada troskova: Konto, Konto, Konto"_s,
                            u"Konstante potrebne za naknade troskova: Stopa poreza na dohodak, Porez i dopr.(Racun), "
-                           "Konto '4' (zahtevi Služ. put)"_s,
+                           "Konto '4' (zahtevi Služ. put), '0' dnevnica, '1/2' dnevnice, '1' dnevnica"_s,
                            u"Popis stalno zaposlenih: Opština"_s}))
         << advance.toStdString();
     EXPECT_TRUE(advance.contains(u"[0002 Petar Perić]"_s)) << advance.toStdString();

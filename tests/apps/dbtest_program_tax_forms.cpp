@@ -63,7 +63,7 @@ protected:
     {
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        folder = QFileInfo(settings->path()).absolutePath();
+        folder = settings->programFolder();
         for (const QString& name : {taxforms::kPppPdTemplate, taxforms::kIncomeFormTemplate}) {
             QFile::remove(QDir(folder).filePath(name));
             ASSERT_TRUE(QFile::copy(u":/taxforms/"_s + name, QDir(folder).filePath(name)));

@@ -510,6 +510,9 @@ protected:
         ASSERT_NE(classes, nullptr) << p.problems();
         addUniver2Row(*classes, kProgram,
                       {{u"SifraGla"_s, u"90"_s}, {u"Naziv"_s, u"Socijalna zaštita neklasifikovana na drugom mestu"_s}});
+        // The window says what its two lists are.
+        EXPECT_TRUE(classes->ListHint->isVisibleTo(classes) && classes->ListHint->text().startsWith(u"Gore su programi"_s));
+        shoot(window, u"road-01-classes"_s);
         closeChild(classes);
 
         p.expectChoice(1); // the program, the first after none

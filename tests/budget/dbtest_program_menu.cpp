@@ -5,6 +5,8 @@
 #include "../apps/program_fixture.h"
 
 #include "budget/PlanBrowserF.h"
+#include "codelists/Univer2F.h"
+#include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QLabel>
@@ -138,6 +140,86 @@ TEST_P(ProgramBudgetMenu, ActivitiesAndProjectsAskForTheProgramFirst)
             EXPECT_EQ(label->text(), u"Program: 0101"_s);
         }
     }
+}
+
+// An activity or a project hangs under a functional classification of its
+// program: while the program has none, the window says where one is added
+// and refuses the row; the classification added in "Funkcionalne
+// klasifikacije" under the program, the activity is kept under it.
+TEST_P(ProgramBudgetMenu, ActivitiesAndProjectsHangUnderAClassificationOfTheirProgram)
+{
+    planWithItem();
+    const QString planless = u"select count(*) from konfiguracija.pb_sifarnik where RecGla is null"_s;
+    const auto openUnder = [&](const QString& itemName) {
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::ScriptedPrompter p;
+        p.expectChoice(1); // the program 0101
+        item(itemName)->trigger();
+        return qobject_cast<codelists::TUniver2F*>(window->mdiArea()->activeSubWindow()->widget());
+    };
+    // A row under the master row `master`: "Novi", its number and name
+    // typed, "Prihvati".
+    const auto addRow = [](codelists::TUniver2F& list, const QString& master, const QString& number,
+                           const QString& name) {
+        ASSERT_TRUE(list.GoreS()->locate(u"Sifra"_s, master));
+        QTest::mouseClick(list.BitBtn1, Qt::LeftButton); // "Novi"
+        for (const auto& [field, text] : {std::pair{u"SifraGla"_s, number}, std::pair{u"Naziv"_s, name}}) {
+            ui::DbLineEdit* e = list.editor(u"0"_s, field);
+            ASSERT_NE(e, nullptr) << field.toStdString();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+        }
+        QTest::mouseClick(list.BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(list.editing());
+    };
+    const struct {
+        const char* item;
+        QString refusal;
+    } lists[] = {{"Programskeaktivnosti2", u"Programska aktivnost se unosi pod funkcionalnom klasifikacijom"_s},
+                 {"Projekti1", u"Projekat se unosi pod funkcionalnom klasifikacijom"_s}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.item);
+        codelists::TUniver2F* list = openUnder(QString::fromLatin1(l.item));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->ListHint->isVisibleTo(list));
+        EXPECT_TRUE(list->ListHint->text().contains(u"Šifarnici → Sifarnici → Popis funkcionalnih klasifikacija"_s))
+            << list->ListHint->text().toStdString();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(p.prompts[0].text.startsWith(l.refusal)) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(u"Popis funkcionalnih klasifikacija"_s));
+        EXPECT_FALSE(list->editing()) << "no row begun";
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.sifrarnicistalni where Sifrarnik in ('PA', "
+                           "'Sifre projekta')"_s)
+                  .toInt(),
+              0);
+    EXPECT_EQ(admin.scalar(planless).toInt(), 0);
+
+    // The classification under the program, where the hint sends the user.
+    window->mdiArea()->closeAllSubWindows();
+    item(u"Funkcionalneklasifikacije1"_s)->trigger();
+    auto* classes = qobject_cast<codelists::TUniver2F*>(window->mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(classes, nullptr);
+    EXPECT_TRUE(classes->ListHint->text().startsWith(u"Gore su programi"_s)) << classes->ListHint->text().toStdString();
+    addRow(*classes, u"0101"_s, u"760"_s, u"Zdravstvo neklasifikovano na drugom mestu"_s);
+    ASSERT_FALSE(HasFailure());
+
+    codelists::TUniver2F* activities = openUnder(u"Programskeaktivnosti2"_s);
+    ASSERT_NE(activities, nullptr);
+    addRow(*activities, u"760"_s, u"1"_s, u"Primarna zdravstvena zastita"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(a.Sifra, '/', f.Sifra, '/', p.Sifra) from Kor1God2024.sifrarnicistalni a"
+                           " join Kor1God2024.sifrarnicistalni f on f.Record = a.RecGla join Kor1God2024.sifrarnicistalni"
+                           " p on p.Record = f.RecGla where a.Sifrarnik = 'PA'"_s)
+                  .toString(),
+              u"0001/760/0101"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(FK, '/', Program, '/', PA) from konfiguracija.pb_sifarnik where RecGla is null"_s)
+                  .toString(),
+              u"760/0101/0001"_s);
 }
 
 TEST_P(ProgramBudgetMenu, TheTransferOfOldProjectsSaysWhenThereIsNoPreviousYear)

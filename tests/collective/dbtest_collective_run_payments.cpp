@@ -18,6 +18,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
+#include "testutil/CollectiveRuns.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -75,47 +76,14 @@ protected:
 
     bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
 
-    /// A salary configuration or bonus kind (`list`) of the rates given, on
-    /// account 423591 (416111 for bonuses) of program activity PA1, paying
-    /// its contributions and tax to the tax office and its deduction to the
-    /// operator, with the accounts of its "Konta" group; its code.
+    /// A salary configuration or bonus kind (`list`) of the rates given, of
+    /// program activity PA1, paying its contributions and tax to the tax
+    /// office and its deduction to the operator; its code.
     QString configuration(const QString& list, const QString& name, const std::vector<double>& rates,
                           const QString& deductionAccount)
     {
-        const bool bonus = list == u"tabStimulacijaKonf"_s;
-        Values v{{u"Naziv"_s, name},
-                 {u"strUgVrste_IKSifra"_s, u"IK1"_s},
-                 {u"strUgVrste_OveravaSifra"_s, u"OV"_s},
-                 {u"strUgVrste_OdobravaSifra"_s, u"OD"_s},
-                 {u"strUgVrste_EKSifra"_s, bonus ? u"416111"_s : u"423591"_s},
-                 {u"strUgVrste_PEKSifra"_s, u"01"_s},
-                 {u"strUgVrste_IzFSifra"_s, u"01"_s},
-                 {u"strUgVrste_PIFSifra"_s, u"0"_s},
-                 {u"strUgVrste_EK7Sifra"_s, u"121111"_s},
-                 {u"strUgVrste_SifPlSifra"_s, u"240"_s},
-                 {u"strPASifra"_s, u"PA1"_s},
-                 {u"strUgVrste_BrUgovora"_s, u"B-1"_s},
-                 {u"dblNajvisaOsn"_s, 500000},
-                 {u"blnPlateMereVlade"_s, bonus ? 0 : 1},
-                 {u"strRacunOdbitak"_s, operatorCode},
-                 {u"strKontoNeto"_s, u"237311"_s},
-                 {u"strKontoOdbitak"_s, deductionAccount},
-                 {u"strKontoPorez"_s, u"237411"_s},
-                 {u"strKontoPIOZap"_s, u"237511"_s},
-                 {u"strKontoZdrZap"_s, u"237611"_s},
-                 {u"strKontoNezapZap"_s, u"237711"_s},
-                 {u"strKontoPIOPosl"_s, u"237512"_s},
-                 {u"strKontoZdrPosl"_s, u"237612"_s},
-                 {u"strKontoNezapPosl"_s, u"237712"_s}};
-        const QStringList rateColumns{u"dblStopaPorez"_s,    u"dblStopaPIOZap"_s,  u"dblStopaZdrZap"_s,
-                                      u"dblStopaNezapZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaZdrPosl"_s,
-                                      u"dblStopaNezapPosl"_s};
-        for (qsizetype i = 0; i < rateColumns.size(); ++i)
-            v.emplace_back(rateColumns[i], rates[static_cast<size_t>(i)]);
-        for (const char16_t* payee : {u"strRacunPorez", u"strRacunPIOZap", u"strRacunZdrZap", u"strRacunNezapZap",
-                                      u"strRacunPIOPosl", u"strRacunZdrPosl", u"strRacunNezapPosl"})
-            v.emplace_back(QString::fromUtf16(payee), taxOffice);
-        return add(list, v);
+        return testutil::AddRunConfiguration(**w, list, name, rates, deductionAccount, {taxOffice, operatorCode},
+                                             u"PA1"_s);
     }
 
     /// A person under contract of the salary configuration `code`.
@@ -134,24 +102,29 @@ protected:
     }
 
     /// Runs the calculation of `kind` of configuration `code` in "Status
-    /// obračuna" dated 10 March 2024, paid on 15 March; its header's key and
-    /// number, and the texts of the messages it showed (as many as
-    /// `messages`).
+    /// obračuna"; its header's key and number, and the texts of the
+    /// messages it showed (as many as `messages`).
     std::pair<qint64, qint64> run(contracts::CollectiveKind kind, const QString& code, int messages = 0,
                                   QStringList* shown = nullptr)
     {
-        ui::ScriptedPrompter p;
-        for (int i = 0; i < messages; ++i)
-            p.expectMessage();
-        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
-        EXPECT_TRUE(form.Run(kind, {code, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
-        EXPECT_EQ(p.problems(), "");
-        if (shown)
-            for (const ui::Prompt& prompt : p.prompts)
-                *shown << prompt.text;
-        const db::ResultSet rs =
-            admin.query(u"select Record, BrojObracuna from Kor1God2024.ugovorigl order by Record desc limit 1"_s);
-        return {rs.rows.front()[0].toLongLong(), rs.rows.front()[1].toLongLong()};
+        return testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, messages, shown);
+    }
+
+    /// An employee added to "Zaposleni": its code and its record.
+    std::pair<QString, qint64> employee(const QString& first, const QString& last, const QString& jmbg)
+    {
+        const QString code = add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                                      {u"Prezime"_s, last},
+                                                      {u"JMBG"_s, jmbg},
+                                                      {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                      {u"Partija"_s, u"P-"_s + jmbg.right(3)}});
+        return {code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger()};
+    }
+
+    void assign(const QString& kind, qint64 record, const QString& amount, const QString& withheld)
+    {
+        testutil::AssignToBonusKind(**w, kind, record, core::Money::parse(amount).toDouble(),
+                                    core::Money::parse(withheld).toDouble());
     }
 
     contracts::CalculationRef ref(qint64 record, const QString& kind, const QString& code) const
@@ -286,30 +259,10 @@ TEST_P(CollectiveRunPayments, ABonusRunIsPaidOffTheAccountsItsJournalBooked)
     if (!pb())
         GTEST_SKIP() << "the standard edition has no bonuses";
     const QString kind = configuration(u"tabStimulacijaKonf"_s, u"Jubilarna"_s, {10, 0, 0, 0, 0, 0, 0}, u"237312"_s);
-    const auto employee = [&](const QString& first, const QString& last, const QString& jmbg) {
-        const QString code = add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
-                                                      {u"Prezime"_s, last},
-                                                      {u"JMBG"_s, jmbg},
-                                                      {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
-                                                      {u"Partija"_s, u"P-"_s + jmbg.right(3)}});
-        return std::pair{code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger()};
-    };
     const auto [ema, emaRecord] = employee(u"Ema"_s, u"Emic"_s, u"0505990710005"_s);
     const auto [filip, filipRecord] = employee(u"Filip"_s, u"Filipovic"_s, u"0606990710006"_s);
-    db::Dataset& kinds = codelists::OpenCodeList(**w, u"tabStimulacijaKonf"_s);
-    ASSERT_TRUE(kinds.locate(u"Sifra"_s, kind));
-    db::Dataset& bonuses = *(*w)->dataset(u"tabStimulacijaZap"_s);
-    if (!bonuses.active())
-        bonuses.open();
-    for (const auto& [employeeRecord, amount, withheld] :
-         {std::tuple{emaRecord, u"18.000,00"_s, u"500,00"_s}, std::tuple{filipRecord, u"12.345,67"_s, u"0,00"_s}}) {
-        bonuses.append();
-        bonuses.field(u"idZaposleni"_s).setValue(employeeRecord);
-        bonuses.field(u"ugovor"_s).setValue(u"S-7"_s);
-        bonuses.field(u"iznos"_s).setValue(core::Money::parse(amount).toDouble());
-        bonuses.field(u"odbitak"_s).setValue(core::Money::parse(withheld).toDouble());
-        bonuses.post();
-    }
+    assign(kind, emaRecord, u"18.000,00"_s, u"500,00"_s);
+    assign(kind, filipRecord, u"12.345,67"_s, u"0,00"_s);
     const auto [record, number] = run(contracts::CollectiveKind::Bonuses, kind);
 
     // Grosses 20 000,00 and 13 717,41, taxes 2 000,00 and 1 371,74; Ema is
@@ -325,6 +278,44 @@ TEST_P(CollectiveRunPayments, ABonusRunIsPaidOffTheAccountsItsJournalBooked)
     EXPECT_EQ(books.open, QStringList{}) << ::testing::PrintToString(books);
     EXPECT_EQ(books.accounts,
               (QStringList{u"131211|0,00"_s, u"237311|0,00"_s, u"237312|0,00"_s, u"237411|0,00"_s}));
+}
+
+// A bonus pays its tax and its net and nothing else: a contribution rate of
+// its kind would take from its gross a contribution that no request and no
+// journal pays. The run refuses such a kind, naming each rate, and writes
+// nothing.
+TEST_P(CollectiveRunPayments, ABonusKindWithContributionRatesIsRefusedNamingThem)
+{
+    if (!pb())
+        GTEST_SKIP() << "the standard edition has no bonuses";
+    const auto [ema, emaRecord] = employee(u"Ema"_s, u"Emic"_s, u"0505990710005"_s);
+    const struct {
+        std::vector<double> rates;
+        QString named;
+    } cases[] = {
+        {{10, 14, 0, 0, 0, 0, 0}, u"Doprinos PIO (zaposl.): 14"_s},
+        {{10, 0, 5.15, 0.75, 0, 0, 0}, u"Doprinos zdravstvo (zaposl.): 5,15, Doprinos Nezaposleni (zaposl.): 0,75"_s},
+        {{10, 0, 0, 0, 11, 5.15, 0.75},
+         u"Doprinos PIO (poslod.): 11, Doprinos Zdravstvo (poslod.): 5,15, Doprinos Nezaposleni (poslod.): 0,75"_s},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        const QString name = u"Jubilarna "_s + QString::number(++n);
+        const QString kind = configuration(u"tabStimulacijaKonf"_s, name, c.rates, u"237312"_s);
+        assign(kind, emaRecord, u"18.000,55"_s, u"0,00"_s);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
+        EXPECT_FALSE(form.Run(contracts::CollectiveKind::Bonuses, {kind, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                  u"Stimulacija „"_s + name + u"” se isplaćuje bez doprinosa: njene stope doprinosa moraju biti 0 ("_s
+                      + c.named + u").\r\nOperacija otkazana. Proverite u Konfiguraciji"_s);
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.ugovorigl) + (select count(*) from "
+                        "Kor1God2024.priloggla) + (select count(*) from Kor1God2024.priloggla5)"_s),
+                  0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRunPayments,

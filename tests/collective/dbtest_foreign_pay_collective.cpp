@@ -4,6 +4,7 @@
 // both editions.
 
 #include "collective/runs/ForeignPayCollective.h"
+#include "payroll/ForeignPayWindow.h"
 #include "payroll/ForeignPayYear.h"
 #include "platform/db/SqlLiteral.h"
 
@@ -38,7 +39,7 @@ ForeignPayCollectiveInput fullInput()
     return in;
 }
 
-TEST(ForeignPayCollectiveHeader, TheFirstMissingValueIsNamedByEdition)
+TEST(ForeignPayCollectiveHeader, EveryMissingValueIsNamedAtOnceByEdition)
 {
     using core::Edition;
     struct Case {
@@ -49,12 +50,12 @@ TEST(ForeignPayCollectiveHeader, TheFirstMissingValueIsNamedByEdition)
     const Case cases[] = {
         {Edition::ProgramBudget, [](ForeignPayCollectiveInput&) {}, QString()},
         {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.month.reset(); i.param.clear(); },
-         u"Nije popunjeno polje [Mesec]."_s},
+         u"Nije popunjeno polje [Mesec].\r\nNije popunjeno polje [Param].\r\n"_s + payroll::kParamHint},
         {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.paymentDate = {}; },
          u"Nije popunjeno polje [Datum isplate]."_s},
         {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.paymentDate = {}; i.activity.clear(); }, QString()},
         {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.param = u"12a"_s; },
-         u"Polje [Param] mora biti broj."_s},
+         u"Polje [Param] mora biti broj.\r\n"_s + payroll::kParamHint},
         {Edition::ProgramBudget, [](ForeignPayCollectiveInput&) {},
          u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja"
          " prazna)"_s},
@@ -67,6 +68,13 @@ TEST(ForeignPayCollectiveHeader, TheFirstMissingValueIsNamedByEdition)
          u"Nije popunjeno polje [Šifra funkcionalne klasifikacije]."_s},
         {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.revenueAccount.clear(); },
          u"Nije popunjeno polje [Konto klase 7]."_s},
+        {Edition::Standard, [](ForeignPayCollectiveInput& i) {
+             i.verifier.clear();
+             i.source.clear();
+             i.paymentCode.clear();
+         },
+         u"Nije popunjeno polje [Overava].\r\nNije popunjeno polje [Šifra izvora finansiranja].\r\n"
+         "Nije popunjeno polje [Šifra plaćanja]."_s},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ForeignPayCollectiveInput in = fullInput();

@@ -101,6 +101,7 @@ protected:
         budzet.exec(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, strDK, strParam)"
                     " values (30, 3, '2025-03-10', '2025-03-20', '54321', '305'),"
                     " (31, 4, '2025-03-10', '2025-03-20', '54321', '306')"_s);
+        budzet.commit();
         context.orgCode = u"54321"_s;
         context.userCode = u"54321"_s;
         context.activeYear = 2025;

@@ -9,6 +9,7 @@
 #include "collective/runs/ContractRequestWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
 
@@ -151,7 +152,8 @@ TEST_P(ProgramContractRequestWindow, TheGuardShowsItsBoxesAndWritesNothing)
     y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, RecFin, RecFin2, RecFin3) values "
       "(2, 'autor', '2024-03-10', 1, 0, 0)"_s);
     const QString second = text(u"select Record from ugovorigl where BrojObracuna=2"_s);
-    db::NamedLock other(admin, u"locktable.ugovorigl."_s + second, 30, u"Kor1God2024"_s);
+    const auto other = db::NamedLock::tryAcquire(admin, u"locktable.ugovorigl."_s + second, u"Kor1God2024"_s);
+    ASSERT_NE(other, nullptr);
     admin.exec(u"use Kor1God2024"_s);
     admin.exec(u"insert into locktable (tablename, record, kor) values ('ugovorigl', "_s + second + u", 'Petar')"_s);
     admin.exec(u"use konfiguracija"_s);
@@ -191,9 +193,8 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
-    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.0)
-        << "the person's net, summed over both lines and rounded to whole dinars; without `Auto` the lines' 50 % "
-           "do not apply";
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.2)
+        << "the person's net, summed over both lines in cents; without `Auto` the lines' 50 % do not apply";
     db::Dataset* made = podaci->dataset(u"ZahtevGen"_s);
     ASSERT_TRUE(made && made->active());
     EXPECT_EQ(made->recordCount(), 4);
@@ -234,16 +235,18 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
     EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
-    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 251.0);
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 250.6);
 }
 
-TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRequestAfterItsSum)
+TEST_P(ProgramContractRequestWindow, AGroupIsRequestedInCentsAndCommittedAsMuchAsItsRequestsPay)
 {
-    // Only the net: two lines of 250,60 make a group of 251 + 251 = 502 and a
-    // net request of round(501,20) = 501.
+    // Only the net: two lines of 250,60 make a net request of 501,20, and
+    // the group's commitment is that much (in whole dinars the group was
+    // 251 + 251 = 502 and the net 501, a dinar of the commitment never
+    // drawn and 0,20 of the net never paid).
     y(u"update ugovoristavke set PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
-    const auto threshold = [this](int amount, int commitmentAccount) {
-        admin.exec(u"update opcije set GranicaObaveza="_s + QString::number(amount));
+    const auto threshold = [this](double amount, int commitmentAccount) {
+        admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(amount));
         admin.commit();
         podaci->MyOpcije->refresh();
         y(u"update konta set SaPO="_s + QString::number(commitmentAccount) + u" where Konto='423591'"_s);
@@ -252,17 +255,18 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
     const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
     struct Case {
-        int threshold, commitmentAccount;
+        double threshold;
+        int commitmentAccount;
         QString commitment;  ///< amount of commitment and line, its number and line on the request line
         QString withOne;     ///< the requests under it: recipient and amount
         QString withoutOne;  ///< the requests without one
     };
     const std::vector<Case> cases = {
-        {501, 1, u"502.000 502.000 1 1"_s, u"0001 501.000"_s, {}},
+        {501, 1, u"501.200 501.200 1 1"_s, u"0001 501.200"_s, {}},
         // A group equal to the threshold, or on an account that needs none,
         // has no commitment.
-        {502, 1, {}, {}, u"0001 501.000"_s},
-        {0, 0, {}, {}, u"0001 501.000"_s},
+        {501.2, 1, {}, {}, u"0001 501.200"_s},
+        {0, 0, {}, {}, u"0001 501.200"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.threshold);
@@ -287,7 +291,7 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
         EXPECT_EQ(text(u"select group_concat(v.Vrsta, ' ', v.SifraKonta, ' ', v.Iznos order by v.Record) from "
                        "prilogveza"_s + n + u" v join prilogstavke"_s + n + u" s on v.RecGla=s.Record join priloggla"_s
                        + n + u" g on s.RecFin=g.Record where g.SifraKomitenta='0001'"_s),
-                  u"EK 237111 501.000,IF 791111 501.000"_s);
+                  u"EK 237111 501.200,IF 791111 501.200"_s);
         if (!c.withOne.isEmpty()) {
             // The payment posted on 7 November 2016: the journal's and the
             // request's date, and the request line's four balanced lines.
@@ -298,7 +302,7 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
             EXPECT_EQ(text(u"select DatumPlacanja from priloggla where SifraKomitenta='0001'"_s), u"2016-11-07"_s);
             EXPECT_EQ(text(u"select group_concat(SifraKonta, ' ', Dug, ' ', Potrazivanje order by Record separator "
                            "', ') from finstavke"_s).toStdString(),
-                      "423591 501.000 0.000, 131211 0.000 501.000, 237111 501.000 0.000, 791111 0.000 501.000")
+                      "423591 501.200 0.000, 131211 0.000 501.200, 237111 501.200 0.000, 791111 0.000 501.200")
                 << "the expense, the EK link's credit and debit, the IF link's credit";
             TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
             ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
@@ -336,9 +340,10 @@ TEST_P(ProgramContractRequestWindow, AMissingSchemeRowRefusesAndGroupsOfNothingS
     EXPECT_EQ(flags(), u"0 0 0"_s);
     EXPECT_EQ(text(written), u"0"_s);
 
-    // Every group at nothing: no request, and the calculation is marked.
+    // Every group at nothing (in cents): no request, and the calculation is
+    // marked.
     y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values ('001X3', 3, '', '237511')"_s);
-    y(u"update ugovoristavke set Neto=0.4, PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
+    y(u"update ugovoristavke set Neto=0.002, PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
     EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);

@@ -14,6 +14,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "testutil/ClosedBooks.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
@@ -63,6 +64,25 @@ protected:
 
     contracts::CalculationRef posted(Workstation*& w, core::Edition edition, int n, const QString& kind, double further,
                                      double otherGross);
+
+    /// The year without requests and postings, for the next case.
+    void emptyRequestsAndPostings()
+    {
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+    }
+
+    /// User `n` of `edition` logged in with the contract datasets, numbering
+    /// requests under prefix 7.
+    Workstation& user(int n, core::Edition edition)
+    {
+        Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
+        w.session.RequestPrefix = u"7"_s;
+        contracts::CreateContractDatasets(*w, edition);
+        requests::SetBudgetEdition(*w, edition);
+        return w;
+    }
 };
 
 contracts::PostingDateChooser on(const QDate& d)
@@ -75,10 +95,7 @@ contracts::PostingDateChooser on(const QDate& d)
 contracts::CalculationRef WindowContractRequestTest::posted(Workstation*& w, core::Edition edition, int n,
                                                            const QString& kind, double further, double otherGross)
 {
-    w = &login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
-    w->session.RequestPrefix = u"7"_s;
-    contracts::CreateContractDatasets(**w, edition);
-    requests::SetBudgetEdition(**w, edition);
+    w = &user(n, edition);
     const qint64 calc = entered(*w, kind, further, otherGross);
     const contracts::CalculationRef r{calc, kind, contracttest::SubKindOf(kind), u"E1"_s, edition};
     ui::ScriptedPrompter p;
@@ -129,17 +146,11 @@ TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
                 SCOPED_TRACE((standard ? "standard " : "program budget ") + c.kind.toStdString()
                              + (c.deductions ? " with deductions" : " without deductions")
                              + (threshold > 0 ? ", no commitment" : ", under commitments"));
-                for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                                      "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-                    inYear(u"delete from "_s + QString::fromLatin1(t));
+                emptyRequestsAndPostings();
                 inYear(u"update sifrarnici set blnMV="_s + (c.deductions ? u"1"_s : u"0"_s)
                   + u" where Sifrarnik='Konstante'"_s);
                 admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold));
-                ++n;
-                Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
-                w.session.RequestPrefix = u"7"_s;
-                contracts::CreateContractDatasets(*w, edition);
-                requests::SetBudgetEdition(*w, edition);
+                Workstation& w = user(++n, edition);
                 const bool work = c.kind == u"delo"_s;
                 const qint64 calc =
                     entered(w, c.kind, c.deductions && c.kind != u"autor"_s ? 500 : 0, work ? 12000 : 10000);
@@ -182,14 +193,72 @@ TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
 }
 
 
+TEST_F(WindowContractRequestTest, AmountsInCentsAreRequestedToTheCentAndTheirPaymentClosesEveryAccount)
+{
+    // A work contract of two persons in one group: 200 000,00 gross and a
+    // net of 80 000,00 without pension, each with a further deduction of
+    // 500,00, the measures on. Person 0001: services tax 33 333,33 of the
+    // 200 000,00, gross 166 666,67, taxable 133 333,34, income tax, pension
+    // and health 13 333,33, 33 333,33 (a quarter of 133 333,34 is 33 333,335,
+    // which the stored double holds a hair below the half) and 13 333,33,
+    // net 106 666,68 of which the measures take 8 000,00 + 1 666,67 and the
+    // further deduction 500,00: paid 96 500,01.
+    inYear(u"update sifrarnici set blnMV=1 where Sifrarnik='Konstante'"_s);
+    int n = 0;
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard})
+        for (double threshold : {1e7, 0.0}) {
+            const bool standard = edition == core::Edition::Standard;
+            SCOPED_TRACE((standard ? "standard" : "program budget") + std::string(threshold > 0 ? ", no commitment"
+                                                                                               : ", under a commitment"));
+            emptyRequestsAndPostings();
+            admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold));
+            Workstation& w = user(++n, edition);
+            const qint64 calc = contracttest::EnterCalculation(
+                w, u"delo"_s,
+                {{u"0001"_s, 200000, contracts::kGross, 500}, {u"0002"_s, 80000, contracts::kNetWithoutPension, 500}});
+            const contracts::CalculationRef r{calc, u"delo"_s, contracttest::SubKindOf(u"delo"_s), u"E1"_s, edition};
+            {
+                ui::ScriptedPrompter p;
+                ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+                EXPECT_TRUE(collective::GenerateWindowRequests(*w, r, false));
+            }
+            const auto cents = [&](const QString& sql) {
+                return admin.scalar(u"select cast(round(("_s + sql + u") * 100) as signed)"_s).toLongLong();
+            };
+            const qint64 gross = cents(u"select sum(BrutoDelo) from Kor1God2024.ugovoristavke where RecGla="_s
+                                       + QString::number(calc));
+            const qint64 requested = cents(u"select (select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke) + "
+                                           "(select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke1)"_s);
+            EXPECT_EQ(requested, gross) << "every cent of the gross requested";
+            EXPECT_EQ(cents(u"select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke5"_s), threshold > 0 ? 0 : gross)
+                << "the commitment is what its requests draw";
+            EXPECT_EQ(cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s + (threshold > 0 ? u"1"_s : QString())
+                            + u" where SifraKomitenta='0001'"_s),
+                      9650001)
+                << "person 0001's net";
+            {
+                ui::ScriptedPrompter p;
+                EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+            }
+            // Every account the calculation's journal booked, and each of its
+            // cards, closed to the cent; both journals balance.
+            const closedbooks::Books books = closedbooks::ReadBooks(
+                admin, podacitest::kFirmYear, u"delo"_s,
+                admin.scalar(u"select BrojObracuna from Kor1God2024.ugovorigl where Record="_s + QString::number(calc))
+                    .toLongLong());
+            EXPECT_EQ(books.open, QStringList{}) << ::testing::PrintToString(books);
+            EXPECT_EQ(books.journals, 2);
+            EXPECT_EQ(books.unbalanced, 0);
+            stations.clear();
+        }
+}
+
 TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIsSeenAndRefused)
 {
     for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
         const bool standard = edition == core::Edition::Standard;
         SCOPED_TRACE(standard ? "standard" : "program budget");
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        emptyRequestsAndPostings();
         inYear(u"update sifrarnici set blnMV=0 where Sifrarnik='Konstante'"_s);
         admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
         Workstation* station = nullptr;

@@ -1,7 +1,8 @@
 // The requests the contract request window plans from a calculation's
-// lines: groups by account and classification summed in whole dinars per
-// line, each request rounded after its own sum, commitments only above the
-// threshold on accounts that need one, and which person pays what to whom.
+// lines: groups by account and classification, each request rounded to
+// cents after its own sum, a group's commitment of what its requests pay,
+// only above the threshold on accounts that need one, and which person pays
+// what to whom.
 
 #include "collective/runs/WindowRequestGeneration.h"
 
@@ -118,7 +119,7 @@ QString planText(const WindowRequestInput& in)
 
 } // namespace
 
-TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
+TEST(WindowRequestPlan, EachRequestIsRoundedToCentsAfterItsSumAndAGroupIsWhatItsRequestsPay)
 {
     struct Case {
         const char* what;
@@ -127,26 +128,28 @@ TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"two lines of 100,4: each rounded in the group, summed first in the request", u"autor"_s,
-         {planLine(u"A"_s, 100.4), planLine(u"A"_s, 100.4)}, u"200: N/A/201"_s},
+        {"two lines of 100,4: the request of their sum", u"autor"_s,
+         {planLine(u"A"_s, 100.4), planLine(u"A"_s, 100.4)}, u"200.8: N/A/200.8"_s},
+        {"two lines of 100,004: rounded once, after the sum", u"autor"_s,
+         {planLine(u"A"_s, 100.004), planLine(u"A"_s, 100.004)}, u"200.01: N/A/200.01"_s},
         {"two lines of 250,6 above the threshold: one commitment of the group", u"autor"_s,
-         {planLine(u"A"_s, 250.6), planLine(u"A"_s, 250.6)}, u"502 PO: N/A/501"_s},
+         {planLine(u"A"_s, 250.6), planLine(u"A"_s, 250.6)}, u"501.2 PO: N/A/501.2"_s},
         {"work contracts write five kinds, each to its recipient", u"delo"_s,
          {planLine(u"A"_s, 1000, 300, 100, 50, 20)}, u"1470 PO: N/A/1000 P/PIO1/300 T/R1/100@70092 H/R8/50 S/R4/20"_s},
         {"author fees and engagements write four", u"angazovanje"_s, {planLine(u"A"_s, 100, 30, 10, 5, 20)},
          u"145: N/A/100 P/PIO1/30 T/R1/10@70092 H/R8/5"_s},
         {"a person of another status pays no net or pension, only the tax of the municipality", u"autor"_s,
          {planLine(u"A"_s, 100, 10, 5), planLine(u"B"_s, 200, 20, 5), planLine(u"X"_s, 300, 0, 7)},
-         u"647: N/A/100 N/B/200 P/PIO1/30 T/R1/12@70092 T/R1/5@70106"_s},
+         u"347: N/A/100 N/B/200 P/PIO1/30 T/R1/12@70092 T/R1/5@70106"_s},
         {"a pension status without a row: its request has no recipient", u"autor"_s,
          {planLine(u"A"_s, 100, 10), planLine(u"C"_s, 100, 15)}, u"225: N/A/100 N/C/100 P/PIO1/10 P//15"_s},
         {"another classification is another group; a group of nothing is left out", u"autor"_s,
          {planLine(u"A"_s, 100, 0, 0, 0, 0, u"423591"_s, u"1"_s), planLine(u"A"_s, 50, 0, 0, 0, 0, u"423591"_s, u"2"_s),
-          planLine(u"A"_s, 0.4, 0, 0, 0, 0, u"423599"_s)},
+          planLine(u"A"_s, 0.004, 0, 0, 0, 0, u"423599"_s)},
          u"100: N/A/100; 50: N/A/50"_s},
         {"income tax of a person without a municipality is left for the user to see", u"autor"_s,
          {planLine(u"A"_s, 100, 0, 5), planLine(u"Y"_s, 100, 0, 7)},
-         u"212: N/A/100 T/R1/5@70092 [Porez na dohodak lica bez šifre opštine: 7,00]"_s},
+         u"105: N/A/100 T/R1/5@70092 [Porez na dohodak lica bez šifre opštine: 7,00]"_s},
         {"an account that needs no commitment has none", u"autor"_s,
          {planLine(u"A"_s, 5000, 0, 0, 0, 0, u"423599"_s)}, u"5000: N/A/5000"_s},
     };
@@ -164,16 +167,15 @@ TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
     }
 }
 
-TEST(WindowRequestPlan, EachDeductionGoesBesideItsPersonsNetInWholeDinars)
+TEST(WindowRequestPlan, EachDeductionGoesBesideItsPersonsNetInCents)
 {
     // Two lines of a work contract: deductions of 20,40 and 5,60 each, at
-    // the net's share of 50 %. The group counts each line's deduction in
-    // whole dinars (10 + 10, 3 + 3); the person's request rounds their sum
-    // (20,40 and 5,60 to 20 and 6). Without the measures' requests the first
-    // deduction is neither counted nor requested.
+    // the net's share of 50 %: the person's requests of 20,40 and 5,60.
+    // Without the measures' requests the first deduction is neither counted
+    // nor requested.
     for (const auto& [measures, expected] :
-         std::vector<std::pair<bool, QString>>{{true, u"1026 PO: N/A/1000 D/MV1/20 E/MV2/6"_s},
-                                               {false, u"1006 PO: N/A/1000 E/MV2/6"_s}}) {
+         std::vector<std::pair<bool, QString>>{{true, u"1026 PO: N/A/1000 D/MV1/20.4 E/MV2/5.6"_s},
+                                               {false, u"1005.6 PO: N/A/1000 E/MV2/5.6"_s}}) {
         SCOPED_TRACE(measures);
         std::vector<CalculationLine> lines{planLine(u"A"_s, 500), planLine(u"A"_s, 500)};
         for (CalculationLine& l : lines) {
@@ -192,7 +194,7 @@ TEST(WindowRequestPlan, EachDeductionGoesBesideItsPersonsNetInWholeDinars)
 TEST(WindowRequestPlan, ACommitmentOnlyAboveTheThreshold)
 {
     for (const auto& [threshold, expected] : std::vector<std::pair<double, QString>>{
-             {1001, u"1001: N/A/1001"_s}, {1000, u"1001 PO: N/A/1001"_s}, {0, u"1001 PO: N/A/1001"_s}}) {
+             {1000.6, u"1000.6: N/A/1000.6"_s}, {1000.59, u"1000.6 PO: N/A/1000.6"_s}, {0, u"1000.6 PO: N/A/1000.6"_s}}) {
         SCOPED_TRACE(threshold);
         WindowRequestInput in = planInput(u"autor"_s, {planLine(u"A"_s, 1000.6)});
         in.commitments.threshold = core::Money::fromAmount(threshold);

@@ -249,7 +249,7 @@ TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested
     EXPECT_EQ(p.problems(), "");
 }
 
-TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItsTaxInTheStandardEdition)
+TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItInBothEditions)
 {
     // 30,00 a kilometre for 300 km above 5 000: 4 000 taxable at 20 %.
     admin.exec(u"update konfiguracija.opcije set GranicaObaveza=10000"_s);
@@ -265,21 +265,16 @@ TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItsTaxInTheStandardEdi
               u"E1|9000.000||D-21|Nakn.auto.sl.svr. br: 21\nPR01|1000.000|97|PPP PD|Dnev. sl.put br: 21"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
     ASSERT_TRUE(compensations::PostClosingPayment(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay})));
-    if (standard()) {
-        // The tax paid: the accrual taken off 131211 and the liability 237211.
-        EXPECT_EQ(lines(u"automobilZatv"_s), u"422111|1000.000|0.000|\n131211|0.000|1000.000|\n"
-                                             "237211|1000.000|0.000|\n121|0.000|1000.000|"_s);
-        EXPECT_EQ(text(u"select group_concat(distinct konto4) from finstavke where VrstaDod='automobilZatv'"_s),
-                  u"422111"_s);
-        EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(sum_ as decimal(15, 2))) order by SifraKonta) "
-                       "from (select SifraKonta, sum(Dug-Potrazivanje) sum_ from finstavke where SifraKonta in "
-                       "('131211', '237211') group by SifraKonta) x"_s),
-                  u"131211:0.00,237211:0.00"_s);
-    } else {
-        // Nothing to post: no journal (one without lines could never be
-        // taken back).
-        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
-    }
+    // In both editions the tax paid: the accrual taken off 131211 and the
+    // liability 237211.
+    EXPECT_EQ(lines(u"automobilZatv"_s), u"422111|1000.000|0.000|\n131211|0.000|1000.000|\n"
+                                         "237211|1000.000|0.000|\n121|0.000|1000.000|"_s);
+    EXPECT_EQ(text(u"select group_concat(distinct konto4) from finstavke where VrstaDod='automobilZatv'"_s),
+              u"422111"_s);
+    EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(sum_ as decimal(15, 2))) order by SifraKonta) "
+                   "from (select SifraKonta, sum(Dug-Potrazivanje) sum_ from finstavke where SifraKonta in "
+                   "('131211', '237211') group by SifraKonta) x"_s),
+              u"131211:0.00,237211:0.00"_s);
     // The item and its requests paid.
     EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);

@@ -22,12 +22,13 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        // A bank with its account and one without.
+        // A bank of the list of banks with its account and one without.
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun) values "
-                   "('komitent', 'B1', 1, 'Banka', '160-1-11'), ('komitent', 'B2', 2, 'Bez racuna', '')"_s);
+                   "('Banke', 'B1', 1, 'Banka', '160-1-11'), ('Banke', 'B2', 2, 'Bez racuna', '')"_s);
         const char* categories[][2] = {{"02NK", "sl. put u zemlji"}, {"03NK", "sl. put u zemlji"},
                                        {"04NK", "sl. put u zemlji"}, {"06NK", "devizne dnevnice"},
-                                       {"07NK", "devizne dnevnice"}, {"08NK", "devizne dnevnice"}};
+                                       {"07NK", "devizne dnevnice"}, {"08NK", "devizne dnevnice"},
+                                       {"05NK", "privatni automobil"}};
         for (const auto& c : categories)
             admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, konto1, kategorija) "
                        "values ('NaknadeKategorije', "_s
@@ -38,13 +39,15 @@ protected:
         codelists::EnsureConstantsDatasets(**w);
     }
 
-    /// April's compensation constants with every field filled (tax rate 0).
+    /// April's compensation constants with every field filled (tax rate 0),
+    /// the per diems' hour rules too.
     void fullMonth()
     {
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, StipendijePD, StipendijeNIUc, "
                    "Racun1, Konto1, Konto2, Konto6, Racun2, Racun3, Racun4, Racun5, Racun6, Racun8, strRacunKR, "
-                   "strPozivBrojKR, strKontoKR) values ('Konstante', 'naknade', 4, 0, 2000, '840', '422', '422111', "
-                   "'422211', '97-1', '97-2', '97-3', 'B1', 'B1', 'B1', 'B1', '97-4', '444')"_s);
+                   "strPozivBrojKR, strKontoKR, Konto3, konto7, konto8) values ('Konstante', 'naknade', 4, 0, 2000, "
+                   "'840', '422', '422111', '422211', '97-1', '97-2', '97-3', 'B1', 'B1', 'B1', 'B1', '97-4', '444', "
+                   "'d<8', '8<=d<12', 'd>=12')"_s);
     }
     void clear(const QString& column, const QString& value = u"NULL"_s)
     {
@@ -86,6 +89,8 @@ const QString kTransport = u"\"Naknade troškova\" → \"Naknada troskova prevoz
                            "javnom saobracaju\" → "_s;
 const QString kTrip = u"\"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "_s;
 const QString kForeign = u"\"Naknade troškova\" → \"Devizne dnevnice\" → \"Devizne dnevnice\" → "_s;
+const QString kCar = u"\"Naknade troškova\" → \"Naknada za koriscenje privatnog automobila u sluzbene svrhe\" → "
+                     "\"Privatni automobil u sl.svrhe\" → "_s;
 
 QString constantsOf(const QString& way)
 {
@@ -131,9 +136,52 @@ TEST_F(ConstantsCheck, AMonthWithoutConstantsNamesAllItsFieldsAndPrivateCarPasse
                              false));
     EXPECT_EQ(check(u"put"_s),
               std::make_pair(constantsOf(kTrip) + missing("Stopa poreza na dohodak") + missing("Porez i dopr.(Racun)")
-                                 + missing("Konto '4' (zahtevi Služ. put)") + kCancelled,
+                                 + missing("Konto '4' (zahtevi Služ. put)") + missing("'0' dnevnica")
+                                 + missing("'1/2' dnevnice") + missing("'1' dnevnica") + kCancelled,
                              false));
     EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+}
+
+TEST_F(ConstantsCheck, TripsAndForeignPerDiemsNameTheHourRulesTheirPerDiemsAreCountedBy)
+{
+    fullMonth();
+    struct Case {
+        const char* why;
+        const char *none, *half, *whole;
+        QString lines; ///< of the refusal under the constants' window, empty when the rules count
+    };
+    const Case cases[] = {
+        {"complete", "d<8", "8<=d<12", "d>=12", {}},
+        {"none filled", "", "", "", missing("'0' dnevnica") + missing("'1/2' dnevnice") + missing("'1' dnevnica")},
+        {"a gap at noon", "d<8", "8<=d<12", "d>12",
+         u"- Pravila za dnevnice ne pokrivaju ostatak vremena 12:00: zajedno moraju pokriti vreme od 0:00 do "
+         "23:59.\r\n"_s},
+        {"minutes", "d<8", "8<=d<12:30", "d>=12",
+         u"- Pravilo za '1/2' dnevnice [8<=d<12:30] nije ispravno: upišite ga u obliku 8<=d<12, celim satima manjim "
+         "od 24, bez minuta i razmaka.\r\n"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        clear(u"Konto3"_s, db::sql::text(QString::fromLatin1(c.none)));
+        clear(u"konto7"_s, db::sql::text(QString::fromLatin1(c.half)));
+        clear(u"konto8"_s, db::sql::text(QString::fromLatin1(c.whole)));
+        for (const auto& [kind, way] : {std::pair{u"put"_s, kTrip}, std::pair{u"devizne"_s, kForeign}}) {
+            SCOPED_TRACE(kind.toStdString());
+            EXPECT_EQ(check(kind), c.lines.isEmpty() ? std::make_pair(QString(), true)
+                                                     : std::make_pair(constantsOf(way) + c.lines + kCancelled, false));
+        }
+        // A private car counts no per diems.
+        EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+    }
+}
+
+TEST_F(ConstantsCheck, APrivateCarNeedsItsCategorysAccountAlone)
+{
+    // No constants of the month at all: the car's cost needs none of them.
+    EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+    admin.exec(u"update Kor1God2024.zaposleni set konto1='' where sifra='05NK'"_s);
+    EXPECT_EQ(check(u"automobil"_s),
+              std::make_pair(categoriesOf(kCar) + u"- šifra 05NK: nije popunjen \"Konto\".\r\n"_s + kCancelled, false));
 }
 
 TEST_F(ConstantsCheck, BusinessTripNamesItsCategoriesAndConstantsInOneRefusal)
@@ -215,6 +263,9 @@ TEST_F(ConstantsCheck, ScholarshipsNameTheFirstEmptyFieldWhateverTheirCategory)
 TEST_F(ConstantsCheck, AMonthsPerDiemRulesThatCannotCountAreNotSaved)
 {
     fullMonth();
+    clear(u"Konto3"_s);
+    clear(u"konto7"_s);
+    clear(u"konto8"_s);
     db::Dataset& konst = *(*w)->dataset(u"KonstNaknade"_s);
     konst.setFilter(u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec=4)"_s);
     konst.open();

@@ -357,18 +357,24 @@ TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
     items.remove();
     EXPECT_EQ(admin.scalar(realised).toString(), u"8700.000 30.000 2024-04-10 22:00:00 Beograd"_s);
 
-    // A month whose rules cannot count: said, and the quantity stays.
+    // A month whose rules cannot count: the quantity stays while the dates
+    // are typed, and the save is refused once, saying why.
     admin.exec(u"update Kor1God2024.sifrarnici set konto8='d>12' where konstante='naknade'"_s);
     konst.refresh();
     ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"06NK"_s));
     items.edit();
     ui::ScriptedPrompter p;
-    p.expectMessage();
+    items.field(u"DatumOdl"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(8, 0)));
     items.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 12), QTime(19, 0)));
+    EXPECT_TRUE(p.prompts.empty());
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 1.5);
+    p.expectMessage();
+    EXPECT_THROW(items.post(), db::Abort);
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_TRUE(p.prompts[0].text.contains(u"12:00"_s)) << p.prompts[0].text.toStdString();
-    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 1.5);
+    EXPECT_TRUE(p.prompts[0].text.endsWith(u"\r\nOperacija otkazana."_s)) << p.prompts[0].text.toStdString();
     items.cancel();
+    EXPECT_EQ(admin.scalar(realised).toString(), u"8700.000 30.000 2024-04-10 22:00:00 Beograd"_s) << "nothing saved";
 }
 
 TEST_F(Documents, TheClosingViewFollowsItsDatesShowsTheRefundAndTheAdvanceViewSeesItsChanges)

@@ -155,6 +155,67 @@ TEST_F(ContractRecordsTest, SavedLineIsCalculatedAndItsHeaderKeepsItsOwnTotals)
     EXPECT_EQ(header(b, u"Bruto, Neto"_s), u"10000|6400"_s);
 }
 
+TEST_F(ContractRecordsTest, OnlyWorkAndEngagementContractsTakeAFurtherDeduction)
+{
+    constants();
+    struct Case {
+        QString kind;
+        QString subKind;
+        bool refused;
+        QString net; ///< of 10 000 gross with the deduction of 500,00 typed
+    };
+    // 10 000 gross: costs 2 000, tax 800, pension 2 000, health 800, net
+    // 6 400; a work contract's services tax is 0 at a correction factor 0.
+    const Case cases[] = {{u"autor"_s, {}, true, {}},
+                          {u"delo"_s, u"001"_s, false, u"5900.000"_s},
+                          {u"angazovanje"_s, {}, false, u"5900.000"_s}};
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        defaults(++id, u"Zaglavlje "_s + (c.kind == u"autor"_s ? u"UA"_s : c.kind == u"delo"_s ? u"UD"_s : u"UZ"_s),
+                 {u"normirani"_s});
+        Workstation& w = station(c.kind, core::Edition::ProgramBudget, id);
+        // Normed costs of 20 %.
+        db::Dataset& h = headers(w);
+        h.insert();
+        if (!c.subKind.isEmpty())
+            h.field(u"SifraVrstaUgovora"_s).setValue(c.subKind);
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 5), QTime()));
+        h.field(u"ProcNormTroskova"_s).setValue(20);
+        h.post();
+        const qint64 key = h.field(u"Record"_s).asInteger();
+        db::Dataset& s = lines(w);
+        s.insert();
+        s.field(u"Iznos"_s).setValue(10000);
+        s.field(u"Vrstaisplate"_s).setValue(u"u bruto iznosu"_s);
+        s.field(u"Zdravstveno"_s).setValue(1);
+        s.field(u"dblOdbitak2"_s).setValue(500);
+        ui::ScriptedPrompter p;
+        if (c.refused) {
+            p.expectMessage();
+            EXPECT_THROW(s.post(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, u"Odbitak se ne obračunava za autorske honorare: polje [Odbitak:] ostavite "
+                                         "prazno.\r\nOperacija otkazana."_s);
+            EXPECT_EQ(s.state(), db::Dataset::State::Insert) << "the line stays as typed";
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke where RecGla="_s + QString::number(key)),
+                      0);
+            // The deduction cleared, the line is taken.
+            s.field(u"dblOdbitak2"_s).setValue(0);
+            s.post();
+            EXPECT_EQ(header(key, u"Neto"_s), u"6400"_s);
+        } else {
+            s.post();
+            EXPECT_EQ(admin.scalar(u"select concat(Neto, '/', dblOdbitak2) from Kor1God2024.ugovoristavke where "
+                                   "RecGla="_s
+                                   + QString::number(key))
+                          .toString(),
+                      c.net + u"/500.000"_s);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
 /// A header's totals against the sums of its lines, as the server computes
 /// them: each line of the result names a total that differs.
 class HeaderTotalsTest : public ContractRecordsTest {

@@ -29,6 +29,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <mutex>
@@ -1214,7 +1215,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
     std::vector<Entered> lines;
     for (int i = 3; i <= 42; ++i)
         lines.push_back({u"%1"_s.arg(i, 4, 10, QChar(u'0')), 30000.0 + (i % 2) * 45000 + i * 13.37,
-                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, i % 5 ? 0.0 : 150.0});
+                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, 0.0});
     const qint64 calc = entered(w, u"autor"_s, lines);
     const contracts::CalculationRef r = ref(calc, u"autor"_s);
     EXPECT_EQ(generate(w, r), QStringList{});
@@ -1249,9 +1250,8 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
     // (10 % of the taxable 0,8 of the gross each, 250 371,77 as the persons
     // round them), the pension (25 % of the taxable: 470 588,37 of status
     // 02 and 155 341,03 of status 01, together 625 929,40) and the measures'
-    // 61 176,56; the further deductions of 150 (i = 5, 10, ..., 40) leave an
-    // author's net as it is and owe nothing. The payment pays every
-    // liability off and credits the gross back.
+    // 61 176,56 (an author fee takes no further deduction). The payment
+    // pays every liability off and credits the gross back.
     EXPECT_EQ(rows(u"select SifraKonta, sum(Dug), sum(Potrazivanje) from finstavke where SifraKonta like '23%' "
                    "or SifraKonta in ('131211', '254111') group by SifraKonta order by 1"_s),
               (QStringList{u"131211|3129647.020|3129647.020"_s, u"237111|1941797.520|1941797.520"_s, u"237411|250371.770|250371.770"_s,
@@ -1556,6 +1556,126 @@ TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSe
     }
 }
 
+/// A scripted prompter that lets another workstation act while a box of the
+/// program waits for the user: the first step of `when` whose text the box
+/// begins with runs when the box is shown, before it is answered.
+class WaitingBoxPrompter : public ui::ScriptedPrompter {
+public:
+    std::vector<std::pair<QString, std::function<void()>>> when;
+
+    ui::Button message(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) override
+    {
+        const auto step = std::find_if(when.begin(), when.end(), [&](const auto& w) { return text.startsWith(w.first); });
+        if (step != when.end()) {
+            const std::function<void()> act = std::move(step->second);
+            when.erase(step);
+            act();
+        }
+        return ScriptedPrompter::message(text, caption, buttons, icon);
+    }
+};
+
+// Ana's step finds, under a lock, that it cannot go on: her undo has nothing
+// to undo under the subsidiary book's lock or her calculation's row, her
+// requests do not fit the budget line she locked. While her box waits for
+// her, Petar works on at a second workstation with what she locked, and
+// gets it at once: the box came after her unit gave it back.
+TEST_F(ContractRequestTest, ARefusalFoundUnderALockWaitsForTheUserWithTheLockGivenBack)
+{
+    using Step = std::function<bool(Workstation&, const contracts::CalculationRef&)>;
+    const Step unpostCalculation = [](Workstation& w, const contracts::CalculationRef& r) {
+        return contracts::UnpostContractCalculation(*w, r);
+    };
+    const Step unpostPayment = [](Workstation& w, const contracts::CalculationRef& r) {
+        return contracts::UnpostContractPayment(*w, r);
+    };
+    const Step deleteRequests = [](Workstation& w, const contracts::CalculationRef& r) {
+        return contracts::DeleteContractRequests(*w, r);
+    };
+    const Step generateRequests = [](Workstation& w, const contracts::CalculationRef& r) {
+        return contracts::GenerateContractRequests(*w, r);
+    };
+    const Step postCalculation = [](Workstation& w, const contracts::CalculationRef& r) {
+        return contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7)));
+    };
+    // Petar saves the line of `r` through his calculation window (the save
+    // locks the calculation's row first).
+    const Step saveLine = [](Workstation& w, const contracts::CalculationRef& r) {
+        w.session.ContractKind = u"autor"_s;
+        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
+        h.refresh();
+        if (!h.locate(u"Record"_s, QVariantList{r.record}))
+            return false;
+        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
+        if (!s.active())
+            s.open();
+        s.edit();
+        s.field(u"Iznos"_s).setValue(8000);
+        s.post();
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool herRequests;      ///< Ana's calculation has its requests before her step
+        Step ana;              ///< answered Yes to question 1006 when it asks
+        QString refusal;       ///< the beginning of what her box says
+        Step petarWhileAsked;  ///< Petar's step while Ana is asked 1006, on her calculation
+        Step petar;            ///< Petar's step while her box waits
+        bool onHers;           ///< on Ana's calculation, else on his own
+    };
+    const std::vector<Case> cases = {
+        {"the calculation unposted, never posted", true, unpostCalculation,
+         u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s, {}, postCalculation, false},
+        {"the payment unposted, never posted", true, unpostPayment,
+         u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s, {}, postCalculation, false},
+        {"the requests deleted, deleted meanwhile on the other workstation", true, deleteRequests,
+         u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s, deleteRequests, saveLine, true},
+        {"the requests generated past the budget line", false, generateRequests, u"Iznos je prekoracio"_s, {},
+         generateRequests, false},
+    };
+    rates(0);
+    options(1e6);
+    y(u"update kvote set m1=0, m1TK=0, m2=0, m2TK=0, m3=20000, m3TK=20000"_s);
+    Workstation& ana = station(core::Edition::ProgramBudget, 60);
+    Workstation& petar = station(core::Edition::ProgramBudget, 61);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearRequests();
+        const contracts::CalculationRef hers =
+            ref(entered(ana, u"autor"_s, {{u"0001"_s, 30000, contracts::kGross, 0}}), u"autor"_s);
+        const contracts::CalculationRef his =
+            ref(entered(petar, u"autor"_s, {{u"0002"_s, 10000, contracts::kGross, 0}}), u"autor"_s);
+        if (c.herRequests) {
+            // Generated while the budget line still takes it.
+            y(u"update kvote set m3=1e8, m3TK=1e8"_s);
+            EXPECT_EQ(generate(ana, hers), QStringList{});
+            y(u"update kvote set m3=20000, m3TK=20000"_s);
+        }
+
+        WaitingBoxPrompter p;
+        if (c.petarWhileAsked) {
+            p.expectMessage(ui::Button::Yes); // Petar's own question 1006
+            p.when.emplace_back(shell::CodedMessageText(1006), [&] { EXPECT_TRUE(c.petarWhileAsked(petar, hers)); });
+        }
+        if (c.herRequests)
+            p.expectMessage(ui::Button::Yes); // Ana's
+        p.expectMessage();                    // her refusal
+        bool petarDone = false;
+        p.when.emplace_back(c.refusal, [&] { petarDone = c.petar(petar, c.onHers ? hers : his); });
+        EXPECT_FALSE(c.ana(ana, hers));
+        EXPECT_TRUE(p.when.empty()) << "a box that never came";
+        EXPECT_TRUE(petarDone) << "the second workstation's step did not go through while the box waited";
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_TRUE(p.prompts.back().text.startsWith(c.refusal)) << p.prompts.back().text.toStdString();
+    }
+    // What Petar did while Ana's boxes waited is stored: his calculation
+    // posted after each refused unposting, her line saved once he had
+    // deleted her requests, his requests made within the budget line; her
+    // first two calculations keep their requests.
+    EXPECT_EQ(number(u"select count(*) from ugovorigl where RecFin3=1"_s), 2);
+    EXPECT_EQ(number(u"select count(*) from ugovoristavke where Iznos=8000"_s), 1);
+    EXPECT_EQ(number(u"select count(*) from ugovorigl where RecFin=1"_s), 3);
+}
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

@@ -119,15 +119,20 @@ TEST(LineCalculation, GovernmentMeasuresDeduction)
         {"exactly 100 000", u"angazovanje"_s, mv, kNormed20, 100000, kNetWithoutPension, true, true, true, 0, 0, nullptr},
         {"work contract with a further deduction", u"delo"_s, mv, kNormed20, 107000, kNetWithoutPension, true, true,
          true, 0, 300, nullptr},
-        {"author fee ignores the further deduction", u"autor"_s, mv, kNormed20, 80000, kNetWithoutPension, true, true,
-         true, 0, 500, nullptr},
+        {"an author fee's further deduction is refused, the line left as it was", u"autor"_s, mv, kNormed20, 80000,
+         kNetWithoutPension, true, true, true, 0, 500, nullptr},
+        {"an author fee without one", u"autor"_s, mv, kNormed20, 80000, kNetWithoutPension, true, true, true, 0, 0,
+         nullptr},
     };
     const std::vector<std::pair<const char*, const char*>> expected = {
         {"2000.00", "68000.00"}, {"13000.00", "107000.00"}, {"0.00", "60000.01"}, {"0.00", "60000.00"},
-        {"8000.00", "92000.00"}, {"9750.00", "96950.00"},   {"4000.00", "76000.00"}};
+        {"8000.00", "92000.00"}, {"9750.00", "96950.00"},   {"0.00", "0.00"},     {"4000.00", "76000.00"}};
     for (size_t i = 0; i < cases.size(); ++i) {
         LineAmounts l = lineOf(cases[i]);
-        ASSERT_EQ(contracts::CalculateLine(cases[i].kind, l, cases[i].header, cases[i].rates), std::nullopt);
+        const bool refused = cases[i].kind == u"autor"_s && cases[i].odbitak2 != 0;
+        EXPECT_EQ(contracts::CalculateLine(cases[i].kind, l, cases[i].header, cases[i].rates),
+                  refused ? std::optional(contracts::AuthorDeductionRefusal()) : std::nullopt)
+            << cases[i].name;
         EXPECT_EQ(l.dblOdbitak.plainText(), QString::fromLatin1(expected[i].first)) << cases[i].name;
         EXPECT_EQ(l.Neto.plainText(), QString::fromLatin1(expected[i].second)) << cases[i].name;
     }

@@ -3,6 +3,9 @@
 
 #include "../apps/program_fixture.h"
 
+#include "codelists/CodeLists.h"
+#include "invoices/FaktDM.h"
+#include "invoices/RateF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 namespace {
@@ -112,22 +115,129 @@ TEST_P(AdvanceCarryOver, OpenAdvancesComeOverWithTheirOwnPaymentsOnce)
     EXPECT_EQ(carried(), (QStringList{u"-3:2"_s, u"-2:0"_s, u"-1:1"_s}));
 }
 
-TEST_P(AdvanceCarryOver, TheDeletionSparesAdvancesTheNewYearClosedOrPaid)
+// What this year did with a carried advance invoice is not lost: while one
+// holds a payment of this year (entered on its payment page, which gives it
+// no date) or is closed into a final invoice of this year, the deletion
+// removes nothing and names them; once that is undone, it removes them all
+// and the previous year takes their payments again.
+TEST_P(AdvanceCarryOver, TheDeletionRemovesNothingWhileThisYearPaidOrClosedACarriedAdvance)
+{
+    // The previous year on a workstation of its own: three advance invoices
+    // of 120,50, each paid 50,00 and posted as paid.
+    dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
+    podacitest::Workstation& previous = PodaciWorld::login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    previous.session.ActiveYear = 2023;
+    ASSERT_TRUE(previous->ConnectFirmYear(u"gost"_s, settings->serverName(), u"Kor1God2023"_s));
+    codelists::CreateCodeListDatasets(*previous);
+    invoices::CreateInvoiceDatasets(*previous);
+    db::Dataset& oldAdvances = previous->requiredDataset(u"UlPredracun"_s);
+    db::Dataset& oldPayments = previous->requiredDataset(u"PlacanjaAvans"_s);
+    oldAdvances.open();
+    oldPayments.open();
+    for (int n = 1; n <= 3; ++n) {
+        oldAdvances.append();
+        oldAdvances.field(u"IznosSaPDV"_s).setValue(120.5);
+        oldAdvances.post();
+        oldPayments.append();
+        oldPayments.field(u"IznosSaPDV"_s).setValue(50.0);
+        oldPayments.post();
+        oldPayments.edit();
+        oldPayments.field(u"Placen"_s).setValue(1);
+        oldPayments.post();
+    }
+    ASSERT_EQ(run(carryOver), done);
+    ASSERT_EQ(carried(), (QStringList{u"-3:1"_s, u"-2:1"_s, u"-1:1"_s}));
+
+    // This year: -2 is paid 20,00 on its payment page, -3 is closed into a final invoice.
+    db::Dataset& advances = podaci->requiredDataset(u"UlPredracun"_s);
+    advances.setFilter(u"BrojRacuna<0"_s); // the form's "avansi iz prethodne godine"
+    advances.open();
+    const auto copy = [&](int number) {
+        EXPECT_TRUE(advances.locate(u"BrojRacuna"_s, number));
+        return advances.field(u"Record"_s).asInteger();
+    };
+    copy(-2);
+    db::Dataset& payments = podaci->requiredDataset(u"PlacanjaAvans"_s);
+    if (!payments.active())
+        payments.open();
+    payments.append();
+    payments.field(u"IznosSaPDV"_s).setValue(20.0);
+    payments.post();
+    ASSERT_TRUE(payments.field(u"Datum"_s).isNull());
+    db::Dataset& finals = podaci->requiredDataset(u"UlRacun"_s);
+    finals.open();
+    finals.append();
+    finals.field(u"IznosSaPDV"_s).setValue(500.0);
+    finals.post();
+    const qint64 invoice = finals.field(u"Record"_s).asInteger();
+    ASSERT_EQ(invoices::ConsumeAdvance(*podaci, invoice, copy(-3)), invoices::Consumption::Done);
+
+    EXPECT_EQ(run(removal), u"Preneti avansi se ne brisu:\r\nzatvoreni konacnim racunom u ovoj godini: -3\r\n"
+                            "placeni u ovoj godini: -2\r\nOperacija otkazana."_s);
+    EXPECT_EQ(carried(), (QStringList{u"-3:1"_s, u"-2:2"_s, u"-1:1"_s})) << "nothing removed";
+    EXPECT_DOUBLE_EQ(admin.scalar(u"select AvansneUplate from Kor1God2024.ulracuni"_s).toDouble(), 50.0);
+
+    // Undone here: the payment deleted, the advance released. Then all three go.
+    advances.refresh();
+    copy(-2);
+    payments.refresh();
+    ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 20.0));
+    payments.remove();
+    ASSERT_TRUE(invoices::ReleaseAdvance(*podaci, invoice, copy(-3)));
+    EXPECT_EQ(run(removal), u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite "
+                            "F12 da osvezite podatke"_s);
+    EXPECT_TRUE(carried().isEmpty());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 0);
+
+    // The previous year takes the payment of what was left on its advance.
+    oldAdvances.refresh();
+    oldPayments.refresh();
+    oldPayments.append();
+    oldPayments.field(u"IznosSaPDV"_s).setValue(70.5);
+    oldPayments.post();
+    EXPECT_DOUBLE_EQ(admin.scalar(u"select placenoOstatak from Kor1God2023.ulavansi where Record="_s
+                                  + QString::number(oldAdvances.field(u"Record"_s).asInteger()))
+                         .toDouble(),
+                     0.0);
+}
+
+// Copies carried by an earlier version keep no key of what they were copied
+// from: their payments dated in the previous year came with them, so they
+// are deleted as before; an undated payment, as the payment page enters one
+// this year, keeps them all until it is gone.
+TEST_P(AdvanceCarryOver, CopiesOfAnEarlierVersionAreToldApartByTheirPaymentsDates)
 {
     dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 2; ++n)
         addPayment(u"Kor1God2023"_s, addAdvance(u"Kor1God2023"_s, n, 0), u"avans"_s, 50);
     admin.commit();
     ASSERT_EQ(run(carryOver), done);
-    // -3 is closed into a final invoice of 2024, -2 gets a payment of 2024.
-    admin.exec(u"update Kor1God2024.ulavansi set zaklj=1, RecGla=55 where BrojRacuna=-3"_s);
-    addPayment(u"Kor1God2024"_s,
-               admin.scalar(u"select record from Kor1God2024.ulavansi where BrojRacuna=-2"_s).toLongLong(),
-               u"avans"_s, 20, u"2024-02-01"_s);
+    // As an earlier version left them.
+    admin.exec(u"update Kor1God2024.ulavansi set PrenetRecord=null"_s);
+    admin.exec(u"update Kor1God2024.ulplacanja set PrenetRecord=null"_s);
     admin.commit();
 
-    run(removal);
-    EXPECT_EQ(carried(), (QStringList{u"-3:1"_s, u"-2:2"_s}));
+    db::Dataset& advances = podaci->requiredDataset(u"UlPredracun"_s);
+    advances.setFilter(u"BrojRacuna<0"_s); // the form's "avansi iz prethodne godine"
+    advances.open();
+    ASSERT_TRUE(advances.locate(u"BrojRacuna"_s, -1));
+    db::Dataset& payments = podaci->requiredDataset(u"PlacanjaAvans"_s);
+    if (!payments.active())
+        payments.open();
+    payments.refresh();
+    payments.append();
+    payments.field(u"IznosSaPDV"_s).setValue(20.0);
+    payments.post();
+    EXPECT_EQ(run(removal), u"Preneti avansi se ne brisu:\r\nplaceni u ovoj godini: -1\r\nOperacija otkazana."_s);
+    EXPECT_EQ(carried(), (QStringList{u"-2:1"_s, u"-1:2"_s})) << "nothing removed";
+
+    payments.refresh();
+    ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 20.0));
+    payments.remove();
+    EXPECT_EQ(run(removal), u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite "
+                            "F12 da osvezite podatke"_s);
+    EXPECT_TRUE(carried().isEmpty());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 0);
 }
 
 TEST_P(AdvanceCarryOver, AFirstYearHasNothingToCarry)

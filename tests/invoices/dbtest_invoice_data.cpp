@@ -3,18 +3,14 @@
 // amount of a payment and its VAT split, the remainders, and the refusals
 // that protect paid, requested, closed and posted rows.
 
-#include "codelists/CodeLists.h"
+#include "invoice_data_world.h"
+
 #include "invoices/AdvanceCarryOver.h"
-#include "invoices/FaktDM.h"
 #include "invoices/InvoiceUnit.h"
 #include "invoices/RateF.h"
 #include "invoices/Remainders.h"
-#include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
-#include "platform/prompt/ScriptedPrompter.h"
-#include "schema/StartingData.h"
 #include "testutil/CheckingPrompter.h"
-#include "testutil/CodeListWorld.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -27,81 +23,19 @@ const QString kHasPayments = u"Prvo morate da izbrisete placanja vezana za ovaj 
 const QString kHasRequests
     = u"Na osnovu ovog placanja su generisani zahtevi, prvo obrisite zahteve.\r\noperacija otkazana."_s;
 
-class InvoiceData : public codelisttest::CodeListWorld {
+class InvoiceData : public invoicetest::InvoiceDataWorld {
 protected:
-    void SetUp() override
-    {
-        CodeListWorld::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        // The rates of VAT as a new year starts with them: the statement of
-        // the starting data that writes them.
-        const QString script = schema::StartingDataScript();
-        const qsizetype rates = script.indexOf(u"'Stope PDV' AS"_s);
-        ASSERT_GE(rates, 0);
-        const qsizetype from = script.lastIndexOf(u"INSERT INTO"_s, rates);
-        const qsizetype to = script.indexOf(u';', rates);
-        ASSERT_TRUE(from >= 0 && to > rates);
-        year(script.mid(from, to - from));
-        invoices::CreateInvoiceDatasets(**w);
-    }
-
     db::Dataset& ds(const QString& name) { return (*w)->requiredDataset(name); }
-
-    db::Dataset& opened(const QString& name)
-    {
-        db::Dataset& d = ds(name);
-        if (!d.active())
-            d.open();
-        return d;
-    }
-
-    void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s), admin.exec(sql), admin.exec(u"use konfiguracija"_s); }
-
-    double stored(const QString& sql) { return admin.scalar(sql).toDouble(); }
+    db::Dataset& opened(const QString& name) { return InvoiceDataWorld::opened(*w, name); }
 
     /// A new invoice (or advance invoice) of `total`, saved.
     qint64 document(const QString& dataset, double total, double vat18 = 0)
     {
-        db::Dataset& d = opened(dataset);
-        d.append();
-        d.field(u"IznosSaPDV"_s).setValue(total);
-        if (vat18 != 0)
-            d.field(u"odb1"_s).setValue(vat18);
-        d.post();
-        return d.field(u"Record"_s).asInteger();
+        return InvoiceDataWorld::document(*w, dataset, total, vat18);
     }
-
     /// A payment of the current document, saved.
-    void pay(const QString& dataset, double amount)
-    {
-        db::Dataset& p = opened(dataset);
-        p.append();
-        p.field(u"IznosSaPDV"_s).setValue(amount);
-        p.post();
-    }
-
-    /// A new advance invoice of `total` with one payment of `paid`, marked
-    /// paid as the link to its posting marks it; the advance's key.
-    qint64 paidAdvance(double total, double paid)
-    {
-        const qint64 advance = document(u"UlPredracun"_s, total);
-        pay(u"PlacanjaAvans"_s, paid);
-        db::Dataset& p = ds(u"PlacanjaAvans"_s);
-        p.edit();
-        p.field(u"Placen"_s).setValue(1);
-        p.post();
-        return advance;
-    }
-
-    /// The one message an operation shows before it is aborted.
-    template <typename Op>
-    QString refusal(Op op)
-    {
-        ui::ScriptedPrompter p;
-        p.expectMessage(ui::Button::Ok);
-        EXPECT_THROW(op(), db::Abort);
-        return p.prompts.empty() ? QString() : p.prompts.front().text;
-    }
+    void pay(const QString& dataset, double amount) { InvoiceDataWorld::pay(*w, dataset, amount); }
+    qint64 paidAdvance(double total, double paid) { return InvoiceDataWorld::paidAdvance(*w, total, paid); }
 };
 
 TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
@@ -445,13 +379,27 @@ TEST_F(InvoiceData, PaidRequestedAndPostedRowsAreProtected)
 
 TEST_F(InvoiceData, ADocumentIsDeletedOnceItsPaymentsAreGone)
 {
-    for (const auto& [documents, payments] : {std::pair{u"UlRacun"_s, u"PlacanjaRacun"_s},
-                                              std::pair{u"UlPredracun"_s, u"PlacanjaAvans"_s}}) {
+    const struct {
+        QString documents, payments;
+        invoices::DocumentKind kind;
+    } kinds[] = {{u"UlRacun"_s, u"PlacanjaRacun"_s, invoices::DocumentKind::Invoice},
+                 {u"UlPredracun"_s, u"PlacanjaAvans"_s, invoices::DocumentKind::Advance}};
+    for (const auto& [documents, payments, kind] : kinds) {
         SCOPED_TRACE(documents.toStdString());
-        document(documents, 100.0);
+        const qint64 record = document(documents, 100.0);
         pay(payments, 10.0);
         db::Dataset& d = ds(documents);
-        EXPECT_EQ(refusal([&] { d.remove(); }), kHasPayments);
+        {
+            // The refusal waits for the user with the document's payments free.
+            testutil::CheckingPrompter p([&] {
+                EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet, invoices::PaymentLockName(kind, record)));
+            });
+            p.expectMessage(ui::Button::Ok);
+            EXPECT_THROW(d.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, kHasPayments);
+            EXPECT_EQ(p.checked, 1);
+        }
         ds(payments).remove();
         d.remove();
         EXPECT_TRUE(d.isEmpty());
@@ -535,6 +483,60 @@ TEST_F(InvoiceData, AConsumedAdvanceIsPaidNoFurtherThanItsInvoiceAllows)
     EXPECT_EQ(left(), std::pair(0.0, 0.0));
     EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 1200.0);
     EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 3000.0);
+}
+
+// What the advances closed into a final invoice paid counts there as paid.
+// An invoice whose own payments leave less than that would have the goods
+// paid twice: the closing is refused, naming the amounts, and nothing
+// changes. An advance larger than an invoice with no payments of its own is
+// what the supplier owes back, and it closes.
+TEST_F(InvoiceData, AnAdvanceIsNotClosedIntoAnInvoiceItsOwnPaymentsPaidAlready)
+{
+    const struct {
+        const char* what;
+        double total, own;   // the final invoice and its own payments
+        double closedBefore; // paid on an advance closed into it before (0: none)
+        double advance;      // paid on the advance closed now
+        const char16_t* refused;
+        double left;         // what is left to pay on the invoice afterwards
+    } cases[] = {
+        {"paid past its total", 3000, 2000, 0, 1200,
+         u"Racun je vec placen [2000]; sa uplatama avansa [1200] bio bi placen [3200 > 3000 ]\r\nOperacija otkazana.",
+         1000},
+        {"what the advance leaves", 3000, 1800, 0, 1200, nullptr, 0},
+        {"with a second advance", 3000, 1000, 1200, 1000,
+         u"Racun je vec placen [1000]; sa uplatama avansa [2200] bio bi placen [3200 > 3000 ]\r\nOperacija otkazana.",
+         800},
+        {"a supplier's advance larger than the invoice", 1000, 0, 0, 1200, nullptr, -200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 invoice = document(u"UlRacun"_s, c.total);
+        if (c.own != 0)
+            pay(u"PlacanjaRacun"_s, c.own);
+        if (c.closedBefore != 0) {
+            ASSERT_EQ(invoices::ConsumeAdvance(**w, invoice, paidAdvance(c.closedBefore, c.closedBefore)),
+                      invoices::Consumption::Done);
+        }
+        const qint64 advance = paidAdvance(c.advance, c.advance);
+        const QString key = QString::number(invoice);
+        QString text;
+        const invoices::Consumption result = invoices::ConsumeAdvance(**w, invoice, advance, &text);
+        if (c.refused) {
+            EXPECT_EQ(result, invoices::Consumption::PaidTwice);
+            EXPECT_EQ(text, QString::fromUtf16(c.refused));
+            EXPECT_EQ(count(u"select zaklj from Kor1God2024.ulavansi where Record="_s + QString::number(advance)), 0);
+        } else {
+            EXPECT_EQ(result, invoices::Consumption::Done);
+            EXPECT_EQ(text, QString());
+        }
+        EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni where Record="_s + key), c.left);
+        // What it holds paid: its own payments and those of its advances.
+        EXPECT_DOUBLE_EQ(stored(u"select sum(p.IznosSaPDV) from Kor1God2024.ulplacanja p where (p.vrsta='racun' and "
+                                "p.RecGla="_s + key + u") or (p.vrsta='avans' and p.RecGla in (select Record from "
+                                "Kor1God2024.ulavansi where zaklj=1 and RecGla="_s + key + u"))"_s),
+                         c.total - c.left);
+    }
 }
 
 // An advance invoice carried into the next year is paid and closed there:

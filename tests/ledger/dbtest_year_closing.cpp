@@ -3,7 +3,9 @@
 #include "LedgerWorld.h"
 
 #include "ledger/YearClosing.h"
+#include "schema/StartingData.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,77 @@ protected:
         for (const ui::Prompt& prompt : p.prompts)
             out << prompt.text;
         return out;
+    }
+
+    /// The debit and credit totals of the journal of `code`, as its header
+    /// keeps them and as its lines add up: "D d C c / D d C c".
+    QString totals(const QString& code, const QString& database = QStringLiteral("Kor1God2024"))
+    {
+        const db::ResultSet rs = admin.query(
+            QStringLiteral("select g.dug, g.potrazuje, sum(s.Dug), sum(s.Potrazivanje) from ") + database
+            + QStringLiteral(".finglava g join ") + database
+            + QStringLiteral(".finstavke s on s.RecGla=g.Record where g.SifraDokumenta=") + db::sql::text(code)
+            + QStringLiteral(" group by g.Record"));
+        if (rs.empty())
+            return QStringLiteral("none");
+        const auto m = [&](int i) { return core::Money::fromAmount(rs.rows[0][static_cast<size_t>(i)].toDouble()).text(); };
+        return QStringLiteral("D %1 C %2 / D %3 C %4").arg(m(0), m(1), m(2), m(3));
+    }
+
+    /// A journal of the subsidiary book entered line by line as the journal
+    /// window enters it, on accounts of the year's chart: the bank's
+    /// 1 000,03 against a supplier's 1 000,02 and a cent of interest owed.
+    void enterJournalWithACent()
+    {
+        schema::AddStartingData(admin, QStringLiteral("Kor1God2024"));
+        db::Dataset& headers = ds(QStringLiteral("MyFinDokum"));
+        db::Dataset& lines = ds(QStringLiteral("MyFinStavke"));
+        headers.open();
+        lines.open();
+        headers.insert();
+        headers.field(QStringLiteral("SifraDokumenta")).setValue(QStringLiteral("016X3"));
+        headers.field(QStringLiteral("Opis")).setValue(QStringLiteral("Ulazni racuni"));
+        headers.post();
+        for (const auto& [account, debit, credit] :
+             {std::tuple{QStringLiteral("121111"), 1000.03, 0.0}, std::tuple{QStringLiteral("252111"), 0.0, 1000.02},
+              std::tuple{QStringLiteral("241111"), 0.0, 0.01}}) {
+            lines.insert();
+            lines.field(QStringLiteral("SifraKonta")).setValue(account);
+            lines.field(QStringLiteral("Dug")).setValue(debit);
+            lines.field(QStringLiteral("Potrazivanje")).setValue(credit);
+            lines.post();
+        }
+    }
+
+    /// The year closed and the next one opened from it: each journal holds
+    /// the cent and balances.
+    void expectTheCentClosedAndOpened()
+    {
+        enterJournalWithACent();
+        ASSERT_TRUE(ledger::CloseYearClasses4578(context(), kPomocna));
+        ASSERT_TRUE(ledger::CloseYearClasses69(context(), kPomocna));
+        ASSERT_TRUE(ledger::CloseYearClasses0123(context(), kPomocna));
+        EXPECT_EQ(journalLines(QStringLiteral("103X3")),
+                  (QStringList{QStringLiteral("121111 D 0,00 C 1.000,03"), QStringLiteral("241111 D 0,01 C 0,00"),
+                               QStringLiteral("252111 D 1.000,02 C 0,00")}));
+        EXPECT_EQ(totals(QStringLiteral("103X3")), QStringLiteral("D 1.000,03 C 1.000,03 / D 1.000,03 C 1.000,03"));
+
+        // The next year opens what this one closed.
+        dbs.create(QStringLiteral("Kor1God2025"), QStringLiteral("godina.sql"));
+        podacitest::Workstation& next = login(2, QStringLiteral("ana2"), QStringLiteral("Ana Anic"));
+        next.session.ActiveYear = 2025;
+        ASSERT_TRUE(next->ConnectFirmYear(QStringLiteral("gost"), settings->serverName(), QStringLiteral("Kor1God2025")));
+        ASSERT_TRUE(ledger::ConnectPreviousYear(*next));
+        const ledger::ClosingContext opening{*next, edition(), [](bool) {
+                                                 return std::optional(ledger::ClosingDate{QDate(2025, 1, 1), false});
+                                             }};
+        ASSERT_TRUE(ledger::CreateOpeningBalanceEntry(opening, kPomocna));
+        EXPECT_EQ(journalLines(QStringLiteral("110X3"), QStringLiteral("Kor1God2025")),
+                  (QStringList{QStringLiteral("121111 D 1.000,03 C 0,00"), QStringLiteral("241111 D 0,00 C 0,01"),
+                               QStringLiteral("252111 D 0,00 C 1.000,02")}));
+        EXPECT_EQ(totals(QStringLiteral("110X3"), QStringLiteral("Kor1God2025")),
+                  QStringLiteral("D 1.000,03 C 1.000,03 / D 1.000,03 C 1.000,03"));
+        next->PY.disconnect();
     }
 };
 
@@ -181,6 +254,11 @@ TEST_F(YearClosing, ClassesZeroToThreeCloseAfterTheTransfersAndLockTheLedger)
     EXPECT_EQ(messages(p), QStringList{QStringLiteral("Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana.")});
 }
 
+TEST_F(YearClosing, ABalanceOfOneCentIsClosedAndOpenedInTheNextYear)
+{
+    expectTheCentClosedAndOpened();
+}
+
 TEST_F(YearClosing, TheOpeningBalanceReversesThePreviousYearsClosing)
 {
     const ledger::ClosingContext ctx = context();
@@ -265,6 +343,11 @@ TEST_F(StandardYearClosing, TheResultIsOnePairForTheBook)
     // Their classification is that of the last account line written (741111).
     EXPECT_EQ(count(QStringLiteral("select count(distinct fk) from Kor1God2024.finstavke where sifrakonta like '3211%'")),
               1);
+}
+
+TEST_F(StandardYearClosing, ABalanceOfOneCentIsClosedAndOpenedInTheNextYear)
+{
+    expectTheCentClosedAndOpened();
 }
 
 TEST_F(StandardYearClosing, ClassesZeroToThreeKeepOpenItemsApart)

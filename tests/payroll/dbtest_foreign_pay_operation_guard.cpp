@@ -55,6 +55,7 @@ TEST_F(ForeignPayGuard, EachStepRefusesByTheCalculationsFlagsAndShowsEveryReason
                         .arg(c.knjObr)
                         .arg(c.knjPlac));
         if (c.hasLine) budzet.exec(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (7, 'Z1')"_s);
+        budzet.commit(); // the calculation as another window left it
         ui::ScriptedPrompter p;
         for (int i = 0; i < c.messages.size(); ++i) p.expectMessage();
         EXPECT_EQ(payroll::CheckForeignPayOperationAllowed(budzet, 7, QString::fromLatin1(c.operation)), c.allowed)

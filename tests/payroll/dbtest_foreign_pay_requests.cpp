@@ -36,7 +36,12 @@ protected:
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '54321', '70092', '100200300')"_s);
-        inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1) values ('DevZarKonst', 0.4, '131211')"_s);
+        // The general constants: the commission and the bank NBS1 of the net
+        // pay, with its account in the list of banks.
+        inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1, strNBS_Sifra, strNBC_PozivNaBroj) values"
+          " ('DevZarKonst', 0.4, '131211', 'NBS1', '97-555')"_s);
+        inYear(u"insert into zaposleni (Status, Sifra, Naziv, ZiroRacun) values ('Banke', 'NBS1', 'Narodna banka',"
+          " '908-1-11')"_s);
         // Calculation 3, paid on 15 July; its orders: a net order, a tax
         // order, a net order of 0 and an order of cost kind 250.
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, strOdobravaSifra,"
@@ -50,7 +55,7 @@ protected:
           "  '00', '', '', '791111', '', '0601', '0001'),"
           " (9, '001TDZ', 0, 0, '54321', '133', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1',"
           "  '', '00', '', '', '791111', '', '0601', '0001'),"
-          " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '', '', '240', 'NBS1', '',"
+          " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '',"
           "  '00', '', '', '791111', '', '0601', '0001')"_s);
         inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
           " (9, 'Z1', 8, 100, 10, 117.25)"_s);
@@ -97,7 +102,7 @@ TEST_F(ForeignPayRequests, EachPaidOrderGetsACommitmentAndAPaymentRequestInEithe
                        " order by BrojNaloga"_s),
                   (QStringList{u"42|000042|132023.90|devzar|3|NBS1|908-1-11|97-555|97|UG-5|54321|O1|V1|%1|%2|%3|05|"
                                "Ana Anic|2024-08-02"_s.arg(c.paid, c.created, c.document),
-                               u"43|000043|29550.40|devzar|3|NBS1|908-1-11||||54321|O1|V1|%1|%2|%3|05|Ana Anic|"
+                               u"43|000043|29550.40|devzar|3|NBS1|908-1-11|97-555|97||54321|O1|V1|%1|%2|%3|05|Ana Anic|"
                                "2024-08-02"_s.arg(c.paid, c.created, c.document)}));
         EXPECT_EQ(yearRows(u"select g.BrojZahteva, s.RedniBroj, s.EK, s.FK, s.Iznos, s.Opis, concat(s.DatumPlacanja, '|',"
                        " s.DatPl), coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), coalesce(s.EK2, ''), s.DK"
@@ -147,74 +152,98 @@ TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIs
     EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 10"_s), QStringList{u"1"_s});
 }
 
-TEST_F(ForeignPayRequests, ALineCalculatedWithoutACoefficientOrTheRateIsRefusedAndNothingIsWritten)
+// What the requests need and the line or the constants lack is named at
+// once, each with where it is entered; nothing is written. A coefficient or
+// a rate below zero would pay a negative net.
+TEST_F(ForeignPayRequests, EverythingTheRequestsLackIsNamedAtOnceAndNothingIsWritten)
 {
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z1', 'Ana', 'Anic')"_s);
+    const QString head = u"Zahtevi nisu napravljeni:\r\n"_s;
     const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
-    const QString tail = u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s;
+    const QString cards = u"\r\nUnose se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    const QString rateWhere = u"\r\nKurs se unosi u „Administracija deviznih zarada”, za vrstu troška „Devizne zarade”."_s;
+    const QString again = u"\r\nPosle unosa ponovo sačuvajte stavku obračuna."_s;
+    const QString tail = u"\r\nOperacija otkazana."_s;
+    const QString bank = u"Nije unesen primalac neto zarade (banka): „Devizne zarade” → „Sifarnici” → „Konstante (opste)”, "
+                         "polje „NBS:”."_s;
     struct Case {
-        const char* column;
+        const char* what;
+        const char* broken; ///< statements run on the year before the generation
         QString message;
     };
-    // The line's values, as it was stored (each of the four is checked as
-    // the line's save checks the employee's).
+    // The line's values as it was stored (each checked as the line's save
+    // checks the employee's), and the constants as they stand now.
     const Case cases[] = {
-        {"dblKoefDev", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent."_s + card},
-        {"dblKoefDev2", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent 2."_s + card},
-        {"dblKoefDin", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za dinarski koeficijent."_s + card},
-        {"dblKurs", u"Zaposleni Z1 Ana Anic nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”,"
-                    " za vrstu troška „Devizne zarade”."_s},
+        {"no foreign coefficient", "update devzar_stavke set dblKoefDev = null",
+         head + u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent."_s + card + again + tail},
+        {"no point value", "update devzar_stavke set dblKoefDev2 = null",
+         head + u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent 2."_s + card + again + tail},
+        {"no dinar coefficient", "update devzar_stavke set dblKoefDin = null",
+         head + u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za dinarski koeficijent."_s + card + again + tail},
+        {"no rate", "update devzar_stavke set dblKurs = null",
+         head + u"Zaposleni Z1 Ana Anic nema popunjen kurs."_s + rateWhere + again + tail},
+        {"two coefficients", "update devzar_stavke set dblKoefDev = 0, dblKoefDin = null",
+         head + u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent i dinarski koeficijent."_s
+             + cards + again + tail},
+        {"a rate below zero", "update devzar_stavke set dblKurs = -117.25",
+         head + u"Zaposleni Z1 Ana Anic ima kurs manji od nule."_s + rateWhere + again + tail},
+        {"a coefficient below zero and no bank of the net pay",
+         "update devzar_stavke set dblKoefDev = -8; update devplate_konst set strNBS_Sifra = ''",
+         head + u"Zaposleni Z1 Ana Anic ima vrednost manju od nule za devizni koeficijent."_s + card + again
+             + u"\r\n"_s + bank + tail},
+        {"no bank of the net pay", "update devplate_konst set strNBS_Sifra = null", head + bank + tail},
+        {"the bank without its account", "update zaposleni set ZiroRacun = '' where Status = 'Banke'",
+         head + u"Primalac neto zarade (banka) [NBS1] nema račun: „Pomocni sifarnici” → „Popis banaka”."_s + tail},
     };
+    const QString restore = u"update devzar_stavke set dblKoefDev = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblKurs = 117.25;"
+                            " update devplate_konst set strNBS_Sifra = 'NBS1';"
+                            " update zaposleni set ZiroRacun = '908-1-11' where Status = 'Banke'"_s;
     Workstation& w = station(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.column);
-        const QString column = QString::fromLatin1(c.column);
-        const QString kept = yearRows(u"select "_s + column + u" from devzar_stavke where RecGla = 9"_s).texts.first();
-        inYear(u"update devzar_stavke set "_s + column + u" = null where RecGla = 9"_s);
+        SCOPED_TRACE(c.what);
+        for (const QString& statement : QString::fromUtf8(c.broken).split(u"; "_s))
+            inYear(statement);
         ui::ScriptedPrompter p;
         p.expectMessage();
         EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, c.message + tail);
+        EXPECT_EQ(p.prompts[0].text, c.message);
         EXPECT_EQ(yearRows(u"select (select count(*) from priloggla), (select count(*) from priloggla5), blnZahtevi"
                            " from devzar_zagl where Record = 9"_s),
                   QStringList{u"0|1|0"_s});
-        inYear(u"update devzar_stavke set "_s + column + u" = "_s + kept + u" where RecGla = 9"_s);
+        for (const QString& statement : restore.split(u"; "_s))
+            inYear(statement);
     }
     EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
 }
 
-TEST_F(ForeignPayRequests, APaidOrderWithoutRecipientOrAccountIsRefusedAndNothingIsWritten)
+// The orders were made while the general constants named no bank (the
+// lines calculated then); the bank entered afterwards reaches the requests
+// of the next try, without the lines being saved again.
+TEST_F(ForeignPayRequests, ABankEnteredAfterTheFirstTryReachesTheRequestsOfTheNext)
 {
+    inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra = '', strRacun = '', strProzivNaBroj = ''"
+           " where blnPorIDopr = 0"_s);
+    inYear(u"update devplate_konst set strNBS_Sifra = '', strNBC_PozivNaBroj = ''"_s);
     Workstation& w = station(7);
-    const QString orders = u"nalozi za plaćanje obračuna br. 3"_s;
-    const struct {
-        const char* why;
-        const char* change;
-        QString gap;
-    } cases[] = {
-        {"the cost order without recipient", "update devzar_izv_virmani set strPrimaoc_Sifra='' where curIznos=29550",
-         u"Nije unesen primalac naloga: "_s + orders + u'.'},
-        {"the net order without account", "update devzar_izv_virmani set strRacun=NULL where curIznos=132023.50",
-         u"Primalac naloga [NBS1] nema račun: "_s + orders + u'.'},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra='NBS1', strRacun='908-1-11' where strEK2<>'231211'"_s);
-        inYear(QString::fromLatin1(c.change));
+    {
         ui::ScriptedPrompter p;
         p.expectMessage();
         EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, u"Zahtevi nisu napravljeni:\r\n"_s + c.gap + u"\r\nOperacija otkazana."_s);
-        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla5) + "
-                           "(select count(*) from prilogstavke) + (select count(*) from prilogstavke5)"_s),
-                  QStringList{u"1"_s})
-            << "the series' row alone";
-        EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 9"_s), QStringList{u"0"_s});
+        EXPECT_TRUE(p.prompts[0].text.contains(u"„Konstante (opste)”, polje „NBS:”"_s)) << p.prompts[0].text.toStdString();
     }
-    inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra='NBS1', strRacun='908-1-11' where strEK2<>'231211'"_s);
+    // "NBS:" and "NBS (Poziv na broj):" entered in "Konstante (opste)".
+    inYear(u"update devplate_konst set strNBS_Sifra = 'NBS1', strNBC_PozivNaBroj = '97-777'"_s);
     EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
+    EXPECT_EQ(yearRows(u"select concat(SifraKomitenta, '|', RacunKomitenta, '|', GenBroj) from priloggla5"
+                       " where BrojNaloga > 41 order by BrojNaloga"_s),
+              (QStringList{u"NBS1|908-1-11|97-777"_s, u"NBS1|908-1-11|97-777"_s}));
+    EXPECT_EQ(yearRows(u"select concat(SifraKomitenta, '|', RacunKomitenta) from priloggla order by BrojNaloga"_s),
+              (QStringList{u"NBS1|908-1-11"_s, u"NBS1|908-1-11"_s}));
+    // The tax orders keep their own payees.
+    EXPECT_EQ(yearRows(u"select strPrimaoc_Sifra from devzar_izv_virmani where blnPorIDopr = 1"_s),
+              QStringList{u"JR1"_s});
 }
 
 TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
@@ -255,12 +284,12 @@ TEST_F(ForeignPayRequests, ARefusalWaitsForTheUserWithTheCalculationAndTheSeries
         {"generated again", "", true, false,
          u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s},
         {"a line without the rate", "update devzar_stavke set dblKurs = null where RecGla = 9", false, false,
-         u"Zaposleni Z1 nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”, za vrstu troška "
-         "„Devizne zarade”.\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s},
-        {"an order without recipient", "update devzar_izv_virmani set strPrimaoc_Sifra = '' where curIznos = 29550",
-         false, false,
-         u"Zahtevi nisu napravljeni:\r\nNije unesen primalac naloga: nalozi za plaćanje obračuna br. 3.\r\n"
+         u"Zahtevi nisu napravljeni:\r\nZaposleni Z1 nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih "
+         "zarada”, za vrstu troška „Devizne zarade”.\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\n"
          "Operacija otkazana."_s},
+        {"no bank of the net pay", "update devplate_konst set strNBS_Sifra = ''", false, false,
+         u"Zahtevi nisu napravljeni:\r\nNije unesen primalac neto zarade (banka): „Devizne zarade” → „Sifarnici” → "
+         "„Konstante (opste)”, polje „NBS:”.\r\nOperacija otkazana."_s},
         {"deleted without requests", "", false, true,
          u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s},
         {"deleted once paid", "update devzar_zagl set blnKnjPlac = 1 where Record = 9", true, true,
@@ -275,7 +304,7 @@ TEST_F(ForeignPayRequests, ARefusalWaitsForTheUserWithTheCalculationAndTheSeries
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
         inYear(u"update devzar_stavke set dblKurs = 117.25 where RecGla = 9"_s);
-        inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra = 'NBS1' where curIznos = 29550"_s);
+        inYear(u"update devplate_konst set strNBS_Sifra = 'NBS1'"_s);
         if (c.generated) {
             ASSERT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
         }

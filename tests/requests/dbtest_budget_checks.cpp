@@ -7,9 +7,11 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
+#include "requests/lists/CommandRows.h"
 #include "testutil/TestDb.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -54,6 +56,14 @@ protected:
     {
         return requests::CheckQuotaAvailable(**station, 1, u"423111"_s, QDate(2024, 3, 15), amount, kLine, excluded);
     }
+
+    /// A check run as a command runs it: its budget line's lock is given
+    /// back at the end, and what the check found is said then.
+    bool checked(const std::function<bool()>& check)
+    {
+        const requests::BudgetLineHold hold(**station);
+        return check();
+    }
 };
 
 TEST_F(BudgetChecks, QuotaAllowsExactlyTheRemainderAndRefusesOneCentMore)
@@ -65,7 +75,7 @@ TEST_F(BudgetChecks, QuotaAllowsExactlyTheRemainderAndRefusesOneCentMore)
     EXPECT_TRUE(p.prompts.empty());
 
     p.expectMessage();
-    EXPECT_FALSE(quotaCheck(Money::fromCents(108001)));
+    EXPECT_FALSE(checked([&] { return quotaCheck(Money::fromCents(108001)); }));
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].text, kQuotaText);
     requests::ReleaseBudgetLines(**station);
@@ -77,7 +87,7 @@ TEST_F(BudgetChecks, WithoutTheRefusalOptionAnOverrunIsWarnedAndPasses)
     setRefuse(0);
     ui::ScriptedPrompter p;
     p.expectMessage();
-    EXPECT_TRUE(quotaCheck(Money::fromCents(108001)));
+    EXPECT_TRUE(checked([&] { return quotaCheck(Money::fromCents(108001)); }));
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].text, u"Upozorenje!!!\r\n"_s + kQuotaText
                                      + u"\r\nIznos se propušta jer opcija \"Aproprijacije i kvote (zabrana)\" nije "
@@ -95,17 +105,21 @@ TEST_F(BudgetChecks, QuotaBoundByMonthAndLedgerRecordLeftOut)
     EXPECT_TRUE(requests::CheckQuotaAvailable(**station, 5, u"423"_s, QDate(2024, 12, 31), Money::fromCents(128000),
                                               kLine));
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckQuotaAvailable(**station, 5, u"423"_s, QDate(2024, 12, 31),
-                                               Money::fromCents(128001), kLine));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckQuotaAvailable(**station, 5, u"423"_s, QDate(2024, 12, 31), Money::fromCents(128001),
+                                             kLine);
+    }));
     // A ledger line being posted leaves its own stored amount out.
     const qint64 own = ledgerLine(u"423111"_s, 100, 0, QDate(2024, 3, 2));
     p.expectMessage();
-    EXPECT_FALSE(quotaCheck(Money::fromCents(108000)));
+    EXPECT_FALSE(checked([&] { return quotaCheck(Money::fromCents(108000)); }));
     EXPECT_TRUE(quotaCheck(Money::fromCents(108000), own));
     // No quota row: the budget is 0.
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckQuotaAvailable(**station, 1, u"425111"_s, QDate(2024, 3, 15), Money::fromCents(1),
-                                               kLine));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckQuotaAvailable(**station, 1, u"425111"_s, QDate(2024, 3, 15), Money::fromCents(1),
+                                             kLine);
+    }));
     EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos tekuce kvote [0,00]."_s));
     requests::ReleaseBudgetLines(**station);
 }
@@ -122,8 +136,10 @@ TEST_F(BudgetChecks, AppropriationCountsTheWholeYearOfItsSource)
     EXPECT_TRUE(requests::CheckAppropriationAvailable(**station, 1, u"423111"_s, QDate(2024, 1, 1),
                                                       Money::fromCents(40000), u"04"_s, kLine));
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckAppropriationAvailable(**station, 1, u"423111"_s, QDate(2024, 1, 1),
-                                                       Money::fromCents(40001), u"04"_s, kLine));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckAppropriationAvailable(**station, 1, u"423111"_s, QDate(2024, 1, 1),
+                                                     Money::fromCents(40001), u"04"_s, kLine);
+    }));
     EXPECT_EQ(p.prompts.back().text,
               u"Iznos je prekoracio dozvoljenu aproprijaciju FK [130] za konto [423] za izvor finansiranja [04]\r\n"
               "Iznos tekuce aproprijacije [1.000,00].\r\n"
@@ -136,8 +152,10 @@ TEST_F(BudgetChecks, AppropriationCountsTheWholeYearOfItsSource)
               "Proracunata aproprijacija [-0,01]"_s);
     // A source that names no appropriation column is refused before any sum.
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckAppropriationAvailable(**station, 1, u"423111"_s, QDate(2024, 1, 1),
-                                                       Money::fromCents(1), u"x1"_s, kLine));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckAppropriationAvailable(**station, 1, u"423111"_s, QDate(2024, 1, 1),
+                                                     Money::fromCents(1), u"x1"_s, kLine);
+    }));
     EXPECT_EQ(p.prompts.back().text, u"Polje [Izvor finansiranja] nije dobro formatirano.\r\nOperacija otkazana."_s);
     requests::ReleaseBudgetLines(**station);
 }
@@ -154,7 +172,7 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     EXPECT_TRUE(requests::CheckLineQuotaValues(**station, 1, line)); // 100 -> 150: its 100 is left out
     line.record = 0;                                                  // a new line beside it does not fit
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckLineQuotaValues(**station, 1, line));
+    EXPECT_FALSE(checked([&] { return requests::CheckLineQuotaValues(**station, 1, line); }));
     EXPECT_TRUE(p.prompts.back().text.startsWith(
         u"Iznos je prekoracio dozvoljenu kvotu za Program [0701], FK [130], Programska aktivnost [0001], "
         "Projekat [] za Konto [423] zakljucno sa mesecom [01]\r\n"_s));
@@ -163,8 +181,11 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     const requests::LineValues viaClass49{u"49423100"_s, u"01"_s, kLine, Money::fromCents(5000), QDate(2024, 1, 20), 0};
     EXPECT_TRUE(requests::CheckLineQuotaValues(**station, 5, viaClass49));
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckLineQuotaValues(
-        **station, 5, requests::LineValues{viaClass49.ek, u"01"_s, kLine, Money::fromCents(5001), viaClass49.date, 0}));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckLineQuotaValues(
+            **station, 5,
+            requests::LineValues{viaClass49.ek, u"01"_s, kLine, Money::fromCents(5001), viaClass49.date, 0});
+    }));
 
     // The commitment line's own stored 40 is left out of its appropriation.
     requests::LineValues commitment{u"423211"_s, u"05"_s, kLine, Money::fromCents(15000), QDate(2024, 1, 20),
@@ -172,7 +193,7 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     EXPECT_TRUE(requests::CheckLineAppropriationValues(**station, 5, commitment));
     commitment.amount = Money::fromCents(15001);
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckLineAppropriationValues(**station, 5, commitment));
+    EXPECT_FALSE(checked([&] { return requests::CheckLineAppropriationValues(**station, 5, commitment); }));
     // The line appropriation check names the ledger before the payments.
     const QStringList lines = p.prompts.back().text.split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 9);
@@ -182,7 +203,7 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     // A line without a payment date gives no month.
     line.date = QDate();
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckLineQuotaValues(**station, 1, line));
+    EXPECT_FALSE(checked([&] { return requests::CheckLineQuotaValues(**station, 1, line); }));
     requests::ReleaseBudgetLines(**station);
 }
 
@@ -208,7 +229,7 @@ TEST_F(BudgetChecks, LineChecksReadTheCurrentLineAndHeader)
     EXPECT_TRUE(requests::CheckLineQuota(**station, 3));
     lines.field(u"Iznos"_s).setAsMoney(Money::fromCents(7001));
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckLineQuota(**station, 3));
+    EXPECT_FALSE(checked([&] { return requests::CheckLineQuota(**station, 3); }));
     EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos na osnovu transfera sredstava [30,00]"_s));
     // Source 02 weighs the same line against that source's appropriation.
     lines.field(u"IzF"_s).setValue(u"02"_s);
@@ -231,8 +252,10 @@ TEST_F(BudgetChecks, EditionsKeyTheBudgetLineDifferently)
     // Standard: account and FK alone, so the 60,00 counts.
     requests::SetBudgetEdition(**station, core::Edition::Standard);
     p.expectMessage();
-    EXPECT_FALSE(requests::CheckQuotaAvailable(**station, 1, u"423"_s, QDate(2024, 1, 5), Money::fromCents(4001),
-                                               BudgetCodes{u"130"_s, {}, {}, {}}));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckQuotaAvailable(**station, 1, u"423"_s, QDate(2024, 1, 5), Money::fromCents(4001),
+                                             BudgetCodes{u"130"_s, {}, {}, {}});
+    }));
     EXPECT_TRUE(requests::CheckQuotaAvailable(**station, 1, u"423"_s, QDate(2024, 1, 5), Money::fromCents(4000),
                                               BudgetCodes{u"130"_s, {}, {}, {}}));
     requests::ReleaseBudgetLines(**station);
@@ -245,8 +268,9 @@ TEST_F(BudgetChecks, CodesReachTheServerOnlyAsLiterals)
     ui::ScriptedPrompter p;
     p.expectMessage();
     const BudgetCodes hostile{u"130' or '1'='1"_s, u"x\") or 1=1 -- "_s, u"%"_s, u"_"_s};
-    EXPECT_FALSE(requests::CheckQuotaAvailable(**station, 1, u"42%"_s, QDate(2024, 1, 5), Money::fromCents(1),
-                                               hostile));
+    EXPECT_FALSE(checked([&] {
+        return requests::CheckQuotaAvailable(**station, 1, u"42%"_s, QDate(2024, 1, 5), Money::fromCents(1), hostile);
+    }));
     EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos tekuce kvote [0,00]."_s));
     requests::ReleaseBudgetLines(**station);
 }
@@ -339,11 +363,13 @@ TEST_F(BudgetChecks, TwoWorkstationsNeverOverdrawOneBudgetLine)
 
     std::atomic<int> secondAnswer{-1};
     std::thread second([&] {
+        // As a command of that workstation: its refusal is said once it has
+        // given the line back.
+        const requests::BudgetLineHold hold(*other);
         secondAnswer = requests::CheckQuotaAvailable(*other, 1, u"423111"_s, QDate(2024, 1, 15),
                                                      Money::fromCents(7000), kLine)
             ? 1
             : 0;
-        requests::ReleaseBudgetLines(*other);
     });
     // Wait until the second is queued behind the lock.
     const QString lockName =

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/CommitmentChecks.h"
+#include "schema/DrawnAmounts.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -105,6 +106,56 @@ TEST_F(CommitmentLines, PaymentsDrawTheCommitmentDownToTheLastCentOnEveryPost)
     lines.post();
     EXPECT_EQ(lines.field(u"Obavezaizmirenja"_s).asInteger(), 0);
     EXPECT_EQ(value(u"select sum(Iznos) from Kor1God2024.prilogstavke"_s).toDouble(), 99000.0);
+}
+
+TEST_F(CommitmentLines, EverySpellingOfTheLineNumberDrawsOnTheOneLineAndIsStoredInOneForm)
+{
+    // A clerk types the commitment line as "1", "01" or " 1": each is line
+    // 1 of 500001 (100 000,00), drawn on once, and stored as "01", so that
+    // the line's check, its lock and its kept amount find all of them.
+    const qint64 header = addHeader(2, u"000001"_s);
+    openHeader(u"MyPrilogGla"_s, header);
+    db::Dataset& lines = ds(u"MyPrilogStavke"_s);
+    const struct {
+        QString typed;
+        double amount;
+    } payments[] = {{u"1"_s, 40000}, {u"01"_s, 35000}, {u" 1"_s, 25000}};
+    for (const auto& p : payments) {
+        SCOPED_TRACE(p.typed.toStdString());
+        payment(lines, p.amount, p.typed);
+        lines.post();
+        EXPECT_EQ(lines.field(u"PodRB"_s).asString(), u"01"_s);
+    }
+    EXPECT_EQ(lines.field(u"Obavezaizmirenja"_s).asInteger(), 1) << "the last payment settles the line";
+    EXPECT_EQ(value(u"select group_concat(distinct PodRB) from Kor1God2024.prilogstavke"_s).toString(), u"01"_s);
+    for (const QString& spelling : {u"1"_s, u"01"_s, u" 1"_s})
+        EXPECT_EQ(schema::KeptDrawnOnLine(admin, u"Kor1God2024"_s, u"500001"_s, spelling), 10000000)
+            << spelling.toStdString();
+
+    // The line's limit: a cent more in any spelling is refused.
+    ui::ScriptedPrompter p;
+    for (const QString& spelling : {u"1"_s, u"01"_s, u" 1"_s, u"001"_s}) {
+        SCOPED_TRACE(spelling.toStdString());
+        p.expectMessage(ui::Button::Ok);
+        payment(lines, 0.01, spelling);
+        EXPECT_THROW(lines.post(), db::Abort);
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, requests::kCommitmentExceeded);
+        lines.cancel();
+    }
+    // A text that names no line is refused as it is, before any check.
+    p.expectMessage(ui::Button::Ok);
+    payment(lines, 0.01, u"1a"_s);
+    EXPECT_THROW(lines.post(), db::Abort);
+    EXPECT_EQ(p.prompts.back().text, requests::kCommitmentLineNotNamed);
+    lines.cancel();
+
+    // The administrator's SQL writes the same one form, and the kept amount
+    // counts it.
+    admin.exec(u"insert into Kor1God2024.prilogstavke (RecFin, RedniBroj, BrojZahteva, PodRB, Iznos) values ("_s
+               + db::sql::integer(header) + u", 9, '500001', ' 001', 0.5)"_s);
+    EXPECT_EQ(value(u"select PodRB from Kor1God2024.prilogstavke where RedniBroj=9"_s).toString(), u"01"_s);
+    EXPECT_EQ(schema::KeptDrawnOnLine(admin, u"Kor1God2024"_s, u"500001"_s, u"01"_s), 10000050);
 }
 
 TEST_F(CommitmentLines, AChangedCommitmentCountsOnlyPaymentsDueAfterTheChange)

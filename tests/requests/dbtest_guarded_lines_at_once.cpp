@@ -10,6 +10,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
 
@@ -51,6 +52,8 @@ protected:
     {
         shell::TPodaciF& p = **stations[static_cast<size_t>(index)];
         db::Connection& c = p.budzet;
+        // As in the save of a dataset: what the check says waits for its end.
+        ui::MessagesAfterUnit messages;
         try {
             c.query(u"select count(*) from prilogstavke1"_s);
             if (!requests::CheckQuotaAvailable(p, 1, u"423111"_s, QDate(2024, 1, 15), Money::fromCents(7000), budgettest::kLine)) {
@@ -157,14 +160,14 @@ protected:
         }
     }
 
-    /// A new payment line of 70,00 on commitment line 1 of 500001, in the
-    /// workstation's kind-2 lines (not posted).
-    db::Dataset& payment(int index)
+    /// A new payment line of 70,00 on commitment line 1 of 500001, typed
+    /// `podRb`, in the workstation's kind-2 lines (not posted).
+    db::Dataset& payment(int index, const QString& podRb)
     {
         db::Dataset& lines = *probes[static_cast<size_t>(index)];
         lines.append();
         lines.field(u"BrojZahteva"_s).setValue(u"500001"_s);
-        lines.field(u"PodRB"_s).setValue(u"01"_s);
+        lines.field(u"PodRB"_s).setValue(podRb);
         lines.field(u"Iznos"_s).setValue(70.0);
         return lines;
     }
@@ -175,6 +178,8 @@ protected:
     {
         shell::TPodaciF& p = **stations[static_cast<size_t>(index)];
         db::Connection& c = p.budzet;
+        // As in the save of a dataset: what the check says waits for its end.
+        ui::MessagesAfterUnit messages;
         try {
             if (!requests::CheckPaymentAgainstCommitment(p, line)) {
                 c.rollback();
@@ -182,7 +187,8 @@ protected:
                 return Outcome::Refused;
             }
             c.exec(u"insert into prilogstavke (RecFin, RedniBroj, BrojZahteva, PodRB, Iznos, IzF) values ("_s
-                   + db::sql::integer(headers[static_cast<size_t>(index)]) + u", 1, '500001', '01', 70, '01')"_s);
+                   + db::sql::integer(headers[static_cast<size_t>(index)]) + u", 1, '500001', "_s
+                   + db::sql::text(line.field(u"PodRB"_s).asString()) + u", 70, '01')"_s);
             c.commit();
             requests::ReleaseBudgetLines(p);
             return Outcome::Stored;
@@ -204,8 +210,11 @@ TEST_F(CommitmentLineAtOnce, TwoPaymentsAtOnceNeverExceedTheCommitmentLine)
 {
     constexpr int kRounds = 30;
     int exceeded = 0;
+    // The workstations name the line as each clerk typed it: "1" and "01",
+    // " 1" and "01", "01" and "01".
+    const QString spellings[] = {u"1"_s, u" 1"_s, u"01"_s};
     for (int round = 0; round < kRounds; ++round) {
-        db::Dataset* lines[] = {&payment(0), &payment(1)};
+        db::Dataset* lines[] = {&payment(0, spellings[round % 3]), &payment(1, u"01"_s)};
         const auto outcome = atOnce([&](int s) { return save(s, *lines[s]); });
         for (db::Dataset* l : lines)
             l->cancel();

@@ -286,8 +286,10 @@ TEST_F(LineDialogs, ABudgetLineIsNotAskedFromEmptyCodeListsWhichTheRefusalNames)
     EXPECT_FALSE(requests::AskProgramClassification(**w, nullptr).has_value());
     EXPECT_EQ(p.problems(), "");
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_TRUE(p.prompts[0].text.contains(u"„Sifre programa”"_s)) << p.prompts[0].text.toStdString();
-    EXPECT_TRUE(p.prompts[0].text.contains(u"„Sifre projekta”"_s)) << p.prompts[0].text.toStdString();
+    // Named as the menu names them, with the menu.
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Programi”"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Programske aktivnosti” ili „Projekti”"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Programski budzet” → „Sifarnici”"_s)) << p.prompts[0].text.toStdString();
     EXPECT_FALSE(p.prompts[0].text.contains(u"„Funkcionalne klasifikacije”"_s)) << "that list has codes";
 }
 

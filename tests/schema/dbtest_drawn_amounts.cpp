@@ -7,6 +7,7 @@
 // a workstation holds, which is summed instead of trusted.
 
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
 #include "schema/FreshSchema.h"
 
 #include "platform/core/Money.h"
@@ -48,7 +49,7 @@ protected:
         for (const QString& d : {kYear, kOld})
             schema::LoadFreshSchema(admin, d, schema::DatabaseKind::Year, false);
         // The earlier version's year: no kept amounts, no triggers.
-        schema::ForgetDrawnAmounts(admin, kOld);
+        schema::ForgetTable(admin, kOld, schema::DrawnAmountsTable());
     }
 
     void TearDown() override { drop(); }
@@ -238,12 +239,12 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         testutil::HeldUnit held(program, [&](db::Connection& theirs) {
             theirs.exec(QStringLiteral("select count(*) from ") + table);
         });
-        const QStringList made = schema::KeepDrawnAmountsEverywhere(program, 1);
+        const QStringList made = schema::KeepTablesEverywhere(program, 1);
         EXPECT_FALSE(made.contains(kOld)) << made.join(u' ').toStdString();
     }
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
 
-    const QStringList made = schema::KeepDrawnAmountsEverywhere(program, 1);
+    const QStringList made = schema::KeepTablesEverywhere(program, 1);
     EXPECT_TRUE(made.contains(kOld)) << made.join(u' ').toStdString();
     EXPECT_FALSE(made.contains(kYear)) << "a fresh year is kept from the start";
     EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line), 123500);
@@ -261,7 +262,7 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         return out;
     };
     EXPECT_EQ(triggers(kOld), triggers(kYear));
-    EXPECT_EQ(triggers(kOld).size(), 3);
+    EXPECT_EQ(triggers(kOld).size(), schema::DrawnAmountsTable().triggers.size());
     const auto columns = [&](const QString& database) {
         return admin
             .scalar(QStringLiteral("select group_concat(column_name, ' ', column_type, ' ', collation_name order by "
@@ -275,14 +276,69 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
     EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line), 23500);
 
     // Nothing is missing any more: the next start counts nothing again.
-    EXPECT_TRUE(schema::KeepDrawnAmountsEverywhere(program, 1).isEmpty());
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).isEmpty());
 
     // A count stopped half-way (the mark gone) is made again at the next start.
     admin.exec(QStringLiteral("delete from ") + kOld + QStringLiteral(".prilogpovuceno where BrojZahteva=''"));
     admin.exec(QStringLiteral("commit"));
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
-    EXPECT_EQ(schema::KeepDrawnAmountsEverywhere(program, 1), QStringList{kOld});
+    EXPECT_EQ(schema::KeepTablesEverywhere(program, 1), QStringList{kOld});
     EXPECT_TRUE(differences(program, kOld).isEmpty());
+}
+
+TEST_F(DrawnAmounts, LinesAnEarlierVersionStoredInOtherSpellingsAreStoredInOneFormWhenTheStartCountsTheYear)
+{
+    // An earlier version stored line 1 of X7 as the clerk typed it, on
+    // payments and on a change; summed by "01" it drew 234,56 of 1 470,06.
+    const QString table = kOld + QStringLiteral(".prilogstavke");
+    const struct {
+        const char* typed;
+        const char* amount;
+    } lines[] = {{"1", "1000"}, {" 1", "200"}, {"001", "35"}, {"01", "234.56"}, {"1 ", "0.5"}, {"A", "9"}};
+    for (const auto& l : lines)
+        insertLine(admin, kOld, Line{QStringLiteral("X7"), QString::fromLatin1(l.typed)},
+                   QString::fromLatin1(l.amount));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".prilogstavke6 (RecFin, BrojZahteva, PodRB, Iznos) values (1, 'X7', '2', 50)"));
+    admin.exec(QStringLiteral("commit"));
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kOld));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(PodRB order by Record separator '|') from ") + table)
+                  .toString(),
+              QStringLiteral("01|01|01|01|01|A"))
+        << "digits in one form; a text that names no line as it was";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select PodRB from ") + kOld + QStringLiteral(".prilogstavke6")).toString(),
+              QStringLiteral("02"));
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("01")), 147006);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("1")), 147006);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("A")), 900);
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kOld, QStringLiteral("X7"), QStringLiteral("02")), 0);
+}
+
+TEST_F(DrawnAmounts, AYearMissingATriggerLosesItsMarkEvenWhenTheStartCannotCountIt)
+{
+    // A year that lost a trigger but kept its mark (dropped by hand, or by
+    // a program of an earlier version stopped half-way) while a workstation
+    // holds it open: the start cannot count it, and must not leave it trusted.
+    insertLine(admin, kYear, kLines[0], QStringLiteral("150"));
+    admin.exec(QStringLiteral("drop trigger ") + kYear + QStringLiteral(".prilogstavke_povuceno_ai"));
+    admin.exec(QStringLiteral("commit"));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    {
+        testutil::HeldUnit held(program, [&](db::Connection& theirs) {
+            theirs.exec(QStringLiteral("select count(*) from ") + kYear + QStringLiteral(".prilogstavke"));
+        });
+        EXPECT_FALSE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+    }
+    insertLine(admin, kYear, kLines[0], QStringLiteral("500"));
+    admin.exec(QStringLiteral("commit"));
+    EXPECT_FALSE(schema::KeptDrawnOnLine(program, kYear, kLines[0].number, kLines[0].line))
+        << "trusted without its insert trigger";
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+    EXPECT_EQ(schema::KeptDrawnOnLine(program, kYear, kLines[0].number, kLines[0].line), 65000);
 }
 
 } // namespace

@@ -303,7 +303,9 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
     }
     EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget)))) << "program-budget edition";
     EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
-    // What every start runs after the steps: the columns a fresh year holds wider.
+    // What every start runs after the steps: the columns a fresh year holds
+    // and earlier years lack, and those it holds wider.
+    EXPECT_NO_THROW(schema::AddMissingYearColumns(mysql));
     EXPECT_NO_THROW(schema::WidenYearColumns(mysql));
 
     EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));

@@ -1,7 +1,8 @@
 // Years made by earlier versions get the search indexes of the fresh schema,
 // and years whose columns are narrower than the fresh schema's (the purpose
 // of a payment request, also in years already at the program's version) get
-// them widened: only year databases and the template, each where something
+// them widened, and years without a column the fresh schema has get it:
+// only year databases and the template, each where something
 // is missing, one query when nothing is, and a year that a workstation holds
 // open is left for the next time rather than waited for.
 
@@ -272,6 +273,60 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
     workstation.commit();
     EXPECT_TRUE(schema::WidenYearColumns(program, 1).contains(kOld));
     EXPECT_EQ(purposeType(kOld), QStringLiteral("varchar(255)"));
+}
+
+// The columns the steps do not bring everywhere (the standard edition runs
+// none above its version; a year at the program's version runs none again):
+// the treasury recapitulation's user and run, the keys a carried advance
+// invoice and its payments keep of the previous year's rows.
+TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
+{
+    // "table.column type" of the late columns the year has.
+    const auto late = [this](const QString& database) {
+        QStringList pairs;
+        for (const schema::YearColumn& c : schema::LateYearAddedColumns())
+            pairs << QStringLiteral("(table_name=%1 and column_name=%2)")
+                         .arg(db::sql::text(c.table), db::sql::text(c.column));
+        return admin
+            .scalar(QStringLiteral("select group_concat(table_name, '.', column_name, ' ', column_type order by "
+                                   "table_name, column_name) from information_schema.columns where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and (") + pairs.join(QStringLiteral(" or ")) + u')')
+            .toString();
+    };
+    const QString fresh = late(kCurrent);
+    EXPECT_EQ(fresh, QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+                                    "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
+    for (const QString& d : {kOld, kStaging})
+        for (const schema::YearColumn& c : schema::LateYearAddedColumns())
+            admin.exec(QStringLiteral("alter table ") + d + u'.' + c.table + QStringLiteral(" drop column ")
+                       + c.column);
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".ulplacanja (RecGla, vrsta, IznosSaPDV) values (4, 'avans', 120.5)"));
+
+    // A workstation holding the payments: that table waits for the next start.
+    db::Connection workstation;
+    testutil::connectAsProgram(workstation, kOld);
+    workstation.setAutoCommit(false);
+    workstation.query(QStringLiteral("select count(*) from ulplacanja"));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
+    EXPECT_EQ(late(kOld), QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+                                         "ulavansi.PrenetRecord int(11)"));
+    workstation.commit();
+
+    EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
+    EXPECT_EQ(late(kOld), fresh);
+    EXPECT_EQ(late(kStaging), QString()) << "a restore's working database is not a year";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(IznosSaPDV, '/', coalesce(PrenetRecord, '-')) from ") + kOld
+                           + QStringLiteral(".ulplacanja"))
+                  .toString(),
+              QStringLiteral("120.500/-"));
+
+    // Again: one query finds nothing missing and nothing is sent after it.
+    const quint64 before = program.statementCount();
+    EXPECT_TRUE(schema::AddMissingYearColumns(program).isEmpty());
+    EXPECT_EQ(program.statementCount() - before, 1u);
 }
 
 } // namespace

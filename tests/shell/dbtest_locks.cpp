@@ -71,14 +71,16 @@ protected:
     }
 
     /// A mark of another program that is still running: the row, and the
-    /// server lock its session holds while the mark lives.
+    /// server lock its session holds while the mark lives (taken as the
+    /// program takes it).
     void addLiveMark(const QString& table, qint64 key, const QString& owner)
     {
         if (!holder.isConnected()) {
             holder.setParams(testutil::serverParams(podacitest::kFirmYear));
             holder.connect();
         }
-        held.push_back(std::make_unique<db::NamedLock>(holder, shell::TPodaciF::MarkLockName(table, key)));
+        held.push_back(db::NamedLock::tryAcquire(holder, shell::TPodaciF::MarkLockName(table, key)));
+        ASSERT_NE(held.back(), nullptr);
         addMark(table, key, owner);
     }
 

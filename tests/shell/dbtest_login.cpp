@@ -184,8 +184,10 @@ TEST_F(LoginTest, LoginRowsRefuseAllButAnAdministratorWithHisOwnPassword)
 {
     // The rows of two programs that are running elsewhere: their sessions
     // hold the users' login locks.
-    db::NamedLock anaElsewhere(admin, shell::TPodaciF::LoginLockName(static_cast<int>(ana)));
-    db::NamedLock bossElsewhere(admin, shell::TPodaciF::LoginLockName(static_cast<int>(boss)));
+    const auto anaElsewhere = db::NamedLock::tryAcquire(admin, shell::TPodaciF::LoginLockName(static_cast<int>(ana)));
+    const auto bossElsewhere =
+        db::NamedLock::tryAcquire(admin, shell::TPodaciF::LoginLockName(static_cast<int>(boss)));
+    ASSERT_TRUE(anaElsewhere && bossElsewhere);
     admin.exec(QStringLiteral("insert into log (RecGla, VremeLog) values (") + db::sql::integer(ana)
                + QStringLiteral(", now()), (") + db::sql::integer(boss) + QStringLiteral(", now())"));
     admin.commit();

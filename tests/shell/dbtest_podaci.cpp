@@ -72,7 +72,9 @@ TEST(Settings, ReadsAndWritesSectionServer)
 }
 
 // The program and the server script share one file: BRENVIK_INI names it,
-// else it is the one beside the program.
+// else it is the one beside the program. Wherever the file lies, the
+// program's own files are beside the program, or in the folder the file's
+// key `folder` of section `program` names.
 TEST(Settings, TheFileBrenvikIniNamesIsTheProgramsFile)
 {
     testutil::widgetApp();
@@ -100,6 +102,10 @@ TEST(Settings, TheFileBrenvikIniNamesIsTheProgramsFile)
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("konfiguracija.ini"));
     EXPECT_EQ(empty.path(), beside);
     EXPECT_EQ(unset.path(), beside);
+
+    EXPECT_EQ(named.programFolder(), QCoreApplication::applicationDirPath()) << "not the folder of " << shared.toStdString();
+    shell::Settings(shared).setProgramFolder(dir.filePath(QStringLiteral("Brenvik")));
+    EXPECT_EQ(named.programFolder(), dir.filePath(QStringLiteral("Brenvik")));
 }
 
 // The file holds the server's and the master password: the start-up's

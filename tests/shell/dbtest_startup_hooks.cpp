@@ -75,6 +75,16 @@ protected:
         return s;
     }
 
+    /// The first start on an empty server, which makes the year 2024.
+    void firstRun(const edition::Policy& policy, const shell::StartupHooks& hooks, ui::ScriptedPrompter& prompter)
+    {
+        auto s = start(policy, hooks);
+        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+        prompter.expectInput(QStringLiteral("2024"));
+        hooks.firstRun(*s->podaci, *s->window);
+        ASSERT_EQ(prompter.problems(), "");
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<shell::Settings> settings;
     db::Connection admin;
@@ -115,13 +125,8 @@ TEST_P(StartupHooksTest, TheNextStartAfterTheFirstRunFindsNothingToUpgrade)
     const edition::Policy policy(GetParam());
     const shell::StartupHooks hooks = shell::SchemaStartupHooks();
     ui::ScriptedPrompter prompter;
-    {
-        auto s = start(policy, hooks);
-        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
-        prompter.expectInput(QStringLiteral("2024"));
-        hooks.firstRun(*s->podaci, *s->window);
-        ASSERT_EQ(prompter.problems(), "");
-    }
+    firstRun(policy, hooks, prompter);
+    ASSERT_FALSE(HasFatalFailure());
     prompter.reset();
     auto s = start(policy, hooks);
     bool connected = false;
@@ -132,6 +137,28 @@ TEST_P(StartupHooksTest, TheNextStartAfterTheFirstRunFindsNothingToUpgrade)
     }
     EXPECT_TRUE(connected) << "the catalogue the first run made is at this edition's version";
     EXPECT_TRUE(prompter.prompts.empty()) << "no upgrade message";
+}
+
+// A year at the edition's version that lacks a column the fresh schema has
+// (the standard edition runs no step above its own version) gets it at the
+// next start of either edition.
+TEST_P(StartupHooksTest, TheNextStartGivesAYearTheColumnsItLacks)
+{
+    const edition::Policy policy(GetParam());
+    const shell::StartupHooks hooks = shell::SchemaStartupHooks();
+    ui::ScriptedPrompter prompter;
+    firstRun(policy, hooks, prompter);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString carriedKeys = QStringLiteral("select count(*) from information_schema.columns where "
+                                               "table_schema='Kor1God2024' and column_name='PrenetRecord'");
+    admin.exec(QStringLiteral("alter table Kor1God2024.ulavansi drop column PrenetRecord"));
+    admin.exec(QStringLiteral("alter table Kor1God2024.ulplacanja drop column PrenetRecord"));
+    ASSERT_EQ(admin.scalar(carriedKeys).toInt(), 0);
+    prompter.reset();
+    auto s = start(policy, hooks);
+    EXPECT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+    EXPECT_TRUE(prompter.prompts.empty());
+    EXPECT_EQ(admin.scalar(carriedKeys).toInt(), 2);
 }
 
 TEST_P(StartupHooksTest, AMissingScriptIsReportedAndStartUpGoesOn)

@@ -3,6 +3,10 @@
 
 #include "shell/PasswordHash.h"
 
+#include "schema/FreshSchema.h"
+
+#include <QRegularExpression>
+
 #include <sodium.h>
 
 #include <gtest/gtest.h>
@@ -43,6 +47,21 @@ TEST(PasswordHash, HashesOfFormerParametersStillVerifyAndAreReplaced)
     EXPECT_TRUE(shell::PasswordMatches(stored, QStringLiteral("Šifra-7")));
     EXPECT_FALSE(shell::PasswordMatches(stored, QStringLiteral("Šifra-8")));
     EXPECT_TRUE(shell::NeedsRehash(stored));
+}
+
+TEST(PasswordHash, TheSeededAdministratorOpensWithTheFirstPasswordAtTheLoginsOwnCost)
+{
+    // A new installation's first login verifies this hash: at a cost above
+    // the program's it sets the peak of the first start.
+    static const QRegularExpression adminRow(QStringLiteral("\\(1, 'admin', '(\\$argon2id\\$[^']+)'"));
+    const QRegularExpressionMatch m = adminRow.match(schema::SchemaFileText(QStringLiteral("konfiguracija-seed.sql")));
+    ASSERT_TRUE(m.hasMatch());
+    const QString seeded = m.captured(1);
+    EXPECT_TRUE(shell::PasswordMatches(seeded, shell::kFirstPassword));
+    EXPECT_FALSE(shell::NeedsRehash(seeded)) << "the login would hash it again at another cost";
+    static const QRegularExpression cost(QStringLiteral("^\\$argon2id\\$v=\\d+\\$(m=\\d+,t=\\d+,p=\\d+)\\$"));
+    EXPECT_EQ(cost.match(seeded).captured(1).toStdString(),
+              cost.match(shell::HashPassword(QStringLiteral("x"))).captured(1).toStdString());
 }
 
 TEST(PasswordHash, PlainValuesOfOldDatabases)

@@ -83,7 +83,7 @@ protected:
         post(u"2024-09-15"_s, u"494211"_s, 7000000, u"0206"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-        programFolder = QFileInfo(podaci->settings().path()).absolutePath();
+        programFolder = podaci->settings().programFolder();
         statements::WriteStatementTemplate(
             QDir(programFolder).filePath(u"Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx"_s), layout, true);
         ASSERT_TRUE(files.isValid());

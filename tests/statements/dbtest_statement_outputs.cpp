@@ -66,7 +66,7 @@ protected:
         post(u"Glavna"_s, u"411211"_s, 2000000, 0, u"01"_s, u"01"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-        programFolder = QFileInfo(podaci->settings().path()).absolutePath();
+        programFolder = podaci->settings().programFolder();
     }
 
     void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s), admin.exec(sql); }

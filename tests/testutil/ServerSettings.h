@@ -1,7 +1,11 @@
 #pragma once
 
-// The settings file of a test workstation: konfiguracija.ini in `folder`,
-// naming the test server and its administrator.
+// The settings file of a test workstation, naming the test server and its
+// administrator. `folder` is the program's folder, where a test lays the
+// program's own files (templates) and finds the files the program wrote;
+// the settings file itself lies elsewhere, in the folder "ini" below it, as
+// BRENVIK_INI may name a file outside the program's folder: a file the
+// program looked for beside its settings would not be found.
 
 #include "shell/Settings.h"
 #include "testutil/TestDb.h"
@@ -14,12 +18,15 @@ namespace podacitest {
 
 inline std::unique_ptr<shell::Settings> serverSettings(const QString& folder)
 {
-    auto settings = std::make_unique<shell::Settings>(QDir(folder).filePath(shell::Settings::kFileName));
+    const QString settingsFolder = QDir(folder).filePath(QStringLiteral("ini"));
+    QDir().mkpath(settingsFolder);
+    auto settings = std::make_unique<shell::Settings>(QDir(settingsFolder).filePath(shell::Settings::kFileName));
     const db::ConnectionParams server = testutil::serverParams();
     settings->setServerName(server.host);
     settings->setPort(server.port);
     settings->setUser(server.user);
     settings->setPassword(server.password);
+    settings->setProgramFolder(folder);
     return settings;
 }
 

@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <utility>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -326,6 +327,102 @@ TEST_F(TreasuryExportRuns, ASecondWorkstationDoesNotExportTheSameRequestsAgain)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s), 1);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obaveza where strFileName<>''"_s), 1)
         << "an export without requests keeps empty file columns";
+}
+
+/// A scripted prompter whose first save dialog lets another workstation act
+/// while it is open, before it is answered.
+class SaveDialogWaits : public ui::ScriptedPrompter {
+public:
+    std::function<void()> whileOpen;
+
+    QString saveFile(const QString& caption, const QString& suggestedPath, const QString& filter) override
+    {
+        if (whileOpen)
+            std::exchange(whileOpen, {})();
+        return ScriptedPrompter::saveFile(caption, suggestedPath, filter);
+    }
+};
+
+// Ana chooses where her file goes while she holds nothing: Bora's export of
+// the same log, run while her save dialog is open, goes through at once and
+// takes the day's first number. Hers, claimed again under the log's lock,
+// then names another file, so she is asked again, and each row keeps a
+// number and a file of its own.
+TEST_F(TreasuryExportRuns, AnotherWorkstationExportsWhileTheSaveDialogWaits)
+{
+    const qint64 c1 = commitment(u"100001"_s, QString(), {1.0});
+    const qint64 c2 = commitment(u"100002"_s, QString(), {2.0});
+    const qint64 c3 = commitment(u"100003"_s, QString(), {3.0});
+    const qint64 c4 = commitment(u"100004"_s, QString(), {4.0});
+    payment(u"200003"_s, u"100003"_s, {3.0});
+    payment(u"200004"_s, u"100004"_s, {4.0});
+    const qint64 p1 = payment(u"200001"_s, u"100001"_s, {1.0});
+    const qint64 p2 = payment(u"200002"_s, u"100002"_s, {2.0});
+    podacitest::Workstation& bora = login(2, u"admin2"_s, u"Bora Admin"_s);
+
+    using Run = std::function<ExportOutcome(db::Connection&, const ExportContext&, qint64 row, qint64 request)>;
+    const Run batch = [](db::Connection& c, const ExportContext& x, qint64 row, qint64 r) {
+        return ExportBatchCommitments(c, x, row, {r}, {});
+    };
+    const Run spiri = [](db::Connection& c, const ExportContext& x, qint64 row, qint64 r) {
+        ExportContext s = x;
+        s.spiri = true;
+        return ExportSpiriCommitments(c, s, row, {r}, {});
+    };
+    const Run payments = [](db::Connection& c, const ExportContext& x, qint64 row, qint64 r) {
+        return ExportBatchPayments(c, x, row, {r}, {});
+    };
+    const struct {
+        const char* name;
+        QString table;
+        Run run;
+        qint64 hers, his;
+    } cases[] = {
+        {"commitments", u"export_obaveza"_s, batch, c1, c2},
+        {"SPIRI commitments", u"export_obaveza"_s, spiri, c3, c4},
+        {"payments", u"export_placanje"_s, payments, p1, p2},
+    };
+    ExportContext asking = context;
+    asking.askForFileName = true;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate day = kDay.addDays(++n); // each case numbers a day of its own
+        const qint64 anaRow = exportRow(c.table, day, 0);
+        const qint64 boraRow = exportRow(c.table, day, 0);
+        const QString first = QDir(dir.path()).filePath(u"ana-%1-first.xml"_s.arg(n));
+        const QString second = QDir(dir.path()).filePath(u"ana-%1.xml"_s.arg(n));
+
+        SaveDialogWaits p;
+        ExportOutcome his;
+        p.whileOpen = [&] { his = c.run(bora->budzet, context, boraRow, c.his); };
+        p.expectFile(first);
+        p.expectFile(second);
+        const ExportOutcome hers = c.run(budzet(), asking, anaRow, c.hers);
+        EXPECT_EQ(p.problems(), "");
+
+        ASSERT_EQ(his.status, ExportStatus::Written) << "the second workstation waited for the first one's dialog";
+        EXPECT_EQ(his.exported, 1);
+        EXPECT_TRUE(his.path.endsWith(u"_0001_A.xml"_s)) << his.path.toStdString();
+        EXPECT_TRUE(QFile::exists(his.path));
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_TRUE(p.prompts[0].value.endsWith(u"_0001_A.xml"_s)) << p.prompts[0].value.toStdString();
+        EXPECT_TRUE(p.prompts[1].value.endsWith(u"_0002_A.xml"_s)) << "asked again for the number taken under the lock: "
+                                                                  << p.prompts[1].value.toStdString();
+        ASSERT_EQ(hers.status, ExportStatus::Written);
+        EXPECT_EQ(hers.exported, 1);
+        EXPECT_EQ(QDir::fromNativeSeparators(hers.path), second);
+        EXPECT_TRUE(QFile::exists(second));
+        EXPECT_FALSE(QFile::exists(first));
+        EXPECT_EQ(count(u"select intRBDan from Kor1God2024."_s + c.table + u" where record="_s
+                        + db::sql::integer(anaRow)),
+                  2);
+        EXPECT_EQ(count(u"select intRBDan from Kor1God2024."_s + c.table + u" where record="_s
+                        + db::sql::integer(boraRow)),
+                  1);
+    }
+    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=1 100002=1 100003=1 100004=1"_s);
+    EXPECT_EQ(exportedFlags(u"priloggla"_s), u"200003=0 200004=0 200001=1 200002=1"_s);
 }
 
 TEST_F(TreasuryExportRuns, SpiriCommitmentsCarryThePaymentData)

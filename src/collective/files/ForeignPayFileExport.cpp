@@ -66,7 +66,7 @@ void RunForeignPayAccessExport(SelectorRun& run)
         return;
     }
     payroll::ExportForeignPayAccessFile(run.podaci.budzet, run.state.documentKey,
-                                        QFileInfo(run.podaci.settings().path()).absolutePath(),
+                                        run.podaci.settings().programFolder(),
                                         requests::Today(run.podaci));
 }
 

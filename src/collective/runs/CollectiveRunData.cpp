@@ -5,6 +5,8 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace collective {
@@ -106,12 +108,39 @@ QString ProjectOrActivityRefusal()
            "prazna).\r\nOperacija otkazana. Proverite u Konfiguraciji"_s;
 }
 
-bool CollectiveRunAllowed(const CollectiveConfiguration& k, core::Edition edition)
+QString BonusContributionsRefusal(const CollectiveConfiguration& k)
+{
+    const CollectiveRates& r = k.rates;
+    const std::pair<const char16_t*, double> rates[] = {{u"Doprinos PIO (zaposl.):", r.pensionEmployee},
+                                                        {u"Doprinos zdravstvo (zaposl.):", r.healthEmployee},
+                                                        {u"Doprinos Nezaposleni (zaposl.):", r.unemploymentEmployee},
+                                                        {u"Doprinos PIO (poslod.):", r.pensionEmployer},
+                                                        {u"Doprinos Zdravstvo (poslod.):", r.healthEmployer},
+                                                        {u"Doprinos Nezaposleni (poslod.):", r.unemploymentEmployer}};
+    QStringList set;
+    for (const auto& [label, rate] : rates)
+        if (rate != 0)
+            set << QString::fromUtf16(label) + u' ' + QString::number(rate).replace(u'.', u',');
+    if (set.isEmpty())
+        return {};
+    return u"Stimulacija „"_s + k.name + u"” se isplaćuje bez doprinosa: njene stope doprinosa moraju biti 0 ("_s
+           + set.join(u", "_s) + u").\r\nOperacija otkazana. Proverite u Konfiguraciji"_s;
+}
+
+bool CollectiveRunAllowed(CollectiveRunKind kind, const CollectiveConfiguration& k, core::Edition edition)
 {
     const bool standard = edition == core::Edition::Standard;
     if (k.rates.tax == 0 || (standard && !k.ratesComplete)) {
         shell::ShowCodedMessage(2062, u"Greska"_s, shell::CodedOk);
         return false;
+    }
+    // The bonus's requests and journal pay its tax and its net alone: a
+    // contribution taken from its gross would be withheld and never paid.
+    if (kind == CollectiveRunKind::Bonuses) {
+        if (const QString refusal = BonusContributionsRefusal(k); !refusal.isEmpty()) {
+            ui::showMessage(refusal);
+            return false;
+        }
     }
     if (!standard && k.sp.isEmpty() == k.activity.isEmpty()) {
         ui::showMessage(ProjectOrActivityRefusal());

@@ -71,11 +71,18 @@ std::vector<CollectivePerson> ReadCollectivePersons(db::Connection& c, Collectiv
                                                     const CollectiveConfiguration& configuration);
 
 /// Whether the run may start: the income tax rate is set (the standard
-/// edition wants all seven rates of the chosen configuration), and, in the
-/// program-budget edition, exactly one of project and program activity.
-/// Shows the refusal (message 2062, or the two lines about the project)
-/// and answers false otherwise.
-bool CollectiveRunAllowed(const CollectiveConfiguration& configuration, core::Edition edition);
+/// edition wants all seven rates of the chosen configuration), a bonus
+/// kind's contribution rates are 0 (a bonus pays its tax and its net, no
+/// contribution), and, in the program-budget edition, exactly one of
+/// project and program activity. Shows the refusal (message 2062,
+/// `BonusContributionsRefusal`, or the two lines about the project) and
+/// answers false otherwise.
+bool CollectiveRunAllowed(CollectiveRunKind kind, const CollectiveConfiguration& configuration,
+                          core::Edition edition);
+
+/// The refusal of a bonus kind whose contribution rates are not all 0,
+/// naming each rate that is not.
+QString BonusContributionsRefusal(const CollectiveConfiguration& configuration);
 
 /// The refusal when both or neither of project and program activity are set.
 QString ProjectOrActivityRefusal();

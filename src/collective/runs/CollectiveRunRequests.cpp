@@ -368,6 +368,10 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     // A bonus run has one date: its requests are paid on it.
     if (kind == CollectiveRunKind::Bonuses)
         h->paymentDate = h->date;
+    if (const QString refusal = contracts::LineOutsideChartRefusal(podaci.budzet, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const std::vector<CalculationLine> lines = contracts::ReadCalculationLines(podaci.budzet, *h, false, edition);
     CollectivePlanner planner(podaci, kind, configuration, *h, edition);
     planner.group(lines);

@@ -200,7 +200,7 @@ bool TfrmBrenvik_UgZbirni::runWritten(CollectiveRunKind kind, const contracts::C
 {
     db::Connection& c = podaci_.budzet;
     const std::optional<CollectiveConfiguration> k = ReadCollectiveConfiguration(c, kind, choice.kind);
-    if (!k || !CollectiveRunAllowed(*k, edition_))
+    if (!k || !CollectiveRunAllowed(kind, *k, edition_))
         return false;
     const std::vector<CollectiveRunLine> lines =
         CalculateCollectiveLines(kind, *k, ReadCollectivePersons(c, kind, *k), edition_);

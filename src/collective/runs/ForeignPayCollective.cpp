@@ -4,6 +4,7 @@
 
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayLineSave.h"
+#include "payroll/ForeignPayWindow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -29,6 +30,11 @@ bool blank(const QVariant& v)
 bool zero(const QVariant& v)
 {
     return v.isNull() || v.toDouble() == 0;
+}
+
+bool belowZero(const QVariant& v)
+{
+    return !v.isNull() && v.toDouble() < 0;
 }
 
 // The error rows of the general constants: the first "DevZarKonst" row; a
@@ -96,6 +102,7 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
         const QString n = r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
         const QString employee = u"Zaposleni "_s + n + u" nema popunjenu vrednost za "_s;
         const QString linked = u"Kod zaposlenog "_s + n + u" vezana "_s;
+        const QString below = u"Zaposleni "_s + n + u" ima vrednost manju od nule za "_s;
         // In the order the user fixes them on the employee's card.
         const std::pair<bool, QString> defects[] = {
             {blank(r[3]), employee + u"vrstu DKP-a."_s},
@@ -105,14 +112,17 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
             {!blank(r[4]) && !blank(r[7]) && blank(r[8]),
              linked + u"valuta u vezanoj državi nema popunjen skraćeni naziv."_s},
             {zero(r[9]), employee + u"devizni koeficijent."_s},
+            {belowZero(r[9]), below + u"devizni koeficijent."_s},
             {blank(r[10]), employee + u"rešenje MEPP-a."_s},
             {blank(r[11]), employee + u"datum rešenja MEPP-a."_s},
             {blank(r[12]), employee + u"početak radnog odnosa."_s},
             {zero(r[13]), employee + u"dinarski koeficijent."_s},
+            {belowZero(r[13]), below + u"dinarski koeficijent."_s},
             {blank(r[14]), employee + u"radno mesto."_s},
             {!blank(r[15]) && blank(r[16]), linked + u"banka nema popunjen račun."_s},
             {blank(r[15]), employee + u"banku."_s},
-            {zero(r[17]), employee + u"devizni koeficijent 2."_s}};
+            {zero(r[17]), employee + u"devizni koeficijent 2."_s},
+            {belowZero(r[17]), below + u"devizni koeficijent 2."_s}};
         for (const auto& [defect, text] : defects)
             if (defect)
                 rows << text;
@@ -129,46 +139,52 @@ void checkEmployees(db::Connection& budzet, QStringList& rows)
 QString ForeignPayCollectiveHeaderProblem(const ForeignPayCollectiveInput& in, core::Edition edition)
 {
     const bool pb = edition == core::Edition::ProgramBudget;
-    const auto missing = [](const char* field) { return u"Nije popunjeno polje ["_s + QString::fromUtf8(field) + u"]."_s; };
+    QStringList lines;
+    const auto missing = [&lines](const char* field) {
+        lines << u"Nije popunjeno polje ["_s + QString::fromUtf8(field) + u"]."_s;
+    };
     if (!in.month || *in.month < 0 || *in.month > 11)
-        return missing("Mesec");
+        missing("Mesec");
     if (!in.date.isValid())
-        return missing("Datum obračuna");
+        missing("Datum obračuna");
     if (pb && !in.paymentDate.isValid())
-        return missing("Datum isplate");
-    if (in.param.trimmed().isEmpty())
-        return missing("Param");
+        missing("Datum isplate");
     static const QRegularExpression whole(u"^-?[0-9]{1,9}$"_s);
-    if (!whole.match(in.param.trimmed()).hasMatch())
-        return u"Polje [Param] mora biti broj."_s;
+    const bool paramGap = !whole.match(in.param.trimmed()).hasMatch();
+    if (in.param.trimmed().isEmpty())
+        missing("Param");
+    else if (paramGap)
+        lines << u"Polje [Param] mora biti broj."_s;
     if (in.indirectUser.isEmpty())
-        return missing("Šifra indirektnog korisnika");
+        missing("Šifra indirektnog korisnika");
     if (!pb && in.functionalClass.isEmpty())
-        return missing("Šifra funkcionalne klasifikacije");
+        missing("Šifra funkcionalne klasifikacije");
     if (in.verifier.isEmpty())
-        return missing("Overava");
+        missing("Overava");
     if (in.approver.isEmpty())
-        return missing("Odobrava");
+        missing("Odobrava");
     if (in.source.isEmpty())
-        return missing("Šifra izvora finansiranja");
+        missing("Šifra izvora finansiranja");
     if (in.subSource.isEmpty())
-        return missing("podšifra izvora finansiranja");
+        missing("podšifra izvora finansiranja");
     if (pb) {
         if (in.program.isEmpty())
-            return u"Nije popunjeno polje [Sifra programa]"_s;
+            lines << u"Nije popunjeno polje [Sifra programa]"_s;
         if (in.functionalClass.isEmpty())
-            return u"Nije popunjeno polje [Funkcionalna klasifikacija]"_s;
+            lines << u"Nije popunjeno polje [Funkcionalna klasifikacija]"_s;
         if (in.activity.isEmpty() == in.project.isEmpty())
-            return u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba"
-                   " polja prazna)"_s;
+            lines << u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili"
+                     " oba polja prazna)"_s;
     } else if (in.project.isEmpty()) {
-        return missing("Šifra projekta");
+        missing("Šifra projekta");
     }
     if (in.paymentCode.isEmpty())
-        return missing("Šifra plaćanja");
+        missing("Šifra plaćanja");
     if (in.revenueAccount.isEmpty())
-        return missing("Konto klase 7");
-    return {};
+        missing("Konto klase 7");
+    if (paramGap)
+        lines << payroll::kParamHint;
+    return lines.join(u"\r\n"_s);
 }
 
 QStringList ForeignPayCollectiveDataProblems(db::Connection& budzet, core::Edition edition)
@@ -185,10 +201,11 @@ QStringList ForeignPayCollectiveRateProblems(db::Connection& budzet)
 {
     QStringList rows;
     const db::ResultSet rs = budzet.query(
-        u"select Prezime, Ime from zaposleni where Status = 'stalno zaposlen' and blnDevZar = 1"
-        " and coalesce(dblKurs, 0) = 0 order by Sifra, Record"_s);
+        u"select Prezime, Ime, coalesce(dblKurs, 0) < 0 from zaposleni where Status = 'stalno zaposlen'"
+        " and blnDevZar = 1 and coalesce(dblKurs, 0) <= 0 order by Sifra, Record"_s);
     for (const auto& r : rs.rows)
-        rows << u"Zaposleni "_s + r[0].toString() + u' ' + r[1].toString() + u" nema popunjen kurs."_s;
+        rows << u"Zaposleni "_s + r[0].toString() + u' ' + r[1].toString()
+                    + (r[2].toInt() ? u" ima kurs manji od nule."_s : u" nema popunjen kurs."_s);
     return rows;
 }
 

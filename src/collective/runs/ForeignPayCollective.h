@@ -61,7 +61,8 @@ struct ForeignPayCollectiveResult {
     qint64 salaryCalculation = 0; ///< the one of the net salary kind, 0 when it was not marked
 };
 
-/// The message of the first missing or wrong header value, none when all are
+/// The message naming every missing or wrong header value, a line each in
+/// the window's order (a gap of Param adds what Param is), none when all are
 /// there; the standard edition asks no payment date, program or activity and
 /// wants a project.
 QString ForeignPayCollectiveHeaderProblem(const ForeignPayCollectiveInput& input, core::Edition edition);
@@ -73,7 +74,8 @@ QString ForeignPayCollectiveHeaderProblem(const ForeignPayCollectiveInput& input
 /// ("007KDZ") stand at 0 %.
 QStringList ForeignPayCollectiveDataProblems(db::Connection& budzet, core::Edition edition);
 
-/// One row per employee of the foreign payroll without an exchange rate.
+/// One row per employee of the foreign payroll without an exchange rate or
+/// with one below zero.
 QStringList ForeignPayCollectiveRateProblems(db::Connection& budzet);
 
 /// Writes the calculations of the marked kinds, in the order of their codes,

@@ -57,6 +57,9 @@ QStringList ForeignPayCostAssignmentProblems(db::Connection& budzet, const QStri
             rows << who + u"Iznos."_s;
         if (r[5].toDouble() == 0)
             rows << who + u"Kurs."_s;
+        else if (r[5].toDouble() < 0)
+            rows << u"Zaposleni "_s + costCell(r, 0) + u' ' + costCell(r, 1) + u' ' + costCell(r, 2)
+                        + u" za trošak "_s + costCell(r, 3) + u" ima kurs manji od nule."_s;
     }
     return rows;
 }

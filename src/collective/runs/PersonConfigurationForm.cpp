@@ -1,4 +1,5 @@
 #include "collective/runs/PersonConfigurationForm.h"
+#include "codelists/ForeignPayInputs.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
@@ -331,6 +332,8 @@ void TfrmBrenvik_UgZbirni_Konf::showPersons()
         if (db::Field* f = persons_->findField(c.field)) {
             f->setDisplayLabel(c.caption);
             f->readOnly = !c.editable;
+            if (c.field == u"dblKurs"_s)
+                codelists::RefuseValuesNotAboveZero(*f, c.caption);
             shown << c.field;
         }
     }

@@ -1,7 +1,6 @@
 #include "collective/runs/WindowRequestGeneration.h"
 
 #include "contracts/ContractRequestGeneration.h"
-#include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -24,18 +23,15 @@ using contracts::PlannedRequest;
 using contracts::RequestComponent;
 using WindowLines = contracts::CalculationLines;
 
-core::Money wholeDinars(double amount)
-{
-    return core::Money::fromAmount(core::RoundToWhole(amount));
-}
-
-/// The sum of one component over the lines, rounded once to whole dinars.
-core::Money wholeSum(const WindowLines& lines, RequestComponent component)
+/// The sum of one component over the lines, rounded once to cents: the
+/// calculation's journal books each component in cents, and its payment
+/// clears what the requests pay.
+core::Money centsSum(const WindowLines& lines, RequestComponent component)
 {
     double sum = 0;
     for (const CalculationLine* l : lines)
         sum += contracts::RequestedAmount(*l, component);
-    return wholeDinars(sum);
+    return core::Money::fromAmount(sum);
 }
 
 QString windowOpjText(const QString& kind)
@@ -85,7 +81,8 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     std::vector<const CalculationLine*> all;
     for (const CalculationLine& l : in.lines)
         all.push_back(&l);
-    const auto schemeAccount = [&](int row) { return in.scheme.value(row).debit; };
+    // A request is paid off the account the calculation's journal credits.
+    const auto schemeAccount = [&](int row) { return in.scheme.value(row).credit; };
     const auto recipientAccount = [&](const QString& code) { return in.recipientAccounts.value(code); };
     const QString firmReference = contracts::MunicipalityReference(in.firm.municipality, in.firm.taxNumber);
     const QString opj = windowOpjText(in.kind);
@@ -99,15 +96,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     });
     for (const auto& [key, g] : groups) {
         WindowRequestGroup group;
-        for (const CalculationLine* l : g)
-            for (RequestComponent c : components)
-                group.amount += wholeDinars(contracts::RequestedAmount(*l, c));
-        if (group.amount <= core::Money())
-            continue;
         const CalculationLine& k = *g.front();
-        group.withCommitment = in.commitments.commits(group.amount, in.commitmentAccounts.value(k.konto));
-        if (group.withCommitment)
-            group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
         const auto add = [&](PlannedRequest r) {
             if (r.amount() > core::Money())
                 group.requests.push_back(std::move(r));
@@ -121,7 +110,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
                 authors.push_back(l);
         for (const auto& [code, lines] : contracts::SplitLinesBy(authors, [](const CalculationLine& l) { return l.person; })) {
             const contracts::ContractPerson& p = in.authors[code];
-            PlannedRequest r = groupRequest(lines, RequestComponent::Net, wholeSum(lines, RequestComponent::Net),
+            PlannedRequest r = groupRequest(lines, RequestComponent::Net, centsSum(lines, RequestComponent::Net),
                                             schemeAccount(2));
             r.recipient = code;
             r.recipientAccount = p.currentAccount;
@@ -133,7 +122,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             for (RequestComponent deduction : {RequestComponent::Deduction, RequestComponent::Deduction2}) {
                 if (std::find(components.begin(), components.end(), deduction) == components.end())
                     continue;
-                PlannedRequest d = groupRequest(lines, deduction, wholeSum(lines, deduction), {});
+                PlannedRequest d = groupRequest(lines, deduction, centsSum(lines, deduction), {});
                 contracts::AddressDeductionRequest(d, p, lines.front()->contractNumber, in.constants, payeeOf,
                                                    schemeAccount(2));
                 d.purpose = lines.front()->purpose;
@@ -144,7 +133,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         for (const auto& [status, lines] : contracts::SplitLinesBy(
                  authors, [&](const CalculationLine& l) { return in.authors[l.person].pensionStatus; })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::Pension,
-                                            wholeSum(lines, RequestComponent::Pension), schemeAccount(3));
+                                            centsSum(lines, RequestComponent::Pension), schemeAccount(3));
             std::tie(r.recipient, r.recipientAccount) = in.pensionStatuses.value(status);
             r.reference = firmReference;
             r.model97 = true;
@@ -156,7 +145,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         for (const auto& [municipality, lines] :
              contracts::SplitLinesBy(g, [&](const CalculationLine& l) { return in.municipalities.value(l.person); })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::IncomeTax,
-                                            wholeSum(lines, RequestComponent::IncomeTax), schemeAccount(4));
+                                            centsSum(lines, RequestComponent::IncomeTax), schemeAccount(4));
             if (municipality.isEmpty()) {
                 // No municipality, no reference to pay it under.
                 if (r.amount() > core::Money())
@@ -174,7 +163,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         // contribution of work and engagement contracts, to the wage-fund
         // tax recipient of the kind, and the services tax of work contracts.
         const auto tax = [&](RequestComponent component, const QString& recipient, int row) {
-            PlannedRequest r = groupRequest(g, component, wholeSum(g, component), schemeAccount(row));
+            PlannedRequest r = groupRequest(g, component, centsSum(g, component), schemeAccount(row));
             r.recipient = recipient;
             r.recipientAccount = recipientAccount(recipient);
             r.reference = firmReference;
@@ -186,6 +175,15 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             in.kind == u"delo"_s ? 6 : 5);
         if (in.kind == u"delo"_s)
             tax(RequestComponent::ServicesTax, in.servicesTaxRecipient, 5);
+        // The group's amount is what its requests pay: its commitment is
+        // drawn on to the cent.
+        for (const PlannedRequest& r : group.requests)
+            group.amount += r.amount();
+        if (group.amount <= core::Money())
+            continue;
+        group.withCommitment = in.commitments.commits(group.amount, in.commitmentAccounts.value(k.konto));
+        if (group.withCommitment)
+            group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
         out.push_back(std::move(group));
     }
     return out;
@@ -213,6 +211,10 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         return false;
     ui::BusyCursor busy;
 
+    if (const QString refusal = contracts::LineOutsideChartRefusal(c, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     WindowRequestInput in;
     in.kind = ref.kind;
     in.lines = contracts::ReadCalculationLines(c, *h, shares, ref.edition);
@@ -261,6 +263,11 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         in.fundTaxRecipient = constants.rows.front()[1].toString();
         in.servicesTaxRecipient = constants.rows.front()[2].toString();
     }
+    // The constants window offers one recipient of the taxes and
+    // contributions ("Porezi i doprinosi:"): it takes what a kind has none of.
+    for (QString* code : {&in.incomeTaxRecipient, &in.fundTaxRecipient, &in.servicesTaxRecipient})
+        if (code->isEmpty())
+            *code = in.constants.taxRecipient;
     for (const QString& code : {in.incomeTaxRecipient, in.fundTaxRecipient, in.servicesTaxRecipient})
         if (!code.isEmpty() && !in.recipientAccounts.contains(code))
             in.recipientAccounts.insert(code, c.scalar(u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
@@ -285,6 +292,23 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
             payees.push_back(contracts::ContractPayeeOf(r, in.constants, in.firm));
     if (!requests::PayeesComplete(payees))
         return false;
+    // Nothing is written, and the calculation not marked, while part of it
+    // could not be requested or a request could not be paid off its
+    // liability.
+    {
+        std::vector<PlannedRequest> all;
+        QStringList left;
+        for (const WindowRequestGroup& g : groups) {
+            all.insert(all.end(), g.requests.begin(), g.requests.end());
+            left << g.left;
+        }
+        const QStringList refused = contracts::MissingSchemeAccounts(ref.kind, all) + left;
+        if (!refused.isEmpty()) {
+            ui::showMessage(u"Zahtevi nisu napravljeni:\r\n"_s + refused.join(u"\r\n"_s)
+                            + u"\r\nOperacija otkazana."_s);
+            return false;
+        }
+    }
     // A refusal found under the locks is shown once the unit is rolled back
     // and the budget lines given back.
     QString refusal;
@@ -336,11 +360,6 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         return false;
     }
     contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);
-    QStringList left;
-    for (const WindowRequestGroup& g : groups)
-        left << g.left;
-    if (!left.isEmpty())
-        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + left.join(u"\r\n"_s));
     return true;
 }
 

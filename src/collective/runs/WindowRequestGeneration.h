@@ -1,9 +1,9 @@
 #pragma once
 
 // "Generisanje zahteva" of the contract request window: the calculation's
-// lines grouped by account and budget classification, every amount in whole
-// dinars, one commitment per group above the threshold (on an account that
-// asks for one) with the group's payment requests drawing on it. A group's
+// lines grouped by account and budget classification, every amount in
+// cents, one commitment per group above the threshold (on an account that
+// asks for one) of what the group's payment requests pay, drawn on by them. A group's
 // requests pay every component of its gross, as the calculation window's
 // generation does (contracts::RequestedComponents).
 
@@ -21,9 +21,8 @@ namespace collective {
 /// The requests of one group of lines (equal `Konto`, `PEK`, `IzF`, `PIF`,
 /// `SP`, `KontoPlac`).
 struct WindowRequestGroup {
-    /// The sum over the group's lines of the kind's components
-    /// (contracts::RequestedComponents), each rounded to whole dinars per
-    /// line.
+    /// What the group's requests pay, together: the kind's components
+    /// (contracts::RequestedComponents) of its lines, in cents.
     core::Money amount;
     bool withCommitment = false;
     /// The commitment (one line of `amount`) when `withCommitment`.
@@ -32,7 +31,7 @@ struct WindowRequestGroup {
     /// contribution per status, income tax per municipality, the fund
     /// contribution (author fees) or the recipient's health contribution
     /// and (work contracts) the services tax, each summed over its lines
-    /// and then rounded to whole dinars; only those above 0.
+    /// and then rounded to cents; only those above 0.
     std::vector<contracts::PlannedRequest> requests;
     /// Amounts no request can take (income tax of persons without a
     /// municipality), for the user to see.

@@ -1,7 +1,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/BulkColumn.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
+#include "platform/db/SessionSetting.h"
 #include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
@@ -27,6 +29,13 @@ namespace {
 MYSQL* handle(void* p)
 {
     return static_cast<MYSQL*>(p);
+}
+
+/// Stands for the calling thread (Connection::usedByThisThread()).
+const void* thisThread()
+{
+    static thread_local const char tag = 0;
+    return &tag;
 }
 
 /// The statement's bytes; a character the stored text cannot hold fails
@@ -134,12 +143,25 @@ QVariant ResultSet::scalar() const
 
 Connection::Connection(QString name)
     : name_(std::move(name))
+    , user_(thisThread())
 {
+    heldwork::connectionMade(*this);
 }
 
 Connection::~Connection()
 {
     disconnect();
+    heldwork::connectionGone(*this);
+}
+
+bool Connection::usedByThisThread() const
+{
+    return user_ == thisThread();
+}
+
+bool Connection::inTransaction() const
+{
+    return openUnits_ > 0 || (holdsWork_ && (!autoCommit_ || explicitUnit_));
 }
 
 bool Connection::isConnected() const
@@ -182,7 +204,7 @@ void Connection::connect()
 
 void Connection::applySessionSettings()
 {
-    exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"));
+    exec(QStringLiteral("SET SESSION sql_mode='") + kProgramSqlMode + u'\'');
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
 }
@@ -217,16 +239,26 @@ void Connection::disconnect()
         mysql_close(handle(mysql_));
         mysql_ = nullptr;
         holdsWork_ = false;
+        explicitUnit_ = false;
+        openUnits_ = 0;
     }
     // The server gave the session's locks back with it.
     NamedLock::transactionEnded(*this);
+    heldwork::sessionEnded(*this);
 }
 
 void Connection::setAutoCommit(bool on)
 {
+    const bool wasOn = autoCommit_;
     autoCommit_ = on;
-    if (isConnected())
+    if (isConnected()) {
         exec(QStringLiteral("SET SESSION autocommit=") + (on ? u'1' : u'0'));
+        // Turning auto-commit on commits the open transaction.
+        if (on && !wasOn) {
+            holdsWork_ = false;
+            explicitUnit_ = false;
+        }
+    }
 }
 
 void Connection::fail(const QString& sql)
@@ -245,10 +277,13 @@ void* Connection::prepare(const QString& sql, const QByteArray& bytes)
     settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
+    if (observer_)
+        observer_(bytes);
     MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
     if (!stmt)
         fail(sql);
     ++statements_;
+    user_ = thisThread();
     if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         failStatement(stmt, sql);
     return stmt;
@@ -292,7 +327,10 @@ void Connection::send(const QByteArray& bytes, const QString& sql)
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
                              sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
+    if (observer_)
+        observer_(bytes);
     ++statements_;
+    user_ = thisThread();
     noteWork(bytes);
     if (mysql_real_query(handle(mysql_), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         fail(sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
@@ -526,6 +564,8 @@ quint64 Connection::lastInsertId() const
 void Connection::commit()
 {
     exec(QStringLiteral("commit"));
+    // The guards open on it have nothing left to settle.
+    openUnits_ = 0;
     NamedLock::transactionEnded(*this);
 }
 
@@ -541,7 +581,26 @@ void Connection::noteWork(const QByteArray& bytes)
     const QByteArray word = bytes.mid(i, end - i).toLower();
     if (word == "commit" || word == "rollback") {
         holdsWork_ = false;
+        explicitUnit_ = false;
         return;
+    }
+    if (word == "start" || word == "begin")
+        explicitUnit_ = true;
+    // The server commits the open transaction before a statement that
+    // defines, and such a statement is no work of a transaction itself
+    // (temporary tables aside); so does UNLOCK TABLES, which also gives the
+    // tables of LOCK TABLES back.
+    static const QList<QByteArray> ending = {"create", "alter",  "drop",  "rename",
+                                             "truncate", "grant", "revoke", "unlock"};
+    if (ending.contains(word)) {
+        qsizetype next = end;
+        while (next < bytes.size() && std::isspace(static_cast<unsigned char>(bytes.at(next))))
+            ++next;
+        if (bytes.mid(next, 9).toLower() != "temporary") {
+            holdsWork_ = false;
+            explicitUnit_ = false;
+            return;
+        }
     }
     static const QList<QByteArray> reads = {"select", "show", "describe", "desc", "explain", "set", "use", "do"};
     if (!reads.contains(word)) {
@@ -569,7 +628,10 @@ void Connection::endIdleRead()
 
 void Connection::rollback()
 {
-    auto release = qScopeGuard([this] { NamedLock::transactionEnded(*this); });
+    auto release = qScopeGuard([this] {
+        openUnits_ = 0;
+        NamedLock::transactionEnded(*this);
+    });
     if (isConnected())
         exec(QStringLiteral("rollback"));
 }

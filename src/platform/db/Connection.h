@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -147,6 +148,17 @@ public:
     void endIdleRead();
     /// Whether the transaction holds work in the sense of endIdleRead().
     bool holdsWork() const { return holdsWork_; }
+    /// Whether the session is in a transaction that others may wait for: a
+    /// db::Transaction of it is not settled yet (by the guard, or by a
+    /// commit or rollback of the connection), or it holds work (above)
+    /// without auto-commit or since an explicit "start transaction". A
+    /// session without auto-commit that has only read is not: it holds no
+    /// row another session waits for (endIdleRead() ends it). A statement
+    /// that defines (CREATE, ALTER, DROP, ...) ends the transaction, as the
+    /// server commits before it.
+    bool inTransaction() const;
+    /// Whether a db::Transaction of this connection is open (not settled).
+    bool unitOpen() const { return openUnits_ > 0; }
 
     /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
     /// timeout rolls back and runs it again (up to `attempts` times) before
@@ -156,6 +168,19 @@ public:
 
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }
+
+    /// Called with each statement (the server's bytes) just before it is
+    /// sent; none by default. A test stops a routine of several statements
+    /// there, between any two of them, as a killed program or another
+    /// workstation would. The observer may throw: the statement is not sent.
+    using StatementObserver = std::function<void(const QByteArray& statement)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
+    /// Whether the calling thread sent this session's last statement (or
+    /// made the connection, before the first). A workstation's connections
+    /// are used from its one thread: tests that run two workstations at once
+    /// give each a thread.
+    bool usedByThisThread() const;
 
 private:
     /// Runs a statement and hands each row of its result to `row` (cells,
@@ -182,10 +207,21 @@ private:
 
     QString name_;
     ConnectionParams params_;
-    bool autoCommit_ = false;
-    bool holdsWork_ = false;
+    // Read by the record of what the process holds (HeldWork.h), from
+    // whichever thread shows a prompt.
+    std::atomic<bool> autoCommit_ = false;
+    std::atomic<bool> holdsWork_ = false;
+    /// "start transaction" sent (and not settled): a unit open also under
+    /// auto-commit.
+    std::atomic<bool> explicitUnit_ = false;
+    /// db::Transaction guards of this connection not yet settled.
+    std::atomic<int> openUnits_ = 0;
+    /// The thread that sent the last statement (see usedByThisThread()).
+    std::atomic<const void*> user_ = nullptr;
+    friend class Transaction;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
+    StatementObserver observer_;
     std::shared_ptr<PendingRows> pending_;
 };
 

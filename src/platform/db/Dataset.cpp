@@ -3,19 +3,70 @@
 #include "platform/core/Transliteration.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/SortKeys.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace db {
 
 namespace {
+
+/// One step of a dataset (an insert, an edit, a post, a deletion) with its
+/// handlers. What a handler says through ui::showAfterUnit (a refusal, a
+/// warning) is said once the step is over: after its commit and the locks
+/// it gave back, or after the rollback of a step that its handler or the
+/// server refused. A refused step that began the session's transaction
+/// (nothing of the session's was pending before it) rolls it back: its
+/// locks (a row read for update, the lock a duplicate key leaves on the row
+/// it met, the named locks held for the transaction) are not kept while the
+/// user reads why.
+class DatasetStep {
+public:
+    explicit DatasetStep(Connection& connection)
+        : connection_(connection)
+        , ownUnit_(!connection.inTransaction())
+        , exceptions_(std::uncaught_exceptions())
+    {
+    }
+    ~DatasetStep()
+    {
+        if (std::uncaught_exceptions() > exceptions_)
+            rollBack();
+    }
+    DatasetStep(const DatasetStep&) = delete;
+    DatasetStep& operator=(const DatasetStep&) = delete;
+
+    /// Rolls the step's own transaction back (once), as on a refusal.
+    void rollBack() noexcept
+    {
+        if (!ownUnit_)
+            return;
+        ownUnit_ = false;
+        try {
+            if (connection_.isConnected()
+                && (connection_.inTransaction() || NamedLock::heldForTransaction(connection_)))
+                connection_.rollback();
+        } catch (...) {
+            // A lost session has nothing left to roll back.
+        }
+    }
+
+private:
+    // Destroyed after the rollback above: shows what waited for it.
+    ui::MessagesAfterUnit messages_;
+    Connection& connection_;
+    bool ownUnit_;
+    int exceptions_;
+};
 
 /// A column name from the server's metadata, quoted for SQL.
 QString quoteName(const QString& name)
@@ -1306,6 +1357,7 @@ void Dataset::insertRow(bool appendAtEnd)
     // A new row goes among the rows held: a list read a screen at a time
     // is not read to its end for it.
     fetchStreamed();
+    const DatasetStep step(*connection_);
     if (beforeInsert)
         beforeInsert(*this);
     const size_t width = fields_.size() + declared_.size();
@@ -1358,6 +1410,7 @@ void Dataset::edit()
         append();
         return;
     }
+    const DatasetStep step(*connection_);
     if (beforeEdit)
         beforeEdit(*this);
     buffer_ = rowAt(static_cast<size_t>(current_));
@@ -1459,6 +1512,7 @@ void Dataset::post()
     checkActive();
     if (state_ != State::Edit && state_ != State::Insert)
         return;
+    DatasetStep step(*connection_);
     if (beforePost)
         beforePost(*this);
     if (state_ != State::Edit && state_ != State::Insert)
@@ -1466,6 +1520,7 @@ void Dataset::post()
     try {
         write();
     } catch (...) {
+        step.rollBack();
         if (postError)
             postError(*this);
         throw;
@@ -1534,6 +1589,7 @@ void Dataset::remove()
     fetchStreamed();
     if (rows_.empty())
         throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
+    const DatasetStep step(*connection_);
     if (beforeDelete)
         beforeDelete(*this);
     const QString table = tableName();

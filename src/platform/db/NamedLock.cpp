@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/SqlLiteral.h"
 
 #include <algorithm>
@@ -66,10 +67,12 @@ NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeo
     const qsizetype count = granted.isNull() ? 0 : std::clamp<qsizetype>(granted.toLongLong(), 0, servers.size());
     names_ = servers.mid(0, count);
     if (count < servers.size()) {
+        mark_ = true; // never noted as held
         release();
         throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + servers.at(count) + u'\'', 1205,
                            QStringLiteral("HY000"));
     }
+    NoteNamedLocksTaken(*connection_, names_);
 }
 
 QString NamedLock::serverName(Connection& connection, const QString& name, const QString& database)
@@ -78,13 +81,18 @@ QString NamedLock::serverName(Connection& connection, const QString& name, const
     return ((database.isEmpty() ? connection.database() : database) + u'.' + name).toLower().left(64);
 }
 
-std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name)
+std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name, const QString& database)
 {
+    std::unique_ptr<NamedLock> lock;
     try {
-        return std::make_unique<NamedLock>(connection, name, 0);
+        lock = std::make_unique<NamedLock>(connection, name, 0, database);
     } catch (const LockConflict&) {
         return nullptr;
     }
+    // A mark: the others ask whether it is held, they never wait for it.
+    lock->mark_ = true;
+    NoteNamedLocksReleased(connection, lock->names_);
+    return lock;
 }
 
 void NamedLock::holdForTransaction(Connection& connection, const QString& name, const QString& database)
@@ -148,6 +156,8 @@ void NamedLock::release() noexcept
     QStringList each;
     for (const QString& name : names_)
         each << QStringLiteral("release_lock(") + sql::text(name) + u')';
+    if (!mark_)
+        NoteNamedLocksReleased(*connection_, names_);
     names_.clear();
     try {
         if (connection_->isConnected())

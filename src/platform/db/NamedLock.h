@@ -49,7 +49,12 @@ public:
     QString name() const { return names_.value(0); }
 
     /// Takes the lock without waiting: null when another session holds it.
-    static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name);
+    /// A lock taken so is a mark that says its owner is there (a record
+    /// being edited, a user logged in): the others ask for it the same way
+    /// or only ask whether it is held (isHeld()), and never wait for it, so
+    /// it does not count as held work for the prompts (HeldWork.h).
+    static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name,
+                                                 const QString& database = {});
     /// True while some session, this one included, holds the lock `name`
     /// (prefixed as above). Throws DbError.
     static bool isHeld(Connection& connection, const QString& name);
@@ -78,6 +83,7 @@ private:
 
     Connection* connection_;
     QStringList names_;
+    bool mark_ = false; ///< taken by tryAcquire()
 };
 
 } // namespace db

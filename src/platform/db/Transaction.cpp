@@ -17,12 +17,14 @@ Transaction::Transaction(Connection& connection, Kind kind)
                              ? QStringLiteral("start transaction with consistent snapshot, read only")
                              : QStringLiteral("start transaction"));
     active_ = true;
+    ++connection_.openUnits_;
 }
 
 Transaction::~Transaction() noexcept
 {
     if (!active_)
         return;
+    settled();
     try {
         connection_.rollback();
     } catch (...) {
@@ -33,13 +35,21 @@ Transaction::~Transaction() noexcept
 void Transaction::commit()
 {
     connection_.commit();
-    active_ = false;
+    settled();
 }
 
 void Transaction::rollback()
 {
-    active_ = false;
+    settled();
     connection_.rollback();
+}
+
+void Transaction::settled()
+{
+    // A commit or rollback of the connection itself has settled every guard.
+    if (active_ && connection_.openUnits_ > 0)
+        --connection_.openUnits_;
+    active_ = false;
 }
 
 } // namespace db

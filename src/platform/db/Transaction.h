@@ -43,6 +43,10 @@ public:
     Connection& connection() const { return connection_; }
 
 private:
+    /// The work is settled (or about to be): the guard no longer counts as
+    /// the connection's open unit.
+    void settled();
+
     Connection& connection_;
     bool active_ = false;
 };

@@ -58,10 +58,14 @@ public:
     virtual bool busyCursor() const = 0;
 };
 
+/// The program's prompter: every dialog goes to the installed prompter
+/// (installedPrompter()) after the check that this process holds nothing
+/// another workstation may wait for (HeldWorkRule.h).
+Prompter& prompter();
 /// The prompter installed for the whole program (QtPrompter in the program,
 /// ScriptedPrompter in tests). While none is installed, a stand-in keeps the
 /// hourglass flag and refuses every dialog with std::logic_error.
-Prompter& prompter();
+Prompter& installedPrompter();
 /// Installs a prompter; the caller keeps ownership. Returns the previous one.
 Prompter* installPrompter(Prompter* p);
 

@@ -27,9 +27,17 @@ bool EditableDatasetModel::setData(const QModelIndex& index, const QVariant& val
             return;
         if (field->asString() == value.toString())
             return;
-        if (d.state() == db::Dataset::State::Browse)
+        const bool began = d.state() == db::Dataset::State::Browse;
+        if (began)
             d.edit();
-        field->setAsString(value.toString());
+        try {
+            field->setAsString(value.toString());
+        } catch (...) {
+            // A value the field refuses leaves the row as it was.
+            if (began)
+                d.cancel();
+            throw;
+        }
         if (d.state() == db::Dataset::State::Edit || d.state() == db::Dataset::State::Insert)
             d.post();
         done = true;

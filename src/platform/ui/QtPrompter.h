@@ -14,6 +14,11 @@ namespace ui {
 /// Needs a QApplication for everything except busyCursor(); the cursor calls
 /// do nothing without one.
 ///
+/// The seam in front of it (ui::prompter()) checks before every dialog that
+/// the workstation holds no lock and no open transaction (HeldWorkRule.h); a
+/// dialog that comes while something is held is still shown, and the fault
+/// is logged and, in a debug build, asserted.
+///
 /// @code
 ///   ui::QtPrompter qtPrompter;
 ///   ui::installPrompter(&qtPrompter);   // the caller keeps ownership

@@ -7,9 +7,12 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -171,7 +174,7 @@ void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
     if (!BudgetWarningsOnce::firstTime(warning))
         return;
     const edition::Policy policy(BudgetEdition(podaci));
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + warning
+    ui::showAfterUnit(u"Upozorenje!!!\r\n"_s + warning
                     + u"\r\nIznos se propušta jer opcija \"Aproprijacije i kvote (zabrana)\" nije uključena; "
                       "uključena, prekoračenje se odbija ("_s
                     + shell::MenuPlace(policy, u"Opcije1"_s) + u")."_s);
@@ -180,14 +183,16 @@ void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
 namespace {
 
 /// The decision every check shares: fits, refused, or warned and let through.
-/// The warning names the option that would refuse instead.
+/// The warning names the option that would refuse instead. The check holds
+/// its budget line's lock until the caller's commit, so the refusal or the
+/// warning is said once the caller has given it back (ui::showAfterUnit).
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
     if (fits(remaining, amount))
         return true;
     if (refuses(podaci)) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
     WarnOfOverrun(podaci, warning);
@@ -447,6 +452,7 @@ void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
                           + u" umesto READ-COMMITTED."_s);
     }
     context.held << wanted;
+    db::NoteNamedLocksTaken(c, wanted);
 }
 
 void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
@@ -473,11 +479,11 @@ void HoldCommandLocks(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
 
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)
 {
-    // Payments name the commitment line as typed ("1" or "01"); the lock
-    // must be one per line whatever the spelling.
-    bool ok = false;
-    const qint64 line = commitmentLine.trimmed().toLongLong(&ok);
-    const QString key = commitmentNumber.trimmed() + u'\x1f' + (ok ? QString::number(line) : commitmentLine.trimmed());
+    // One lock per line, whatever the spelling of its number a caller has
+    // ("1" or "01").
+    const std::optional<qint64> line = schema::CommitmentLineNumber(commitmentLine);
+    const QString key =
+        commitmentNumber.trimmed() + u'\x1f' + (line ? QString::number(*line) : commitmentLine.trimmed());
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5);
     return u"obaveza."_s + QString::fromLatin1(digest.toHex());
 }
@@ -492,6 +498,7 @@ void ReleaseBudgetLines(shell::TPodaciF& podaci)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     const QStringList names = std::exchange(context.held, {});
+    db::NoteNamedLocksReleased(podaci.budzet, names);
     if (names.isEmpty() || !podaci.budzet.isConnected())
         return; // nothing held, or the server has given them back with the session
     // All of them in one statement.

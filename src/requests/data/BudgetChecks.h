@@ -32,7 +32,9 @@ struct BudgetCodes {
 /// ledger posting already made (source of financing "01"). Kind is 1 or 5.
 /// `excludedLedgerRecord` is the `finstavke` record being posted (0: none).
 /// Shows the refusal (option `AprKvZabrana` 1, answer false) or the warning
-/// (answer true) through the prompt seam; no message when it fits.
+/// (answer true) through the prompt seam once the caller has given the
+/// line's lock back (ui::showAfterUnit: the caller holds a
+/// ui::MessagesAfterUnit from before its locks); no message when it fits.
 bool CheckQuotaAvailable(shell::TPodaciF& podaci, int kind, const QString& account, const QDate& date,
                          core::Money amount, const BudgetCodes& codes, qint64 excludedLedgerRecord = 0);
 
@@ -136,7 +138,8 @@ private:
 
 /// Shows the warning of an overrun let through because option
 /// "Aproprijacije i kvote (zabrana)" is off ("Upozorenje!!!", `warning`,
-/// then the option and where it is set); once per BudgetWarningsOnce.
+/// then the option and where it is set); once per BudgetWarningsOnce. Held
+/// back until the caller's unit and locks are given back (ui::showAfterUnit).
 void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning);
 
 /// Takes the lock of the budget line (three-digit account `account3`, codes

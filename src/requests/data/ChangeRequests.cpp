@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -367,8 +368,9 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
         return true;
     const QString text = head + u"\r\nIznos Kvota ["_s + quotas.text() + u"].\r\nIznos Aproprijacije ["_s
         + appropriation.text() + u"].\r\nRazlika ["_s + (quotas - appropriation).text() + u"]."_s;
+    // The budget line's lock is held until the line commits: said after it.
     if (OptionAprKvZabrana(podaci) == 1) {
-        ui::showMessage(text);
+        ui::showAfterUnit(text);
         return false;
     }
     WarnOfOverrun(podaci, text);

@@ -7,7 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -19,17 +21,17 @@ namespace {
 /// The commitment line `podRb` of the commitment numbered `number`.
 QString commitmentLineCondition(const QString& number, const QString& podRb)
 {
-    bool ok = false;
-    const qint64 rb = podRb.trimmed().toLongLong(&ok);
+    const std::optional<qint64> rb = schema::CommitmentLineNumber(podRb);
     return u"g.record=s.recfin and g.brojzahteva="_s + db::sql::text(number) + u" and s.rednibroj="_s
-        + db::sql::integer(ok ? rb : -1);
+        + db::sql::integer(rb.value_or(-1));
 }
 
-/// Lines of payment requests drawing on the same commitment line.
+/// Lines of payment requests drawing on the same commitment line, by the
+/// one form of its number that every line stores.
 QString paymentsCondition(const QString& number, const QString& podRb)
 {
     return u"g.record=s.recfin and s.brojzahteva="_s + db::sql::text(number) + u" and s.PodRB="_s
-        + db::sql::text(podRb);
+        + db::sql::text(schema::CommitmentLineKey(podRb));
 }
 
 QString commitmentLineCondition(db::Dataset& line)
@@ -59,7 +61,7 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
 {
     c.ensureConnected();
     const QString number = db::sql::text(payment.commitmentNumber);
-    const QString podRb = db::sql::text(payment.commitmentLine);
+    const QString podRb = db::sql::text(schema::CommitmentLineKey(payment.commitmentLine));
     const auto table = [&payment](const QString& name) {
         return payment.database.isEmpty() ? name : db::sql::tableName(payment.database + u'.' + name);
     };
@@ -109,7 +111,8 @@ bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
     const CommitmentRest r = PaymentCommitmentRest(
         podaci.budzet, {number, podRb, key.isNull() ? 0 : key.asInteger(), line.field(u"Iznos"_s).asMoney()});
     if (r.exceeded()) {
-        ui::showMessage(kCommitmentExceeded);
+        // Said once the line's lock is given back.
+        ui::showAfterUnit(kCommitmentExceeded);
         return false;
     }
     if (!r.rest.isZero())

@@ -22,6 +22,9 @@ namespace requests {
 
 /// The refusals, word for word.
 inline const QString kCommitmentExceeded = QStringLiteral("Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>.");
+/// A payment's or a change's `PodRB` that is not the number of a line.
+inline const QString kCommitmentLineNotNamed =
+    QStringLiteral("Pod rednim brojem upišite redni broj stavke preuzete obaveze, na primer 01.\r\nOperacija otkazana.");
 inline const QString kAmountNotPositive =
     QStringLiteral("Iznos stavke mora biti veći od nule.\r\nOperacija otkazana.");
 inline const QString kChangeOlderThanCommitment = QStringLiteral(
@@ -36,7 +39,8 @@ inline const QString kChangeOlderThanPayment = QStringLiteral(
 /// amount leave must not be negative. A rest of exactly 0 marks the line as
 /// settling the commitment (`Obavezaizmirenja` 1) unless another payment
 /// already does; any other rest clears the mark. False, after the message
-/// kCommitmentExceeded through the prompt seam, when the line exceeds it.
+/// kCommitmentExceeded, when the line exceeds it; the message waits for the
+/// line's lock to be given back (ui::showAfterUnit).
 /// Holds the commitment line's lock first (HoldCommitmentLine): the caller
 /// commits the line and then calls ReleaseBudgetLines(). Throws db::DbError.
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line);

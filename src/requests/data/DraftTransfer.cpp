@@ -15,6 +15,7 @@
 #include "requests/data/ZahteviTempDM.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,13 @@ namespace {
 
 const QString kNoLines = u"Ne moze da se eksportuje zahtev bez stavki"_s;
 const QString kInvalid = u"Ne moze da se eksportuje nevalidan zahtev"_s;
+
+/// A draft payment's commitment line as the request stores it: in the one
+/// form of its number ("1" as "01"); NULL and other texts as they are.
+QString podRbOf(const QVariant& draft)
+{
+    return draft.isNull() ? db::sql::value(draft) : db::sql::text(schema::CommitmentLineKey(draft.toString()));
+}
 
 /// The draft kind of a list: 1 or 5 for the lists whose drafts are
 /// transferred, 0 for any other list.
@@ -154,7 +162,7 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
             for (size_t i = 0; i < plines.rows.size(); ++i) {
                 RowValues row = lineFromDraft(paymentKey, plines, i, false);
                 row << RowValues{{u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
-                                 {u"PodRB"_s, db::sql::value(Cell(plines, i, u"PodRB"_s))}};
+                                 {u"PodRB"_s, podRbOf(Cell(plines, i, u"PodRB"_s))}};
                 prow.append(row);
             }
             InsertRows(c, Kind(2).lineTable, prow);

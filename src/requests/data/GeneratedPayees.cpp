@@ -1,5 +1,6 @@
 #include "requests/data/GeneratedPayees.h"
 
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 
 using namespace Qt::StringLiterals;
@@ -69,7 +70,9 @@ bool PayeesComplete(const std::vector<GeneratedPayee>& payees)
     const QString refusal = MissingPayeesRefusal(payees);
     if (refusal.isEmpty())
         return true;
-    ui::showMessage(refusal);
+    // A generator that checks under its budget lines' locks says it once
+    // they are given back.
+    ui::showAfterUnit(refusal);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "requests/data/CommitmentChecks.h"
 #include "requests/entry/CommitmentLookup.h"
 #include "requests/data/LineValidators.h"
+#include "schema/CommitmentLines.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"
@@ -112,18 +113,11 @@ struct CommitmentLineRef {
     qint64 line = 0;
 };
 
-std::optional<qint64> lineNumberOf(const QString& podRb)
-{
-    bool ok = false;
-    const qint64 n = podRb.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 } // namespace
 
 void markChangedCommitmentLine(shell::TPodaciF& podaci, const QString& number, const QString& podRb)
 {
-    const std::optional<qint64> line = lineNumberOf(podRb);
+    const std::optional<qint64> line = schema::CommitmentLineNumber(podRb);
     if (!line)
         return;
     podaci.budzet.exec(u"update priloggla5 g, prilogstavke5 s set s.promena=1 where g.record=s.recfin and "
@@ -138,7 +132,7 @@ void releaseChangedCommitmentLines(shell::TPodaciF& podaci, const QString& colum
     std::vector<CommitmentLineRef> refs;
     const db::ResultSet changed = c.query(u"select brojzahteva, PodRB from prilogstavke6 where "_s + mine);
     for (const auto& row : changed.rows)
-        if (const std::optional<qint64> line = lineNumberOf(row[1].toString()))
+        if (const std::optional<qint64> line = schema::CommitmentLineNumber(row[1].toString()))
             refs.push_back({row[0].toString(), *line});
     for (const CommitmentLineRef& ref : refs) {
         // Another change of the same commitment line keeps it changed.
@@ -146,7 +140,7 @@ void releaseChangedCommitmentLines(shell::TPodaciF& podaci, const QString& colum
         const db::ResultSet others = c.query(u"select PodRB from prilogstavke6 where brojzahteva="_s
                                              + db::sql::text(ref.number) + u" and not ("_s + mine + u')');
         for (const auto& row : others.rows)
-            stillChanged = stillChanged || lineNumberOf(row[0].toString()) == ref.line;
+            stillChanged = stillChanged || schema::CommitmentLineNumber(row[0].toString()) == ref.line;
         if (!stillChanged)
             c.exec(u"update priloggla5 g, prilogstavke5 s set s.promena=0 where g.record=s.recfin and g.brojzahteva="_s
                    + db::sql::text(ref.number) + u" and s.rednibroj="_s + db::sql::integer(ref.line));
@@ -262,6 +256,25 @@ void abortPost()
     throw db::Abort();
 }
 
+/// The commitment line a payment or a change names, in the one form every
+/// check, lock and kept amount finds it by: "1" and " 1" are stored as
+/// "01". A text that names no line is refused; an empty one is left to the
+/// checks that follow.
+void commitmentLineInForm(db::Dataset& s)
+{
+    db::Field& podRb = s.field(u"PodRB"_s);
+    const QString typed = podRb.asString();
+    if (podRb.isNull() || typed.trimmed().isEmpty())
+        return;
+    const std::optional<qint64> n = schema::CommitmentLineNumber(typed);
+    if (!n) {
+        ui::showMessage(kCommitmentLineNotNamed);
+        abortPost();
+    }
+    if (const QString stored = schema::CommitmentLineText(*n); stored != typed)
+        podRb.setValue(stored);
+}
+
 void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const RequestEditionRules& rules,
                     shell::SeriesNumber& number, db::Dataset& s)
 {
@@ -277,6 +290,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         break;
     case 2:
         podaci.InternalUpdate = false;
+        commitmentLineInForm(s);
         // Every post of a payment is checked against its commitment, however
         // it is posted, and a payment is a positive amount.
         if (s.field(u"Iznos"_s).asMoney() <= core::Money()) {
@@ -311,6 +325,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         s.field(u"Validate"_s).setValue(IsLineValid(podaci, 5, s) ? 1 : 0);
         break;
     case 6:
+        commitmentLineInForm(s);
         TakeCommitmentLineProgram(podaci, s);
         s.field(u"DatPl"_s).setAsDate(DayMonthDate(s.field(u"DatumPlacanja"_s).asString(), activeYear(podaci)));
         if (podaci.PostOnClose) {

@@ -5,6 +5,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestRecords.h"
 #include "requests/data/DraftSession.h"
+#include "schema/CommitmentLines.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 
@@ -125,14 +126,13 @@ bool commitmentRuleHolds(shell::TPodaciF& podaci, db::Dataset& line)
 /// The commitment line a change line names exists.
 bool changedCommitmentLineExists(shell::TPodaciF& podaci, db::Dataset& line)
 {
-    bool ok = false;
-    const qint64 rb = fieldText(line, u"PodRB"_s).toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> rb = schema::CommitmentLineNumber(fieldText(line, u"PodRB"_s));
+    if (!rb)
         return false;
     podaci.budzet.ensureConnected();
     return !podaci.budzet
                 .query(u"select s.record from priloggla5 g, prilogstavke5 s where g.record=s.recfin and g.brojzahteva="_s
-                       + db::sql::text(fieldText(line, u"BrojZahteva"_s)) + u" and s.rednibroj="_s + db::sql::integer(rb)
+                       + db::sql::text(fieldText(line, u"BrojZahteva"_s)) + u" and s.rednibroj="_s + db::sql::integer(*rb)
                        + u" limit 1"_s)
                 .empty();
 }

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -21,6 +22,7 @@
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CommitmentLines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,12 +54,6 @@ struct PaymentParams {
     QString paymentCode;
     QString typedNumber; ///< empty: the next number of the user's series
 };
-
-/// A commitment line's number as a payment line names it: two digits at least.
-QString podRb(qint64 lineNumber)
-{
-    return u"%1"_s.arg(lineNumber, 2, 10, QChar(u'0'));
-}
 
 /// The commitment the commands act on: the current header of the
 /// commitment list.
@@ -112,18 +108,20 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
 {
     db::Connection& c = podaci.budzet;
     const RequestKind& kind = Kind(2);
-    BudgetLineHold held(podaci); // the commitment lines, given back after the commit
+    // The commitment lines, given back after the commit; what is refused
+    // under the locks is said once they and the unit are given back.
+    BudgetLineHold held(podaci);
     CommandNumbers numbers(podaci, kind.headerTable);
     db::Transaction unit(c);
     const db::ResultSet g = commitmentRow(c, record, true);
     if (g.empty())
         return std::nullopt;
     if (Cell(g, 0, u"blnPlacanje"_s).toInt() == 1) {
-        ui::showMessage(kAlreadyMade);
+        ui::showAfterUnit(kAlreadyMade);
         return std::nullopt;
     }
     if (Cell(g, 0, u"Zaklj"_s).toInt() == 0) {
-        ui::showMessage(kNotLocked);
+        ui::showAfterUnit(kNotLocked);
         return std::nullopt;
     }
 
@@ -135,7 +133,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     } else {
         number = p.typedNumber;
         if (c.scalar(u"select count(*) from priloggla where BrojZahteva="_s + db::sql::text(number)).toLongLong() > 0) {
-            ui::showMessage(kNumberTaken);
+            ui::showAfterUnit(kNumberTaken);
             return std::nullopt;
         }
         header = numbers.numberColumns(number.toLongLong());
@@ -154,13 +152,14 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     for (const auto& line : lines.rows) {
         const core::Money amount = core::Money::fromAmount(line[7].toDouble());
         if (amount <= core::Money()) {
-            ui::showMessage(kAmountNotPositive);
+            ui::showAfterUnit(kAmountNotPositive);
             return std::nullopt;
         }
-        HoldCommitmentLine(podaci, commitmentNumber, podRb(line[0].toLongLong()));
-        const CommitmentRest rest = PaymentCommitmentRest(c, {commitmentNumber, podRb(line[0].toLongLong()), 0, amount});
+        HoldCommitmentLine(podaci, commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()));
+        const CommitmentRest rest = PaymentCommitmentRest(
+            c, {commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()), 0, amount});
         if (rest.exceeded()) {
-            ui::showMessage(kCommitmentExceeded);
+            ui::showAfterUnit(kCommitmentExceeded);
             return std::nullopt;
         }
         settles.append(rest.settles());
@@ -219,7 +218,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                       {u"Iznos"_s, core::Money::fromAmount(line[7].toDouble()).plainText()},
                       {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
                       // The commitment line this one draws on, by its number.
-                      {u"PodRB"_s, db::sql::text(podRb(line[0].toLongLong()))},
+                      {u"PodRB"_s, db::sql::text(schema::CommitmentLineText(line[0].toLongLong()))},
                       {u"Obavezaizmirenja"_s, settles[count - 1] ? u"1"_s : u"0"_s},
                       {u"intRBIzF"_s, db::sql::integer(shell::NextNumberInTable(
                                           c, kind.lineTable, u"intRBIzF"_s,
@@ -313,6 +312,7 @@ void DeletePaymentOfCommitment(const ListContext& list)
         return;
 
     {
+        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const db::ResultSet now = commitmentRow(c, *record, true);
         if (now.empty())
@@ -321,7 +321,7 @@ void DeletePaymentOfCommitment(const ListContext& list)
         if (!p.empty()) {
             // Assigned meanwhile on another workstation: refused as above.
             if (p.rows.front()[1].toInt() == 1) {
-                ui::showMessage(kAssigned);
+                ui::showAfterUnit(kAssigned);
                 return;
             }
             detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());

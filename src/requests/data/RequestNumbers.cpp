@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/Numbering.h"
@@ -34,7 +35,8 @@ QString RequestSeriesFull(const QString& requestPrefix)
 qint64 CheckRequestNumber(qint64 number, const QString& requestPrefix)
 {
     if (!InRequestSeries(number, requestPrefix)) {
-        ui::showMessage(RequestSeriesFull(requestPrefix));
+        // Said once the series' lock and the unit are given back.
+        ui::showAfterUnit(RequestSeriesFull(requestPrefix));
         throw db::Abort();
     }
     return number;

@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftLineRules.h"
 #include "requests/data/DraftSession.h"
@@ -32,7 +33,8 @@ constexpr int kMaxLines = 99;
 
 [[noreturn]] void refuse(const QString& message)
 {
-    ui::showMessage(message);
+    // Said once the refused step has given back what it held.
+    ui::showAfterUnit(message);
     throw db::Abort();
 }
 

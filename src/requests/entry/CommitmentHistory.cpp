@@ -7,6 +7,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
+#include "schema/CommitmentLines.h"
 
 
 using namespace Qt::StringLiterals;
@@ -35,11 +36,12 @@ std::optional<CommitmentLineRef> CommitmentOfLine(int kind, const db::Dataset& h
     switch (kind) {
     case 5: {
         const qint64 n = line.field(u"RedniBroj"_s).asInteger();
-        return CommitmentLineRef{detail::fieldText(header, u"BrojZahteva"_s), u"%1"_s.arg(n, 2, 10, QLatin1Char('0'))};
+        return CommitmentLineRef{detail::fieldText(header, u"BrojZahteva"_s), schema::CommitmentLineText(n)};
     }
     case 2:
     case 6:
-        return CommitmentLineRef{detail::fieldText(line, u"BrojZahteva"_s), detail::fieldText(line, u"PodRB"_s)};
+        return CommitmentLineRef{detail::fieldText(line, u"BrojZahteva"_s),
+                                 schema::CommitmentLineKey(detail::fieldText(line, u"PodRB"_s))};
     default:
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include "requests/data/CommitmentChecks.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestRecords.h"
+#include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 
 #include <optional>
@@ -25,13 +26,6 @@ const QString kCodeColumns = u"ik, fk, ek, pek, izf, pif, sp"_s;
 QString tableSuffix(ReferenceKind kind)
 {
     return kind.draft ? u"temp"_s : QString();
-}
-
-std::optional<qint64> lineNumber(const QString& podRb)
-{
-    bool ok = false;
-    const qint64 n = podRb.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 /// The key of the commitment header numbered `number`.
@@ -99,8 +93,10 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
                                 const QString& number, const QString& podRb)
 {
     db::Connection& c = podaci.budzet;
-    const std::optional<qint64> n = lineNumber(podRb);
+    const std::optional<qint64> n = schema::CommitmentLineNumber(podRb);
     const std::optional<qint64> header = commitmentHeader(c, kind, number);
+    // Requests store the line's number in one form (drafts as typed).
+    const QString key = kind.draft ? podRb : schema::CommitmentLineKey(podRb);
 
     // The latest state of the commitment line: its first change, if any
     // (drafts have no changes).
@@ -115,7 +111,7 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
         const db::ResultSet rs = c.query(
             u"select s.ik, s.fk, s.ek, s.pek, s.izf, s.pif, s.sp, s.iznos, s.datumplacanja, s.rednibroj, "
             "g.brojzahteva from prilogstavke6 s, priloggla6 g where g.record=s.recfin and s.brojzahteva="_s
-            + db::sql::text(number) + u" and s.PodRB="_s + db::sql::text(podRb) + u" order by s.record limit 1"_s);
+            + db::sql::text(number) + u" and s.PodRB="_s + db::sql::text(key) + u" order by s.record limit 1"_s);
         if (!rs.rows.empty()) {
             const auto& r = rs.rows.front();
             Change ch;
@@ -147,9 +143,9 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
     const QString suffix = kind.draft ? u"2temp"_s : QString();
     QString sql = u"select s.iznos from prilogstavke"_s + suffix + u" s, priloggla"_s + suffix
         + u" g where g.record=s.recfin and s.brojzahteva="_s + db::sql::text(number) + u" and s.PodRB="_s
-        + db::sql::text(podRb);
-    if (const db::Field& key = line.field(u"Record"_s); !key.isNull())
-        sql += u" and s.record<>"_s + db::sql::integer(key.asInteger());
+        + db::sql::text(key);
+    if (const db::Field& record = line.field(u"Record"_s); !record.isNull())
+        sql += u" and s.record<>"_s + db::sql::integer(record.asInteger());
     if (change && change->since.isValid())
         sql += u" and g.DatumIsplate>="_s + db::sql::date(change->since);
     const core::Money used = sumOf(c, sql);
@@ -159,7 +155,7 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
         return {CommitmentLineCheck::Outcome::Cancel, kCommitmentSettled};
 
     line.field(u"Iznos"_s).setAsMoney(remaining);
-    QString message = u"Zahtev za preuzimanje obaveze br: "_s + referenceText(number, podRb) + u" iznosi: "_s
+    QString message = u"Zahtev za preuzimanje obaveze br: "_s + referenceText(number, key) + u" iznosi: "_s
         + generalText(base) + u".\r\n"_s;
     if (change)
         message += u"Zahtev za promenu preuzete obaveze br: "_s + referenceText(change->number, change->line)
@@ -170,9 +166,10 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
     return {CommitmentLineCheck::Outcome::Proposed, message};
 }
 
-CommitmentLineCheck changeLine(db::Connection& c, db::Dataset& line, const QString& number, const QString& podRb)
+CommitmentLineCheck changeLine(db::Connection& c, db::Dataset& line, const QString& number, const QString& typed)
 {
-    const std::optional<qint64> n = lineNumber(podRb);
+    const std::optional<qint64> n = schema::CommitmentLineNumber(typed);
+    const QString podRb = schema::CommitmentLineKey(typed);
     if (!n)
         return {CommitmentLineCheck::Outcome::LineUnknown, kCommitmentLineUnknown};
     const db::ResultSet rs = c.query(u"select s.ik, s.fk, s.ek, s.pek, s.izf, s.pif, s.sp, s.iznos from priloggla5 g, "
@@ -239,7 +236,7 @@ ReferenceMarks MarkCommitmentReference(shell::TPodaciF& podaci, ReferenceKind ki
         return {true, true};
     if (kind.kind == 2 && podRb.isEmpty())
         return {false, true};
-    const std::optional<qint64> n = lineNumber(podRb);
+    const std::optional<qint64> n = schema::CommitmentLineNumber(podRb);
     return {false, !n || !commitmentLine(c, {kind.kind, false}, *header, *n)};
 }
 
@@ -247,7 +244,7 @@ void TakeCommitmentLineProgram(shell::TPodaciF& podaci, db::Dataset& line)
 {
     if (BudgetEdition(podaci) != core::Edition::ProgramBudget)
         return;
-    const std::optional<qint64> n = lineNumber(line.field(u"PodRB"_s).asString());
+    const std::optional<qint64> n = schema::CommitmentLineNumber(line.field(u"PodRB"_s).asString());
     if (!n)
         return;
     db::Connection& c = podaci.budzet;

@@ -25,6 +25,13 @@ void EntryLookupBox::setList(db::Dataset* list, const QString& keyField, const Q
     reload();
 }
 
+void EntryLookupBox::setEmptyHint(const QString& shown, const QString& tip)
+{
+    emptyShown_ = shown;
+    emptyTip_ = tip;
+    reload();
+}
+
 void EntryLookupBox::setOnly(const QString& field, const QStringList& values)
 {
     onlyField_ = field;
@@ -69,6 +76,11 @@ void EntryLookupBox::reload()
                 label = name ? code + u' ' + list_->valueAt(row, name->index()).toString() : code;
             addItem(label, code);
         }
+    }
+    if (!emptyShown_.isEmpty() || !emptyTip_.isEmpty()) {
+        const bool none = count() == 1;
+        setItemText(0, none ? emptyShown_ : QString());
+        setToolTip(none ? emptyTip_ : QString());
     }
     updating_ = false;
     showField();

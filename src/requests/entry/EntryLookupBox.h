@@ -41,6 +41,9 @@ public:
     QString code() const;
     /// Fills the rows again from the list.
     void reload();
+    /// What the box shows while its list offers no row: `shown` in place of
+    /// the empty choice, `tip` as its tool tip (where the rows are entered).
+    void setEmptyHint(const QString& shown, const QString& tip);
 
     std::function<void(const QString& code)> chosen;
 
@@ -58,6 +61,7 @@ private:
     QString keyField_;
     QString displayField_;
     QString onlyField_;
+    QString emptyShown_, emptyTip_;
     QStringList onlyValues_;
     bool updating_ = false;
 };

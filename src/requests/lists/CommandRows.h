@@ -4,6 +4,8 @@
 // from a commitment, a clone, a transfer of drafts) share: the row
 // statements and the numbers of the new requests.
 
+#include "platform/prompt/MessagesAfterUnit.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -154,7 +156,10 @@ bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const
                      bool transferAccounts = false);
 
 /// Gives back the budget-line locks that the checks of a command took, when
-/// the command ends after its commit or without one.
+/// the command ends after its commit or without one, and then says what the
+/// checks found (their refusals and warnings wait for the locks' end, see
+/// ui::MessagesAfterUnit). Declared before the command's unit, so that the
+/// unit ends first.
 class BudgetLineHold {
 public:
     explicit BudgetLineHold(shell::TPodaciF& podaci) : podaci_(podaci) {}
@@ -163,6 +168,7 @@ public:
     BudgetLineHold& operator=(const BudgetLineHold&) = delete;
 
 private:
+    ui::MessagesAfterUnit messages_; // ends after the locks
     shell::TPodaciF& podaci_;
 };
 

@@ -137,21 +137,23 @@ void TfHelper_KontiranjeZar::accept()
 namespace {
 
 /// A budget line cannot be chosen from an empty code list: the refusal that
-/// names the list to fill first; empty when every list offers a code.
+/// names the lists to fill first, as their menu items read, and where they
+/// are; empty when every list offers a code.
 QString emptyBudgetLineList(const TfHelper_KontiranjeZar& d)
 {
     const auto empty = [](const CodeListBox* box) { return box && box->count() <= 1; };
     QStringList lists;
     if (empty(d.Program))
-        lists << u"„Sifre programa”"_s;
+        lists << u"„Programi”"_s;
     if (empty(d.FK))
         lists << u"„Funkcionalne klasifikacije”"_s;
     if (empty(d.PA) && empty(d.SP))
-        lists << u"„PA” (programske aktivnosti) ili „Sifre projekta”"_s;
+        lists << u"„Programske aktivnosti” ili „Projekti”"_s;
     if (lists.isEmpty())
         return {};
     return u"Budžetska linija se bira iz šifarnika koji su prazni: "_s + lists.join(u", "_s)
-        + u".\r\nPopunite ih u meniju šifarnika, pa pokušajte ponovo.\r\nOperacija otkazana."_s;
+        + u".\r\nUnose se u meniju „Programski budzet” → „Sifarnici”, redom: program, funkcionalna klasifikacija "
+          "pod programom, pa aktivnost ili projekat pod klasifikacijom.\r\nOperacija otkazana."_s;
 }
 
 } // namespace

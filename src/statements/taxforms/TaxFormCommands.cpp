@@ -33,7 +33,7 @@ const QString kFailure = u"Doslo je do greske. Kontaktirajte podrsku."_s;
 
 QString programFolder(const shell::TPodaciF& podaci)
 {
-    return QFileInfo(podaci.settings().path()).absolutePath();
+    return podaci.settings().programFolder();
 }
 
 /// The template `name` in the program's folder; empty after saying so when

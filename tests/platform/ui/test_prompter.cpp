@@ -46,7 +46,8 @@ void whenBoxShown(std::function<void(QMessageBox*)> inspect)
 TEST(PrompterSeam, WithoutAnInstalledPrompterDialogsAreRefusedAndInstallReturnsThePrevious)
 {
     ui::Prompter* before = ui::installPrompter(nullptr);
-    EXPECT_EQ(dynamic_cast<ui::QtPrompter*>(&ui::prompter()), nullptr) << "the seam chose the widgets by itself";
+    EXPECT_EQ(dynamic_cast<ui::QtPrompter*>(&ui::installedPrompter()), nullptr)
+        << "the seam chose the widgets by itself";
     EXPECT_THROW(ui::showMessage(QStringLiteral("Greska")), std::logic_error);
     EXPECT_THROW(ui::prompter().openFile(QString(), QString(), QString()), std::logic_error);
     {
@@ -56,12 +57,12 @@ TEST(PrompterSeam, WithoutAnInstalledPrompterDialogsAreRefusedAndInstallReturnsT
     EXPECT_FALSE(ui::prompter().busyCursor());
 
     ui::ScriptedPrompter outer;
-    EXPECT_EQ(&ui::prompter(), &outer);
+    EXPECT_EQ(&ui::installedPrompter(), &outer);
     {
         ui::ScriptedPrompter inner;
-        EXPECT_EQ(&ui::prompter(), &inner);
+        EXPECT_EQ(&ui::installedPrompter(), &inner);
     }
-    EXPECT_EQ(&ui::prompter(), &outer) << "a scripted prompter puts the previous one back";
+    EXPECT_EQ(&ui::installedPrompter(), &outer) << "a scripted prompter puts the previous one back";
     ui::installPrompter(before);
 }
 

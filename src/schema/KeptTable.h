@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace schema {
+
+/// One trigger of a kept table: `timing` ("after", or "before" for one that
+/// puts a written row in the form the table is kept by) `event` ("insert",
+/// "update", "delete") on the source table `table`, the single statement
+/// `body`, which names the year's tables without their database.
+struct KeptTrigger {
+    QString name;
+    QString table;
+    QString event;
+    QString body;
+    QString timing = QStringLiteral("after");
+};
+
+/// A table that a year database keeps beside the tables it is counted from
+/// (its sources), so that a reader finds by one key what would otherwise be
+/// a sum over many rows. Triggers on the sources keep it in each writer's
+/// own transaction, whatever writes: the program, an import, the
+/// administrator's SQL.
+///
+/// The table is exact only while its triggers are there, on sources whose
+/// changes roll back with the writer's (InnoDB, the schema's engine of every
+/// year table), made under the program's own sql_mode. Its mark (a row only
+/// the routines below write) says so:
+/// - the mark is the first thing every removal takes away (ForgetTable(),
+///   and KeepTable() before it begins), and the last thing a count puts
+///   back, under the lock that made the triggers and counted the sources;
+/// - so every failure, a killed program included, leaves a year either
+///   with its triggers and its mark, or without its mark; a reader that
+///   finds no mark sums the sources instead, and the next start counts the
+///   year again (KeepTablesEverywhere()).
+///
+/// @code
+///   // the whole definition of a kept table, once (see DrawnAmounts.cpp)
+///   const KeptTable& drawn = DrawnAmountsTable();
+///   KeepTable(server, "kor1god2024", drawn, 60); // made exact, or throws
+/// @endcode
+struct KeptTable {
+    QString name;       ///< "prilogpovuceno"
+    QString definition; ///< its columns and keys, as between the parentheses of CREATE TABLE
+    QString markWhere;  ///< the condition that finds the mark, and only it
+    QString markValues; ///< "(<columns>) values (<values>)" that write the mark
+    QStringList sources; ///< the tables its triggers sit on and its count reads
+    /// The columns of its key copied from a source: (source table, column).
+    /// The kept table's column of the same name must be of the same type and
+    /// collation, or a value the source takes would not fit (or would
+    /// compare differently) in the kept row.
+    std::vector<std::pair<QString, QString>> copiedColumns;
+    std::vector<KeptTrigger> triggers;
+    /// The statements that put the rows of the sources of `database` in the
+    /// form the triggers keep written rows in, before they are counted
+    /// (names qualified with it); none when there is nothing to put.
+    std::function<QStringList(const QString& database)> prepare;
+    /// The statement that fills the emptied table from the sources of
+    /// `database` (names qualified with it).
+    std::function<QString(const QString& database)> count;
+};
+
+/// The engine of every table of the schema, and the only one a year table
+/// may have: its changes roll back with the transaction that made them, and
+/// its rows survive a restart of the server.
+inline const QString kYearTableEngine = QStringLiteral("InnoDB");
+
+/// Every table a year keeps (the drawn amounts of the commitment lines, …).
+const std::vector<const KeptTable*>& KeptTables();
+/// Whether `table` is one of KeptTables() (compared without regard to case):
+/// such a table is never copied or moved to another database (the server
+/// moves no table with triggers, and a copy would carry the mark without
+/// them), but counted anew where it lands.
+bool IsKeptTable(const QString& table);
+
+/// Makes `kept` exact in `database`: the mark taken away first, the
+/// triggers dropped, the table made anew from its definition, then, under a
+/// write lock of the sources and the table (so that nothing is written
+/// between the count and the triggers), the sources' rows put in form
+/// (KeptTable::prepare), the triggers made, the table counted and the mark
+/// written, all under the program's own sql_mode. Any
+/// lock is waited for at most `lockWaitSeconds`: a year a workstation holds
+/// open throws db::LockConflict and keeps no mark. A database that lacks a
+/// source is left without the mark.
+///
+/// Refused (db::DbError with the reason in Serbian, the year left without
+/// triggers, table and mark, so that its readers sum): a source on another
+/// engine than kYearTableEngine, and a copied key column whose type or
+/// collation differs from the kept table's. Commits what the connection had
+/// open.
+void KeepTable(db::Connection& server, const QString& database, const KeptTable& kept, int lockWaitSeconds = 1);
+
+/// Takes `kept` away from `database` before its tables move to another
+/// database: under a write lock of the sources and the table (waited for as
+/// long as the session's lock_wait_timeout says), the mark first, then the
+/// triggers and the table. A lock not granted throws db::LockConflict and
+/// changes nothing; a failure after the lock leaves the year without its
+/// mark. Commits what the connection had open.
+void ForgetTable(db::Connection& server, const QString& database, const KeptTable& kept);
+
+/// KeepTable() for each of KeptTables(); the first failure is thrown once
+/// every table has been tried.
+void KeepTables(db::Connection& server, const QString& database, int lockWaitSeconds = 1);
+/// ForgetTable() for each of KeptTables(), stopping at the first failure.
+void ForgetTables(db::Connection& server, const QString& database);
+
+/// For a database being put together before it takes a year's place (a
+/// restore's working database, where nobody works): drops the kept tables
+/// it holds, which came without their triggers, makes them anew, empty and
+/// without their mark, and answers why its tables could not be kept (a
+/// source on another engine, a copied key column that differs), in Serbian,
+/// empty when they can. The caller refuses such a database: a year whose
+/// drawn amounts cannot be kept would be read by summing for ever.
+QString PrepareKeptTables(db::Connection& server, const QString& database);
+
+/// KeepTables() for the template `praznagodina` and every firm-year
+/// database ("kor<firm>god<year>") where a kept table lacks a trigger, the
+/// mark, or has one of another form (another body, another sql_mode) or its
+/// sources another engine or key; one query over the server's catalogue
+/// finds them, and a server where nothing is missing pays two statements. A
+/// year held open (or one the login may not make triggers in, or one
+/// refused) is left for the next start and read by summing. Returns the
+/// databases made exact.
+QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
+
+} // namespace schema

@@ -1,0 +1,1369 @@
+// Every calculation that writes requests, followed from its code lists to
+// its payment in each edition: the lists, the constants and the
+// configurations entered through the program's own datasets (so every code
+// is what a user gets), amounts in cents, each configuration's accounts
+// chosen alike, apart, or left empty. A row generates the requests, posts
+// the calculation and posts its payment; then every request pays what its
+// commitment commits, all of them pay the calculation's parts, every journal
+// balances and every liability, accrual and advance, and every card of
+// them, is at 0,00. An account left empty is named before anything is
+// written.
+
+#include "../payroll/refusal.h"
+
+#include "codelists/CodeListCommands.h"
+#include "codelists/CodeLists.h"
+#include "codelists/KonstanteF.h"
+#include "collective/runs/WindowRequestGeneration.h"
+#include "compensations/ClosingPostings.h"
+#include "compensations/CompensationDatasets.h"
+#include "compensations/CompensationPostings.h"
+#include "compensations/CompensationRequests.h"
+#include "compensations/ConstantsCheck.h"
+#include "compensations/FinalCalculation.h"
+#include "compensations/RuleHelpers.h"
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractDatasets.h"
+#include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
+#include "contracts/LineCalculation.h"
+#include "contracts/ScholarshipDatasets.h"
+#include "invoices/FaktDM.h"
+#include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostings.h"
+#include "invoices/PaymentRequests.h"
+#include "invoices/RateF.h"
+#include "payroll/ForeignPayLists.h"
+#include "payroll/ForeignPayOutputs.h"
+#include "payroll/ForeignPayPosting.h"
+#include "payroll/ForeignPayRequests.h"
+#include "payroll/ForeignPayWindow.h"
+#include "payroll/PayrollPosting.h"
+#include "payroll/ScholarshipMonth.h"
+#include "payroll/ScholarshipPosting.h"
+#include "payroll/ScholarshipRequests.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/data/BudgetChecks.h"
+#include "schema/StartingData.h"
+#include "testutil/ClosedBooks.h"
+#include "testutil/CodeListRows.h"
+#include "testutil/CollectiveRuns.h"
+#include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
+#include "testutil/WidgetApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using core::Money;
+using payrolltest::refusalOf;
+
+using Values = std::vector<std::pair<QString, QVariant>>;
+
+/// How a row sets the account its configuration window offers.
+enum class Accounts {
+    Same,  ///< the account another part of the calculation is booked on
+    Other, ///< an account of its own
+    Empty, ///< left empty: refused, named, nothing written
+};
+
+const char* nameOf(Accounts a)
+{
+    return a == Accounts::Same ? "the same account" : a == Accounts::Other ? "another account" : "no account";
+}
+
+class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
+protected:
+    void SetUp() override
+    {
+        testutil::widgetApp();
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        requestingFirm();
+        // Requests up to 1 000,00 go without a commitment, those above it
+        // under one of their own.
+        admin.exec(u"update opcije set GranicaObaveza=1000"_s);
+        // The year as "Nova godina" makes it: the template's rows, then the
+        // starting data (the chart, the posting schemes, the categories).
+        {
+            db::Connection year;
+            year.setAutoCommit(true);
+            year.setParams(testutil::serverParams(podacitest::kFirmYear));
+            year.connect();
+            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
+        }
+        schema::AddStartingData(admin, podacitest::kFirmYear);
+        // The budget frame: the quotas of the year's expense accounts, by
+        // functional classification, program activity and project.
+        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+               "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
+               "select '416' union all select '422' union all select '472' union all select '411' union all "
+               "select '415' union all select '425') x, (select '' fk union all select '130' union all select '912') "
+               "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        w->session.RequestPrefix = u"7"_s;
+        requests::SetBudgetEdition(**w, GetParam());
+        codelists::CreateCodeListDatasets(**w, GetParam());
+        codelists::EnsureConstantsDatasets(**w);
+        contracts::CreateContractDatasets(**w, GetParam());
+        codelists::EnsurePermanentEmployees(**w);
+        compensations::CreateCompensationDatasets(**w, GetParam());
+        municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
+        taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
+                                          {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
+                                          {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    bool standard() const { return GetParam() == core::Edition::Standard; }
+
+    QString add(const QString& list, const Values& values) { return testutil::AddCodeListRow(**w, list, values); }
+
+    db::Dataset& ds(const QString& name)
+    {
+        db::Dataset& d = *(*w)->dataset(name);
+        if (!d.active())
+            d.open();
+        return d;
+    }
+
+    /// Sets the fields of the row `d` edits, as its page's boxes are typed.
+    static void setFields(db::Dataset& d, const Values& values)
+    {
+        for (const auto& [field, value] : values)
+            d.field(field).setValue(value);
+    }
+
+    /// The year without the requests, commitments and journals of the rows
+    /// before.
+    void emptyBooks()
+    {
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+    }
+
+    qint64 cents(const QString& sql)
+    {
+        return admin.scalar(u"select cast(round(coalesce(("_s + sql + u"), 0) * 100) as signed)"_s).toLongLong();
+    }
+
+    /// Every request pays what its lines pay, every line that is split on
+    /// accounts (the compensations' are not) what its accounts and its
+    /// sources of financing take, every commitment what the
+    /// requests drawing on it pay; all of them pay `parts` (cents).
+    void expectRequestsAddUp(qint64 parts)
+    {
+        const QString y = podacitest::kFirmYear + u'.';
+        for (const QString& n : {u""_s, u"1"_s}) {
+            SCOPED_TRACE(n.isEmpty() ? "requests under a commitment" : "requests without a commitment");
+            EXPECT_EQ(yearRows(u"select g.BrojZahteva, g.Iznos, sum(s.Iznos) from priloggla"_s + n
+                               + u" g join prilogstavke"_s + n
+                               + u" s on s.RecFin=g.Record group by g.Record having round(g.Iznos, 2)<>round(sum("
+                                 "s.Iznos), 2)"_s),
+                      QStringList{});
+            for (const QString& link : {u"EK"_s, u"IF"_s})
+                EXPECT_EQ(yearRows(u"select s.Record, s.Iznos, coalesce((select sum(v.Iznos) from prilogveza"_s + n
+                                   + u" v where v.RecGla=s.Record and v.Vrsta='"_s + link
+                                   + u"'), 0) x from prilogstavke"_s + n + u" s where exists (select 1 from prilogveza"_s
+                                   + n + u" v where v.RecGla=s.Record) having round(s.Iznos, 2)<>round(x, 2)"_s),
+                          QStringList{})
+                    << link.toStdString();
+        }
+        EXPECT_EQ(yearRows(u"select c.BrojZahteva, c.Iznos, coalesce((select sum(s.Iznos) from prilogstavke s where "
+                           "s.BrojZahteva=c.BrojZahteva), 0) x from priloggla5 c having round(c.Iznos, 2)<>round(x, "
+                           "2)"_s),
+                  QStringList{})
+            << "a commitment commits what its requests draw";
+        EXPECT_EQ(cents(u"select (select coalesce(sum(Iznos), 0) from "_s + y
+                        + u"priloggla) + (select coalesce(sum(Iznos), 0) from "_s + y + u"priloggla1)"_s),
+                  parts)
+            << "the requests pay the calculation's parts:"
+            << ::testing::PrintToString(yearRows(
+                   u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all "
+                   "select 'BPO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
+    }
+
+    /// The year's books closed after `journals` journals (any number when
+    /// -1: postings may go into a journal of the day).
+    void expectClosed(int journals)
+    {
+        const closedbooks::Books b = closedbooks::ReadYearBooks(admin, podacitest::kFirmYear);
+        if (journals >= 0) {
+            EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
+        }
+        EXPECT_GT(b.journals, 0) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
+    }
+
+    /// Nothing of a refused row written: no request, no commitment, no journal.
+    void expectNothingWritten()
+    {
+        EXPECT_EQ(requestRows(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    }
+
+    // --- contracts ----------------------------------------------------------------
+
+    /// The contract constants as their window offers them (one recipient of
+    /// the taxes and contributions), the persons' pension status with its payee,
+    /// the measure's payees, a kind of work contract, an evidence account
+    /// and two persons under contract: once.
+    void contractLists()
+    {
+        if (!persons.isEmpty())
+            return;
+        const QString pensionFund = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Republicki fond PIO"_s},
+                                                          {u"ZiroRacun"_s, u"840-0000000711122-16"_s},
+                                                          {u"strSifraPlac_Sifra"_s, u"254"_s}});
+        const QString measure = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Budzet Republike Srbije"_s},
+                                                      {u"ZiroRacun"_s, u"840-0000000742111-43"_s},
+                                                      {u"strSifraPlac_Sifra"_s, u"253"_s}});
+        mobile = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Mobilni operater"_s},
+                                                     {u"ZiroRacun"_s, u"840-0000000012345-67"_s},
+                                                     {u"strSifraPlac_Sifra"_s, u"289"_s}});
+        const QString status = add(u"Status"_s, {{u"Naziv"_s, u"Zaposleni"_s},
+                                                 {u"racun7"_s, pensionFund},
+                                                 {u"racun1"_s, u"840-0000000711122-16"_s}});
+        db::Dataset& k = ds(u"KonstAutori"_s);
+        k.append();
+        setFields(k, {{u"AutoriPD"_s, 10},
+                      {u"KorektivniFaktor"_s, 20},
+                      {u"AutoriPIO"_s, 25},
+                      {u"Porodiljsko"_s, 10},
+                      {u"blnMV"_s, 1},
+                      {u"Racun1"_s, taxOffice},
+                      {u"strRacunMV_Sifra"_s, measure},
+                      {u"strRacunMV2_Sifra"_s, mobile},
+                      {u"strPNBMobilni"_s, u"97-555"_s}});
+        k.post();
+        workKind = add(u"UgVrste"_s, {{u"Naziv"_s, u"Strucne usluge"_s}});
+        evidence = add(u"EvidencioniRacuni"_s, {{u"Naziv"_s, u"Evidencioni racun"_s}});
+        for (const auto& [first, last, jmbg] : {std::tuple{u"Ana"_s, u"Anic"_s, u"0101990710008"_s},
+                                                std::tuple{u"Bora"_s, u"Boric"_s, u"0202985710015"_s}})
+            persons << add(u"ZaposleniAutori"_s, {{u"Ime"_s, first},
+                                                  {u"Prezime"_s, last},
+                                                  {u"JMBG"_s, jmbg},
+                                                  {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                  {u"Partija"_s, u"P-"_s + jmbg.right(3)},
+                                                  {u"SifraOpstine"_s, municipality},
+                                                  {u"SifraStatusPIO"_s, status}});
+    }
+
+    /// The accounts of row `row` of posting scheme `scheme` ("Duguje" and
+    /// "Potrazuje"), as the constants window's scheme grid saves them.
+    bool schemeRow(const QString& scheme, int row, const QString& debit, const QString& credit)
+    {
+        db::Dataset& k = ds(u"Knjizenja"_s);
+        k.close();
+        k.open();
+        if (!k.locate(u"SifVrsteKnji;Broj"_s, {scheme, row})) {
+            ADD_FAILURE() << "no row " << row << " of " << scheme.toStdString();
+            return false;
+        }
+        k.edit();
+        k.field(u"KontoDug"_s).setValue(debit);
+        k.field(u"KontoPotr"_s).setValue(credit);
+        k.post();
+        return true;
+    }
+
+    /// A calculation of contract kind `kind` entered in its window: its
+    /// header and two lines in cents (a gross and a net without pension
+    /// contribution, each with a further deduction where the kind takes
+    /// one); its reference as the window's commands take it.
+    contracts::CalculationRef enterContract(const QString& kind, const QString& account = u"423591"_s)
+    {
+        w->session.ContractKind = kind;
+        if (kind == u"delo"_s) {
+            EXPECT_TRUE(ds(u"UgVrste"_s).locate(u"Sifra"_s, workKind));
+        }
+        db::Dataset& h = ds(u"UgovoriGlTable"_s);
+        h.insert();
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+        h.field(u"VrstaObracuna"_s).setValue(contracts::kNormedCosts);
+        h.field(u"ProcNormTroskova"_s).setValue(20);
+        h.field(u"IK"_s).setValue(u"00001"_s);
+        h.post();
+        db::Dataset& s = ds(u"UgovoriStavkeTable"_s);
+        const bool further = kind != u"autor"_s;
+        for (const auto& [person, amount, way] :
+             {std::tuple{persons[0], u"123.456,78"_s, contracts::kGross},
+              std::tuple{persons[1], u"45.678,91"_s, contracts::kNetWithoutPension}}) {
+            s.insert();
+            s.field(u"SifraZaposlenog"_s).setValue(person);
+            s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
+            s.field(u"Konto"_s).setValue(account);
+            s.field(u"KontoPlac"_s).setValue(u"791111"_s);
+            s.field(u"IzF"_s).setValue(u"01"_s);
+            s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
+            s.field(u"strEvidRacSifra"_s).setValue(evidence);
+            s.field(u"Iznos"_s).setValue(Money::parse(amount).toDouble());
+            s.field(u"Vrstaisplate"_s).setValue(way);
+            s.field(u"Zdravstveno"_s).setValue(1);
+            s.field(u"dblOdbitak2"_s).setValue(further ? 500.25 : 0.0);
+            s.post();
+        }
+        return contracts::CurrentCalculation(**w, GetParam(), kind);
+    }
+
+    /// A contract of `kind` through the generator of the calculation window
+    /// (`window` false) or of the contract request window. The net's row of
+    /// the kind's posting scheme: its liability 237311 debited and credited
+    /// alike, or "Duguje" the accrual and "Potrazuje" another liability
+    /// (237111, not the one its commitments name), or neither.
+    void contractRow(const QString& kind, bool window, Accounts accounts)
+    {
+        contractLists();
+        const QString scheme = contracts::SchemeKindOf(kind);
+        const auto [debit, credit] = accounts == Accounts::Same ? std::pair{u"237311"_s, u"237311"_s}
+            : accounts == Accounts::Other                       ? std::pair{u"131211"_s, u"237111"_s}
+                                                                : std::pair{QString(), QString()};
+        if (!schemeRow(scheme, 2, debit, credit))
+            return;
+        const contracts::CalculationRef ref = enterContract(kind);
+        if (ref.record == 0) {
+            ADD_FAILURE() << "no calculation";
+            return;
+        }
+        const auto generate = [&] {
+            return window ? collective::GenerateWindowRequests(**w, ref, false)
+                          : contracts::GenerateContractRequests(**w, ref);
+        };
+        const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(generate());
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Zahtevi nisu napravljeni:\r\nNije uneto konto: šema knjiženja "_s + scheme
+                          + u", red 2.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record="_s + QString::number(ref.record)),
+                      0);
+            return;
+        }
+        EXPECT_TRUE(generate() && contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
+                    && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
+        EXPECT_EQ(p.problems(), "");
+        // The gross and the services tax: what the calculation pays out.
+        expectRequestsAddUp(cents(u"select Bruto + PorezUsluge from Kor1God2024.ugovorigl where Record="_s
+                                  + QString::number(ref.record)));
+        expectClosed(2);
+    }
+
+
+    // --- collective runs ----------------------------------------------------------
+
+    /// A salary-principle run (`bonus` false) or a bonus run of three
+    /// persons in cents, one of them with a deduction; "Odbitak:" the net's
+    /// account, another one or none.
+    void runRow(bool bonus, Accounts accounts)
+    {
+        contractLists();
+        const QString deduction = accounts == Accounts::Same ? u"237311"_s
+            : accounts == Accounts::Other                    ? u"237312"_s
+                                                             : QString();
+        const QString list = bonus ? u"tabStimulacijaKonf"_s : u"tabPlateKonf"_s;
+        const QString name = (bonus ? u"Jubilarna "_s : u"Honorari "_s) + QString::number(++runs);
+        const QString code = testutil::AddRunConfiguration(
+            **w, list, name,
+            bonus ? std::vector<double>{10, 0, 0, 0, 0, 0, 0} : std::vector<double>{10, 14, 5.15, 0.75, 11, 5.15, 0.75},
+            deduction, {taxOffice, mobile}, standard() ? QString() : u"0001"_s);
+        const QString suffix = QString::number(runs % 10);
+        if (bonus) {
+            for (const auto& [first, jmbg, amount, withheld] :
+                 {std::tuple{u"Ema"_s, u"050599071000"_s, 18000.55, 500.25},
+                  std::tuple{u"Filip"_s, u"060699071000"_s, 12345.67, 0.0}}) {
+                add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                         {u"Prezime"_s, u"Peric"_s},
+                                         {u"JMBG"_s, jmbg + suffix},
+                                         {u"Tekuciracun"_s, u"160-0000000000"_s + suffix + u"00-11"_s},
+                                         {u"SifraOpstine"_s, municipality}});
+                testutil::AssignToBonusKind(
+                    **w, code, codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger(), amount,
+                    withheld);
+            }
+        } else {
+            for (const auto& [first, jmbg, net, pensioner, withheld] :
+                 {std::tuple{u"Ana"_s, u"010199071000"_s, 80000.55, false, 1000.25},
+                  std::tuple{u"Bora"_s, u"020295071000"_s, 45678.90, true, 0.0},
+                  std::tuple{u"Cica"_s, u"030399071000"_s, 500.40, false, 0.0}})
+                add(u"ZaposleniAutori"_s, {{u"Ime"_s, first},
+                                           {u"Prezime"_s, u"Peric"_s},
+                                           {u"JMBG"_s, jmbg + suffix},
+                                           {u"Tekuciracun"_s, u"160-0000000000"_s + suffix + u"00-11"_s},
+                                           {u"SifraOpstine"_s, municipality},
+                                           {u"strPlate_Sifra"_s, code},
+                                           {u"curUgVrste_Iznos"_s, net},
+                                           {u"blnPenzioner"_s, pensioner ? 1 : 0},
+                                           {u"dblOdbitak"_s, withheld}});
+        }
+        const contracts::CollectiveKind kind =
+            bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
+        QStringList shown;
+        const qint64 record =
+            testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, accounts == Accounts::Empty ? 1 : 0, &shown)
+                .first;
+        const contracts::CalculationRef ref{record, bonus ? u"stimulacije"_s : u"plate"_s, code, {}, GetParam()};
+        const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+        if (accounts == Accounts::Empty) {
+            EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „"_s + name
+                                         + u"” – „Konta” – „Odbitak:”.\r\nOperacija otkazana."_s});
+            expectNothingWritten();
+            return;
+        }
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
+                    && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(PorezDohodak + DoprinosPIO + ZdrPrimaoc + dblPlateNezapZap + Neto + "
+                                  "dblPlatePIOPosl + dblPlateZdrPosl + dblPlateNezapPosl) from Kor1God2024.ugovoristavke "
+                                  "where RecGla="_s
+                                  + QString::number(ref.record)));
+        expectClosed(2);
+    }
+
+    // --- scholarships -------------------------------------------------------------
+
+    /// An account of the chart added through its list, as "Kontni plan"
+    /// adds one.
+    void chartAccount(const QString& account, const QString& name, bool commitment)
+    {
+        db::Dataset& k = ds(u"MyKonta"_s);
+        if (k.locate(u"Konto"_s, account))
+            return;
+        k.insert();
+        k.field(u"Konto"_s).setValue(account);
+        k.field(u"Naziv"_s).setValue(name);
+        k.field(u"TipKonta"_s).setValue(account.size() < 6 ? u"sinteticki"_s : u"analiticki"_s);
+        if (account.size() == 6)
+            k.field(u"SaPO"_s).setValue(commitment ? 1 : 0);
+        k.post();
+    }
+
+    /// A default of the user (`vrsta`), as "Predodredjene vrednosti" saves it.
+    void userDefaults(const QString& kind, const QStringList& values)
+    {
+        db::Dataset& d = ds(u"Def"_s);
+        d.append();
+        d.field(u"recgla"_s).setValue(w->session.UserId);
+        d.field(u"vrsta"_s).setValue(kind);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
+        d.post();
+    }
+
+    /// The banks, the scholarship accounts, constants and defaults, and
+    /// three holders of each kind at two banks, their March amounts in
+    /// cents: once.
+    void scholarshipLists()
+    {
+        if (!banks.isEmpty())
+            return;
+        contractLists();
+        chartAccount(u"4727"_s, u"Naknade iz budzeta za obrazovanje"_s, false);
+        chartAccount(u"472711"_s, u"Stipendije ucenicima"_s, true);
+        chartAccount(u"472712"_s, u"Stipendije studentima"_s, true);
+        userDefaults(u"Zaglavlje St"_s, {u"00001"_s, u"912"_s, u"Pera"_s, u"Mika"_s});
+        userDefaults(u"Stavke St"_s, {u"00"_s, u"01"_s, u"00"_s, u"0001"_s, u"791111"_s});
+        banks << add(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}, {u"ZiroRacun"_s, u"160-0000000000001-11"_s}})
+              << add(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}, {u"ZiroRacun"_s, u"205-0000000000002-22"_s}});
+        // Tax 10 % above 11 000 (pupils) or 9 000 (students) of the net,
+        // normed costs 20 %.
+        db::Dataset& k = ds(u"StipendijeKonst"_s);
+        k.close();
+        k.setFilter(u"Sifrarnik='Konstante' and Konstante='autor'"_s);
+        k.open();
+        k.edit();
+        setFields(k, {{u"StipendijePD"_s, 10},
+                      {u"StipendijeNT"_s, 20},
+                      {u"StipendijeNIUc"_s, 11000},
+                      {u"StipendijeNISt"_s, 9000},
+                      {u"StipendijeNISp"_s, 0},
+                      {u"Racun9"_s, taxOffice}});
+        k.post();
+        int n = 0;
+        for (const QString& kind : {u"ucenik"_s, u"student"_s}) {
+            contracts::SetScholarshipKind(**w, kind);
+            for (const auto& [first, bank, march] :
+                 {std::tuple{u"Ana"_s, 0, 15000.40}, std::tuple{u"Bora"_s, 0, 9000.0},
+                  std::tuple{u"Cana"_s, 1, 12345.50}}) {
+                const QString jmbg = u"01010037100"_s + QString::number(10 + ++n);
+                add(u"Stipendisti"_s, {{u"Ime"_s, first},
+                                       {u"Prezime"_s, u"Stipendic"_s},
+                                       {u"JMBG"_s, jmbg},
+                                       {u"SifraOpstine"_s, municipality},
+                                       {u"SifraBanke"_s, banks[bank]},
+                                       {u"Tekuciracun"_s, u"160-00000000000"_s + jmbg.right(2) + u"-11"_s},
+                                       {u"m3"_s, march}});
+            }
+        }
+    }
+
+    /// March's scholarships of `kind` ("ucenik", "student"), calculated as
+    /// the scholarship window's "Obracunaj" calculates them, their expense
+    /// account in the constants that of the other kind, one of its own, or
+    /// none.
+    void scholarshipRow(const QString& kind, Accounts accounts)
+    {
+        scholarshipLists();
+        const bool pupils = kind == u"ucenik"_s;
+        db::Dataset& k = ds(u"StipendijeKonst"_s);
+        k.edit();
+        const QString other = pupils ? u"472712"_s : u"472711"_s, own = pupils ? u"472711"_s : u"472712"_s;
+        k.field(pupils ? u"Konto2"_s : u"Konto1"_s).setValue(other);
+        k.field(pupils ? u"Konto1"_s : u"Konto2"_s)
+            .setValue(accounts == Accounts::Same ? other : accounts == Accounts::Other ? own : QString());
+        k.field(u"Konto3"_s).setValue(u"472712"_s);
+        k.post();
+        contracts::SetScholarshipKind(**w, kind);
+        db::Dataset& h = ds(u"StipendijeGla"_s);
+        h.append();
+        h.field(u"mesec"_s).setValue(3);
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(payroll::ScholarshipCalculationRefusal(**w, record), QString());
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(compensations::CheckScholarshipConstants(**w));
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Nije popunjeno polje \"Konto rashoda ("_s + (pupils ? u"učenici"_s : u"studenti"_s)
+                          + u")\" u \"Primanja fizickih lica\" → \"Stipendije\" → \"Stipendije\" → \"Konstante "
+                            "potrebne za obracun stipendija\".\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_TRUE(compensations::CheckScholarshipConstants(**w));
+        const QString calculated = refusalOf([&] { payroll::CalculateScholarshipMonth(**w, record); });
+        EXPECT_EQ(calculated, QString());
+        EXPECT_EQ(refusalOf([&] {
+                      payroll::GenerateScholarshipRequests(**w, record);
+                      payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
+                      payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
+                  }),
+                  QString());
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.ugovoristavke where RecGla="_s
+                                  + QString::number(record)));
+        expectClosed(2);
+    }
+
+    // --- commuting ----------------------------------------------------------------
+
+    /// April's compensation constants (tax 20 % above 2 000,00 of commuting,
+    /// paid to the tax office; the trips' request accounts, the price of a
+    /// kilometre and the hours of a per diem), the commuting defaults and two
+    /// employees: once.
+    void commutingLists()
+    {
+        if (!employees.isEmpty())
+            return;
+        db::Dataset& k = codelists::CompensationConstants(**w);
+        k.close();
+        k.setFilter(codelists::MonthFilter(4));
+        k.open();
+        k.append();
+        k.field(u"mesec"_s).setValue(4);
+        k.field(u"StipendijePD"_s).setValue(20);
+        k.field(u"StipendijeNIUc"_s).setValue(2000);
+        k.field(u"Racun1"_s).setValue(taxOffice);
+        k.field(u"Konto2"_s).setValue(u"422111"_s);
+        k.field(u"Konto5"_s).setValue(u"422199"_s);
+        k.field(u"CenaKilometar"_s).setValue(30.25);
+        // The hours of a trip's last day that earn half a per diem or a whole one.
+        k.field(u"Konto3"_s).setValue(u"d<8"_s);
+        k.field(u"konto7"_s).setValue(u"8<=d<12"_s);
+        k.field(u"konto8"_s).setValue(u"d>=12"_s);
+        k.post();
+        for (const auto& [first, jmbg] :
+             {std::pair{u"Marko"_s, u"0101985710012"_s}, std::pair{u"Jovana"_s, u"0202987715016"_s}})
+            employees << add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                                  {u"Prezime"_s, u"Markovic"_s},
+                                                  {u"JMBG"_s, jmbg},
+                                                  {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                  {u"Partija"_s, u"P-"_s + jmbg.right(3)},
+                                                  {u"SifraOpstine"_s, municipality}});
+        userDefaults(u"Zaglavlje JP"_s, {u"12345"_s, u"130"_s, u"Pera"_s, u"Mika"_s});
+        userDefaults(u"Stavke JP"_s, {employees[0], u"RSD"_s, u"791111"_s, u"00"_s, u"01"_s, u"00"_s, u"0001"_s});
+    }
+
+    /// April's commuting of two employees in cents, its expense account
+    /// "Konto 4 (javni prevoz)" that of the month's per diems, its own, or
+    /// none.
+    void commutingRow(Accounts accounts)
+    {
+        commutingLists();
+        w->session.CompensationKind = u"prevoz"_s;
+        db::Dataset& k = *compensations::MonthConstants(**w, 4);
+        k.edit();
+        k.field(u"Konto1"_s).setValue(accounts == Accounts::Same ? u"422111"_s
+                                      : accounts == Accounts::Other ? u"415112"_s
+                                                                    : QString());
+        k.post();
+        db::Dataset& h = ds(u"NaknadeGla"_s);
+        h.close();
+        h.setFilter(u"Vrsta='prevoz'"_s);
+        h.open();
+        h.append();
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 4, 5), QTime(0, 0)));
+        h.field(u"mesec"_s).setValue(4);
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        db::Dataset& l = ds(u"NaknadeStavke"_s);
+        ui::ScriptedPrompter p;
+        // Tickets of 2 800,55 and 2 300,40 (the calculation takes them in
+        // whole dinars: 801 and 300 taxable), each line accepted once the
+        // window's "Prihvati" finds the month's settings.
+        for (const auto& [employee, amount] : {std::pair{employees[0], 2800.55}, std::pair{employees[1], 2300.40}}) {
+            l.append();
+            l.field(u"SifraZaposlenog"_s).setValue(employee);
+            l.field(u"Brojugovora"_s).setValue(u"1"_s);
+            l.field(u"Iznos"_s).setValue(amount);
+            const QString refusal = compensations::CompensationSettingsRefusal(**w, u"prevoz"_s);
+            if (accounts == Accounts::Empty) {
+                EXPECT_EQ(refusal, u"U \"Naknade troškova\" → \"Naknada troskova prevoza u javnom saobracaju\" → "
+                                   "\"Prevoz u javnom saobracaju\" → \"Konstante potrebne za naknade troskova\" (za "
+                                   "mesec obračuna):\r\n- nije popunjeno polje \"Konto '4' (zaht javni prevoz)\".\r\n"
+                                   "Operacija otkazana."_s);
+                l.cancel();
+                expectNothingWritten();
+                return;
+            }
+            EXPECT_EQ(refusal, QString());
+            l.post();
+        }
+        const auto today = [](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{QDate(2024, 4, 10)});
+        };
+        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record)
+                    && compensations::PostCommutingCalculation(**w, record, GetParam(), today)
+                    && compensations::PostCommutingPayment(**w, record, GetParam(), today));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.naknadestavke where RecGla="_s
+                                  + QString::number(record) + u" and vrstaNaknade='prevoz'"_s));
+        expectClosed(2);
+    }
+
+    // --- trips and private cars -------------------------------------------------
+
+    /// Category `code` of the year's list with its expense account and
+    /// non-taxable amount, as "Popis kategorija naknada troskova" saves it.
+    void category(const QString& code, const QString& account, double free = 0)
+    {
+        db::Dataset& d = ds(u"NaknadeKategorije"_s);
+        if (!d.locate(u"Sifra"_s, code)) {
+            ADD_FAILURE() << "no category " << code.toStdString();
+            return;
+        }
+        d.edit();
+        d.field(u"konto1"_s).setValue(account);
+        d.field(u"M1"_s).setValue(free);
+        d.post();
+    }
+
+    /// What foreign per diems need besides: the month's banks of the net, of
+    /// the exchange difference and of the commission with their references,
+    /// the commission's amount and account, the per diems' request account;
+    /// a country and its currency: once.
+    void foreignPerDiemLists()
+    {
+        if (!country.isEmpty())
+            return;
+        currency = add(u"MyValute"_s, {{u"Naziv"_s, u"Evro"_s}, {u"SrkNaziv"_s, u"EUR"_s}});
+        country = add(u"Drzave"_s, {{u"Naziv"_s, u"Nemacka"_s}, {u"konto1"_s, currency}});
+        const QString bank =
+            add(u"banke"_s, {{u"Naziv"_s, u"Devizna banka"_s}, {u"ZiroRacun"_s, u"160-0000000000077-11"_s}});
+        db::Dataset& k = *compensations::MonthConstants(**w, 4);
+        k.edit();
+        setFields(k, {{u"Racun5"_s, bank},
+                      {u"Racun6"_s, bank},
+                      {u"Racun8"_s, bank},
+                      {u"strRacunKR"_s, bank},
+                      {u"Racun2"_s, u"97-11"_s},
+                      {u"Racun3"_s, u"97-22"_s},
+                      {u"Racun4"_s, u"97-33"_s},
+                      {u"strPozivBrojKR"_s, u"97-44"_s},
+                      {u"strKontoKR"_s, u"421111"_s},
+                      {u"curKRDod"_s, 150.25},
+                      {u"Konto6"_s, u"422211"_s}});
+        k.post();
+    }
+
+    static compensations::JournalChooser newJournal(const QDate& day)
+    {
+        return [day](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{day});
+        };
+    }
+
+    /// A business trip ("put"), a private car's use ("automobil") or a trip
+    /// abroad ("devizne") of an employee: its advance requested and paid,
+    /// then its costs (above the advance, in cents) closed, requested and
+    /// paid. The per diem's (or the car's) expense account in the
+    /// categories: that of the constants' requests, another one, or none.
+    void advanceRow(const QString& kind, Accounts accounts)
+    {
+        commutingLists();
+        const bool trip = kind == u"put"_s, abroad = kind == u"devizne"_s;
+        // The category the advance is given on, its account in the
+        // constants' requests, and another account of the same trip.
+        const QString advanced = trip ? u"02NK"_s : abroad ? u"06NK"_s : u"05NK"_s;
+        const QString own = trip ? u"422111"_s : abroad ? u"422211"_s : u"422199"_s;
+        category(advanced,
+                 accounts == Accounts::Same    ? own
+                 : accounts == Accounts::Other ? (abroad ? u"422221"_s : u"422121"_s)
+                                               : QString(),
+                 trip ? 3000 : abroad ? 40 : 2000);
+        category(u"03NK"_s, u"422131"_s);
+        category(u"04NK"_s, u"422121"_s);
+        category(u"07NK"_s, u"422231"_s);
+        category(u"08NK"_s, u"422221"_s);
+        if (abroad)
+            foreignPerDiemLists();
+        w->session.CompensationKind = kind;
+        compensations::MonthConstants(**w, 4);
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(compensations::CheckCompensationConstants(**w, kind));
+            const QString shown = p.prompts.empty() ? QString() : p.prompts.front().text;
+            EXPECT_TRUE(shown.startsWith(u"U \"Naknade troškova\" → "_s)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"\"Popis kategorija naknada troskova\":\r\n- šifra "_s + advanced
+                                       + u": nije popunjen \"Konto\".\r\n"_s))
+                << shown.toStdString();
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_TRUE(compensations::CheckCompensationConstants(**w, kind)) << p.problems();
+        // The document and its advance.
+        db::Dataset& zap = ds(u"Zap"_s);
+        zap.close();
+        zap.open();
+        EXPECT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+        db::Dataset& d = ds(u"NaknTr"_s);
+        d.close();
+        d.setFilter(u"vrstaNaknade="_s + db::sql::text(kind));
+        d.open();
+        d.append();
+        setFields(d, {{u"SifraZaposlenog"_s, employees[0]},
+                      {u"Brojugovora"_s, u"PN-1"_s},
+                      {u"IK"_s, u"00001"_s},
+                      {u"FK"_s, u"130"_s},
+                      {u"IzF"_s, u"01"_s},
+                      {u"PIF"_s, u"00"_s},
+                      {u"PEK"_s, u"00"_s},
+                      {u"KontoPlac"_s, u"121112"_s},
+                      {u"strPlacanje_Sifra"_s, u"240"_s},
+                      {u"Overava"_s, u"001"_s},
+                      {u"Odobrava"_s, u"002"_s},
+                      {u"DatumIsplate"_s, QDate(2024, 4, 2)}});
+        if (abroad) {
+            d.field(u"SifraDrzave"_s).setValue(country);
+            d.field(u"SifraValute"_s).setValue(currency);
+        }
+        d.post();
+        const qint64 document = d.field(u"Record"_s).asInteger();
+        db::Dataset& advance = ds(u"NaknVrednosti"_s);
+        advance.append();
+        advance.field(u"SifraNaknade"_s).setValue(advanced);
+        // Abroad 40,55 euros at a middle rate of 117,2534 and a selling one
+        // of 117,6012.
+        advance.field(u"Akont"_s).setValue(abroad ? 40.55 : 4000.50);
+        if (abroad) {
+            advance.field(u"Kurs1Akont"_s).setValue(117.2534);
+            advance.field(u"Kurs2Akont"_s).setValue(117.6012);
+        }
+        advance.post();
+        EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, document)) << p.problems();
+        EXPECT_TRUE(
+            compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
+            << p.problems();
+        // The costs at the closing: a trip of 36 hours from the 10th (two per
+        // diems of 4 000,55, lodging 5 000,50, a ticket 1 234,56), or 200 km.
+        db::Dataset& closing = ds(u"NaknTrZatv"_s);
+        closing.close();
+        closing.open();
+        EXPECT_TRUE(closing.locate(u"Record"_s, document));
+        db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
+        items.close();
+        items.open();
+        compensations::MonthConstants(**w, 4);
+        const QDateTime departure(QDate(2024, 4, 10), QTime(7, 0));
+        struct Cost {
+            QString category;
+            double amount, units;
+        };
+        const std::vector<Cost> costs = trip     ? std::vector<Cost>{{u"02NK"_s, 4000.55, 0}, {u"03NK"_s, 5000.50, 1},
+                                                                     {u"04NK"_s, 1234.56, 1}}
+                                        : abroad ? std::vector<Cost>{{u"06NK"_s, 50.55, 0}, {u"08NK"_s, 120.40, 1}}
+                                                 : std::vector<Cost>{{u"05NK"_s, 30.25, 200}};
+        for (const Cost& c : costs) {
+            if (items.locate(u"SifraNaknade"_s, c.category)) {
+                items.edit();
+            } else {
+                items.append();
+                items.field(u"SifraNaknade"_s).setValue(c.category);
+            }
+            items.field(u"Iznos"_s).setValue(c.amount);
+            if (abroad) {
+                items.field(u"Kurs1Zatv"_s).setValue(117.3012);
+                items.field(u"Kurs2Zatv"_s).setValue(117.7103);
+            }
+            if (c.category == u"02NK"_s || c.category == u"06NK"_s) {
+                items.field(u"DatumOdl"_s).setValue(departure);
+                items.field(u"DatumDol"_s).setValue(departure.addSecs(36 * 3600));
+            } else {
+                items.field(u"KolicinaIznos"_s).setValue(c.units);
+            }
+            items.post();
+        }
+        try {
+            EXPECT_TRUE(compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
+                                                        QDate(2024, 4, 20)))
+                << p.problems();
+            EXPECT_TRUE(
+                compensations::PostClosingPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20))))
+                << p.problems();
+        } catch (const compensations::ClosingRefused& refused) {
+            ADD_FAILURE() << refused.text.toStdString();
+        }
+        EXPECT_EQ(p.problems(), "");
+        // What the trip cost: its net and its tax; abroad also the exchange
+        // differences of the advance and of the closing and the bank's
+        // commission, as its journals book them on the expense accounts. A
+        // trip in the country books its whole cost so; a private car's
+        // closing posts its tax alone.
+        const QString booked =
+            u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
+        const QString cost = u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
+                             + QString::number(document);
+        expectRequestsAddUp(cents(abroad ? booked : cost));
+        if (trip) {
+            EXPECT_EQ(cents(cost), cents(booked));
+        }
+        expectClosed(3);
+    }
+
+    // --- foreign pay --------------------------------------------------------------
+
+    /// A row of list `list` found by its code and changed as its window
+    /// changes it ("Izmeni", then "Prihvati").
+    void changeListRow(const QString& list, const QString& code, const Values& values)
+    {
+        db::Dataset& d = codelists::OpenCodeList(**w, list);
+        if (!d.locate(u"Sifra"_s, code)) {
+            ADD_FAILURE() << "no " << code.toStdString() << " in " << list.toStdString();
+            return;
+        }
+        d.edit();
+        for (const auto& [field, value] : values)
+            d.field(field).setValue(value);
+        d.post();
+    }
+
+    /// The general constants of foreign pay, the accounts of the tax and
+    /// contribution payees the year starts with, the net's bank, the
+    /// signers, a country of mission with its costs and an employee paid
+    /// there: once.
+    void foreignPayLists()
+    {
+        if (!posted.isEmpty())
+            return;
+        payroll::CreateForeignPayListDatasets(**w);
+        payroll::CreateForeignPayDatasets(**w, GetParam());
+        for (const QString& payee : {u"0011JS"_s, u"0087JS"_s, u"0088JS"_s, u"0089JS"_s, u"0090JS"_s, u"0091JS"_s,
+                                     u"0092JS"_s})
+            changeListRow(u"MyPrimaoci"_s, payee, {{u"ZiroRacun"_s, u"840-7111"_s + payee.mid(2, 2) + u"843-22"_s}});
+        const QString bank =
+            add(u"banke"_s, {{u"Naziv"_s, u"Narodna banka"_s}, {u"ZiroRacun"_s, u"908-0000000000001-11"_s}});
+        signers << add(u"OvlLica"_s, {{u"Naziv"_s, u"Pera Peric"_s}})
+                << add(u"OvlLica"_s, {{u"Naziv"_s, u"Mika Mikic"_s}});
+        db::Dataset& k = ds(u"tabPlate_KonstOpste"_s);
+        k.close();
+        k.setFilter(u"strVrsta='DevZarKonst'"_s);
+        k.open();
+        if (k.isEmpty())
+            k.append();
+        else
+            k.edit();
+        setFields(k, {{u"dblBrutoCenaRada"_s, 3203.38},
+                      {u"dblNeoporeziviIznos"_s, 6554},
+                      {u"dblMRProcenat"_s, 0.4},
+                      {u"dblProvizija"_s, 0.4},
+                      {u"strKonto1"_s, u"131211"_s},
+                      {u"strNBS_Sifra"_s, bank},
+                      {u"strNBC_PozivNaBroj"_s, u"97-123"_s}});
+        k.post();
+        const QString mission = add(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, 40.55}});
+        posted = add(u"ZaposleniStal"_s, {{u"Ime"_s, u"Ivan"_s},
+                                          {u"Prezime"_s, u"Ivanovic"_s},
+                                          {u"JMBG"_s, u"0303980710021"_s},
+                                          {u"SifraOpstine"_s, municipality},
+                                          {u"Tekuciracun"_s, u"160-0000000000021-11"_s},
+                                          {u"strSifra_Drzave"_s, mission},
+                                          {u"dblKoef"_s, 8.25},
+                                          {u"dblKoefDin"_s, 10.5},
+                                          {u"dblKoefDev2"_s, 100.33},
+                                          {u"dblKurs"_s, 117.2534}});
+    }
+
+    /// June's foreign pay of one employee, the net's cost kind owed on the
+    /// income tax's liability (231211), on one of its own that sorts after
+    /// the contributions' (237111), or on none.
+    void foreignPayRow(Accounts accounts)
+    {
+        foreignPayLists();
+        changeListRow(u"tabDevZar_VrsteTr"_s, payroll::kForeignPaySalaryKind,
+                      {{u"konto1"_s, accounts == Accounts::Same    ? u"231211"_s
+                                     : accounts == Accounts::Other ? u"237111"_s
+                                                                   : QString()},
+                       {u"konto2"_s, u"411115"_s}});
+        db::Dataset& h = ds(u"tabDevZarZagl"_s);
+        h.append();
+        setFields(h, {{u"strParam"_s, u"12"_s},
+                      {u"datDatum"_s, QDate(2024, 6, 30)},
+                      {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
+                      {u"intMesec"_s, 5},
+                      {u"strIK"_s, u"00001"_s},
+                      {u"strFK"_s, u"130"_s},
+                      {u"strOveravaSifra"_s, signers[0]},
+                      {u"strOdobravaSifra"_s, signers[1]}});
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        db::Dataset& l = ds(u"tabDevZarStavke"_s);
+        l.append();
+        setFields(l, {{u"strZap_Sifra"_s, posted},
+                      {u"strIzF"_s, u"01"_s},
+                      {u"strPIF"_s, u"00"_s},
+                      {u"strSP"_s, u"0001"_s},
+                      {u"strSifraPlacanja"_s, u"240"_s},
+                      {u"strKonto7"_s, u"791111"_s},
+                      {u"strFK"_s, u"130"_s},
+                      {u"strPASifra"_s, standard() ? QString() : u"0001"_s}});
+        l.post();
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), -1);
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „Popis vrsta troskova” – „Devizne zarade” – "
+                      "„Konto klase 2:”.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            // Nor is the calculation posted with a line without its account.
+            EXPECT_EQ(refusalOf([&] { payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)); }),
+                      u"Stavka naloga za knjiženje nema konto: „Popis vrsta troskova” – „Devizne zarade” – „Konto klase "
+                      "2:”.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), 1);
+        EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
+        EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
+        EXPECT_EQ(p.problems(), "");
+        // The net's order and the commission its request adds, paid by the
+        // Treasury and booked by the payment on the net's expense.
+        expectRequestsAddUp(cents(u"select sum(curIznos) + 0.40 from Kor1God2024.devzar_izv_virmani where RecGla="_s
+                                  + QString::number(record) + u" and blnPorIDopr=0"_s));
+        EXPECT_EQ(cents(u"select sum(Dug) from Kor1God2024.finstavke where VrstaDod='devzarPl' and "
+                        "SifraKonta='411115'"_s),
+                  cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s))
+            << "the payment books what the requests paid";
+        expectClosed(2);
+    }
+
+    // --- invoices ---------------------------------------------------------------
+
+    /// An option of the options window, as "Prihvati" saves it.
+    void option(const QString& name, int value)
+    {
+        db::Dataset& o = *(*w)->MyOpcije;
+        if (!o.active())
+            o.open();
+        o.edit();
+        o.field(name).setValue(value);
+        o.post();
+    }
+
+    /// The supplier and the invoice datasets: once.
+    void invoiceLists()
+    {
+        if (!supplier.isEmpty())
+            return;
+        invoices::CreateInvoiceDatasets(**w);
+        supplier = add(u"MyImeFirme"_s, {{u"Naziv"_s, u"Papirnica d.o.o."_s},
+                                         {u"PIB"_s, u"101234567"_s},
+                                         {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+        option(u"knjObrSifre"_s, 0);
+        option(u"UlRacNY"_s, 0);
+    }
+
+    /// An incoming document of the supplier (`dataset` UlPredracun or
+    /// UlRacun) of kind `kind` for purpose "Usluge" (002N); its key.
+    qint64 invoiceDocument(const QString& dataset, const QString& kind, double total)
+    {
+        db::Dataset& d = ds(dataset);
+        d.append();
+        setFields(d, {{u"vrsta"_s, kind},
+                      {u"Namena"_s, u"002N"_s},
+                      {u"SifraPartnera"_s, supplier},
+                      {u"RacunDob"_s, u"160-0000000012345-67"_s},
+                      {u"VezBroj"_s, u"F-77"_s},
+                      {u"BrojDok"_s, u"77/2024"_s},
+                      {u"Opis"_s, u"Odrzavanje"_s},
+                      {u"DatumDPO"_s, QDate(2024, 3, 5)},
+                      {u"IznosSaPDV"_s, total}});
+        d.post();
+        return d.field(u"Record"_s).asInteger();
+    }
+
+    /// A payment of the current document of `dataset` (PlacanjaAvans or
+    /// PlacanjaRacun) of `amount`, its codes typed, paid from the source's
+    /// revenue account; its key.
+    qint64 invoicePayment(const QString& dataset, double amount)
+    {
+        db::Dataset& pay = ds(dataset);
+        pay.append();
+        setFields(pay, {{u"Datum"_s, QDate(2024, 3, 15)},
+                        {u"IznosSaPDV"_s, amount},
+                        {u"IK"_s, u"00001"_s},
+                        {u"FK"_s, u"130"_s},
+                        {u"EK"_s, u"423191"_s},
+                        {u"PEK"_s, u"00"_s},
+                        {u"IzF"_s, u"01"_s},
+                        {u"PIF"_s, u"00"_s},
+                        {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
+                        {u"strPlac_Sifra"_s, u"221"_s},
+                        {u"KontoZatv"_s, u"791111"_s},
+                        {u"Priprema"_s, u"Ana"_s}});
+        pay.post();
+        return pay.field(u"Record"_s).asInteger();
+    }
+
+    /// The invoice form on `document` of `kind` ("avans", "racun") and its
+    /// payment `payment` (0: none).
+    invoices::InvoiceContext invoiceForm(const QString& kind, qint64 document, qint64 payment = 0)
+    {
+        const bool advance = kind == u"avans"_s;
+        db::Dataset& docs = ds(advance ? u"UlPredracun"_s : u"UlRacun"_s);
+        docs.refresh();
+        EXPECT_TRUE(docs.locate(u"Record"_s, document));
+        db::Dataset& pays = ds(advance ? u"PlacanjaAvans"_s : u"PlacanjaRacun"_s);
+        pays.refresh();
+        if (payment != 0) {
+            EXPECT_TRUE(pays.locate(u"Record"_s, payment));
+        }
+        return {**w, nullptr, kind};
+    }
+
+    /// An advance invoice of 1 200,55 paid, then its final invoice of
+    /// 3 000,75 taking it and paying the rest: each payment requested and
+    /// posted, each document posted, in the basic or the `extended` scheme of
+    /// advances. The purpose's advance and deferral accounts: those a new year
+    /// gives every purpose, others of its own, or no advance account.
+    void invoiceRow(bool extended, Accounts accounts)
+    {
+        invoiceLists();
+        option(u"AvansiNovi"_s, extended ? 1 : 0);
+        changeListRow(u"Namene"_s, u"002N"_s,
+                      {{u"konto1"_s, accounts == Accounts::Same    ? u"123211"_s
+                                     : accounts == Accounts::Other ? u"123221"_s
+                                                                   : QString()},
+                       {u"Konto2"_s, u"291211"_s}});
+        const auto request = [&](qint64 payment) {
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
+                                                      {}, false, false)
+                            .has_value());
+        };
+        ui::ScriptedPrompter p;
+        const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
+        const qint64 advancePaid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
+        request(advancePaid);
+        // The basic scheme posts the advance invoice ("Knjiženje avansa", its
+        // journal chosen); the extended one has no such page: the advance is
+        // posted with its payment.
+        if (accounts == Accounts::Empty) {
+            p.expectModal(QDialog::Accepted);
+            p.expectMessage();
+            if (extended)
+                invoices::PostPaymentRequests(invoiceForm(u"avans"_s, advance, advancePaid));
+            else
+                invoices::PostDocument(invoiceForm(u"avans"_s, advance));
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+                      u"Stavka naloga za knjiženje nema konto: proverite konta plaćanja, namene i vrste avansa.\r\n"
+                      "Operacija otkazana."_s);
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+            EXPECT_EQ(p.problems(), "");
+            return;
+        }
+        if (!extended) {
+            p.expectModal(QDialog::Accepted);
+            invoices::PostDocument(invoiceForm(u"avans"_s, advance));
+        }
+        // "Knjizenje zahteva" of its payment; paid, the advance is taken by
+        // its final invoice, whose rest is paid.
+        p.expectModal(QDialog::Accepted);
+        invoices::PostPaymentRequests(invoiceForm(u"avans"_s, advance, advancePaid));
+        const qint64 invoice =
+            invoiceDocument(u"UlRacun"_s, u"Konacni racun po racunu datih avansa"_s, 3000.75);
+        EXPECT_EQ(invoices::ConsumeAdvance(**w, invoice, advance), invoices::Consumption::Done);
+        invoiceForm(u"racun"_s, invoice);
+        const qint64 restPaid = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+        request(restPaid);
+        // "Knjiženje racuna": its classification, then its journal.
+        p.expectModal(QDialog::Accepted);
+        p.expectModal(QDialog::Accepted);
+        invoices::PostDocument(invoiceForm(u"racun"_s, invoice, restPaid));
+        p.expectModal(QDialog::Accepted);
+        invoices::PostPaymentRequests(invoiceForm(u"racun"_s, invoice, restPaid));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select IznosSaPDV from Kor1God2024.ulracuni where Record="_s
+                                  + QString::number(invoice)));
+        expectClosed(-1);
+    }
+
+    podacitest::Workstation* w = nullptr;
+    QString municipality, taxOffice;
+    QString supplier;
+    QString posted; ///< the employee paid abroad
+    QString country, currency;
+    QStringList signers;
+    QStringList employees;
+    QStringList banks;
+    int runs = 0;
+    QStringList persons;
+    QString workKind, evidence, mobile;
+};
+
+/// The calculations, each with the generator that writes its requests.
+enum class Calculation {
+    AuthorFee,
+    AuthorFeeWindow,
+    WorkContract,
+    WorkContractWindow,
+    Engagement,
+    EngagementWindow,
+    SalaryPrincipleRun,
+    BonusRun,
+    PupilsScholarships,
+    StudentsScholarships,
+    Commuting,
+    Trip,
+    PrivateCar,
+    ForeignPerDiems,
+    ForeignPay,
+    InvoiceWithAdvance,
+    InvoiceWithAdvanceExtended,
+};
+
+struct Row {
+    Calculation calculation;
+    Accounts accounts;
+};
+
+const char* nameOf(Calculation c)
+{
+    switch (c) {
+    case Calculation::AuthorFee:
+        return "author fee, the calculation window's generator";
+    case Calculation::AuthorFeeWindow:
+        return "author fee, the contract request window";
+    case Calculation::WorkContract:
+        return "work contract, the calculation window's generator";
+    case Calculation::WorkContractWindow:
+        return "work contract, the contract request window";
+    case Calculation::Engagement:
+        return "engagement, the calculation window's generator";
+    case Calculation::EngagementWindow:
+        return "engagement, the contract request window";
+    case Calculation::SalaryPrincipleRun:
+        return "salary-principle run";
+    case Calculation::BonusRun:
+        return "bonus run";
+    case Calculation::PupilsScholarships:
+        return "pupils' scholarships";
+    case Calculation::StudentsScholarships:
+        return "students' scholarships";
+    case Calculation::Commuting:
+        return "commuting";
+    case Calculation::Trip:
+        return "business trip";
+    case Calculation::PrivateCar:
+        return "private car";
+    case Calculation::ForeignPerDiems:
+        return "foreign per diems";
+    case Calculation::ForeignPay:
+        return "foreign pay";
+    case Calculation::InvoiceWithAdvance:
+        return "invoice with an advance, the basic scheme";
+    case Calculation::InvoiceWithAdvanceExtended:
+        return "invoice with an advance, the extended scheme";
+    }
+    return "";
+}
+
+std::vector<Row> rows()
+{
+    std::vector<Row> out;
+    for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
+                          Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
+                          Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
+                          Calculation::StudentsScholarships, Calculation::Commuting,
+                          Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPerDiems,
+                          Calculation::ForeignPay, Calculation::InvoiceWithAdvance,
+                          Calculation::InvoiceWithAdvanceExtended})
+        for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
+            out.push_back({c, a});
+    return out;
+}
+
+TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
+{
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts));
+        emptyBooks();
+        // A row that fails (an unexpected message included) fails alone: the
+        // rows after it still run.
+        try {
+            switch (row.calculation) {
+            case Calculation::AuthorFee:
+                contractRow(u"autor"_s, false, row.accounts);
+                break;
+            case Calculation::AuthorFeeWindow:
+                contractRow(u"autor"_s, true, row.accounts);
+                break;
+            case Calculation::WorkContract:
+                contractRow(u"delo"_s, false, row.accounts);
+                break;
+            case Calculation::WorkContractWindow:
+                contractRow(u"delo"_s, true, row.accounts);
+                break;
+            case Calculation::Engagement:
+                contractRow(u"angazovanje"_s, false, row.accounts);
+                break;
+            case Calculation::EngagementWindow:
+                contractRow(u"angazovanje"_s, true, row.accounts);
+                break;
+            case Calculation::SalaryPrincipleRun:
+                runRow(false, row.accounts);
+                break;
+            case Calculation::BonusRun:
+                // The standard edition has no bonuses.
+                if (GetParam() == core::Edition::ProgramBudget)
+                    runRow(true, row.accounts);
+                break;
+            case Calculation::PupilsScholarships:
+                scholarshipRow(u"ucenik"_s, row.accounts);
+                break;
+            case Calculation::StudentsScholarships:
+                scholarshipRow(u"student"_s, row.accounts);
+                break;
+            case Calculation::Commuting:
+                commutingRow(row.accounts);
+                break;
+            case Calculation::Trip:
+                advanceRow(u"put"_s, row.accounts);
+                break;
+            case Calculation::PrivateCar:
+                advanceRow(u"automobil"_s, row.accounts);
+                break;
+            case Calculation::ForeignPerDiems:
+                advanceRow(u"devizne"_s, row.accounts);
+                break;
+            case Calculation::ForeignPay:
+                foreignPayRow(row.accounts);
+                break;
+            case Calculation::InvoiceWithAdvance:
+                invoiceRow(false, row.accounts);
+                break;
+            case Calculation::InvoiceWithAdvanceExtended:
+                invoiceRow(true, row.accounts);
+                break;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// A line whose account is not in the chart would drop out of the requests
+// and the journal, its money unpaid while the calculation counts as
+// requested: its requests and its posting are refused, the line named.
+TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
+{
+    contractLists();
+    const contracts::CalculationRef ref = enterContract(u"delo"_s, u"423999"_s);
+    const QString refusal =
+        u"Konto [423999] lica ["_s + persons[0] + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
+    const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+    } steps[] = {
+        {"the calculation window's generator", [&] { return contracts::GenerateContractRequests(**w, ref); }},
+        {"the contract request window", [&] { return collective::GenerateWindowRequests(**w, ref, false); }},
+        {"the calculation's posting",
+         [&] { return contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12))); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(step.run());
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text, refusal);
+        expectNothingWritten();
+    }
+    EXPECT_EQ(count(u"select RecFin + RecFin3 from Kor1God2024.ugovorigl where Record="_s
+                    + QString::number(ref.record)),
+              0);
+
+    // A scholarship month whose expense account the chart lacks.
+    scholarshipLists();
+    db::Dataset& k = ds(u"StipendijeKonst"_s);
+    k.edit();
+    for (const char* field : {"Konto1", "Konto2", "Konto3"})
+        k.field(QString::fromLatin1(field)).setValue(u"472799"_s);
+    k.post();
+    contracts::SetScholarshipKind(**w, u"ucenik"_s);
+    db::Dataset& h = ds(u"StipendijeGla"_s);
+    h.append();
+    h.field(u"mesec"_s).setValue(3);
+    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+    h.post();
+    const qint64 month = h.field(u"Record"_s).asInteger();
+    EXPECT_EQ(refusalOf([&] { payroll::CalculateScholarshipMonth(**w, month); }), QString());
+    const QString first = yearRows(u"select concat(Sifra, ' ', Ime, ' ', Prezime) from zaposleni where "
+                                   "Status='stipendista' and Kategorija='ucenik' order by Sifra limit 1"_s)
+                              .texts.value(0);
+    EXPECT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, month); }),
+              u"Konto [472799] stipendiste ["_s + first + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s);
+    expectNothingWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         [](const ::testing::TestParamInfo<core::Edition>& e) {
+                             return e.param == core::Edition::Standard ? std::string("Standard")
+                                                                       : std::string("ProgramBudget");
+                         });
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
