@@ -268,6 +268,7 @@ void TFirIGodF::build()
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     auto* form = new QFormLayout(TabSheet2);
+    QString caption;
     for (const FirmField& f : kFirmFields) {
         auto* edit = new ui::DbLineEdit(TabSheet2);
         const QString field = QString::fromUtf8(f.field);
@@ -305,6 +306,9 @@ void TFirIGodF::build()
         edits << edit;
         if (isRequired)
             required << edit;
+        if (*f.caption)
+            caption = QString::fromUtf8(f.caption).chopped(1);
+        captions.insert(edit, caption);
     }
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { pickDirectUser(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickFunctionalClass(); });
@@ -590,16 +594,32 @@ void TFirIGodF::acceptFirm()
 {
     guarded([this] {
         ui::BusyCursor busy;
+        // Every required field of the firm, the looked-up names included;
+        // only a look-up that the code lists have not declared (they are not
+        // installed) cannot be filled and is left out.
+        QStringList missing;
+        ui::DbLineEdit* first = nullptr;
         for (ui::DbLineEdit* e : required) {
-            // Every required field of the firm, the looked-up names included;
-            // only a look-up that the code lists have not declared (they are
-            // not installed) cannot be filled and is left out.
-            if (e->field() && e->text().trimmed().isEmpty()) {
-                shell::ShowCodedMessage(2085, QStringLiteral("Greska"), shell::CodedOk);
-                // The first field the refusal means takes the focus.
-                e->setFocus();
-                return;
+            if (!e->field() || !e->text().trimmed().isEmpty())
+                continue;
+            if (!first)
+                first = e;
+            const QString named = QLatin1Char('"') + captions.value(e) + QLatin1Char('"');
+            if (!missing.contains(named))
+                missing << named;
+        }
+        if (first) {
+            // The first field the refusal means is brought into sight, its
+            // page scrolled to it, and takes the focus; the refusal names
+            // every field still empty.
+            auto* scroll = PageControl1->findChild<QScrollArea*>(QStringLiteral("TabSheet2Scroll"));
+            if (scroll) {
+                PageControl1->setCurrentWidget(scroll);
+                scroll->ensureWidgetVisible(first);
             }
+            first->setFocus();
+            shell::ShowCodedMessage(2085, QStringLiteral("Greska"), shell::CodedOk, missing);
+            return;
         }
         db::Dataset& firm = *podaci_.MyAktFirma;
         const bool wasInsert = firm.state() == db::Dataset::State::Insert;

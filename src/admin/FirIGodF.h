@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -179,6 +180,9 @@ public:
     /// The edits of the firm page, by field; the required ones in `required`.
     QList<ui::DbLineEdit*> edits;
     QList<ui::DbLineEdit*> required;
+    /// The caption each edit of the firm page is shown under (a name shown
+    /// beside a code: the code's caption), without its colon.
+    QHash<ui::DbLineEdit*, QString> captions;
     ui::TJRDBCheckBoxMySQL* PDV = nullptr;
     QToolButton* SpeedButton1 = nullptr; ///< by "Šifra direktnog korisnika:"
     QToolButton* SpeedButton2 = nullptr; ///< by "Funkc klas:"

@@ -435,9 +435,23 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         number->claim(x, numberingWhere(*d, x, *p));
     };
     ds.afterPost = [inner = ds.afterPost, number](db::Dataset& x) {
-        Finish finish{*number};
-        if (inner)
-            inner(x);
+        std::optional<qint64> shownBefore;
+        {
+            Finish finish{*number};
+            if (inner)
+                inner(x);
+            shownBefore = number->renumberedFrom();
+        }
+        // The code the window showed while the row was entered was taken by
+        // another row of the series meanwhile (a list opened from a picker
+        // shares it): the row is saved under the next one, which is said,
+        // once the series is free again.
+        if (shownBefore) {
+            const db::Field* code = x.findField(u"Sifra"_s);
+            ui::showAfterUnit(u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(*shownBefore)
+                              + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod šifrom ["_s
+                              + (code ? code->asString() : x.field(u"SifraGla"_s).asString()) + u"]."_s);
+        }
     };
     ds.afterCancel = [inner = ds.afterCancel, number](db::Dataset& x) {
         Finish finish{*number};
@@ -569,7 +583,7 @@ const QString kProgramCodes = u"MySifrePrograma"_s;
 const QString kProgramCodesTwin = u"MySifrePrograma_LookUp"_s;
 const QString kNoDirectUser = u"Indirektni korisnik se unosi uz svog direktnog korisnika, a nijedan nije izabran. "
                               "Izaberite direktnog korisnika u gornjoj listi; ako je ona prazna, unesite ga u "
-                              "Šifarnici → Sifarnici → Popis direktnih korisnika."_s;
+                              "\"Šifarnici\" → \"Sifarnici\" → \"Popis direktnih korisnika\"."_s;
 
 // The program codes of the budget frame, masters of the classifications.
 void createProgramCodes(shell::TPodaciF& podaci)

@@ -13,8 +13,12 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/Prompter.h"
+#include "edition/EditionPolicy.h"
 #include "shell/FilterDialogs.h"
+#include "shell/MenuPlace.h"
+#include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 #include <QCheckBox>
@@ -79,8 +83,15 @@ void WireUniver1(TUniver1F& form)
     form.personRefusal = [](TUniver1F& f) {
         if (!f.list())
             return PersonRefusal{};
+        // The statuses of the contract kind the user works in.
+        const edition::Policy policy(f.edition().programBudget() ? core::Edition::ProgramBudget
+                                                                 : core::Edition::Standard);
+        const QString menu = shell::ModuleChoice::MenuOfContractKind(f.podaci().session().ContractKind);
+        const QString statuses
+            = shell::MenuItemCaptioned(policy, menu.isEmpty() ? u"Ugovori"_s : menu, u"Status osiguranika na PIO"_s);
         return PersonRecordRefusal(f.podaci().budzet, f.title(),
-                                   [&f](const QString& field) { return boxText(f, field); }, *f.list());
+                                   [&f](const QString& field) { return boxText(f, field); }, *f.list(),
+                                   shell::MenuPlace(policy, statuses));
     };
     form.validatePersonRecord = [](TUniver1F& f) {
         const PersonRefusal refusal = f.personRefusal(f);

@@ -244,24 +244,30 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     ComboBox1->setCurrentIndex(QDate::currentDate().month() - 1);
 }
 
-QWidget* TKonstanteF::buildPage(int page)
+namespace {
+
+using L = TKonstanteF::Lookup;
+
+struct ConstantItem {
+    const char* label;
+    const char* column;
+    bool check = false;
+    L lookup = L::None;
+};
+
+struct ConstantGroup {
+    const char* caption;
+    std::vector<ConstantItem> items;
+};
+
+/// The groups of fields of a page of the notebook, as the window lays
+/// them out; `name` gets the page's component name.
+std::vector<ConstantGroup> pageGroups(int page, const char** name)
 {
-    using L = Lookup;
-    struct Item {
-        const char* label;
-        const char* column;
-        bool check = false;
-        Lookup lookup = Lookup::None;
-    };
-    struct Group {
-        const char* caption;
-        std::vector<Item> items;
-    };
-    std::vector<Group> groups;
-    const char* name = "";
+    std::vector<ConstantGroup> groups;
     switch (page) {
     case ContractsPage:
-        name = "0";
+        *name = "0";
         groups = {
             {"Ostala podešavanja", {{"MUN-K po regijama", "blnMUN_Regije", true}}},
             {"Knjizenje u glavnu knjigu",
@@ -284,7 +290,7 @@ QWidget* TKonstanteF::buildPage(int page)
         };
         break;
     case ScholarshipsPage:
-        name = "1";
+        *name = "1";
         groups = {
             {"Stope potrebne za obračun stipendija ",
              {{"Stopa poreza na dohodak:", "StipendijePD"},
@@ -300,7 +306,7 @@ QWidget* TKonstanteF::buildPage(int page)
         };
         break;
     case CompensationsPage:
-        name = "2";
+        *name = "2";
         groups = {
             {"PPP_PD Vrste prihoda OVP",
              {{"OVP Sl.put i dv.dnevnice:", "strOVPNaknade"}, {"OVP Prevoz:", "strOVPPrevoz"}}},
@@ -328,7 +334,7 @@ QWidget* TKonstanteF::buildPage(int page)
         };
         break;
     default:
-        name = "DevZarKonstOpste";
+        *name = "DevZarKonstOpste";
         groups = {
             {"",
              {{"Bruto cena rada:", "dblBrutoCenaRada"},
@@ -343,10 +349,38 @@ QWidget* TKonstanteF::buildPage(int page)
         break;
     }
 
+    return groups;
+}
+
+} // namespace
+
+QString ConstantsFieldLabel(ConstantsMode mode, const QString& column)
+{
+    const int page = mode == ConstantsMode::Contracts      ? ContractsPage
+                     : mode == ConstantsMode::Scholarships ? ScholarshipsPage
+                     : mode == ConstantsMode::Compensations ? CompensationsPage
+                                                            : ForeignPayPage;
+    const char* name = "";
+    for (const ConstantGroup& g : pageGroups(page, &name))
+        for (const ConstantItem& item : g.items)
+            if (column.compare(QString::fromLatin1(item.column), Qt::CaseInsensitive) == 0) {
+                QString label = QString::fromUtf8(item.label).trimmed();
+                if (label.endsWith(u':'))
+                    label.chop(1);
+                return label;
+            }
+    return {};
+}
+
+QWidget* TKonstanteF::buildPage(int page)
+{
+    const char* name = "";
+    const std::vector<ConstantGroup> groups = pageGroups(page, &name);
+
     auto* widget = new QWidget;
     widget->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(widget);
-    for (const Group& g : groups) {
+    for (const ConstantGroup& g : groups) {
         auto* box = new QGroupBox(QString::fromUtf8(g.caption), widget);
         auto* form = new QFormLayout(box);
         if (page == ContractsPage && g.items.empty()) {
@@ -363,7 +397,7 @@ QWidget* TKonstanteF::buildPage(int page)
             MereVladeFields->setVisible(false);
             connect(MereVlade, &QCheckBox::clicked, this, [this] { MereVladeClick(); });
         }
-        for (const Item& item : g.items) {
+        for (const ConstantItem& item : g.items) {
             if (item.check)
                 addCheck(widget, form, page, QString::fromUtf8(item.label), QString::fromLatin1(item.column));
             else

@@ -44,6 +44,11 @@ enum class ConstantsMode { Contracts, Scholarships, Compensations, ForeignPay };
 /// The window caption of a mode ("Konstante za naknade troskova", ...).
 QString ConstantsCaption(ConstantsMode mode);
 
+/// The label of the field bound to `column` on the page of `mode`, as the
+/// window shows it without its colon ("Porez i dopr.(Racun)"); empty for a
+/// column the page does not show.
+QString ConstantsFieldLabel(ConstantsMode mode, const QString& column);
+
 /// The filter of the compensation constants of one month (1..12).
 QString MonthFilter(int month);
 
@@ -79,6 +84,9 @@ bool CopyPreviousMonth(shell::TPodaciF& podaci, int month);
 class TKonstanteF : public QWidget {
     Q_OBJECT
 public:
+    /// What is shown beside a code.
+    enum class Lookup { None, RecipientAccount, RecipientName, AnyRowAccount, BankName, BankNameAccount, AccountName };
+
     explicit TKonstanteF(shell::TPodaciF& podaci, QWidget* parent = nullptr);
 
     /// Configures the window for a mode: caption, page, dataset (made current
@@ -143,8 +151,6 @@ private:
         QString column;
         int page;
     };
-    /// What is shown beside a code.
-    enum class Lookup { None, RecipientAccount, RecipientName, AnyRowAccount, BankName, BankNameAccount, AccountName };
     struct LookupBinding {
         QLabel* label;
         QString column;

@@ -46,14 +46,21 @@ PersonRefusal uniqueJmbg(db::Connection& budzet, const QString& status, const Ed
 
 const QString kContractPersons = u"Sifrarnik angazovanih lica po ugovoru"_s;
 
-PersonRefusal contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person)
+PersonRefusal contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person,
+                             const QString& statusPlace)
 {
     for (const QString& box : RequiredPersonBoxes(kContractPersons))
         if (text(box).isEmpty())
             return {{}, 2085};
     const db::Field* account = person.findField(u"statusRacun"_s);
-    if (!account || account->asString().isEmpty())
-        return {u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled};
+    if (!account || account->asString().isEmpty()) {
+        if (statusPlace.isEmpty())
+            return {u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled};
+        // Which status lacks it, and where its account is entered.
+        return {u"Status osiguranika na PIO ["_s + text(u"SifraStatusPIO"_s) + u' ' + text(u"StatusNaziv"_s)
+                + u"] nema račun.\r\nRačun statusa se unosi u "_s + statusPlace
+                + u", polje \"Osnovni račun\" (dugme pored njega bira primaoca uplate)."_s + kCancelled};
+    }
     return uniqueJmbg(budzet, u"autor"_s, text, person, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s);
 }
 
@@ -94,10 +101,10 @@ bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jm
 }
 
 PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, const EditText& text,
-                                  const db::Dataset& person)
+                                  const db::Dataset& person, const QString& statusPlace)
 {
     if (title == kContractPersons)
-        return contractPerson(budzet, text, person);
+        return contractPerson(budzet, text, person, statusPlace);
     if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
         || title == u"Popis stipendista (sportisti)"_s) {
         if (PersonRefusal r = requiredPersonBoxes(text, kScholarBoxes); !r.empty())

@@ -39,7 +39,8 @@ struct PersonRefusal {
 ///
 /// - "Sifrarnik angazovanih lica po ugovoru": every required box filled
 ///   (message 2085 "Greska" otherwise), the PIO status's account
-///   (`statusRacun` of `person`) filled, the JMBG unique among persons
+///   (`statusRacun` of `person`) filled (the refusal names the status and
+///   where its account is entered), the JMBG unique among persons
 ///   under contract;
 /// - the three scholarship lists and "Stalno zaposleni": the six required
 ///   boxes, each with its own message, and the JMBG unique among the
@@ -50,8 +51,11 @@ struct PersonRefusal {
 /// excluded from the uniqueness check (none while inserting). The first
 /// failure is answered, nothing shown; nothing is written.
 /// Throws db::DbError when the uniqueness query fails.
+/// `statusPlace` is the way through the menus to the PIO statuses
+/// (shell::MenuPlace), named with a status that has no account; empty, the
+/// refusal names no place.
 PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, const EditText& text,
-                                  const db::Dataset& person);
+                                  const db::Dataset& person, const QString& statusPlace = {});
 
 /// Shows `refusal` (nothing when it is empty).
 void ShowPersonRefusal(const PersonRefusal& refusal);

@@ -1,6 +1,7 @@
 #include "codelists/Univer1Pages.h"
 #include "codelists/ForeignPayInputs.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/ColumnCaptions.h"
 #include "platform/ui/DbCheckBox.h"
@@ -52,6 +53,33 @@ Ctl named(Ctl ctl, const QString& component)
     return ctl;
 }
 
+/// What a box whose label says too little takes: the grey text of an empty
+/// box and its tooltip.
+struct FieldHint {
+    const char16_t* field;
+    const char16_t* placeholder;
+    const char16_t* tooltip;
+};
+
+const FieldHint kFieldHints[] = {
+    {u"dblKoefDin", u"koeficijent, npr. 3,50",
+     u"Dinarski koeficijent zaposlenog: množi bruto cenu rada iz \"Konstante (opste)\" (\"Bruto cena rada:\"). "
+     "Nije iznos u dinarima."},
+    {u"dblKoef", u"koeficijent, npr. 2,10",
+     u"Devizni koeficijent zaposlenog: množi se sa \"Devizni koeficijent 2\" (vrednost boda u valuti)."},
+    {u"dblKoefDev2", u"vrednost boda u valuti",
+     u"Vrednost boda u valuti isplate: množi devizni koeficijent zaposlenog."},
+};
+
+void applyHint(ui::DbLineEdit* edit, const QString& field)
+{
+    for (const FieldHint& h : kFieldHints)
+        if (field.compare(QString::fromUtf16(h.field), Qt::CaseInsensitive) == 0) {
+            edit->setPlaceholderText(QString::fromUtf16(h.placeholder));
+            edit->setToolTip(QString::fromUtf16(h.tooltip));
+        }
+}
+
 QString labelOf(const Ctl& ctl)
 {
     return ctl.label.isEmpty() ? ui::columnCaption(ctl.name) + u':' : ctl.label;
@@ -93,6 +121,8 @@ QWidget* build(const QString& frameName, const std::vector<Ctl>& controls,
             if (ctl.kind == Ctl::ReadOnly) {
                 edit->setFieldReadOnly(true);
                 edit->setProperty("infoColour", true);
+            } else {
+                applyHint(edit, ctl.name);
             }
             addRow(labelOf(ctl), edit);
             break;
@@ -406,6 +436,10 @@ void showComboValue(QComboBox* combo, db::Dataset* list, shell::TPodaciF& podaci
     if (!source.isEmpty()) {
         combo->clear();
         db::Dataset* offered = podaci.dataset(source);
+        // The list is read when a window shows its box first (a picker opened
+        // from another window found it closed, and offered nothing).
+        if (offered && !offered->active())
+            OpenCodeList(podaci, source);
         if (offered && offered->active()) {
             const db::Field* key = offered->findField(u"Sifra"_s);
             const db::Field* shown = offered->findField(u"KomNaz"_s);

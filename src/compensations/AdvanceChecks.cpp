@@ -1,5 +1,6 @@
 #include "compensations/AdvanceChecks.h"
 
+#include "compensations/ConstantsCheck.h"
 #include "contracts/ContractPage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -135,6 +136,29 @@ QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Data
     return names;
 }
 
+QString AdvanceClaimAccount(const QString& kind)
+{
+    return kind == u"devizne"_s ? u"122142"_s : u"122141"_s;
+}
+
+QString EmployeeMunicipalityGap(shell::TPodaciF& podaci, const QString& employee, const QString& kind)
+{
+    if (employee.trimmed().isEmpty())
+        return {};
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const db::ResultSet r = c.query(
+        u"select trim(concat(ifnull(z.Ime,''),' ',ifnull(z.Prezime,''))), "
+        "exists(select 1 from zaposleni o where o.Status='Opstine' and o.Sifra=z.SifraOpstine "
+        "and coalesce(z.SifraOpstine, '')<>'') from zaposleni z where z.Status='stalno zaposlen' and z.Sifra="_s
+        + db::sql::text(employee) + u" order by z.Record limit 1"_s);
+    if (r.rows.empty() || r.rows[0][1].toInt() == 1)
+        return {};
+    return u"Zaposleni ["_s + employee + u' ' + r.rows[0][0].toString()
+        + u"] nema opštinu stanovanja, kojoj se plaća porez na naknadu. Unosi se u "_s
+        + CompensationWindowPlace(podaci, kind, CompensationWindow::Employees) + u", polje \"Opština\"."_s;
+}
+
 QString AdvanceHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, const QString& caption,
                              core::Edition edition)
 {
@@ -205,6 +229,13 @@ QStringList AdvanceItemGaps(shell::TPodaciF& podaci, const db::Dataset& item, co
         require(!advanceText(item, u"SifraValute"_s).isEmpty(), u"Valuta"_s);
     }
     require(!names.value(u"strPlacanje_Sifra"_s).isEmpty(), u"Šifra plaćanja"_s);
+    // The payment posting debits the advance's claim (and the expense) and
+    // credits the payment account: the same account on both sides cancels.
+    const QString paid = advanceText(item, u"KontoPlac"_s);
+    if (!paid.isEmpty() && (paid == AdvanceClaimAccount(kind) || paid == advanceText(item, u"Konto"_s)))
+        gaps.lines << u"Konto plaćanja ["_s + paid
+                          + u"] se istim plaćanjem i zadužuje i odobrava za isti iznos, pa bi se knjiženje poništilo "
+                            "samo sobom. Unesite konto prihoda izvora finansiranja (klasa 7, npr. 791111)."_s;
     return gaps.lines;
 }
 

@@ -37,6 +37,18 @@ enum AdvancePageKind : int {
 /// that is empty or not in its list has an empty name.
 QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Dataset& row, core::Edition edition);
 
+/// The claim account an advance of compensation kind `kind` is paid to the
+/// employee on: 122142 for foreign per diems, 122141 otherwise.
+QString AdvanceClaimAccount(const QString& kind);
+
+/// The line refusing an advance of compensation kind `kind` for permanent
+/// employee `employee` whose municipality of residence is empty or not in
+/// the municipalities' list: the income tax of the compensation is paid to
+/// that municipality, and its closing could not request it. Names the
+/// employee and where the municipality is entered; empty when the employee
+/// has one (or is not a permanent employee: the row's own check names that).
+QString EmployeeMunicipalityGap(shell::TPodaciF& podaci, const QString& employee, const QString& kind);
+
 /// The checks of a commuting header before it is accepted: the first failing
 /// one's message, empty when it may be accepted. `caption` is the window's
 /// (the document date is asked in the trip and foreign per-diem windows).

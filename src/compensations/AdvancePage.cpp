@@ -1,5 +1,7 @@
 #include "compensations/AdvancePage.h"
 
+#include "requests/data/RevenueProposal.h"
+
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
@@ -173,7 +175,9 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         int row = 0;
         addEdit(g, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false, true, true);
         addEdit(g, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false, true, true);
-        addEdit(g, row++, 4, u"Konto plaćanja:"_s, u"KontoPlac"_s, false, false, true);
+        ui::DbLineEdit* closing = addEdit(g, row++, 4, u"Konto plaćanja:"_s, u"KontoPlac"_s, false, false, true);
+        closing->setPlaceholderText(requests::RevenueAccountPlaceholder());
+        closing->setToolTip(requests::RevenueAccountHint());
         addEdit(g, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false, true, true);
         addLookup(g, row, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s);
         addLookup(g, row++, 4, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);

@@ -515,8 +515,12 @@ bool AdvanceMode::lineChecked(TUnosAutoriF& form, bool forCostLines)
     const bool commuting = kind == u"prevoz"_s && !forCostLines;
     MonthConstants(podaci, IntegerIn(commuting && form.goreS() ? *form.goreS() : *lines, u"mesec"_s));
     // The settings and the row's own fields, all named in one refusal.
-    const QStringList gaps = commuting ? AdvanceLineGaps(podaci, *lines, CompensationPageKind, edition_)
-                                       : AdvanceItemGaps(podaci, *lines, kind, edition_);
+    QStringList gaps = commuting ? AdvanceLineGaps(podaci, *lines, CompensationPageKind, edition_)
+                                 : AdvanceItemGaps(podaci, *lines, kind, edition_);
+    // The employee's municipality, which the closing's tax is paid to, is
+    // asked now rather than at the end of the closing.
+    if (const QString gap = EmployeeMunicipalityGap(podaci, TextIn(lines, u"SifraZaposlenog"_s), kind); !gap.isEmpty())
+        gaps << gap;
     const QString refused = CompensationSettingsRefusal(podaci, podaci.session().CompensationKind, gaps);
     if (!refused.isEmpty()) {
         ui::prompter().setBusyCursor(false);

@@ -1,5 +1,7 @@
 #include "compensations/ClosingCalculationRequests.h"
 
+#include "compensations/ConstantsCheck.h"
+
 #include "compensations/CompensationRequestRows.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/core/Money.h"
@@ -263,7 +265,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     // Requests on no account, or tax paid to no account, are refused before
     // anything is weighed.
     if (perDiem && k.perDiemAccount.isEmpty()) {
-        ui::showMessage(u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s);
+        ui::showMessage(MissingConstantRefusal(podaci, u"devizne"_s, u"Konto6"_s));
         return false;
     }
     // The tax goes to the month's recipient with the firm's municipality in

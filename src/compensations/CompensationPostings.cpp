@@ -1,4 +1,6 @@
 #include "compensations/CompensationPostings.h"
+
+#include "compensations/AdvanceChecks.h"
 #include "compensations/CompensationJournal.h"
 
 #include "contracts/ContractCalculationData.h"
@@ -979,7 +981,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
         return false;
     const bool standard = edition == core::Edition::Standard;
     const QString dir = contracts::ReadFirmCodes(podaci).directUser;
-    const QString advanceAccount = kind == u"devizne"_s ? u"122142"_s : u"122141"_s;
+    const QString advanceAccount = AdvanceClaimAccount(kind);
     const QString employee = it[13].toString();
     CompensationLineBatch batch(c);
     for (const CostLine& l : rows) {

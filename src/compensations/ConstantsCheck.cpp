@@ -1,15 +1,18 @@
 #include "compensations/ConstantsCheck.h"
 
+#include "codelists/KonstanteF.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
+#include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/RequestDatasets.h"
+#include "shell/MenuPlace.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
-#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +21,6 @@ namespace compensations {
 namespace {
 
 const QString kCancelled = u"Operacija otkazana."_s;
-const QString kCheckBoth = u"Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s;
 
 bool refuse(const QStringList& lines)
 {
@@ -27,12 +29,48 @@ bool refuse(const QStringList& lines)
     return false;
 }
 
-QString missingField(const QString& name)
+/// The menu items of a compensation kind's windows: its constants, its
+/// cost categories and its permanent employees.
+struct KindWindows {
+    const char* kind;
+    const char* constants;
+    const char* categories;
+    const char* employees;
+};
+
+const KindWindows kKindWindows[] = {
+    {"prevoz", "Konstantepotrebneyanaknadetroskova1", "popiskategorijanaknadatroskova1", "Popisstalnozaposlenih1"},
+    {"put", "Konstantepotrebnezanaknadetroskova1", "Prevozujavnomsaobracaju1", "Popisstalnozaposlenih2"},
+    {"automobil", "Konstantepotrebnezanaknadetroskova2", "Prevozujavnomsaobracaju2", "Popisstalnozaposlenih3"},
+    {"devizne", "MenuItem170", "MenuItem171", "MenuItem35"},
+};
+
+const KindWindows* windowsOf(const QString& kind)
 {
-    return u"Nije popunjeno polje ["_s + name + u"] u konstantama."_s;
+    for (const KindWindows& w : kKindWindows)
+        if (kind == QString::fromLatin1(w.kind))
+            return &w;
+    return nullptr;
 }
 
-/// What the categories `codes` lack: an account, or `category` (when one is given).
+QString placeOf(shell::TPodaciF& podaci, const char* item)
+{
+    return shell::MenuPlace(edition::Policy(requests::RequestEditionOf(podaci)), QString::fromLatin1(item));
+}
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+/// The label of the compensation constant `column` as the window shows it.
+QString constantLabel(const char* column)
+{
+    return quoted(codelists::ConstantsFieldLabel(codelists::ConstantsMode::Compensations, QString::fromLatin1(column)));
+}
+
+/// What the categories `codes` lack: an account, or `category`; each on a
+/// line of its own.
 QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
 {
     QStringList problems;
@@ -42,63 +80,54 @@ QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const
             u"select konto1, kategorija from zaposleni where Status=\"NaknadeKategorije\" and sifra="_s
             + db::sql::text(code));
         if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
-            problems << u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.';
+            problems << u"- šifra "_s + code + u": nije popunjen \"Konto\"."_s;
         else if (!category.isEmpty() && r.rows[0][1].toString() != category)
-            problems << u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
-                            + u"]."_s;
+            problems << u"- šifra "_s + code + u": \"Kategorija\" mora biti ["_s + category + u"]."_s;
     }
     return problems;
 }
 
-struct Named {
-    const char* column;
-    const char* name;
-};
-
-/// The fields of `fields` empty in the constants, each named in a line of
-/// its own (`asMessage`: the name is the whole line).
-QStringList missingFields(const db::Dataset* konst, std::span<const Named> fields, bool asMessage = false)
+/// The compensation constants of `columns` empty in `konst`, each named by
+/// its label on a line of its own.
+QStringList missingFields(const db::Dataset* konst, std::initializer_list<const char*> columns)
 {
     QStringList missing;
-    for (const Named& f : fields)
-        if (TextIn(konst, QString::fromLatin1(f.column)).isEmpty())
-            missing << (asMessage ? QString::fromUtf8(f.name) : missingField(QString::fromUtf8(f.name)));
+    for (const char* column : columns)
+        if (TextIn(konst, QString::fromLatin1(column)).isEmpty())
+            missing << u"- nije popunjeno polje "_s + constantLabel(column) + u'.';
     return missing;
 }
 
 /// What a kind's settings lack: the categories', the banks' and the
-/// constants' problems; `checkBoth` adds the hint to look at both lists.
+/// constants' problems.
 struct SettingsProblems {
     QStringList categories, banks, fields;
-    bool checkBoth = true;
     bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
 };
 
 /// The month's rules of per-diem time, when they cannot count a trip's per
-/// diems: none, or the line naming their fault.
+/// diems: none, their fields by their labels when none is filled, or the
+/// line naming their fault.
 QStringList perDiemRuleProblems(const db::Dataset* konst)
 {
-    const QString problem = PerDiemRulesProblem(PerDiemRulesIn(konst));
-    return problem.isEmpty() ? QStringList() : QStringList{problem};
+    const PerDiemRules rules = PerDiemRulesIn(konst);
+    if (rules.none.isEmpty() && rules.half.isEmpty() && rules.whole.isEmpty())
+        return {u"- nije popunjeno polje "_s + constantLabel("Konto3") + u'.',
+                u"- nije popunjeno polje "_s + constantLabel("konto7") + u'.',
+                u"- nije popunjeno polje "_s + constantLabel("konto8") + u'.'};
+    const QString problem = PerDiemRulesProblem(rules);
+    return problem.isEmpty() ? QStringList() : QStringList{u"- "_s + problem};
 }
 
 SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
-    const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
-                            {"Racun1", "Porez na dohodak"},
-                            {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
-                            {"Konto1", "Konto 4 (javni prevoz)"}};
-    return {{}, {}, missingFields(konst, fields), false};
+    return {{}, {}, missingFields(konst, {"StipendijePD", "Racun1", "StipendijeNIUc", "Konto1"})};
 }
 
 SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset* konst)
 {
-    const Named fields[] = {
-        {"StipendijePD", "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."},
-        {"Racun1", "Nije popunjeno polje [Konto Porez na dohodak] u konstantama."},
-        {"Konto2", "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."}};
     return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
-            missingFields(konst, fields, true) + perDiemRuleProblems(konst)};
+            missingFields(konst, {"StipendijePD", "Racun1", "Konto2"}) + perDiemRuleProblems(konst)};
 }
 
 /// A private car's: its category's account (its cost is booked and
@@ -110,13 +139,9 @@ SettingsProblems privateCarProblems(db::Connection& budzet)
 
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
 {
-    const Named banks[] = {{"strRacunKR", "U konstantama nije popunjen račun za banku za proviziju."},
-                           {"Racun5", "U konstantama nije popunjen račun za banku (Neto akontacija)."},
-                           {"Racun6", "U konstantama nije popunjen račun za banku (Kursna razlika akontacija)."},
-                           {"Racun8", "U konstantama nije popunjen račun za banku (Neto obračun)."}};
     QStringList bankProblems;
-    for (const Named& b : banks) {
-        const QString partner = TextIn(konst, QString::fromLatin1(b.column));
+    for (const char* column : {"strRacunKR", "Racun5", "Racun6", "Racun8"}) {
+        const QString partner = TextIn(konst, QString::fromLatin1(column));
         // The bank the constants name, and its account number: a bank's
         // code is its list's, which another list (the municipalities') may
         // number alike.
@@ -126,28 +151,51 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
                                           .scalar(u"select ziroracun from zaposleni where Status='Banke' and sifra="_s
                                                   + db::sql::text(partner) + u" order by Record limit 1"_s)
                                           .toString();
-        if (account.isEmpty())
-            bankProblems << QString::fromUtf8(b.name);
+        if (partner.isEmpty())
+            bankProblems << u"- nije izabrana banka u polju "_s + constantLabel(column) + u'.';
+        else if (account.isEmpty())
+            bankProblems << u"- banka ["_s + partner + u"] iz polja "_s + constantLabel(column) + u" nema račun."_s;
     }
-    const Named fields[] = {{"Racun2", "Poziv na broj Neto akontacija"},
-                            {"Racun3", "Poziv na broj Kursna razlika akontacija"},
-                            {"Racun4", "Poziv na broj Neto obračun"},
-                            {"strPozivBrojKR", "Poziv na broj provizija"},
-                            {"strKontoKR", "Konto provizija"},
-                            {"StipendijePD", "Stopa poreza na dohodak"},
-                            {"Racun1", "Konto Porez na dohodak"}};
-    QStringList fieldProblems = missingFields(konst, fields);
-    if (TextIn(konst, u"Konto6"_s).isEmpty())
-        fieldProblems << u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s;
-    fieldProblems += perDiemRuleProblems(konst);
-    return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems, fieldProblems};
+    return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems,
+            missingFields(konst, {"Racun2", "Racun3", "Racun4", "strPozivBrojKR", "strKontoKR", "StipendijePD",
+                                  "Racun1", "Konto6"})
+                + perDiemRuleProblems(konst)};
 }
 
 } // namespace
 
+QString CompensationWindowPlace(shell::TPodaciF& podaci, const QString& kind, CompensationWindow window)
+{
+    const KindWindows* w = windowsOf(kind);
+    if (!w)
+        return {};
+    return placeOf(podaci, window == CompensationWindow::Constants    ? w->constants
+                           : window == CompensationWindow::Categories ? w->categories
+                                                                      : w->employees);
+}
+
 bool CheckCompensationConstants(shell::TPodaciF& podaci)
 {
     return CheckCompensationConstants(podaci, podaci.session().CompensationKind);
+}
+
+QString MissingConstantRefusal(shell::TPodaciF& podaci, const QString& kind, const QString& column)
+{
+    return u"Nije popunjeno polje \""_s
+        + codelists::ConstantsFieldLabel(codelists::ConstantsMode::Compensations, column) + u"\" u "_s
+        + CompensationWindowPlace(podaci, kind, CompensationWindow::Constants) + u" (za mesec obračuna).\r\n"_s
+        + kCancelled;
+}
+
+QString PerDiemRulesRefusal(shell::TPodaciF& podaci, const QString& kind)
+{
+    const QStringList problems = perDiemRuleProblems(&codelists::CompensationConstants(podaci));
+    if (problems.isEmpty())
+        return {};
+    return (QStringList{u"U "_s + CompensationWindowPlace(podaci, kind, CompensationWindow::Constants)
+                        + u" (za mesec obračuna):"_s}
+            + problems + QStringList{kCancelled})
+        .join(u"\r\n"_s);
 }
 
 QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps)
@@ -160,14 +208,20 @@ QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind
                                                       : SettingsProblems{};
     if (p.empty() && gaps.isEmpty())
         return {};
-    QStringList lines = p.categories + p.banks;
-    if (!p.banks.isEmpty())
-        lines << u"Popunite račun, a zatim generišite obračun."_s;
-    lines += p.fields + gaps;
-    if (!p.fields.isEmpty() || !gaps.isEmpty())
-        lines << kCancelled;
-    if (!p.empty() && p.checkBoth)
-        lines << kCheckBoth;
+    // Each window named once, by the way its menu reaches it, with what it
+    // lacks under it.
+    QStringList lines;
+    if (!p.categories.isEmpty())
+        lines << u"U "_s + CompensationWindowPlace(podaci, kind, CompensationWindow::Categories) + u':' << p.categories;
+    if (!p.banks.isEmpty() || !p.fields.isEmpty()) {
+        lines << u"U "_s + CompensationWindowPlace(podaci, kind, CompensationWindow::Constants)
+                + u" (za mesec obračuna):"_s
+              << p.banks << p.fields;
+        if (!p.banks.isEmpty())
+            lines << u"Popunite račun, a zatim generišite obračun."_s;
+    }
+    lines += gaps;
+    lines << kCancelled;
     return lines.join(u"\r\n"_s);
 }
 
@@ -180,19 +234,16 @@ bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
 bool CheckScholarshipConstants(shell::TPodaciF& podaci)
 {
     const db::Dataset* konst = podaci.dataset(u"StipendijeKonst"_s);
-    // The fourth text lacks its closing bracket, as it always has.
-    const Named fields[] = {{"StipendijePD", "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."},
-                            {"Racun9", "Nije popunjeno polje [Porez na dohodak] u konstantama."},
-                            {"StipendijeNT", "Nije popunjeno polje [Iznos normiranih troškova] u konstantama."},
-                            {"StipendijeNIUc", "Nije popunjeno polje [Neoporezivi iznos stipendije za učenike u konstantama."},
-                            {"StipendijeNISt", "Nije popunjeno polje [Neoporezivi iznos stipendije za studente] u konstantama."},
-                            {"StipendijeNISp", "Nije popunjeno polje [Neoporezivi iznos stipendije za sportiste] u konstantama."},
-                            {"Konto1", "Nije popunjeno polje [Konto rashoda za učenike] u konstantama."},
-                            {"Konto2", "Nije popunjeno polje [Konto rashoda za studente] u konstantama."},
-                            {"Konto3", "Nije popunjeno polje [Konto rashoda za sportiste] u konstantama."}};
     // The scholarship's first missing field alone, as it always was.
-    const QStringList missing = missingFields(konst, fields, true);
-    return missing.isEmpty() || refuse({missing.front(), kCancelled});
+    for (const char* column : {"StipendijePD", "Racun9", "StipendijeNT", "StipendijeNIUc", "StipendijeNISt",
+                               "StipendijeNISp", "Konto1", "Konto2", "Konto3"})
+        if (TextIn(konst, QString::fromLatin1(column)).isEmpty())
+            return refuse({u"Nije popunjeno polje \""_s
+                               + codelists::ConstantsFieldLabel(codelists::ConstantsMode::Scholarships,
+                                                                QString::fromLatin1(column))
+                               + u"\" u "_s + placeOf(podaci, "Konstantepotrebnezaobracunstipendija1") + u'.',
+                           kCancelled});
+    return true;
 }
 
 } // namespace compensations

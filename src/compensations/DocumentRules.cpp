@@ -1,6 +1,9 @@
 #include "compensations/DocumentRules.h"
 
+#include "requests/data/RevenueProposal.h"
+
 #include "codelists/KonstanteF.h"
+#include "compensations/ConstantsCheck.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
@@ -109,6 +112,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
             inMonth->given(f.dataset());
         };
         d.field(u"SifraDrzave"_s).onChange = CountryCleared;
+        // The revenue account of the advance's source is proposed with the source.
+        requests::ProposeRevenueAccountFromSource(d, u"IzF"_s, u"KontoPlac"_s);
         // The provisional advance of a new document, until its items are saved.
         for (const char* c : {"Iznos", "Kurs", "Kolicina", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna"})
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) { provisionalAdvance(f.dataset()); };
@@ -142,6 +147,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
         calculation->given(d);
         if (kind == u"devizne"_s && def)
             foreignCountry(*p, d, def->value(11));
+        // The sub-codes "00" are proposed, as an invoice payment's are.
+        requests::ProposeZeroSubCodes(d);
     };
     documents.beforePost = [p, calculation, inMonth](db::Dataset& d) {
         // The expense account of the kind, from the document's month.
@@ -249,9 +256,9 @@ void refuseUncountedPerDiems(shell::TPodaciF& podaci, const db::Dataset& item)
 {
     if (!datedPerDiem(item))
         return;
-    const QString problem = PerDiemRulesProblem(PerDiemRulesIn(&codelists::CompensationConstants(podaci)));
-    if (!problem.isEmpty())
-        RefuseOperation(problem + u"\r\nOperacija otkazana."_s);
+    const QString refusal = PerDiemRulesRefusal(podaci, podaci.session().CompensationKind);
+    if (!refusal.isEmpty())
+        RefuseOperation(refusal);
 }
 
 void kilometrePrice(shell::TPodaciF& podaci, db::Dataset& item)

@@ -1,5 +1,7 @@
 #include "compensations/FinalCalculation.h"
 
+#include "compensations/ConstantsCheck.h"
+
 #include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -208,7 +210,7 @@ ClosingCalculation CalculateClosingItemInUnit(shell::TPodaciF& podaci, qint64 re
         u"select StipendijePD from sifrarnici where Sifrarnik='Konstante' and Konstante='naknade' and Mesec="_s
         + db::sql::integer(month) + u" order by Record limit 1"_s);
     if (konst.rows.empty() || konst.rows[0][0].isNull())
-        throw ClosingRefused(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana."_s);
+        throw ClosingRefused(MissingConstantRefusal(podaci, kind, u"StipendijePD"_s));
     const double taxPercent = konst.rows[0][0].toDouble();
 
     std::optional<double> countryPerDiem;

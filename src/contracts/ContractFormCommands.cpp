@@ -3,6 +3,7 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
 #include "contracts/ContractRecords.h"
+#include "requests/data/RevenueProposal.h"
 #include "contracts/ContractWindows.h"
 #include "contracts/DateOrMonthDialog.h"
 #include "contracts/UnosAutoriF.h"
@@ -203,9 +204,13 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
         pickers.pickMasterDetail(row, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, u"PEK"_s,
                                  u"Konto"_s);
     } else if (field == u"IzF"_s) {
+        // A source picked takes the place of the revenue account and the
+        // sub-code of the one before; its own revenue account is proposed.
         if (pickers.PickSourceOfFinancing(row)) {
             row.field(u"KontoPlac"_s).setValue(QString());
             row.field(u"PIF"_s).setValue(QString());
+            row.field(u"KontoPlac"_s)
+                .setValue(requests::ProposedRevenueAccount(row, row.field(u"IzF"_s).asString()));
         }
     } else if (field == u"KontoPlac"_s) {
         const QString source = db::currentFieldText(&row, u"IzF"_s).trimmed();
@@ -213,7 +218,10 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
             ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
             return;
         }
-        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+        // The revenue accounts are the source's: the sources are opened to
+        // stand on it (a list not yet opened left the picker empty).
+        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s);
+            sources && (sources->active() || podaci.OpenTableChecked(*sources, sources->filter())))
             sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
         pickers.pickSingle(row, single(u"Izaberite konto"_s, u"2"_s, u"MyKontoPrihod"_s, u"kontaprihod u autori"_s),
                            u"Vrsta='7'"_s, field);

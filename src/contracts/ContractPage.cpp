@@ -1,4 +1,6 @@
 #include "contracts/ContractPage.h"
+
+#include "requests/data/RevenueProposal.h"
 #include "shell/PersonNames.h"
 
 #include "codelists/KonstanteF.h"
@@ -110,7 +112,9 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     linePanel->setObjectName(u"linePanel"_s);
     auto* lg = new QGridLayout(linePanel);
     int row = 0;
-    addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
+    ui::DbLineEdit* lineNumber = addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
+    lineNumber->setToolTip(u"Redni broj stavke obračuna: ceo broj, program predlaže sledeći. Broj ugovora se unosi u "
+                           "\"Broj ugovora:\"."_s);
     // Codes in columns 0 to 3 (caption, code, name, picker), a second field
     // of a row from column 4.
     addEdit(lg, row++, 4, u"Broj ugovora:"_s, u"Brojugovora"_s, false);
@@ -118,7 +122,9 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     addEdit(lg, row++, 0, u"Ekonomska klasifikacija:"_s, u"Konto"_s, false);
     addEdit(lg, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false);
     addEdit(lg, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false);
-    addEdit(lg, row++, 4, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    ui::DbLineEdit* closing = addEdit(lg, row++, 4, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    closing->setPlaceholderText(requests::RevenueAccountPlaceholder());
+    closing->setToolTip(requests::RevenueAccountHint());
     addEdit(lg, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false);
     lg->addWidget(new QLabel(u"Vrsta isplate:"_s, linePanel), row, 0);
     Vrstaisplate = new ui::DbComboBox(linePanel);
@@ -346,12 +352,23 @@ QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, co
         return refusal(u"Sifra ekonomske klasifikacije"_s);
     if (trimmedText(line, u"BrojDokumenta"_s).isEmpty())
         return refusal(u"Broj dokumenta"_s);
+    // The line's number in its series: a whole number above zero.
+    if (const db::Field* number = line.findField(u"BrojDokumenta"_s); number && number->asInteger() < 1)
+        return u"Polje <Broj dokumenta> je redni broj stavke obračuna i mora biti ceo broj veći od nule (uneto je "_s
+            + trimmedText(line, u"BrojDokumenta"_s) + u").\r\nOperacija otkazana."_s;
     // The person's name as the line shows it, "Ime (Imeoca) Prezime".
     const QString person = nameIn(podaci, u"zaposleni"_s, u"Sifra"_s, trimmedText(line, u"SifraZaposlenog"_s), {},
                                   u" and Status='autor'"_s,
                                   shell::NameWithFatherSql(u"Ime"_s, u"Imeoca"_s, u"Prezime"_s));
-    if (person.trimmed().isEmpty())
-        return refusal(u"Ime i prezime"_s);
+    if (person.trimmed().isEmpty()) {
+        const QString code = trimmedText(line, u"SifraZaposlenog"_s);
+        if (code.isEmpty())
+            return refusal(u"Ime i prezime"_s);
+        // A code typed that names no person under contract.
+        return u"Lice sa šifrom ["_s + code
+            + u"] nije u \"Sifrarnik angazovanih lica po ugovoru\"; izaberite ga dugmetom pored polja.\r\n"
+              "Operacija otkazana."_s;
+    }
     const QHash<QString, QString> names = ContractLineNames(podaci, line, edition);
     if (names.value(u"Konto"_s).isEmpty())
         return refusal(u"Ekonomska klasifikacija"_s);

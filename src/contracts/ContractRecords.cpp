@@ -1,4 +1,6 @@
 #include "contracts/ContractRecords.h"
+
+#include "requests/data/RevenueProposal.h"
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListsInternal.h"
@@ -542,6 +544,8 @@ void CreateContractRecords(shell::TPodaciF& podaci, core::Edition edition)
         lineAfterInsert(*p, edition, x);
         lineNumber->given(x);
     };
+    // The revenue account of the line's source is proposed with the source.
+    s.afterOpen = [](db::Dataset& x) { requests::ProposeRevenueAccountFromSource(x, u"IzF"_s, u"KontoPlac"_s); };
     s.beforePost = [p, lineNumber, change](db::Dataset& x) { lineBeforePost(*p, *lineNumber, *change, x); };
     s.afterPost = [p, lineNumber, change](db::Dataset& x) { lineAfterPost(*p, *lineNumber, *change, x); };
     s.postError = [lineNumber](db::Dataset&) { lineNumber->release(); };

@@ -114,10 +114,14 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
             // first commitment's lines before the chooser is shown.
             const QSignalBlocker quiet(d.ComboBox2);
             d.DateTimePicker1Change();
+            // A contract's requests draw on a commitment made before them:
+            // the day's commitment is proposed.
+            if (d.ComboBox2->count() > 0)
+                d.RadioButton2->setChecked(true);
         }
         if (d.ShowModal() != QDialog::Accepted)
             return std::nullopt;
-        return d.ComboBox2->currentText().left(6);
+        return requests::TKonPlF::CommitmentNumberOf(d.ComboBox2->currentText());
     };
 }
 

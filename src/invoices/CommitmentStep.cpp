@@ -102,7 +102,8 @@ requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, Invoice
     return kept->get(parent, which);
 }
 
-std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear)
+std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear,
+                                              const QString& own)
 {
     requests::TKonPlF& d = KeptChooser(podaci, parent, InvoiceChooser::Commitment);
     {
@@ -131,13 +132,15 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
         d.Edit4->clear();
         d.Edit4->setVisible(true);
         d.DateTimePicker1Change();
+        if (!own.isEmpty())
+            d.ChooseCommitment(own);
     }
     if (d.ShowModal() != QDialog::Accepted)
         return std::nullopt;
     CommitmentChoice choice;
     choice.date = d.DateTimePicker1->date();
     choice.newCommitment = d.RadioButton1->isChecked();
-    choice.number = d.ComboBox2->currentText().left(6);
+    choice.number = requests::TKonPlF::CommitmentNumberOf(d.ComboBox2->currentText());
     choice.typedNumber = d.Edit4->text();
     if (nextYear)
         choice.year = d.ComboBox6->currentText();

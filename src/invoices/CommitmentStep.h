@@ -62,7 +62,12 @@ requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, Invoice
 /// Shows the commitment dialog ("Izbor zahteva za preuzimanje obaveze");
 /// nothing when it is not accepted. In next-year mode the dialog offers the
 /// years of FillTargetYears.
-std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear);
+/// `own` is the commitment another payment of the same document was
+/// generated with (empty: none): the dialog proposes it when it is among the
+/// day's commitments, and a new commitment otherwise; a commitment of
+/// another document is never proposed.
+std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear,
+                                              const QString& own = {});
 
 /// Decides how the payment is tied to a commitment line, reading the
 /// commitments of `target`. With option `POJedinstven` 1 (`singleCommitment`)

@@ -300,6 +300,20 @@ void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& document, Docume
     };
     document.beforeDelete = [p, kind](db::Dataset& d) { deleteChecked(*p, d, kind); };
     document.afterDelete = [p](db::Dataset& d) { p->ConventionAfterDelete(d); };
+    // A supplier typed by its code brings its account ("Racun 1" of its
+    // card), as one picked from the register does.
+    document.afterOpen = [inner = document.afterOpen](db::Dataset& d) {
+        if (inner)
+            inner(d);
+        if (db::Field* supplier = d.findField(u"SifraPartnera"_s))
+            supplier->onChange = [](db::Field& code) {
+                db::Dataset& doc = code.dataset();
+                if (doc.state() == db::Dataset::State::Browse)
+                    return;
+                doc.field(u"RacunDob"_s)
+                    .setValue(partnerValue(doc.connection(), code.asString().trimmed(), u"ZiroRacun"_s).toString());
+            };
+    };
 }
 
 } // namespace invoices::detail

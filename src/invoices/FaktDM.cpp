@@ -98,6 +98,18 @@ void applyShown(db::Dataset& d)
     }
 }
 
+/// The amounts of the invoices' datasets read as amounts ("60.000,00") in
+/// the lists and the boxes; rates and exchange rates are not amounts.
+void showAmounts(db::Dataset& d)
+{
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        db::Field& f = *d.fieldAt(i);
+        if (f.type() == db::FieldType::Float && !f.name().startsWith(u"Stopa"_s, Qt::CaseInsensitive)
+            && !f.name().contains(u"Kurs"_s, Qt::CaseInsensitive))
+            f.displayFormat = db::format::kAmount;
+    }
+}
+
 QString text(const db::Dataset& d, const QString& field)
 {
     return d.field(field).asString();
@@ -154,6 +166,7 @@ db::TableDataset& createDocument(shell::TPodaciF& podaci, const QString& name, c
     };
     d.afterOpen = [](db::Dataset& x) {
         applyShown(x);
+        showAmounts(x);
         InstallVatRules(x);
         // The document number carried into requests follows the supplier's own number.
         if (db::Field* f = x.findField(u"VezBroj"_s))
@@ -200,6 +213,7 @@ db::TableDataset& createPayments(shell::TPodaciF& podaci, const QString& name, d
         if (inner)
             inner(x);
         applyShown(x);
+        showAmounts(x);
         if (standard)
             for (const QString& absent : {u"strPASifra"_s, u"strStariProjekatSifra"_s})
                 if (db::Field* f = x.findField(absent))
@@ -212,7 +226,10 @@ db::QueryDataset& createQuery(shell::TPodaciF& podaci, const QString& name, cons
 {
     auto& q = podaci.createDataset<db::QueryDataset>(podaci.budzet, name, sql);
     q.readOnly = true;
-    q.afterOpen = [](db::Dataset& x) { applyShown(x); };
+    q.afterOpen = [](db::Dataset& x) {
+        applyShown(x);
+        showAmounts(x);
+    };
     return q;
 }
 

@@ -1,6 +1,7 @@
 #include "invoices/InvoiceChecks.h"
 
 #include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostingLines.h"
 
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -73,6 +74,8 @@ bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
                   "<Polje u produžetku Namene>."_s,
                   {u"OS"_s});
     require(!empty(u"SifraPartnera"_s), u"Dobavljac"_s, u"SifraPartnera"_s);
+    // The account its payments' requests pay to.
+    require(!empty(u"RacunDob"_s), u"Račun dobavljača"_s, u"RacunDob"_s);
     require(!empty(u"Rac"_s), u"Nas racun"_s, u"Rac"_s);
     require(!empty(u"BrojDok"_s), u"Broj dokumenta"_s, u"BrojDok"_s);
     require(!empty(u"Poziv"_s), u"Poziv"_s, u"Poziv"_s);
@@ -124,6 +127,10 @@ bool CheckPayment(const InvoiceContext& context, QStringList* missing)
     require(named(u"overavaIme"_s, u"Overava"_s), u"Overava"_s, u"Overava"_s);
     require(named(u"odobravaIme"_s, u"Odobrava"_s), u"Odobrava"_s, u"Odobrava"_s);
     require(!empty(u"KontoZatv"_s), u"Konto zatvaranja"_s, u"KontoZatv"_s);
+    if (const QString clash = ClosingAccountRefusal(db::currentFieldText(pay, u"KontoZatv"_s),
+                                                    db::currentFieldText(pay, u"EK"_s));
+        !clash.isEmpty())
+        gaps.rule(clash, {u"KontoZatv"_s});
     require(!empty(u"strPlac_Sifra"_s), u"Šifra placanja"_s, u"strPlac_Sifra"_s);
     return gaps.refuse(missing);
 }

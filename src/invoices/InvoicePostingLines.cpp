@@ -104,6 +104,16 @@ std::vector<requests::JournalLine> DocumentLines(const DocumentScheme& s)
     return lines;
 }
 
+QString ClosingAccountRefusal(const QString& closing, const QString& ek)
+{
+    const QString account = closing.trimmed();
+    if (account.isEmpty() || (account != kSupplierAccount && account != ek.trimmed()))
+        return {};
+    return u"Konto zatvaranja ["_s + account
+        + u"] se istim plaćanjem i zadužuje i odobrava za isti iznos, pa bi se knjiženje poništilo samo sobom. "
+          "Unesite konto prihoda izvora finansiranja (klasa 7, npr. 791111)."_s;
+}
+
 QString LinesRefusal(const std::vector<requests::JournalLine>& lines)
 {
     requests::OrderPlan plan;
@@ -112,6 +122,15 @@ QString LinesRefusal(const std::vector<requests::JournalLine>& lines)
         if (l.account.trimmed().isEmpty())
             return u"Stavka naloga za knjiženje nema konto: proverite konta plaćanja, namene i vrste avansa.\r\n"
                    "Operacija otkazana."_s;
+    // A pair of lines that debits and credits one account by one amount
+    // cancels itself: the account the payment should close is left open.
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const requests::JournalLine& a = lines[i];
+        const requests::JournalLine& b = lines[i + 1];
+        if (a.account == b.account && a.debit == b.credit && a.credit == b.debit && !(a.debit + a.credit).isZero())
+            return u"Nalog za knjiženje bi konto ["_s + a.account
+                + u"] zadužio i odobrio za isti iznos: proverite konto zatvaranja plaćanja.\r\nOperacija otkazana."_s;
+    }
     if (const core::Money off = requests::Imbalance(plan); !off.isZero())
         return u"Nalog za knjiženje nije u ravnoteži (razlika ["_s + off.text() + u"]).\r\nOperacija otkazana."_s;
     return {};

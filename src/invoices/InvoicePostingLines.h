@@ -79,4 +79,10 @@ std::vector<requests::JournalLine> DocumentLines(const DocumentScheme& scheme);
 /// lines can be written.
 QString LinesRefusal(const std::vector<requests::JournalLine>& lines);
 
+/// The rule a payment's closing account `closing` breaks when it is the
+/// account the payment's posting pairs it with (the supplier's 252111, or
+/// the payment's own economic account `ek`): that pair would debit and
+/// credit one account by the same amount. Empty when it breaks none.
+QString ClosingAccountRefusal(const QString& closing, const QString& ek);
+
 } // namespace invoices

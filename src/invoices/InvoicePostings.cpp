@@ -3,6 +3,7 @@
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
 #include "invoices/InvoicePostingUnits.h"
+#include "invoices/Remainders.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -78,6 +79,37 @@ bool refused(const QString& refusal)
         return false;
     ui::showMessage(refusal);
     return true;
+}
+
+/// A payment posted before its document closes what the document's own
+/// posting has not yet booked (an invoice's accrued expense, an advance's
+/// claim): said, and posted only when the user still wants it. The extended
+/// scheme's advance has no posting of its own: its payment books it.
+bool documentPostedOrAccepted(const InvoiceContext& c)
+{
+    if (c.advances() && ReadInvoicePostingOptions(c.podaci).extended)
+        return true;
+    const qint64 document = recordOf(documents(c));
+    c.podaci.budzet.ensureConnected();
+    const bool posted = c.podaci.budzet
+                            .scalar(u"select ifnull(FinBroj, 0) from "_s
+                                    + DocumentTable(c.advances() ? DocumentKind::Advance : DocumentKind::Invoice)
+                                    + u" where Record="_s + db::sql::integer(document))
+                            .toLongLong()
+        != 0;
+    if (posted)
+        return true;
+    const QString what = c.advances() ? u"Račun za dati avans"_s : u"Račun"_s;
+    // The button and its page, as the form names them.
+    const QString command = c.advances() ? u"\"Knjiženje avansa\" na strani \"Knjiženje avansa\""_s
+                                         : u"\"Knjiženje racuna\" na strani \"Knjizenje racuna\""_s;
+    return ui::prompter().message(what + u" ovog plaćanja još nije proknjižen ("_s + command
+                                      + u"). Plaćanje proknjiženo pre njega "
+                                        "zatvara ono što on tek treba da proknjiži (konto 131211 za račun), pa to "
+                                        "ostaje u minusu dok se i on ne proknjiži.\r\nDa li ipak želite da "
+                                        "proknjižite plaćanje?"_s,
+                                  ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Button::Yes;
 }
 
 bool confirmed()
@@ -198,6 +230,8 @@ void PostPaymentRequests(const InvoiceContext& c)
         return;
     const qint64 record = recordOf(ds);
     if (refused(PaymentPostingRefusal(c.podaci, record)))
+        return;
+    if (!documentPostedOrAccepted(c))
         return;
     requests::TKonPlF chooser(c.podaci, c.parent);
     const QString year = db::currentFieldText(ds, u"god"_s);

@@ -197,10 +197,15 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
-    if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
-        return std::nullopt;
-    if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
-        return std::nullopt;
+    {
+        // The commitment and the request weigh one payment on one line: an
+        // overrun is warned of once.
+        requests::BudgetWarningsOnce once;
+        if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
+            return std::nullopt;
+        if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
+            return std::nullopt;
+    }
     const PaymentRow checked = *payment;
 
     std::optional<qint64> written;
@@ -300,7 +305,14 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const bool nextYear = optionSet(podaci, u"UlRacNY"_s);
     const bool singleCommitment = optionSet(podaci, u"POJedinstven"_s);
 
-    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear);
+    // The commitment another payment of the same document was made with.
+    const QString own = c.scalar(u"select ObavezaBroj from ulplacanja where RecGla="_s
+                                 + db::sql::integer(payment->document) + u" and vrsta="_s
+                                 + db::sql::text(payment->advance ? u"avans"_s : u"racun"_s) + u" and Record<>"_s
+                                 + db::sql::integer(*record) + u" and coalesce(ObavezaBroj, '')<>'' order by Record desc "
+                                   "limit 1"_s)
+                            .toString();
+    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear, own);
     if (!commitment)
         return;
     // A payment that cannot be tied to the chosen commitment is refused

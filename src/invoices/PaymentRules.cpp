@@ -2,6 +2,7 @@
 
 #include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
+#include "requests/data/RevenueProposal.h"
 #include "invoices/InvoiceFlags.h"
 #include "invoices/InvoiceUnit.h"
 #include "invoices/VatRules.h"
@@ -186,7 +187,11 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
     shell::TPodaciF* p = &podaci;
     db::Dataset* doc = &document;
     auto work = std::make_shared<PaymentWork>();
-    payments.afterOpen = [](db::Dataset& d) { installProgramClassification(d); };
+    payments.afterOpen = [](db::Dataset& d) {
+        installProgramClassification(d);
+        // The closing account is proposed with the payment's source.
+        requests::ProposeRevenueAccountFromSource(d, u"IzF"_s, u"KontoZatv"_s);
+    };
     payments.afterInsert = [p, kind](db::Dataset& d) { setDefaults(*p, d, kind); };
     payments.beforeEdit = [p](db::Dataset& d) { checkEdit(*p, d); };
     payments.beforePost = [p, doc, kind, work](db::Dataset& d) {

@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceChecks.h"
 #include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostingLines.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
@@ -70,6 +71,9 @@ bool ValidatePayment(const InvoiceContext& context, const db::Dataset& payment, 
             gaps.field(c.caption, {c.field});
         }
     }
+    if (const QString clash = ClosingAccountRefusal(shown(payment, u"KontoZatv"_s), shown(payment, u"EK"_s));
+        !clash.isEmpty())
+        gaps.rule(clash, {u"KontoZatv"_s});
     return gaps.refuse(missing);
 }
 

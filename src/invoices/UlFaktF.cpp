@@ -1,5 +1,8 @@
 #include "invoices/UlFaktF.h"
 
+#include "invoices/SupplierAccount.h"
+#include "requests/data/RevenueProposal.h"
+
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
@@ -678,7 +681,7 @@ void TUlFaktF::startEdit(db::Dataset& target)
 }
 
 std::unique_ptr<codelists::TUniver1F> TUlFaktF::runPicker(const QString& title, const codelists::Univer1Setup& setup,
-                                                          const QString& mode)
+                                                          const QString& mode, const QString& emptyNote)
 {
     auto picker = std::make_unique<codelists::TUniver1F>(podaci_, window_.policy(), title, this);
     codelists::WireUniver1(*picker);
@@ -687,6 +690,8 @@ std::unique_ptr<codelists::TUniver1F> TUlFaktF::runPicker(const QString& title, 
         picker->configure(setup);
         picker->setTransferMode(mode);
     }
+    if (!emptyNote.isEmpty() && !picker->EmptyHint->isHidden())
+        picker->EmptyHint->setText(picker->EmptyHint->text() + u'\n' + emptyNote);
     if (picker->execPicker() != QDialog::Accepted || picker->ChosenKey.isEmpty())
         return nullptr;
     return picker;
@@ -735,8 +740,14 @@ void TUlFaktF::Frame51SpeedButton3Click()
         ui::showMessage(u"Prvo izaberite dobavljača (dugme \"...\" pored polja \"Dobavljač:\")."_s);
         return;
     }
+    // The list holds the supplier's further accounts; the one on its card
+    // comes with the supplier.
+    const QString card = partners->field(u"ZiroRacun"_s).asString().trimmed();
     pickAccount(u"Racuni komitenata"_s, u"RacuniKomitenti"_s, u"Vrsta='komitenti'"_s, u"racun u fakt"_s,
-                u"RacunDob"_s);
+                u"RacunDob"_s,
+                u"Ovde su ostali računi dobavljača. Račun sa njegove kartice (\"Racun 1\""_s
+                    + (card.isEmpty() ? u", nije unet"_s : u": "_s + card)
+                    + u") upisuje se sam kad se dobavljač izabere ili upiše njegova šifra."_s);
 }
 
 void TUlFaktF::Frame51SpeedButton4Click()
@@ -746,7 +757,7 @@ void TUlFaktF::Frame51SpeedButton4Click()
 }
 
 void TUlFaktF::pickAccount(const QString& title, const QString& list, const QString& filter, const QString& mode,
-                           const QString& field)
+                           const QString& field, const QString& emptyNote)
 {
     db::Dataset* doc = goreS();
     if (!doc || !doc->active())
@@ -756,9 +767,18 @@ void TUlFaktF::pickAccount(const QString& title, const QString& list, const QStr
     s.filter = filter;
     s.searchColumns = {u"Sifra"_s, u"Racun"_s, u"Naziv"_s};
     s.extras = u"accounts"_s;
-    const auto picked = runPicker(title, s, mode);
+    const auto picked = runPicker(title, s, mode, emptyNote);
     if (!picked)
         return;
+    // A stored document with payments is not edited as a whole; its
+    // supplier's account is still changed while no request is made.
+    if (field == u"RacunDob"_s && !editing(doc) && hasRow(PlacanjaS())) {
+        const invoices::DocumentKind kind
+            = context().advances() ? invoices::DocumentKind::Advance : invoices::DocumentKind::Invoice;
+        if (ChangeSupplierAccount(podaci_, kind, doc->field(u"Record"_s).asInteger(), picked->ChosenKey))
+            doc->refresh();
+        return;
+    }
     startEdit(*doc);
     setStored(*doc, field, picked->ChosenKey);
 }
@@ -818,17 +838,18 @@ void TUlFaktF::Frame61BitBtn1Click()
     }
     pay->insert();
     pay->field(u"IznosSaPDV"_s).setAsMoney(remainder);
-    // Every account and every source has the sub-code "00": proposed.
-    for (const QString& subCode : {u"PEK"_s, u"PIF"_s})
-        if (db::Field* f = pay->findField(subCode); f && f->asString().trimmed().isEmpty())
-            f->setValue(u"00"_s);
+    requests::ProposeZeroSubCodes(*pay);
 }
 
 void TUlFaktF::Frame61BitBtn4Click()
 {
+    if (!hasRow(PlacanjaS()))
+        return;
+    // A payment goes with its codes and signers: asked first, as a document is.
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
     ui::BusyCursor busy;
-    if (hasRow(PlacanjaS()))
-        PlacanjaS()->remove();
+    PlacanjaS()->remove();
 }
 
 void TUlFaktF::Frame61BitBtn2Click()

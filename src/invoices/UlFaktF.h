@@ -225,9 +225,10 @@ public:
     void Frame51SpeedButton1Click(); ///< supplier
     void Frame51SpeedButton3Click(); ///< supplier's account
     void Frame51SpeedButton4Click(); ///< own account
-    /// The account pickers of the header: `field` := the account chosen in `title`.
+    /// The account pickers of the header: `field` := the account chosen in
+    /// `title`; `emptyNote` is added to the line an empty list shows.
     void pickAccount(const QString& title, const QString& list, const QString& filter, const QString& mode,
-                     const QString& field);
+                     const QString& field, const QString& emptyNote = {});
     void Frame51SpeedButton5Click(); ///< model 97 reference
     void Frame51SpeedButton2Click(); ///< advances of a final invoice
 
@@ -269,7 +270,7 @@ private:
     /// Shows the single-list editor `title` as a picker over `setup` in
     /// `mode`; the picker after "Prenos", null when left without it.
     std::unique_ptr<codelists::TUniver1F> runPicker(const QString& title, const codelists::Univer1Setup& setup,
-                                                    const QString& mode);
+                                                    const QString& mode, const QString& emptyNote = {});
     /// Puts `target` into edit state unless it is edited or inserted.
     static void startEdit(db::Dataset& target);
 

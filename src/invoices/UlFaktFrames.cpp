@@ -2,6 +2,7 @@
 // the payments (TFrame6).
 
 #include "invoices/UlFaktF.h"
+#include "requests/data/RevenueProposal.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
@@ -356,6 +357,12 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
     prep->addWidget(add(u"PripremaDatum"_s));
     g->addLayout(prep, row++, 1, 1, 3);
     coded(row++, u"Konto zatvaranja:"_s, u"KontoZatv"_s, QString(), 11, u"Izbor konta zatvaranja"_s);
+    if (ui::DbLineEdit* closing = edits_.value(u"kontozatv"_s)) {
+        closing->setPlaceholderText(requests::RevenueAccountPlaceholder());
+        closing->setToolTip(requests::RevenueAccountHint());
+        // The box is as wide as its hint.
+        closing->setMaximumWidth(closing->fontMetrics().horizontalAdvance(closing->placeholderText()) + 16);
+    }
     coded(row++, u"Mesto troška:"_s, u"MestoTroska"_s, u"MTNaziv"_s, 12, u"Izbor mesta troška"_s);
 
     // The second column: the lists.

@@ -4,7 +4,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
 #include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "compensations/CompensationPostings.h"
@@ -12,6 +14,7 @@
 #include "shell/PodaciF.h"
 
 #include <QMdiSubWindow>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +79,10 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
     if (view.tripDates)
         openList(podaci, u"EvidencioniRacuni_LookUp"_s, u"Sifrarnik='Evidencioni racuni'"_s);
     form->setGoreS(podaci.dataset(u"Zap"_s));
+    // The employees are known by their names, whatever the columns of the
+    // shared table: the view opened first after a start showed a partner's.
+    if (auto* employees = qobject_cast<ui::DatasetModel*>(form->DBGrid1->model()))
+        ui::showOnlyColumns(form->DBGrid1, employees, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s});
     form->setDoleS(podaci.dataset(u"NaknTrZatv"_s));
     form->showClosingFrame();
     return form;

@@ -1,7 +1,9 @@
 #include "payroll/ForeignPayWindow.h"
+
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
+#include "codelists/ForeignPayInputs.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/ContractPostingLists.h"
@@ -167,7 +169,8 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
     };
     lines.afterOpen = [](db::Dataset& d) {
         showFields(d, {{u"strZap_Sifra"_s, u"Sifra"_s, 0},
-                       {u"dblKoefDev2"_s, u"Vrednost boda"_s, 0},
+                       // Headed as the employee's card labels it.
+                       {u"dblKoefDev2"_s, QString::fromUtf16(codelists::kPointValueCaption), 0},
                        {u"intMRGod"_s, u"God. staža"_s, 0},
                        {u"dblMRKoef"_s, u"Minuli rad (%)"_s, 0},
                        {u"dblPlataDevCalc"_s, u"Plata"_s, 0},

@@ -169,6 +169,9 @@ TOdDoF::TOdDoF(QWidget* parent) : QDialog(parent)
     };
     DatumOdl = tripEdit("DatumOdl", Panel13);
     DatumDol = tripEdit("DatumDol", Panel13);
+    // A date with its time shows whole ("10.12.2026 07:00:00").
+    for (ui::DbLineEdit* e : {DatumOdl, DatumDol})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16);
     MestoOdl = tripEdit("MestoOdl", Panel13);
     MestoDol = tripEdit("MestoDol", Panel13);
     tripForm->addRow(new QLabel(QStringLiteral("Odlazak:"), Panel13), DatumOdl);

@@ -194,14 +194,27 @@ void ShowCodedMessageAfterUnit(int code, const QString& title, const QString& fi
 
 QString CodedMessageText(int code, const QString& field)
 {
+    return CodedMessageText(code, field.isEmpty() ? QStringList() : QStringList{field});
+}
+
+QString CodedMessageText(int code, const QStringList& fields)
+{
     const QString text = CodedMessageText(code);
-    return field.isEmpty() ? text : text + QStringLiteral("\r\nPolje: ") + field;
+    if (fields.isEmpty())
+        return text;
+    return text + (fields.size() == 1 ? QStringLiteral("\r\nPolje: ") : QStringLiteral("\r\nPolja: "))
+        + fields.join(QStringLiteral(", "));
 }
 
 int ShowCodedMessage(int code, const QString& title, int kind, const QString& field)
 {
+    return ShowCodedMessage(code, title, kind, field.isEmpty() ? QStringList() : QStringList{field});
+}
+
+int ShowCodedMessage(int code, const QString& title, int kind, const QStringList& fields)
+{
     ui::Prompter& p = ui::prompter();
-    const ui::Button pressed = p.message(CodedMessageText(code, field), CodedMessageCaption(code, title),
+    const ui::Button pressed = p.message(CodedMessageText(code, fields), CodedMessageCaption(code, title),
                                          kind == CodedYesNo ? ui::Buttons::YesNo : ui::Buttons::Ok, ui::Icon::None);
     p.setBusyCursor(false);
     return static_cast<int>(pressed);

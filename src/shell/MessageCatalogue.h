@@ -3,6 +3,7 @@
 #include "platform/core/Edition.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -57,7 +58,13 @@ int ShowCodedMessage(int code, const QString& title, int kind, const QString& fi
 /// given back (ui::showAfterUnit): for a refusal found under them.
 void ShowCodedMessageAfterUnit(int code, const QString& title, const QString& field = {});
 
+/// As above about several fields: "Polje: " and the one caption, or
+/// "Polja: " and the captions separated by commas.
+int ShowCodedMessage(int code, const QString& title, int kind, const QStringList& fields);
+
 /// The text ShowCodedMessage shows for `code` about `field`.
 QString CodedMessageText(int code, const QString& field);
+/// The text ShowCodedMessage shows for `code` about `fields`.
+QString CodedMessageText(int code, const QStringList& fields);
 
 } // namespace shell

@@ -23,7 +23,50 @@ namespace shell {
 
 namespace {
 
+/// An entry of a module button's kind dialog, the module menu it installs
+/// and the kind it sets.
+struct KindRow {
+    const char* text;
+    const char* menu;
+    const char* kind;
+};
+
+const KindRow kContractKinds[] = {
+    {"Autorski honorar", "Ugovori", "autor"},
+    {"Ugovor o delu", "UgovorDelo", "delo"},
+    {"Ugovor o angazovanju", "ugovorAngazovanje", "angazovanje"},
+    {"Ugovori po principu obracuna plate", "Plate", "plate"},
+    {"Stipendije", "Stipendije", "stipendije"},
+    {"PPP - obrazac", "PPP", "ppp"},
+};
+
+const KindRow kCompensationKinds[] = {
+    {"Naknada troskova prevoza u javnom saobracaju", "Prevoz", "prevoz"},
+    {"Naknada troskova sluzbenog putovanja", "Put", "put"},
+    {"Naknada za koriscenje privatnog automobila u sluzbene svrhe", "Automobil", "automobil"},
+    {"Devizne dnevnice", "Devizne", "devizne"},
+};
+
 } // namespace
+
+QString ModuleChoice::MenuOfContractKind(const QString& kind)
+{
+    for (const KindRow& r : kContractKinds)
+        if (kind == QString::fromUtf8(r.kind))
+            return QString::fromUtf8(r.menu);
+    return {};
+}
+
+std::optional<ModuleKindChoice> ModuleChoice::KindChoiceOfMenu(const QString& menu)
+{
+    for (const KindRow& r : kContractKinds)
+        if (menu == QString::fromUtf8(r.menu))
+            return ModuleKindChoice{QStringLiteral("BitBtn10"), QString::fromUtf8(r.text)};
+    for (const KindRow& r : kCompensationKinds)
+        if (menu == QString::fromUtf8(r.menu))
+            return ModuleKindChoice{QStringLiteral("BitBtn8"), QString::fromUtf8(r.text)};
+    return std::nullopt;
+}
 
 ModuleChoice::ModuleChoice(TGlavnaF& window) : w_(window), dialog_(new TIzborComboF(&window))
 {
@@ -107,20 +150,7 @@ void ModuleChoice::BitBtn10Click()
 
 void ModuleChoice::applyContractText(const QString& text)
 {
-    struct Row {
-        const char* text;
-        const char* menu;
-        const char* kind;
-    };
-    static const Row rows[] = {
-        {"Autorski honorar", "Ugovori", "autor"},
-        {"Ugovor o delu", "UgovorDelo", "delo"},
-        {"Ugovor o angazovanju", "ugovorAngazovanje", "angazovanje"},
-        {"Ugovori po principu obracuna plate", "Plate", "plate"},
-        {"Stipendije", "Stipendije", "stipendije"},
-        {"PPP - obrazac", "PPP", "ppp"},
-    };
-    for (const Row& r : rows) {
+    for (const KindRow& r : kContractKinds) {
         if (text != QString::fromUtf8(r.text))
             continue;
         w_.SwitchModule(w_.button(QStringLiteral("BitBtn10")), w_.menu(QString::fromUtf8(r.menu)));
@@ -242,18 +272,7 @@ void ModuleChoice::BitBtn8Click()
 
 void ModuleChoice::applyCompensationText(const QString& text)
 {
-    struct Row {
-        const char* text;
-        const char* menu;
-        const char* kind;
-    };
-    static const Row rows[] = {
-        {"Naknada troskova prevoza u javnom saobracaju", "Prevoz", "prevoz"},
-        {"Naknada troskova sluzbenog putovanja", "Put", "put"},
-        {"Naknada za koriscenje privatnog automobila u sluzbene svrhe", "Automobil", "automobil"},
-        {"Devizne dnevnice", "Devizne", "devizne"},
-    };
-    for (const Row& r : rows) {
+    for (const KindRow& r : kCompensationKinds) {
         if (text != QString::fromUtf8(r.text))
             continue;
         w_.SwitchModule(w_.button(QStringLiteral("BitBtn8")), w_.menu(QString::fromUtf8(r.menu)));

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Dataset;
@@ -29,6 +30,13 @@ void PointCalculationClosingList(db::Dataset* requests, const QString& kind);
 /// calculations of `kind` (the kind + "Obr"), as the older closing view of
 /// that kind lists them.
 void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind);
+
+/// How a module menu installed by a button that asks for a kind is reached:
+/// the button's component name and the entry chosen in its dialog.
+struct ModuleKindChoice {
+    QString button; ///< "BitBtn8"
+    QString entry;  ///< "Naknada troskova sluzbenog putovanja"
+};
 
 /// The module buttons that ask before they install their menu: the kind of
 /// payment to natural persons ("Primanja fizickih lica"), the kind of cost
@@ -65,6 +73,13 @@ public:
     static QStringList CompensationEntries(bool privateCar = false);
     /// The entry preselected for a compensation kind (0 for any other).
     static int CompensationPreselection(const QString& kind, bool privateCar = false);
+
+    /// The button and the dialog's entry that install the module menu
+    /// `menu` ("Put"); none for a menu its button installs without asking.
+    static std::optional<ModuleKindChoice> KindChoiceOfMenu(const QString& menu);
+    /// The module menu of contract kind `kind` ("autor": "Ugovori"); empty
+    /// for another kind.
+    static QString MenuOfContractKind(const QString& kind);
 
     /// Steps after an OK of the contract dialog with the box text (compared
     /// exactly): menu, kind, the PPP extras, then the datasets.

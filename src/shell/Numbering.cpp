@@ -293,6 +293,7 @@ void SeriesNumber::claim(db::Dataset& row, const QString& where)
             + u'(' + db::sql::identifier(column_) + u'=' + db::sql::integer(*given_) + u')';
         if (row.connection().scalar(taken).toLongLong() > 0) {
             const qint64 next = NextNumber(row, column_, where);
+            renumberedFrom_ = *given_;
             number.setValue(next);
             given_ = next;
         }
@@ -309,6 +310,7 @@ void SeriesNumber::finish()
 {
     lock_.reset();
     given_.reset();
+    renumberedFrom_.reset();
 }
 
 QString LeftPadZeros(const QString& text, int width)

@@ -152,6 +152,10 @@ public:
     void release();
     /// The row is saved or abandoned: the lock goes, and so does the number.
     void finish();
+    /// The number the program had given the row when claim() found it held
+    /// by another row and gave the next one; nothing otherwise (and after
+    /// finish()).
+    std::optional<qint64> renumberedFrom() const { return renumberedFrom_; }
 
     /// The server's name of a series' lock (before the database prefix that
     /// db::NamedLock adds).
@@ -160,6 +164,7 @@ public:
 private:
     QString column_;
     std::optional<qint64> given_;
+    std::optional<qint64> renumberedFrom_;
     std::unique_ptr<db::NamedLock> lock_;
 };
 

@@ -18,6 +18,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/MessageCatalogue.h"
+#include "shell/PasswordHash.h"
 #include "shell/PodaciF.h"
 #include "shell/ProgramIcon.h"
 #include "shell/Session.h"
@@ -156,7 +157,12 @@ TIdentifikacijaF::TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* pare
     passwordLabel->setBuddy(MaskEdit1);
     passwordRow->addWidget(passwordLabel);
     passwordRow->addWidget(MaskEdit1, 1);
+    LabelFirstLogin = new QLabel(this);
+    LabelFirstLogin->setObjectName(QStringLiteral("LabelFirstLogin"));
+    LabelFirstLogin->setWordWrap(true);
+    LabelFirstLogin->setVisible(false);
     layout->addWidget(Label1);
+    layout->addWidget(LabelFirstLogin);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(passwordRow);
     layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
@@ -169,6 +175,21 @@ void TIdentifikacijaF::showEvent(QShowEvent* event)
 {
     MaskEdit1->clear();
     MaskEdit1->setFocus();
+    // The first login's user and password are said for as long as they are
+    // the installation's own; once changed, nothing is said.
+    bool first = false;
+    try {
+        podaci_.konfig.ensureConnected();
+        const QVariant stored = podaci_.konfig.scalar(
+            QStringLiteral("select Sifra from korisnici where KorisnickoIme='admin' order by Record limit 1"));
+        first = !stored.isNull() && PasswordMatches(stored.toString(), kFirstPassword);
+    } catch (const db::DbError&) {
+        first = false;
+    }
+    LabelFirstLogin->setText(QStringLiteral("Prva prijava: korisnik \"admin\", šifra \"%1\". Program će zatim "
+                                            "tražiti novu šifru.")
+                                 .arg(kFirstPassword));
+    LabelFirstLogin->setVisible(first);
     if (db::Dataset* users = podaci_.MyKorisnici; users && users->active() && !users->isEmpty())
         DBGrid1->selectRow(users->recNo());
     QDialog::showEvent(event);

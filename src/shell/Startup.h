@@ -74,6 +74,10 @@ public:
     TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
+    /// Shown while the installation's user "admin" still has the password
+    /// every installation starts with: which user and password the first
+    /// login takes.
+    QLabel* LabelFirstLogin = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLineEdit* MaskEdit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;

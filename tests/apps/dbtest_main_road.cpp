@@ -70,6 +70,18 @@ TEST_P(MainRoad, FirstRunFirstLoginAndTheBudgetFrameAsksForItsCodeLists)
     const QString stored =
         admin.scalar(u"select Sifra from konfiguracija.korisnici where KorisnickoIme='admin'"_s).toString();
     EXPECT_TRUE(shell::PasswordMatches(stored, kNewPassword));
+    // The next start's login says nothing of the first password any more.
+    ui::ScriptedPrompter next;
+    next.expectModalRun();
+    bool hinted = true;
+    whenModal<shell::TIdentifikacijaF>([&hinted](shell::TIdentifikacijaF& form) {
+        hinted = form.LabelFirstLogin->isVisible();
+        form.MaskEdit1->setText(kNewPassword);
+        form.accept_();
+    });
+    start(GetParam(), [](shell::TPodaciF&, shell::TGlavnaF&) { return 0; });
+    EXPECT_FALSE(hinted);
+    EXPECT_EQ(next.problems(), "");
 }
 
 // The main road of one payment: the program codes (program-budget edition),
@@ -196,7 +208,8 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
     const bool pb = beginTheRoad(p);
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
-    QString invoicePosting, paymentPosting;
+    QString invoicePosting, paymentPosting, accountRefusal, postingQuestion;
+    const QString kOtherSupplierAccount = u"205-0000000001111-22"_s;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb, true);
@@ -218,9 +231,16 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
         enterInvoicePayment(p, *form, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        // The supplier's account is changed while the payment has no
+        // request, and kept once it has one.
+        EXPECT_EQ(changeSupplierAccount(p, *form, kOtherSupplierAccount, false), QString());
+        EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), kOtherSupplierAccount);
         generateRequest(p, *form);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        accountRefusal = changeSupplierAccount(p, *form, u"160-0000000012345-67"_s, true);
+        EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), kOtherSupplierAccount);
+        postingQuestion = postRequestBeforeInvoice(p, *form);
         postInvoice(p, *form, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
@@ -265,11 +285,17 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + y + u"ulplacanja"_s)
                   .toString(),
               u"12000.000/426111/01/791111/221"_s);
-    // The payment's request holds its amount on the invoice's line.
-    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', sum(s.Iznos), '/', min(s.EK)) from "_s + y
-                           + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
+    // The payment's request holds its amount on the invoice's line and pays
+    // the supplier's account chosen before it was made.
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', sum(s.Iznos), '/', min(s.EK), '/', min(g.RacunKomitenta)) "
+                           "from "_s
+                           + y + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
                   .toString(),
-              u"1/12000.000/426111"_s);
+              u"1/12000.000/426111/"_s + kOtherSupplierAccount);
+    EXPECT_TRUE(accountRefusal.startsWith(u"Zahtevi za plaćanja ovog dokumenta su već napravljeni"_s))
+        << accountRefusal.toStdString();
+    // The payment's posting first says that its invoice is not posted yet.
+    EXPECT_TRUE(postingQuestion.startsWith(u"Račun ovog plaćanja još nije proknjižen"_s)) << postingQuestion.toStdString();
     // The invoice posted as an accrued expense owed to the supplier, its
     // payment as the expense of the budget line paid from the source's
     // revenue: on the form's pages and in the ledger.

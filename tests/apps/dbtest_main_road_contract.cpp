@@ -148,7 +148,10 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
     // Each request above the limit asked for its commitment once, the
     // commitment of the day proposed.
     EXPECT_EQ(chooserCount, 3);
-    EXPECT_EQ(offered, (QStringList{u"000001"_s, u"000001"_s, u"000001"_s}));
+    ASSERT_EQ(offered.size(), 3);
+    for (const QString& entry : offered)
+        EXPECT_TRUE(entry.startsWith(u"000001  "_s) && entry.endsWith(u"150.000,00"_s))
+            << "the commitment with what it was made for: " << entry.toStdString();
     // Those three draw on the chosen commitment; the two up to the limit go
     // without one. Each pays its recipient's account.
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(Iznos, ':', coalesce(strBrojZahtevaPO, '-'), ':', "

@@ -10,6 +10,7 @@
 // calculation with its requests and its payment posted.
 
 #include "main_road.h"
+#include "refusal_places.h"
 
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
@@ -55,19 +56,9 @@ protected:
     /// bank added in its own; the names shown beside their codes.
     static QStringList enterEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
-        run(window, u"Popisstalnozaposlenih2"_s);
-        auto* list = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(list, nullptr) << p.problems();
+        auto* list = beginTripEmployee(p, window);
         if (!list)
             return {};
-        QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
-        for (const auto& [field, text] : {std::pair{u"SifraGla"_s, u"1"_s}, std::pair{u"Ime"_s, u"Marko"_s},
-                                          std::pair{u"Prezime"_s, u"Marković"_s},
-                                          std::pair{u"JMBG"_s, u"0101985710012"_s},
-                                          std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
-            type(*list, field, text);
-        pickFirmsMunicipality(p, *list, u"SpeedButton4"_s);
-        addRoadBank(p, *list, u"SpeedButton5"_s);
         QStringList shown;
         for (const QString& name : {u"SifraOpstine"_s, u"NazivOpstine"_s, u"SifraBanke"_s, u"NazivBanke"_s})
             shown << (editorOf(*list, name) ? editorOf(*list, name)->text() : u"-"_s);
@@ -174,7 +165,8 @@ protected:
     /// (the text kept in `refused`); `completeSettings` enters them in
     /// their windows, and the advance, still open, goes on.
     static void enterAdvance(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
-                             const std::function<void()>& completeSettings = {}, QString* refused = nullptr)
+                             const std::function<void()>& completeSettings = {}, QString* refused = nullptr,
+                             QString* proposedPayment = nullptr)
     {
         run(window, u"Obracunakontacijetroskovasluzbenogputa2"_s);
         auto* form = activeChild<contracts::TUnosAutoriF>(window);
@@ -207,9 +199,18 @@ protected:
         db::Dataset* item = form->UniverDS();
         ASSERT_EQ(item->state(), db::Dataset::State::Insert) << p.problems();
         const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+        // The payment account says what it wants and is proposed from the
+        // source; the newcomer types the advance's own account over it, which
+        // the refusal below names.
+        EXPECT_FALSE(page.edit(u"KontoPlac"_s)->placeholderText().isEmpty());
+        // The sub-codes "00" are proposed, as an invoice payment's are.
+        EXPECT_EQ(item->field(u"PEK"_s).asString() + u'/' + item->field(u"PIF"_s).asString(), u"00/00"_s);
         std::vector<std::pair<QString, QString>> typed = {
             {u"DatumIsplate"_s, today}, {u"Brojugovora"_s, u"PN-1"_s}, {u"OpisTransakcije"_s, u"Službeni put u Beograd"_s},
-            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s}};
+            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s},
+            // The trip's dates, as the travel order gives them.
+            {u"datumOdl"_s, QDate::currentDate().addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
+            {u"datumDol"_s, today + u" 19:00"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -221,6 +222,16 @@ protected:
             e->selectAll();
             typeInto(e, text);
         }
+        if (proposedPayment)
+            *proposedPayment = page.edit(u"KontoPlac"_s)->text();
+        const auto typePayment = [&page](const QString& account) {
+            ui::DbLineEdit* e = page.edit(u"KontoPlac"_s);
+            reach(e);
+            e->setFocus();
+            e->selectAll();
+            typeInto(e, account);
+        };
+        typePayment(completeSettings ? u"122141"_s : u"791111"_s);
         // The sub-code of the trip's expense account, picked under it.
         p.expectModalRun();
         whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
@@ -267,6 +278,7 @@ protected:
             window.mdiArea()->setActiveSubWindow(child);
             QCoreApplication::processEvents();
             ASSERT_EQ(activeChild<contracts::TUnosAutoriF>(window), form);
+            typePayment(u"791111"_s);
         }
         // "Troškovi": the item saved, then its cost lines.
         p.expectModalRun();
@@ -342,10 +354,15 @@ protected:
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
             const QDate today = QDate::currentDate();
+            // The dates typed at the advance, whole in their boxes; the
+            // places typed here.
+            for (const auto& [e, date] : {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
+                                          std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s}}) {
+                EXPECT_TRUE(e->text().startsWith(date)) << e->text().toStdString();
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text())) << "the date is cut";
+            }
             for (const auto& [e, text] :
-                 {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
-                  std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s},
-                  std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
+                 {std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
                 e->setFocus();
                 e->selectAll();
                 typeInto(e, text);
@@ -407,7 +424,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
-    QString advancePosted, closingShown, settingsRefusal;
+    QString advancePosted, closingShown, settingsRefusal, proposedPayment;
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -421,11 +438,14 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         // The advance first, as a newcomer goes: refused until the
         // categories' accounts and the constants are entered.
         enterAdvance(p, window, pb, [&] {
+            // The refusal followed to each window it names, the advance
+            // still open, and its labels found there.
+            refusaltest::followRefusal(window, settingsRefusal);
             enterCategories(p, window);
             if (::testing::Test::HasFatalFailure())
                 return;
             enterConstants(p, window);
-        }, &settingsRefusal);
+        }, &settingsRefusal, &proposedPayment);
         if (::testing::Test::HasFatalFailure())
             return 0;
         advancePosted = admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', "
@@ -438,15 +458,24 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
-    // Every missing setting of a business trip named in the one refusal.
-    const QStringList refusal = settingsRefusal.split(u"\r\n"_s);
-    for (const QString& line : {u"U popisu kategorija nije popunjen konto za šifru 02NK."_s,
-                                u"U popisu kategorija nije popunjen konto za šifru 03NK."_s,
-                                u"U popisu kategorija nije popunjen konto za šifru 04NK."_s,
-                                u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."_s,
-                                u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama."_s,
-                                u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s})
-        EXPECT_TRUE(refusal.contains(line)) << line.toStdString() << "\n" << settingsRefusal.toStdString();
+    // Every missing setting of a business trip named in the one refusal,
+    // under the window it is entered in, by the label it has there.
+    std::vector<std::pair<QString, QStringList>> named;
+    for (const refusaltest::NamedPlace& place : refusaltest::placesIn(settingsRefusal))
+        named.push_back({place.path.value(place.path.size() - 1), place.labels});
+    const std::vector<std::pair<QString, QStringList>> expected = {
+        {u"Popis kategorija naknada troskova"_s, {u"Konto"_s, u"Konto"_s, u"Konto"_s}},
+        {u"Konstante potrebne za naknade troskova"_s,
+         {u"Stopa poreza na dohodak"_s, u"Porez i dopr.(Racun)"_s, u"Konto '4' (zahtevi Služ. put)"_s,
+          u"'0' dnevnica"_s, u"'1/2' dnevnice"_s, u"'1' dnevnica"_s}}};
+    EXPECT_EQ(named, expected) << settingsRefusal.toStdString();
+    for (const QString& code : {u"02NK"_s, u"03NK"_s, u"04NK"_s})
+        EXPECT_TRUE(settingsRefusal.contains(u"šifra "_s + code)) << settingsRefusal.toStdString();
+    // The source proposed its revenue account; the advance's own account
+    // typed over it was refused, as its pair would cancel itself.
+    EXPECT_EQ(proposedPayment, u"791111"_s);
+    EXPECT_TRUE(settingsRefusal.contains(u"Konto plaćanja [122141] se istim plaćanjem i zadužuje i odobrava"_s))
+        << settingsRefusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)
                   .toString()

@@ -479,9 +479,10 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
     form->BitBtn1->click();
     EXPECT_EQ(p.problems(), "");
     ASSERT_FALSE(p.prompts.empty());
-    EXPECT_EQ(p.prompts.back().text, u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\nOperacija "
-                                     "otkazana.\r\nProverite da li ste popunili neophodne vrednosti u konstantama, "
-                                     "kao i u popisu kategorija."_s);
+    EXPECT_EQ(p.prompts.back().text, u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → "
+                                     "\"Sluzbeni put\" → \"Konstante potrebne za naknade troskova\" (za mesec "
+                                     "obračuna):\r\n- nije popunjeno polje \"Porez i dopr.(Racun)\".\r\nOperacija "
+                                     "otkazana."_s);
     EXPECT_EQ(yearText(u"select concat_ws('|', obr, coalesce(DatumObracuna, '-'), mesecObr, coalesce(DatumOPJ, '-')) "
                        "from naknadestavke where Record="_s
                        + QString::number(key)),
@@ -527,9 +528,11 @@ TEST_P(ProgramClosingViews, ATripWhosePerDiemsTheHourRulesCannotCountIsRefusedOn
     form->BitBtn1->click();
     EXPECT_EQ(p.problems(), "");
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\n"
-                                 "Operacija otkazana.\r\nProverite da li ste popunili neophodne vrednosti u "
-                                 "konstantama, kao i u popisu kategorija."_s);
+    EXPECT_EQ(p.prompts[0].text, u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni "
+                                 "put\" → \"Konstante potrebne za naknade troskova\" (za mesec obračuna):\r\n"
+                                 "- nije popunjeno polje \"'0' dnevnica\".\r\n"
+                                 "- nije popunjeno polje \"'1/2' dnevnice\".\r\n"
+                                 "- nije popunjeno polje \"'1' dnevnica\".\r\nOperacija otkazana."_s);
     EXPECT_EQ(yearText(state), u"0|1.000|0.000"_s) << "nothing counted, settled or calculated";
     EXPECT_EQ(yearText(u"select (select count(*) from finglava) + (select count(*) from priloggla1)"_s), u"0"_s);
 

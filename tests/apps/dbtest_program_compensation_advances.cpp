@@ -73,10 +73,14 @@ protected:
 
     void addEmployee(const QString& code, const QString& first, const QString& last)
     {
-        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
+        // Living in Zvezdara, as the employees' page wants every employee to.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) select 'Opstine', '70092', "
+                   "1, 'Zvezdara' from dual where not exists (select 1 from Kor1God2024.zaposleni where "
+                   "Status='Opstine' and Sifra='70092')"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraOpstine) values "
                    "('stalno zaposlen', "_s
                    + db::sql::text(code) + u", "_s + code + u", "_s + db::sql::text(first) + u", "_s
-                   + db::sql::text(last) + u')');
+                   + db::sql::text(last) + u", '70092')"_s);
         admin.commit();
     }
 
@@ -341,17 +345,21 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
         page(*f).lineAccept->click();
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text,
-                  u"U popisu kategorija nije popunjen konto za šifru 02NK.\r\n"
-                  "U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"
-                  "U popisu kategorija nije popunjen konto za šifru 04NK.\r\n"
-                  "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
-                  "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
-                  "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                  "konstantama.\r\n"
-                  "U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\n"
+                  u"U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "
+                  "\"Popis kategorija naknada troskova\":\r\n"
+                  "- šifra 02NK: nije popunjen \"Konto\".\r\n"
+                  "- šifra 03NK: nije popunjen \"Konto\".\r\n"
+                  "- šifra 04NK: nije popunjen \"Konto\".\r\n"
+                  "U \"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "
+                  "\"Konstante potrebne za naknade troskova\" (za mesec obračuna):\r\n"
+                  "- nije popunjeno polje \"Stopa poreza na dohodak\".\r\n"
+                  "- nije popunjeno polje \"Porez i dopr.(Racun)\".\r\n"
+                  "- nije popunjeno polje \"Konto '4' (zahtevi Služ. put)\".\r\n"
+                  "- nije popunjeno polje \"'0' dnevnica\".\r\n"
+                  "- nije popunjeno polje \"'1/2' dnevnice\".\r\n"
+                  "- nije popunjeno polje \"'1' dnevnica\".\r\n"
                   "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
-                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana.\r\n"
-                  "Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s);
+                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana."_s);
         EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "left in edit";
     }
     // "Odustani": the advance dropped, the window browses again and a new

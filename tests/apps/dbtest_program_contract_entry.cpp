@@ -213,6 +213,16 @@ TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpe
         {u"SP"_s, u"P9"_s, u"Nije pravilno popunjeno polje <Sifra projekta>."_s + kCancelled, false, true},
         {u"PIF"_s, u"07"_s, u"Nije pravilno popunjeno polje <Podsifra izvora finansiranja>."_s + kCancelled},
         {u"strPlacanje_Sifra"_s, u"999"_s, u"Nije pravilno popunjeno polje <Šifra plaćanja>."_s + kCancelled},
+        // The line's number in its series, whatever a box that takes digits
+        // left of a text typed into it ("AH-1").
+        {u"BrojDokumenta"_s, u"-1"_s,
+         u"Polje <Broj dokumenta> je redni broj stavke obračuna i mora biti ceo broj veći od nule (uneto je -1)."_s
+             + kCancelled},
+        // A code that names nobody under contract is named.
+        {u"SifraZaposlenog"_s, u"0015"_s,
+         u"Lice sa šifrom [0015] nije u \"Sifrarnik angazovanih lica po ugovoru\"; izaberite ga dugmetom pored "
+         "polja."_s
+             + kCancelled},
     };
     for (const Case& c : cases) {
         if ((c.programBudgetOnly && !policy.isProgramBudget()) || (c.standardOnly && policy.isProgramBudget()))
@@ -284,6 +294,10 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
 {
     admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                "('Izvori finansiranja', '02', 'Donacije'), ('Sifre programa', '0101', 'Obrazovanje')"_s);
+    // Source 01's one revenue account, as "Kontiranje prihoda" holds it.
+    admin.exec(u"insert into Kor1God2024.kontazatv (Vrsta, RecGla, Broj, Konto, Opis) select '7', Record, 1, "
+               "'791111', 'Prihodi iz budzeta' from Kor1God2024.sifrarnicistalni where "
+               "Sifrarnik='Izvori finansiranja' and Sifra='01'"_s);
     TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
     ASSERT_NE(form, nullptr);
     newCompleteHeader(*form);
@@ -324,6 +338,8 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
     EXPECT_EQ(line->field(u"IzF"_s).asString(), u"02"_s);
     EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), QString()) << "a new source empties its revenue account";
     EXPECT_EQ(line->field(u"PIF"_s).asString(), QString()) << "and its sub-code";
+    pick(page(*form)->picker(u"IzF"_s), u"01"_s);
+    EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), u"791111"_s) << "the source's own revenue account proposed";
     {
         line->field(u"IzF"_s).setValue(QString());
         ui::ScriptedPrompter p;

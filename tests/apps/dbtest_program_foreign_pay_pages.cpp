@@ -18,6 +18,7 @@
 #include "payroll/ForeignPayWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 
@@ -135,6 +136,28 @@ TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedBut
         EXPECT_TRUE(labels.contains(caption)) << caption.toStdString();
     // Chosen again: the same window.
     EXPECT_EQ(choose<TUnosAutoriF>(u"ZarDev"_s, u"Generisanjeobracunadeviznihzarada1"_s), form);
+
+    // The lines' grid heads the employee's second coefficient as the
+    // employee's card labels it, and the card says what each coefficient
+    // holds.
+    QString headed;
+    for (QTableView* grid : form->findChildren<QTableView*>())
+        if (auto* m = qobject_cast<ui::DatasetModel*>(grid->model()); m && m->dataset() == form->UniverDS())
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->fieldOfColumn(c) && m->fieldOfColumn(c)->name() == u"dblKoefDev2"_s)
+                    headed = m->headerData(c, Qt::Horizontal).toString();
+    auto* card = choose<codelists::TUniver1F>(u"ZarDev"_s, u"Popiszaposlenih1"_s);
+    ASSERT_NE(card, nullptr);
+    auto* label = card->findChild<QLabel*>(u"Label_dblKoefDev2"_s);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(headed + u':', label->text());
+    for (const QString& coefficient : {u"dblKoef"_s, u"dblKoefDin"_s, u"dblKoefDev2"_s}) {
+        auto* box = card->findChild<ui::DbLineEdit*>(coefficient);
+        ASSERT_NE(box, nullptr) << coefficient.toStdString();
+        EXPECT_FALSE(box->placeholderText().isEmpty()) << coefficient.toStdString();
+        EXPECT_FALSE(box->toolTip().isEmpty()) << coefficient.toStdString();
+    }
+    EXPECT_TRUE(card->findChild<ui::DbLineEdit*>(u"dblKoefDin"_s)->toolTip().contains(u"Nije iznos u dinarima"_s));
 }
 
 TEST(ForeignPayEntryChecks, TheHeaderAndTheLineNameEveryEmptyFieldAtOnce)

@@ -29,25 +29,10 @@ namespace {
 namespace BRENVIK_UNITY_ID {
 
 using namespace Qt::StringLiterals;
-using programtest::ProgramWorld;
+using programtest::LoggedInWorld;
 
-class NewcomerDetails : public ProgramWorld {
+class NewcomerDetails : public LoggedInWorld {
 protected:
-    void SetUp() override
-    {
-        ProgramWorld::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramWorld::TearDown();
-    }
-
     template <class T>
     T* open(const QString& menuItem)
     {
@@ -71,17 +56,6 @@ protected:
         form->BitBtn1->click();
         EXPECT_EQ(p.problems(), "");
         return form;
-    }
-
-    /// The captions of the columns a grid shows.
-    static QStringList shownColumns(QTableView* grid)
-    {
-        QStringList out;
-        QAbstractItemModel* m = grid->model();
-        for (int c = 0; m && c < m->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << m->headerData(c, Qt::Horizontal).toString();
-        return out;
     }
 
     /// Runs `inPicker` on the picker `button` opens, then closes it as the

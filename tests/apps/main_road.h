@@ -70,7 +70,9 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
 
 namespace roadtest {
@@ -94,6 +96,9 @@ protected:
         whenModal<shell::TIdentifikacijaF>([](shell::TIdentifikacijaF& form) {
             auto* window = qobject_cast<shell::TGlavnaF*>(form.parentWidget());
             ASSERT_NE(window, nullptr);
+            // The form says which user and password the first login takes.
+            EXPECT_TRUE(form.LabelFirstLogin->isVisible());
+            EXPECT_TRUE(form.LabelFirstLogin->text().contains(u"\"admin\""_s)) << form.LabelFirstLogin->text().toStdString();
             ASSERT_TRUE(window->podaci()->MyKorisnici->locate(u"KorisnickoIme"_s, u"admin"_s));
             whenModal<admin::TPromSifreF>([](admin::TPromSifreF& dialog) {
                 EXPECT_EQ(dialog.Edit1->text(), u"admin"_s);
@@ -556,6 +561,16 @@ protected:
             auto* table = activeChild<budget::TTabelaF>(window);
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
+            // The column reads back a large amount whole ("2.000.000,00"
+            // was cut to "2.↵000.000,…").
+            if (auto* shown = qobject_cast<ui::DatasetModel*>(table->DBGrid1->model()))
+                for (int c = 0; c < shown->columnCount(); ++c)
+                    if (db::Field* f = shown->fieldOfColumn(c);
+                        f && f->name().compare(column, Qt::CaseInsensitive) == 0) {
+                        EXPECT_GE(table->DBGrid1->columnWidth(c),
+                                  table->DBGrid1->fontMetrics().horizontalAdvance(u"2.000.000.000,00"_s))
+                            << column.toStdString();
+                    }
             for (const auto& [appropriation, amount] : funded) {
                 typeIntoGrid(table->DBGrid1, u"Konto"_s, appropriation, column, amount);
                 ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();
@@ -933,6 +948,15 @@ protected:
         pickIn(form.Frame51->Namena, purpose);
         // The VAT amounts stay closed until a VAT payer is the supplier.
         EXPECT_FALSE(form.Frame51->vatEdits.front()->isEnabled());
+        // The supplier's code typed brings its name and account; then the
+        // supplier picked from the register, as most users do.
+        const QString supplier
+            = admin.scalar(u"select Sifra from Kor1God"_s + QString::number(apptest::firstYear())
+                           + u".zaposleni where Status='komitent' and Naziv='Papirnica d.o.o.'"_s)
+                  .toString();
+        type(form, u"SifraPartnera"_s, supplier);
+        EXPECT_EQ(form.Frame51->edit(u"DobNaziv"_s)->text(), u"Papirnica d.o.o."_s);
+        EXPECT_EQ(form.Frame51->edit(u"RacunDob"_s)->text(), u"160-0000000012345-67"_s);
         p.expectModalRun();
         whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
             ASSERT_TRUE(list.list()->locate(u"Naziv"_s, u"Papirnica d.o.o."_s));
@@ -991,7 +1015,12 @@ protected:
         EXPECT_EQ(pay->field(u"IKNaziv"_s).asString(), u"Ambulanta Centar"_s);
         type(f, u"EK"_s, kAccount);
         type(f, u"PEK"_s, u"00"_s);
+        // The closing account says what it wants, and the source proposes
+        // its revenue account.
+        EXPECT_FALSE(f.edit(u"KontoZatv"_s)->placeholderText().isEmpty());
+        EXPECT_FALSE(f.edit(u"KontoZatv"_s)->toolTip().isEmpty());
         type(f, u"IzF"_s, u"01"_s);
+        EXPECT_EQ(pay->field(u"KontoZatv"_s).asString(), u"791111"_s) << "the source's revenue account proposed";
         type(f, u"PIF"_s, u"00"_s);
         EXPECT_FALSE(pay->field(u"EKNaziv"_s).asString().isEmpty());
         EXPECT_FALSE(pay->field(u"IzFNaziv"_s).asString().isEmpty());
@@ -1020,6 +1049,33 @@ protected:
         f.BitBtn2->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");
         ASSERT_EQ(pay->state(), db::Dataset::State::Browse) << "the payment was not saved";
+    }
+
+    /// The supplier's account changed with the "..." beside "Račun
+    /// dobavljača" on the saved invoice: in the list of the supplier's
+    /// further accounts (empty, saying where its card's account comes from)
+    /// `account` added and taken. The message shown, if any.
+    static QString changeSupplierAccount(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& account,
+                                         bool refused)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([account](codelists::TUniver1F& list) {
+            EXPECT_EQ(list.title(), u"Racuni komitenata"_s);
+            if (list.list()->isEmpty()) {
+                EXPECT_TRUE(list.EmptyHint->text().contains(u"160-0000000012345-67"_s))
+                    << list.EmptyHint->text().toStdString();
+            }
+            if (!list.list()->locate(u"Racun"_s, account))
+                addCodeListRow(list, {{u"Racun"_s, account}});
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        if (refused)
+            p.expectMessage();
+        const size_t before = p.prompts.size();
+        form.Frame51->SpeedButton3->click();
+        EXPECT_EQ(p.problems(), "");
+        return p.prompts.size() > before + 1 ? p.prompts.back().text : QString();
     }
 
     /// "Generisanje zahteva" of the payment: a new commitment and a new
@@ -1074,6 +1130,18 @@ protected:
         });
         form.BitBtn7->click();
         ASSERT_EQ(p.problems(), "");
+    }
+
+    /// "Knjizenje zahteva" of the payment before its invoice is posted: the
+    /// form says so and asks; answered No, nothing is posted. The question.
+    static QString postRequestBeforeInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        p.expectMessage(ui::Button::No);
+        form.Frame61->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(form.PlacanjaS()->field(u"finBroj"_s).asInteger(), 0) << "the payment was posted";
+        return p.prompts.back().text;
     }
 
     /// "Knjizenje zahteva" of the payment on "Placanja", into a new order.
@@ -1315,6 +1383,57 @@ inline void addRoadBank(ui::ScriptedPrompter& p, QWidget& form, const QString& b
     clickShown(form, button);
 }
 
+/// A new row begun with "Novi" on the person list that `menuItem` opens:
+/// `typed` typed into its boxes, the firm's municipality picked and the
+/// road's bank added and picked with the buttons named; null (a failure)
+/// when the list does not open.
+inline codelists::TUniver1F* beginPersonRow(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& menuItem,
+                                            std::initializer_list<std::pair<QString, QString>> typed,
+                                            const QString& municipalityButton, const QString& bankButton)
+{
+    run(window, menuItem);
+    auto* list = activeChild<codelists::TUniver1F>(window);
+    EXPECT_NE(list, nullptr) << p.problems();
+    if (!list)
+        return nullptr;
+    QTest::mouseClick(list->BitBtn1, Qt::LeftButton); // "Novi"
+    for (const auto& [field, text] : typed)
+        type(*list, field, text);
+    pickFirmsMunicipality(p, *list, municipalityButton);
+    addRoadBank(p, *list, bankButton);
+    return list;
+}
+
+/// "Sifrarnik angazovanih lica po ugovoru" with Ana Anić begun: her name,
+/// JMBG and current account typed, the firm's municipality picked and the
+/// road's bank added and picked; null (a failure) when the list does not
+/// open.
+inline codelists::TUniver1F* beginContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+{
+    window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+    return beginPersonRow(p, window, u"Popisautora1"_s,
+                          {{u"Ime"_s, u"Ana"_s},
+                           {u"Prezime"_s, u"Anić"_s},
+                           {u"JMBG"_s, u"0101990710008"_s},
+                           {u"Tekuciracun"_s, u"160-0000000000111-34"_s}},
+                          u"buttonOpstina"_s, u"buttonBanka"_s);
+}
+
+/// "Popis stalno zaposlenih" of the business trip's menu with Marko
+/// Marković begun: code, names, JMBG and current account typed, the firm's
+/// municipality picked, the road's bank added and picked; null (a failure)
+/// when the list does not open.
+inline codelists::TUniver1F* beginTripEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+{
+    return beginPersonRow(p, window, u"Popisstalnozaposlenih2"_s,
+                          {{u"SifraGla"_s, u"1"_s},
+                           {u"Ime"_s, u"Marko"_s},
+                           {u"Prezime"_s, u"Marković"_s},
+                           {u"JMBG"_s, u"0101985710012"_s},
+                           {u"tekuciRacun"_s, u"160-0000000000222-11"_s}},
+                          u"SpeedButton4"_s, u"SpeedButton5"_s);
+}
+
 /// A person under contract entered on "Sifrarnik angazovanih lica po
 /// ugovoru": the municipality, the bank and the PIO status picked from their
 /// lists, where the user first adds the bank and the status (the status
@@ -1324,19 +1443,9 @@ inline void addRoadBank(ui::ScriptedPrompter& p, QWidget& form, const QString& b
 inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr,
                                    const QString& recipientKind = {})
 {
-    window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
-    run(window, u"Popisautora1"_s);
-    auto* persons = activeChild<codelists::TUniver1F>(window);
-    EXPECT_NE(persons, nullptr) << p.problems();
+    auto* persons = beginContractPerson(p, window);
     if (!persons)
         return {};
-    QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
-    for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
-                                      std::pair{u"JMBG"_s, u"0101990710008"_s},
-                                      std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
-        type(*persons, field, text);
-    pickFirmsMunicipality(p, *persons, u"buttonOpstina"_s);
-    addRoadBank(p, *persons, u"buttonBanka"_s);
     // The PIO status, added in its list with the payee of its account,
     // which the user adds in the payees' list opened from the status.
     p.expectModalRun();

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 #include <functional>
 
@@ -162,6 +163,37 @@ protected:
     std::unique_ptr<shell::TGlavnaF> window;
     std::unique_ptr<shell::Login> login;
     qint64 boss = 0;
+};
+
+/// The program with its administrator logged in; the windows it opened are
+/// closed at the end.
+class LoggedInWorld : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(logIn(boss, QStringLiteral("tajna")), shell::Login::Result::LoggedIn);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramWorld::TearDown();
+    }
+
+    /// The captions of the columns a grid shows.
+    static QStringList shownColumns(QTableView* grid)
+    {
+        QStringList out;
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
 };
 
 /// The texts of the message boxes `p` showed, checking that no answer was

@@ -128,8 +128,9 @@ TEST_F(CodeLists, NewRowsGetTheNextNumberAndTheComposedCode)
 // Two workstations fill the same list: the number each new row got when it
 // was inserted is checked again when it is saved. A number another
 // workstation saved meanwhile is replaced by the next free one without a
-// question; a code the user typed that exists asks question 1021, and after
-// Yes the row is saved with the next free code.
+// question, and the row says under which code it was saved; a code the user
+// typed that exists asks question 1021, and after Yes the row is saved with
+// the next free code.
 TEST_F(CodeLists, ANumberTakenMeanwhileIsRenumberedWhenTheRowIsSaved)
 {
     year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, SifraSuf, Naziv) values "
@@ -150,9 +151,13 @@ TEST_F(CodeLists, ANumberTakenMeanwhileIsRenumberedWhenTheRowIsSaved)
     ui::ScriptedPrompter p;
     ASSERT_TRUE(shell::PostWithRecovery(theirs));
     mine.field(u"Naziv"_s).setValue(u"Moja"_s);
+    p.expectMessage(); // saved under another code than the row showed
     ASSERT_TRUE(shell::PostWithRecovery(mine));
     EXPECT_EQ(p.problems(), "") << "a number the program gave is replaced without a question";
     EXPECT_EQ(mine.field(u"Sifra"_s).asString(), u"02"_s);
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].text.endsWith(u"red je sačuvan pod šifrom [02]."_s)) << p.prompts[0].text.toStdString();
+    p.prompts.clear();
 
     // A typed code that exists: question 1021, and Yes saves the row with the
     // next free code even though the other workstation holds a row given 03.
@@ -165,11 +170,13 @@ TEST_F(CodeLists, ANumberTakenMeanwhileIsRenumberedWhenTheRowIsSaved)
     EXPECT_TRUE(shell::PostWithRecovery(mine));
     EXPECT_EQ(mine.field(u"Sifra"_s).asString(), u"03"_s);
     theirs.field(u"Naziv"_s).setValue(u"Druga"_s);
+    p.expectMessage();
     EXPECT_TRUE(shell::PostWithRecovery(theirs));
     EXPECT_EQ(theirs.field(u"Sifra"_s).asString(), u"04"_s) << "03 was saved meanwhile";
     EXPECT_EQ(p.problems(), "");
-    ASSERT_EQ(p.prompts.size(), 1u);
+    ASSERT_EQ(p.prompts.size(), 2u);
     EXPECT_TRUE(p.prompts[0].caption.contains(u"1021"_s)) << p.prompts[0].caption.toStdString();
+    EXPECT_TRUE(p.prompts[1].text.endsWith(u"red je sačuvan pod šifrom [04]."_s)) << p.prompts[1].text.toStdString();
     EXPECT_EQ(count(u"select count(distinct Sifra) from Kor1God2024.sifrarnicistalni where Sifrarnik='Podsifre IF'"_s),
               4);
 }

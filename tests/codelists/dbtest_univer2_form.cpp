@@ -353,7 +353,7 @@ TEST_F(Univer2Form, IndirectUserNeedsADirectUser)
     EXPECT_NE(ds(u"MyIndirKorisnici"_s).state(), db::Dataset::State::Insert);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.myindirkorisnici"_s), before);
     ASSERT_EQ(p.problems(), "");
-    EXPECT_TRUE(p.prompts.at(0).text.contains(u"Šifarnici → Sifarnici → Popis direktnih korisnika"_s));
+    EXPECT_TRUE(p.prompts.at(0).text.contains(u"\"Šifarnici\" → \"Sifarnici\" → \"Popis direktnih korisnika\""_s));
 }
 
 TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)

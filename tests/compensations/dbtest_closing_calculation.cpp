@@ -98,7 +98,9 @@ TEST_F(ClosingCalculationDb, ARefusedCalculationLeavesTheItemAsItWas)
     const Case cases[] = {
         {"no cost line", empty, u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s},
         {"no constants for the month", noConstants,
-         u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana."_s},
+         u"Nije popunjeno polje \"Stopa poreza na dohodak\" u \"Naknade troškova\" → \"Naknada troskova sluzbenog "
+         "putovanja\" → \"Sluzbeni put\" → \"Konstante potrebne za naknade troskova\" (za mesec obračuna).\r\n"
+         "Operacija otkazana."_s},
         {"an item that is gone", noConstants + 100, u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s},
     };
     for (const Case& c : cases) {

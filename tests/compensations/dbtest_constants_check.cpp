@@ -16,8 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kCheckBoth = u"Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s;
-
 class ConstantsCheck : public podacitest::PodaciWorld {
 protected:
     void SetUp() override
@@ -86,21 +84,45 @@ protected:
     podacitest::Workstation* w = nullptr;
 };
 
+// The ways to the windows of each kind's settings, as the menus read.
+const QString kTransport = u"\"Naknade troškova\" → \"Naknada troskova prevoza u javnom saobracaju\" → \"Prevoz u "
+                           "javnom saobracaju\" → "_s;
+const QString kTrip = u"\"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "_s;
+const QString kForeign = u"\"Naknade troškova\" → \"Devizne dnevnice\" → \"Devizne dnevnice\" → "_s;
+const QString kCar = u"\"Naknade troškova\" → \"Naknada za koriscenje privatnog automobila u sluzbene svrhe\" → "
+                     "\"Privatni automobil u sl.svrhe\" → "_s;
+
+QString constantsOf(const QString& way)
+{
+    return u"U "_s + way + u"\"Konstante potrebne za naknade troskova\" (za mesec obračuna):\r\n"_s;
+}
+
+QString categoriesOf(const QString& way)
+{
+    return u"U "_s + way + u"\"Popis kategorija naknada troskova\":\r\n"_s;
+}
+
+QString missing(const char* label)
+{
+    return u"- nije popunjeno polje \""_s + QString::fromUtf8(label) + u"\".\r\n"_s;
+}
+
+const QString kCancelled = u"Operacija otkazana."_s;
+
 TEST_F(ConstantsCheck, PublicTransportNamesEveryMissingFieldAtOnce)
 {
     fullMonth();
     EXPECT_EQ(check(u"prevoz"_s), std::make_pair(QString(), true)) << "a tax rate of 0 counts as filled";
     EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
-    const auto missing = [](const char* name) {
-        return u"Nije popunjeno polje ["_s + QString::fromUtf8(name) + u"] u konstantama.\r\n"_s;
-    };
     clear(u"Konto1"_s);
-    EXPECT_EQ(check(u"prevoz"_s), std::make_pair(missing("Konto 4 (javni prevoz)") + u"Operacija otkazana."_s, false));
+    EXPECT_EQ(check(u"prevoz"_s),
+              std::make_pair(constantsOf(kTransport) + missing("Konto '4' (zaht javni prevoz)") + kCancelled, false));
     clear(u"StipendijePD"_s);
     clear(u"Racun1"_s);
     EXPECT_EQ(check(u"prevoz"_s),
-              std::make_pair(missing("Stopa poreza na dohodak") + missing("Porez na dohodak")
-                                 + missing("Konto 4 (javni prevoz)") + u"Operacija otkazana."_s,
+              std::make_pair(constantsOf(kTransport) + missing("Stopa poreza na dohodak")
+                                 + missing("Porez i dopr.(Racun)") + missing("Konto '4' (zaht javni prevoz)")
+                                 + kCancelled,
                              false))
         << "in the order of the constants' page, one refusal";
 }
@@ -108,19 +130,14 @@ TEST_F(ConstantsCheck, PublicTransportNamesEveryMissingFieldAtOnce)
 TEST_F(ConstantsCheck, AMonthWithoutConstantsNamesAllItsFieldsAndPrivateCarPassesAnyway)
 {
     EXPECT_EQ(check(u"prevoz"_s),
-              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
-                             "Nije popunjeno polje [Porez na dohodak] u konstantama.\r\n"
-                             "Nije popunjeno polje [Neoporezivi iznos (javni prevoz)] u konstantama.\r\n"
-                             "Nije popunjeno polje [Konto 4 (javni prevoz)] u konstantama.\r\nOperacija otkazana."_s,
+              std::make_pair(constantsOf(kTransport) + missing("Stopa poreza na dohodak")
+                                 + missing("Porez i dopr.(Racun)") + missing("Neoporezivi iznos (javni prevoz)")
+                                 + missing("Konto '4' (zaht javni prevoz)") + kCancelled,
                              false));
     EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
-                             "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
-                             "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                             "konstantama.\r\n"
-                             "U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\n"
-                             "Operacija otkazana.\r\n"_s
-                                 + kCheckBoth,
+              std::make_pair(constantsOf(kTrip) + missing("Stopa poreza na dohodak") + missing("Porez i dopr.(Racun)")
+                                 + missing("Konto '4' (zahtevi Služ. put)") + missing("'0' dnevnica")
+                                 + missing("'1/2' dnevnice") + missing("'1' dnevnica") + kCancelled,
                              false));
     EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
 }
@@ -131,62 +148,66 @@ TEST_F(ConstantsCheck, TripsAndForeignPerDiemsNameTheHourRulesTheirPerDiemsAreCo
     struct Case {
         const char* why;
         const char *none, *half, *whole;
-        QString line; ///< of the refusal, empty when the rules count
+        QString lines; ///< of the refusal under the constants' window, empty when the rules count
     };
     const Case cases[] = {
         {"complete", "d<8", "8<=d<12", "d>=12", {}},
-        {"none filled", "", "", "", u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s},
+        {"none filled", "", "", "", missing("'0' dnevnica") + missing("'1/2' dnevnice") + missing("'1' dnevnica")},
         {"a gap at noon", "d<8", "8<=d<12", "d>12",
-         u"Pravila za dnevnice ne pokrivaju ostatak vremena 12:00: zajedno moraju pokriti vreme od 0:00 do 23:59."_s},
+         u"- Pravila za dnevnice ne pokrivaju ostatak vremena 12:00: zajedno moraju pokriti vreme od 0:00 do "
+         "23:59.\r\n"_s},
         {"minutes", "d<8", "8<=d<12:30", "d>=12",
-         u"Pravilo za '1/2' dnevnice [8<=d<12:30] nije ispravno: upišite ga u obliku 8<=d<12, celim satima manjim od "
-         "24, bez minuta i razmaka."_s},
+         u"- Pravilo za '1/2' dnevnice [8<=d<12:30] nije ispravno: upišite ga u obliku 8<=d<12, celim satima manjim "
+         "od 24, bez minuta i razmaka.\r\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         clear(u"Konto3"_s, db::sql::text(QString::fromLatin1(c.none)));
         clear(u"konto7"_s, db::sql::text(QString::fromLatin1(c.half)));
         clear(u"konto8"_s, db::sql::text(QString::fromLatin1(c.whole)));
-        for (const QString& kind : {u"put"_s, u"devizne"_s}) {
+        for (const auto& [kind, way] : {std::pair{u"put"_s, kTrip}, std::pair{u"devizne"_s, kForeign}}) {
             SCOPED_TRACE(kind.toStdString());
-            EXPECT_EQ(check(kind), c.line.isEmpty()
-                                       ? std::make_pair(QString(), true)
-                                       : std::make_pair(c.line + u"\r\nOperacija otkazana.\r\n"_s + kCheckBoth, false));
+            EXPECT_EQ(check(kind), c.lines.isEmpty() ? std::make_pair(QString(), true)
+                                                     : std::make_pair(constantsOf(way) + c.lines + kCancelled, false));
         }
         // A private car counts no per diems.
         EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
     }
 }
 
+TEST_F(ConstantsCheck, APrivateCarNeedsItsCategorysAccountAlone)
+{
+    // No constants of the month at all: the car's cost needs none of them.
+    EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+    admin.exec(u"update Kor1God2024.zaposleni set konto1='' where sifra='05NK'"_s);
+    EXPECT_EQ(check(u"automobil"_s),
+              std::make_pair(categoriesOf(kCar) + u"- šifra 05NK: nije popunjen \"Konto\".\r\n"_s + kCancelled, false));
+}
+
 TEST_F(ConstantsCheck, BusinessTripNamesItsCategoriesAndConstantsInOneRefusal)
 {
     fullMonth();
     EXPECT_EQ(check(u"put"_s), std::make_pair(QString(), true));
-    const QString konto2 = u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                           "konstantama.\r\nOperacija otkazana.\r\n"_s;
+    const QString konto2 = constantsOf(kTrip) + missing("Konto '4' (zahtevi Služ. put)");
     clear(u"Konto2"_s);
-    EXPECT_EQ(check(u"put"_s), std::make_pair(konto2 + kCheckBoth, false));
+    EXPECT_EQ(check(u"put"_s), std::make_pair(konto2 + kCancelled, false));
     admin.exec(u"update Kor1God2024.zaposleni set kategorija='devizne dnevnice' where sifra='02NK'"_s);
-    EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"U popisu kategorija za šifru 02NK mora biti unesena kategorija [sl. put u zemlji].\r\n"_s
-                                 + konto2 + kCheckBoth,
-                             false));
-    // The categories alone: no "Operacija otkazana." of the constants.
+    const QString wrongKind = categoriesOf(kTrip) + u"- šifra 02NK: \"Kategorija\" mora biti [sl. put u zemlji].\r\n"_s;
+    EXPECT_EQ(check(u"put"_s), std::make_pair(wrongKind + konto2 + kCancelled, false));
+    // The categories alone.
     clear(u"Konto2"_s, u"'422111'"_s);
-    EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"U popisu kategorija za šifru 02NK mora biti unesena kategorija [sl. put u zemlji].\r\n"_s
-                                 + kCheckBoth,
-                             false));
-    // Every category and every constant missing: one refusal names them all.
+    EXPECT_EQ(check(u"put"_s), std::make_pair(wrongKind + kCancelled, false));
+    // Every category and every constant missing: one refusal names them all,
+    // each window once.
     admin.exec(u"delete from Kor1God2024.zaposleni where sifra in ('02NK', '03NK', '04NK')"_s);
     clear(u"Konto2"_s);
     clear(u"StipendijePD"_s);
     EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 02NK.\r\n"
-                             "U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"
-                             "U popisu kategorija nije popunjen konto za šifru 04NK.\r\n"
-                             "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"_s
-                                 + konto2 + kCheckBoth,
+              std::make_pair(categoriesOf(kTrip) + u"- šifra 02NK: nije popunjen \"Konto\".\r\n"
+                                                   "- šifra 03NK: nije popunjen \"Konto\".\r\n"
+                                                   "- šifra 04NK: nije popunjen \"Konto\".\r\n"_s
+                                 + constantsOf(kTrip) + missing("Stopa poreza na dohodak")
+                                 + missing("Konto '4' (zahtevi Služ. put)") + kCancelled,
                              false));
 }
 
@@ -194,26 +215,24 @@ TEST_F(ConstantsCheck, ForeignPerDiemsNameEveryMissingBankAccountAndReference)
 {
     fullMonth();
     EXPECT_EQ(check(u"devizne"_s), std::make_pair(QString(), true));
-    const QString konto6 = u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama.\r\n"_s;
-    const QString tail = u"Operacija otkazana.\r\n"_s + kCheckBoth;
+    const QString konto6 = missing("Konto '4' (zahtevi dev. dnev.)");
     clear(u"Konto6"_s);
-    EXPECT_EQ(check(u"devizne"_s), std::make_pair(konto6 + tail, false));
+    EXPECT_EQ(check(u"devizne"_s), std::make_pair(constantsOf(kForeign) + konto6 + kCancelled, false));
     clear(u"Racun1"_s);
     clear(u"Racun2"_s, u"''"_s);
     clear(u"Racun8"_s, u"'B2'"_s); // a bank without its account
     clear(u"Racun5"_s, u"'NEMA'"_s); // no such partner
     clear(u"strRacunKR"_s);
-    const QString all = u"U konstantama nije popunjen račun za banku za proviziju.\r\n"
-                        "U konstantama nije popunjen račun za banku (Neto akontacija).\r\n"
-                        "U konstantama nije popunjen račun za banku (Neto obračun).\r\n"
-                        "Popunite račun, a zatim generišite obračun.\r\n"
-                        "Nije popunjeno polje [Poziv na broj Neto akontacija] u konstantama.\r\n"
-                        "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"_s
-                        + konto6 + tail;
+    const QString all = constantsOf(kForeign)
+        + u"- nije izabrana banka u polju \"Banka (provizija)\".\r\n"
+          "- banka [NEMA] iz polja \"Banka (Neto) - akontacija\" nema račun.\r\n"
+          "- banka [B2] iz polja \"Banka (Neto) - obracun\" nema račun.\r\n"_s
+        + missing("Poziv na broj Akont Neto") + missing("Porez i dopr.(Racun)") + konto6
+        + u"Popunite račun, a zatim generišite obračun.\r\n"_s + kCancelled;
     EXPECT_EQ(check(u"devizne"_s), std::make_pair(all, false));
     admin.exec(u"update Kor1God2024.zaposleni set konto1='' where sifra='08NK'"_s);
     EXPECT_EQ(check(u"devizne"_s),
-              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 08NK.\r\n"_s + all, false));
+              std::make_pair(categoriesOf(kForeign) + u"- šifra 08NK: nije popunjen \"Konto\".\r\n"_s + all, false));
 }
 
 TEST_F(ConstantsCheck, ScholarshipsNameTheFirstEmptyFieldWhateverTheirCategory)
@@ -230,15 +249,14 @@ TEST_F(ConstantsCheck, ScholarshipsNameTheFirstEmptyFieldWhateverTheirCategory)
         admin.exec(u"update Kor1God2024.sifrarnici set "_s + QString::fromLatin1(column)
                    + u"=NULL where konstante='autor'"_s);
     };
+    const QString way = u"\"Primanja fizickih lica\" → \"Stipendije\" → \"Stipendije\" → \"Konstante potrebne za "
+                        "obracun stipendija\".\r\nOperacija otkazana."_s;
     clearAutor("Konto3");
-    EXPECT_EQ(shown(),
-              std::make_pair(u"Nije popunjeno polje [Konto rashoda za sportiste] u konstantama.\r\nOperacija otkazana."_s,
-                             false));
+    EXPECT_EQ(shown(), std::make_pair(u"Nije popunjeno polje \"Konto rashoda (sportisti)\" u "_s + way, false));
     clearAutor("StipendijeNISt");
     clearAutor("StipendijeNIUc");
-    EXPECT_EQ(shown(), std::make_pair(u"Nije popunjeno polje [Neoporezivi iznos stipendije za učenike u "
-                                      "konstantama.\r\nOperacija otkazana."_s,
-                                      false))
+    EXPECT_EQ(shown(),
+              std::make_pair(u"Nije popunjeno polje \"Neoporezivi iznos stipendije za učenike\" u "_s + way, false))
         << "only the first of several missing fields";
 }
 

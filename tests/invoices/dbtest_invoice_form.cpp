@@ -51,11 +51,11 @@ protected:
     {
         admin.exec(u"insert into Kor1God2024."_s + table
                    + u" (BrojRacuna, BrojPromene, BrojDok, vrsta, DatumKnj, DatumPrijema, DatumIzdavanja, DatumDPO, "
-                     "DatumPDV, VrstaUlPr, Namena, SifraPartnera, Rac, Modul, Poziv, IznosSaPDV"_s
+                     "DatumPDV, VrstaUlPr, Namena, SifraPartnera, RacunDob, Rac, Modul, Poziv, IznosSaPDV"_s
                    + extra + u") values ("_s + QString::number(number) + u", "_s + QString::number(number)
                    + u", '"_s + QString::number(number)
                    + u"/2024', 'Novi racun', '2024-03-01', '2024-03-01', '2024-03-01', '2024-03-01', '2024-03-01', "
-                     "'001', '001', '00123', '840-1-11', 97, '20-123', 118"_s
+                     "'001', '001', '00123', '160-1-22', '840-1-11', 97, '20-123', 118"_s
                    + values + u')');
         const auto record = static_cast<qint64>(admin.lastInsertId());
         admin.commit();
@@ -67,6 +67,19 @@ protected:
         item(name)->trigger();
         QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
         return child ? qobject_cast<TUlFaktF*>(child->widget()) : nullptr;
+    }
+
+    /// "Ulazni racuni" opened on an invoice with one payment of 10,00 on
+    /// account `ek`, dated 02.03.2024, that has no request.
+    TUlFaktF* invoiceWithPayment(const QString& ek)
+    {
+        const qint64 invoice = document(u"ulracuni"_s, 1);
+        admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
+                   + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, "_s + db::sql::text(ek) + u')');
+        admin.commit();
+        TUlFaktF* form = open(u"Ulazniracuni1"_s);
+        EXPECT_TRUE(form && !form->PlacanjaS()->isEmpty());
+        return form;
     }
 };
 
@@ -138,6 +151,10 @@ TEST_P(InvoiceForm, TheHeaderIsCheckedBeforeItIsSaved)
         {"Ulazniracuni1", "VrstaUlPr",
          u"Nije pravilno popunjeno polje <Vrsta ulaznog prometa>.\r\nOperacija otkazana."_s},
         {"Ulazniracuni1", "Poziv", u"Nije pravilno popunjeno polje <Poziv>.\r\nOperacija otkazana."_s},
+        // The account the payments' requests pay to.
+        {"Ulazniracuni1", "RacunDob", u"Nije pravilno popunjeno polje <Račun dobavljača>.\r\nOperacija otkazana."_s},
+        {"Racunizadateavanse1", "RacunDob",
+         u"Nije pravilno popunjeno polje <Račun dobavljača>.\r\nOperacija otkazana."_s},
     };
     document(u"ulracuni"_s, 1);
     document(u"ulavansi"_s, 1);
@@ -598,13 +615,8 @@ TEST_P(InvoiceForm, TheStandardEditionPicksTheClassificationAndProjectByCode)
 
 TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
 {
-    const qint64 invoice = document(u"ulracuni"_s, 1);
-    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
-               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '423111')"_s);
-    admin.commit();
-    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    TUlFaktF* form = invoiceWithPayment(u"423111"_s);
     ASSERT_NE(form, nullptr);
-    ASSERT_FALSE(form->PlacanjaS()->isEmpty());
     const auto refusal = [](QAbstractButton* b) {
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -626,6 +638,48 @@ TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
     admin.exec(u"update Kor1God2024.ulplacanja set ZahtevBroj='120001'"_s);
     admin.commit();
     EXPECT_EQ(refusal(form->Frame61->BitBtn5), u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s);
+}
+
+TEST_P(InvoiceForm, AClosingAccountThatItsPaymentWouldDebitToo)
+{
+    TUlFaktF* form = invoiceWithPayment(u"426111"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* pay = form->PlacanjaS();
+    // {closing account, whether its pair cancels itself}: the supplier's
+    // account and the payment's own expense are debited by the payment.
+    const std::pair<QString, bool> cases[] = {
+        {u"252111"_s, true}, {u"426111"_s, true}, {u"791111"_s, false}, {u"121111"_s, false}};
+    pay->edit();
+    for (const auto& [closing, cancels] : cases) {
+        SCOPED_TRACE(closing.toStdString());
+        pay->field(u"KontoZatv"_s).setValue(closing);
+        ui::ScriptedPrompter p;
+        p.expectMessage(); // the other fields of the stored payment are empty
+        form->Frame61->BitBtn2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text.contains(u"Konto zatvaranja ["_s + closing
+                                             + u"] se istim plaćanjem i zadužuje i odobrava"_s),
+                  cancels)
+            << p.prompts[0].text.toStdString();
+        EXPECT_EQ(form->Frame61->edit(u"KontoZatv"_s)->property("missingMarked").toBool(), cancels);
+    }
+    form->Frame61->BitBtn3->click();
+}
+
+TEST_P(InvoiceForm, ObrisiOfAPaymentAsksFirst)
+{
+    TUlFaktF* form = invoiceWithPayment(u"423111"_s);
+    ASSERT_NE(form, nullptr);
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    const auto payments = [this] { return admin.scalar(u"select count(*) from Kor1God2024.ulplacanja"_s).toInt(); };
+    for (const ui::Button answer : {ui::Button::No, ui::Button::Yes}) {
+        ui::ScriptedPrompter p;
+        p.expectMessage(answer);
+        form->Frame61->BitBtn4->click(); // "Obriši"
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts[0].text, u"Brisanjem trajno gubite podatke koje ste oznacili. Da li zelite da nastavite?"_s);
+        EXPECT_EQ(payments(), answer == ui::Button::No ? 1 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,

@@ -19,10 +19,13 @@ using invoicetest::InvoicePostingWorld;
 
 class InvoicePaymentPostings : public InvoicePostingWorld {
 protected:
-    /// "Knjizenje zahteva" on the payment, the chooser accepted as it opens.
+    /// "Knjizenje zahteva" on the payment, the chooser accepted as it opens;
+    /// the question of a document not yet posted (the fixtures' are not)
+    /// answered Yes.
     void post(bool advance, qint64 document, qint64 payment)
     {
         ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
         p.expectModal(QDialog::Accepted);
         invoices::PostPaymentRequests(context(advance, document, payment));
         EXPECT_EQ(p.problems(), "");
@@ -102,8 +105,10 @@ TEST_F(InvoicePaymentPostings, PaymentsThatCannotBePostedWriteNothing)
     };
     for (const auto& c : cases) {
         ui::ScriptedPrompter p;
-        if (c.payment == noClassZero || c.payment == unpaired)
+        if (c.payment == noClassZero || c.payment == unpaired) {
+            p.expectMessage(ui::Button::Yes); // the invoice is not posted yet
             p.expectModal(QDialog::Accepted); // refused under the lock, after the chooser
+        }
         p.expectMessage();
         invoices::PostPaymentRequests(context(false, invoice, c.payment));
         ASSERT_FALSE(p.prompts.empty());
@@ -371,6 +376,7 @@ TEST_F(InvoicePaymentPostings, AClosedLedgerTakesNoPosting)
     const qint64 payment = addPayment(invoice, u"racun"_s, 2400, u"425111"_s, u"120001"_s);
     addRequest(payment, u"racun"_s, u"120001"_s, {2400});
     ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes); // the invoice is not posted yet
     p.expectModal(QDialog::Accepted);
     p.expectMessage();
     invoices::PostPaymentRequests(context(false, invoice, payment));

@@ -336,6 +336,9 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
             EXPECT_EQ(d.Edit4->text(), u""_s);
             EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 3, 20));
             ASSERT_EQ(d.ComboBox2->count(), 1);
+            // The invoice's own commitment is proposed, with its document.
+            EXPECT_TRUE(d.RadioButton2->isChecked());
+            EXPECT_EQ(d.ComboBox2->currentText(), u"654321  dok. 1/2024, 100,00"_s);
             existingCommitment(u"654321"_s)(d);
         });
         dialogs.then([&](TKonPlF& d) {
@@ -351,14 +354,17 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
         EXPECT_EQ(p.problems(), "");
     }
     // The third, on another invoice and date, sees none of the first
-    // invoice's requests and none of the earlier choices.
+    // invoice's requests and none of the earlier choices: the first
+    // invoice's commitment is offered with its document, and a new one is
+    // proposed, which the user takes.
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
         dialogs.then([&](TKonPlF& d) {
             EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za preuzimanje obaveze"_s);
-            EXPECT_TRUE(d.RadioButton2->isChecked());
-            EXPECT_EQ(d.ComboBox2->currentText(), u"654321"_s);
+            EXPECT_TRUE(d.RadioButton1->isChecked());
+            EXPECT_TRUE(d.RadioButton2->isEnabled());
+            EXPECT_EQ(d.ComboBox2->currentText(), u"654321  dok. 1/2024, 140,00"_s);
             EXPECT_FALSE(d.GroupBox2->isVisibleTo(&d));
             d.BitBtn1->click();
         });
@@ -380,9 +386,11 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
                    "from Kor1God2024.ulplacanja r"_s)
                   .toStdString(),
               (QString::number(a1) + u":123456/654321,"_s + QString::number(a2) + u":123456/654321,"_s
-               + QString::number(b1) + u":123457/654321"_s)
+               + QString::number(b1) + u":123457/120001"_s)
                   .toStdString());
-    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"200.000"_s);
+    EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, ':', Iznos) order by BrojZahteva) from "
+                   "Kor1God2024.priloggla5"_s),
+              u"120001:60.000,654321:140.000"_s);
 }
 
 TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
@@ -841,6 +849,33 @@ TEST_P(PaymentRequests, TheRequestChooserListsTheDaysRequestsOfTheInvoicesPaymen
     EXPECT_EQ(transfers, everyEntry(u"priloggla1"_s, u"'1'"_s));
     ASSERT_EQ(transfers.size(), 1);
     EXPECT_TRUE(transfers[0].startsWith(u"900001 @"_s));
+}
+
+TEST_P(PaymentRequests, AnOverrunLetThroughIsWarnedOfOnceNamingTheOptionThatRefusesIt)
+{
+    admin.exec(u"update konfiguracija.opcije set AprKvZabrana=0"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 doc = invoice();
+    // Beyond the quotas up to March (3 000 000,00) by 500 000,00; the
+    // commitment and the request of March weigh it on the same line.
+    const qint64 pay = payment(doc, 3.5e6);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    p.expectMessage();
+    invoices::GeneratePaymentRequest(on(doc, pay));
+    EXPECT_EQ(p.problems(), "") << "one warning only";
+    const QStringList shown = programtest::messagesShown(p);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"Upozorenje!!!\r\nIznos je prekoracio dozvoljenu kvotu"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"opcija \"Aproprijacije i kvote (zabrana)\" nije uključena"_s))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"\"Servis programa\" → \"Servis programa\" → \"Opcije...\""_s))
+        << shown[0].toStdString();
+    EXPECT_FALSE(paymentValue(pay, u"ZahtevBroj"_s).isEmpty()) << "let through";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,

@@ -170,12 +170,19 @@ protected:
             d.BitBtn1->click();
         };
     }
-    /// Accepts the commitment dialog with the existing commitment `number`.
+    /// Accepts the commitment dialog with the existing commitment `number`,
+    /// chosen as a user chooses it: "u postojeći zahtev" and its entry.
     static std::function<void(requests::TKonPlF&)> existingCommitment(const QString& number)
     {
         return [number](requests::TKonPlF& d) {
-            EXPECT_TRUE(d.RadioButton2->isChecked());
-            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(number));
+            EXPECT_TRUE(d.RadioButton2->isEnabled());
+            d.RadioButton2->setChecked(true);
+            int at = -1;
+            for (int i = 0; i < d.ComboBox2->count(); ++i)
+                if (d.ComboBox2->itemText(i).startsWith(number + u' '))
+                    at = i;
+            EXPECT_GE(at, 0) << number.toStdString() << " is not listed";
+            d.ComboBox2->setCurrentIndex(at);
             d.BitBtn1->click();
         };
     }

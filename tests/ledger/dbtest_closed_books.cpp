@@ -546,8 +546,9 @@ protected:
             p.expectMessage();
             EXPECT_FALSE(compensations::CheckScholarshipConstants(**w));
             EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
-                      u"Nije popunjeno polje [Konto rashoda za "_s + (pupils ? u"učenike"_s : u"studente"_s)
-                          + u"] u konstantama.\r\nOperacija otkazana."_s);
+                      u"Nije popunjeno polje \"Konto rashoda ("_s + (pupils ? u"učenici"_s : u"studenti"_s)
+                          + u")\" u \"Primanja fizickih lica\" → \"Stipendije\" → \"Stipendije\" → \"Konstante "
+                            "potrebne za obracun stipendija\".\r\nOperacija otkazana."_s);
             expectNothingWritten();
             return;
         }
@@ -639,8 +640,10 @@ protected:
             l.field(u"Iznos"_s).setValue(amount);
             const QString refusal = compensations::CompensationSettingsRefusal(**w, u"prevoz"_s);
             if (accounts == Accounts::Empty) {
-                EXPECT_EQ(refusal, u"Nije popunjeno polje [Konto 4 (javni prevoz)] u konstantama.\r\nOperacija "
-                                   "otkazana."_s);
+                EXPECT_EQ(refusal, u"U \"Naknade troškova\" → \"Naknada troskova prevoza u javnom saobracaju\" → "
+                                   "\"Prevoz u javnom saobracaju\" → \"Konstante potrebne za naknade troskova\" (za "
+                                   "mesec obračuna):\r\n- nije popunjeno polje \"Konto '4' (zaht javni prevoz)\".\r\n"
+                                   "Operacija otkazana."_s);
                 l.cancel();
                 expectNothingWritten();
                 return;
@@ -742,8 +745,11 @@ protected:
         if (accounts == Accounts::Empty) {
             p.expectMessage();
             EXPECT_FALSE(compensations::CheckCompensationConstants(**w, kind));
-            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text.section(u"\r\n"_s, 0, 0),
-                      u"U popisu kategorija nije popunjen konto za šifru "_s + advanced + u'.');
+            const QString shown = p.prompts.empty() ? QString() : p.prompts.front().text;
+            EXPECT_TRUE(shown.startsWith(u"U \"Naknade troškova\" → "_s)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"\"Popis kategorija naknada troskova\":\r\n- šifra "_s + advanced
+                                       + u": nije popunjen \"Konto\".\r\n"_s))
+                << shown.toStdString();
             expectNothingWritten();
             return;
         }

@@ -89,7 +89,10 @@ TEST_F(BudgetChecks, WithoutTheRefusalOptionAnOverrunIsWarnedAndPasses)
     p.expectMessage();
     EXPECT_TRUE(checked([&] { return quotaCheck(Money::fromCents(108001)); }));
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"Upozorenje!!!\r\n"_s + kQuotaText);
+    EXPECT_EQ(p.prompts[0].text, u"Upozorenje!!!\r\n"_s + kQuotaText
+                                     + u"\r\nIznos se propušta jer opcija \"Aproprijacije i kvote (zabrana)\" nije "
+                                       "uključena; uključena, prekoračenje se odbija (\"Servis programa\" → \"Servis "
+                                       "programa\" → \"Opcije...\")."_s);
     requests::ReleaseBudgetLines(**station);
 }
 

@@ -645,10 +645,11 @@ TEST_F(RequestPosting, ChoosingACommitmentInTheChooserShowsItsLinesUnlessTheCall
     chooser.SuppressPreviewOnce = true; // the caller fills the lists
     chooser.DateTimePicker1->setDate(QDate(2024, 3, 1));
     chooser.DateTimePicker1Change();
-    ASSERT_EQ(chooser.ComboBox2->count(), 3) << "one entry per line of the date";
+    ASSERT_EQ(chooser.ComboBox2->count(), 2) << "one entry per commitment of the date";
+    EXPECT_TRUE(chooser.RadioButton1->isChecked()) << "a new commitment is proposed";
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(chooser.SuppressPreviewOnce);
-    chooser.ComboBox2->setCurrentIndex(chooser.ComboBox2->findText(u"000071"_s));
+    ASSERT_TRUE(chooser.ChooseCommitment(u"000071"_s));
     EXPECT_EQ(shown, QStringList{u"Prikaz zahteva za preuzimanje obaveze broj [000071]: 425111,423111"_s});
 
     // Another mode shows nothing.

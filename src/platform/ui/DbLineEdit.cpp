@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace ui {
 
@@ -29,6 +30,16 @@ QValidator* numberValidator(db::FieldType type, QObject* parent)
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), link_(this, [this] { DataChange(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this] { store(false); });
+    // A key a number box refuses is said, not dropped in silence: "AH-1"
+    // typed into a whole number left "-1" without a word.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (validator() != numberValidator_ || !numberValidator_)
+            return;
+        QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                           validatorType_ == db::FieldType::Integer ? QStringLiteral("Polje prima samo ceo broj.")
+                                                                    : QStringLiteral("Polje prima samo broj."),
+                           this);
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (pending_)
             store(true);
@@ -57,7 +68,7 @@ void DbLineEdit::DataChange()
         validatorType_ = type;
         setValidator(numberValidator_);
     }
-    setText(f ? f->asString() : QString());
+    setText(f ? shownText(*f) : QString());
     setReadOnly(!link_.canEdit() && !writesThroughLookup());
     const int limit = f && f->type() == db::FieldType::Text && f->size > 0 ? f->size : 0;
     setMaxLength(limit > 0 ? limit : 32767);
@@ -134,11 +145,33 @@ void DbLineEdit::store(bool report)
         setText(typed);
 }
 
+QString DbLineEdit::shownText(const db::Field& f) const
+{
+    if (f.displayFormat == db::format::kAmount && !hasFocus())
+        return db::format::displayText(f.value(), f);
+    return f.asString();
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent* event)
+{
+    // An amount is typed as a number: the box shows it so while it has the
+    // keyboard.
+    if (const db::Field* f = field(); f && f->displayFormat == db::format::kAmount && !pending_) {
+        const QSignalBlocker quiet(this);
+        setText(f->asString());
+    }
+    QLineEdit::focusInEvent(event);
+}
+
 void DbLineEdit::focusOutEvent(QFocusEvent* event)
 {
     if (pending_)
         store(true);
     QLineEdit::focusOutEvent(event);
+    if (const db::Field* f = field(); f && f->displayFormat == db::format::kAmount && !pending_) {
+        const QSignalBlocker quiet(this);
+        setText(shownText(*f));
+    }
 }
 
 } // namespace ui

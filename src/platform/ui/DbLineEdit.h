@@ -62,12 +62,17 @@ public:
     void DataChange();
 
 protected:
+    void focusInEvent(class QFocusEvent* event) override;
     void focusOutEvent(class QFocusEvent* event) override;
 
 private:
     void store(bool report);
 
     bool writesThroughLookup() const;
+    /// The text the box shows for its field: an amount (display format
+    /// db::format::kAmount) as an amount ("60.000,00") while the box is not
+    /// being typed into, the number itself while it is.
+    QString shownText(const db::Field& f) const;
 
     FieldLink link_;
     std::function<void(const QString&)> lookupWriter_;

@@ -82,10 +82,16 @@ void fitColumns(QTableView* view)
     header->setResizeContentsPrecision(0);
     auto fitColumn = [view, header](int c) {
         view->resizeColumnToContents(c);
-        // A long value is cut, its column's title never.
+        // A long value is cut, its column's title never; an amount column
+        // is wide enough for the amounts a budget holds ("2.000.000.000,00"),
+        // so that what is typed into it reads back whole.
         const int title = header->isVisibleTo(view) ? header->sectionSizeHint(c) : 0;
-        const int widest = std::max({120, view->viewport()->width() / 3, title});
-        const int width = std::clamp(view->columnWidth(c), title, widest);
+        int least = title;
+        if (const auto* model = qobject_cast<const DatasetModel*>(view->model()))
+            if (const db::Field* f = model->fieldOfColumn(c); f && f->displayFormat == db::format::kAmount)
+                least = std::max(least, view->fontMetrics().horizontalAdvance(QStringLiteral("2.000.000.000,00")) + 12);
+        const int widest = std::max({120, view->viewport()->width() / 3, least});
+        const int width = std::clamp(view->columnWidth(c), least, widest);
         if (width != view->columnWidth(c))
             view->setColumnWidth(c, width);
     };
@@ -125,6 +131,27 @@ void fitColumns(QTableView* view)
                                  fit();
                          });
     }
+}
+
+void keepColumnTitlesWhole(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const auto widen = [view, header] {
+        if (!view->model() || !header->isVisibleTo(view))
+            return;
+        for (int c = 0; c < header->count(); ++c)
+            if (!view->isColumnHidden(c) && view->columnWidth(c) < header->sectionSizeHint(c))
+                view->setColumnWidth(c, header->sectionSizeHint(c));
+    };
+    widen();
+    const char* const connected = "brenvikTitlesWhole";
+    if (view->property(connected).toBool())
+        return;
+    view->setProperty(connected, true);
+    // Later than the form's own widths: once the events of the change are done.
+    const auto soon = [view, widen] { QTimer::singleShot(0, view, widen); };
+    QObject::connect(header, &QHeaderView::sectionCountChanged, view, soon);
+    QObject::connect(header, &QHeaderView::geometriesChanged, view, soon);
 }
 
 void followSelection(QTableView* view, DatasetModel* model, const GridCommandRunner& run)

@@ -73,6 +73,13 @@ QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* mo
 /// model already.
 void fitColumns(QTableView* view);
 
+/// Widens every shown column of `view` narrower than its title to the
+/// title, now and whenever the grid's columns or model change: a title is
+/// never cut ("roj zahteva"), whatever width a form gave its column.
+/// Connects once per view; the program applies it to every grid it shows
+/// (installScreenFit).
+void keepColumnTitlesWhole(QTableView* view);
+
 /// Shows only the columns of the fields named in `columns` (case
 /// insensitive) and hides the rest, again whenever the model rebuilds its
 /// columns.

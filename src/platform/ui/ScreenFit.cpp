@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenFit.h"
 
+#include "platform/ui/RecordGrid.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -37,6 +40,9 @@ protected:
             || !watched->isWidgetType() || fitting_)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (type == QEvent::Show)
+            if (auto* grid = qobject_cast<QTableView*>(widget))
+                keepColumnTitlesWhole(grid);
         fitting_ = true;
         if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
             keepInsideArea(child);

@@ -20,7 +20,8 @@ void keepOnScreen(QWidget* window);
 
 /// Applies both whenever a dialog or another top-level window (not a popup)
 /// is shown and whenever a window of the main window's area is shown or
-/// resized (also by the form that opened it). Installed once on the
+/// resized (also by the form that opened it); keeps the column titles of
+/// every grid shown whole (keepColumnTitlesWhole). Installed once on the
 /// application.
 void installScreenFit(QCoreApplication& app);
 

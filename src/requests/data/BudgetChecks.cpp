@@ -1,5 +1,8 @@
 #include "requests/data/BudgetChecks.h"
 
+#include "edition/EditionPolicy.h"
+#include "shell/MenuPlace.h"
+
 #include "requests/data/BudgetSql.h"
 
 #include "platform/db/Dataset.h"
@@ -209,10 +212,33 @@ bool fits(core::Money remaining, core::Money amount)
     return remaining - amount >= core::Money();
 }
 
+/// The innermost scope of the thread that checks (two workstations of a
+/// test, or the program's own, check on threads of their own).
+BudgetWarningsOnce*& currentWarnings()
+{
+    static thread_local BudgetWarningsOnce* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
+{
+    if (!BudgetWarningsOnce::firstTime(warning))
+        return;
+    const edition::Policy policy(BudgetEdition(podaci));
+    ui::showAfterUnit(u"Upozorenje!!!\r\n"_s + warning
+                    + u"\r\nIznos se propušta jer opcija \"Aproprijacije i kvote (zabrana)\" nije uključena; "
+                      "uključena, prekoračenje se odbija ("_s
+                    + shell::MenuPlace(policy, u"Opcije1"_s) + u")."_s);
+}
+
+namespace {
+
 /// The decision every check shares: fits, refused, or warned and let through.
-/// The check holds its budget line's lock until the caller's commit, so the
-/// refusal or the warning is said once the caller has given it back
-/// (ui::showAfterUnit).
+/// The warning names the option that would refuse instead. The check holds
+/// its budget line's lock until the caller's commit, so the refusal or the
+/// warning is said once the caller has given it back (ui::showAfterUnit).
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
@@ -222,7 +248,7 @@ bool decide(core::Money remaining, core::Money amount, const QString& refusal, c
         ui::showAfterUnit(refusal);
         return false;
     }
-    ui::showAfterUnit(u"Upozorenje!!!\r\n"_s + warning);
+    WarnOfOverrun(podaci, warning);
     return true;
 }
 
@@ -383,6 +409,27 @@ LineValues currentLine(shell::TPodaciF& podaci, int kind)
 }
 
 } // namespace
+
+BudgetWarningsOnce::BudgetWarningsOnce() : outer_(currentWarnings())
+{
+    currentWarnings() = this;
+}
+
+BudgetWarningsOnce::~BudgetWarningsOnce()
+{
+    currentWarnings() = outer_;
+}
+
+bool BudgetWarningsOnce::firstTime(const QString& warning)
+{
+    BudgetWarningsOnce* scope = currentWarnings();
+    if (!scope)
+        return true;
+    if (scope->shown_.contains(warning))
+        return false;
+    scope->shown_ << warning;
+    return true;
+}
 
 // --- edition and locks ---------------------------------------------------------
 
@@ -577,7 +624,7 @@ bool frameDecision(shell::TPodaciF& podaci, const QString& konto, core::Money qu
         ui::showMessage(text);
         return false;
     }
-    ui::showMessage(u"Upozorenje!!!\r\n"_s + text);
+    WarnOfOverrun(podaci, text);
     return true;
 }
 

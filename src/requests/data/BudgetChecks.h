@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -110,6 +111,36 @@ bool CheckLineAppropriationValues(shell::TPodaciF& podaci, int kind, const LineV
 // lines in opposite orders end in the server's deadlock detection
 // (db::LockConflict), which Connection::transaction() retries. The server
 // releases the locks of a connection that ends, however it ends.
+
+/// While one lives, a budget check's warning (an overrun let through because
+/// the ban option is off) is shown once: a command checking the same line
+/// twice (a payment's commitment and its request, of one month) warns
+/// once. Scopes nest; the innermost collects.
+///
+/// @code
+///   requests::BudgetWarningsOnce once;
+///   PaymentFitsBudget(podaci, payment, 5, date);
+///   PaymentFitsBudget(podaci, payment, 1, date); // the same warning is not shown again
+/// @endcode
+class BudgetWarningsOnce {
+public:
+    BudgetWarningsOnce();
+    ~BudgetWarningsOnce();
+    BudgetWarningsOnce(const BudgetWarningsOnce&) = delete;
+    BudgetWarningsOnce& operator=(const BudgetWarningsOnce&) = delete;
+    /// Whether `warning` is shown now: false when this scope showed it.
+    static bool firstTime(const QString& warning);
+
+private:
+    BudgetWarningsOnce* outer_;
+    QStringList shown_;
+};
+
+/// Shows the warning of an overrun let through because option
+/// "Aproprijacije i kvote (zabrana)" is off ("Upozorenje!!!", `warning`,
+/// then the option and where it is set); once per BudgetWarningsOnce. Held
+/// back until the caller's unit and locks are given back (ui::showAfterUnit).
+void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning);
 
 /// Takes the lock of the budget line (three-digit account `account3`, codes
 /// by the edition) unless the data module holds it already. Waits up to 30

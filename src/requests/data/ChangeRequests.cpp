@@ -373,7 +373,7 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
         ui::showAfterUnit(text);
         return false;
     }
-    ui::showAfterUnit(u"Upozorenje!!!\r\n"_s + text);
+    WarnOfOverrun(podaci, text);
     return true;
 }
 

@@ -240,11 +240,16 @@ void TKonPlF::DateTimePicker1Change()
         if (ChooserMode == u"obaveza"_s) {
             db::Connection& c = listConnection(ComboBox6->currentText());
             c.ensureConnected();
-            const db::ResultSet rs = c.query(u"select g.brojzahteva from priloggla5 g, prilogstavke5 s "
-                                             "where g.record=s.recfin and s.datpl="_s
-                                             + date);
+            // Each commitment of the day once, with the document it was made
+            // for and its amount: the number stands first, as the callers
+            // read it.
+            const db::ResultSet rs = c.query(
+                u"select g.brojzahteva, coalesce(max(g.BrojDok), ''), coalesce(max(g.Iznos), 0) from priloggla5 g, "
+                "prilogstavke5 s where g.record=s.recfin and s.datpl="_s
+                + date + u" group by g.brojzahteva order by g.brojzahteva"_s);
             for (const auto& row : rs.rows)
-                entries << row[0].toString();
+                entries << CommitmentEntry(row[0].toString(), row[1].toString(),
+                                           core::Money::fromAmount(row[2].toDouble()));
         } else {
             QString year = QString::number(podaci_.session().ActiveYear);
             if ((ChooserMode == u"avans"_s || ChooserMode == u"racun"_s) && !InvoicePaymentYear.isEmpty())
@@ -254,10 +259,11 @@ void TKonPlF::DateTimePicker1Change()
             c.ensureConnected();
             entries = ExistingOrderEntries(c, DateTimePicker1->date(), code, withRecord, &records);
         }
-        // A commitment of the day and the day's order of an invoice are
-        // proposed; a request's posting makes its own order.
-        static const QStringList proposing{u"obaveza"_s, u"avans"_s,    u"racun"_s,    u"ulavans"_s,
-                                           u"ulracun"_s, u"SPOAvans"_s, u"SPORacun"_s};
+        // The day's order of an invoice is proposed; a request's posting
+        // makes its own order, and a document its own commitment (the
+        // caller proposes the one its document already has).
+        static const QStringList proposing{u"avans"_s, u"racun"_s, u"ulavans"_s, u"ulracun"_s, u"SPOAvans"_s,
+                                           u"SPORacun"_s};
         ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, proposing.contains(ChooserMode));
         // Each order's record goes with its entry: a caller reads it from
         // the item, not from the entry's text.
@@ -310,9 +316,31 @@ void TKonPlF::DateTimePicker2Change()
     }
 }
 
+QString TKonPlF::CommitmentEntry(const QString& number, const QString& document, core::Money amount)
+{
+    return number + u"  "_s + (document.trimmed().isEmpty() ? QString() : u"dok. "_s + document.trimmed() + u", "_s)
+        + amount.text();
+}
+
+QString TKonPlF::CommitmentNumberOf(const QString& entry)
+{
+    return entry.section(u' ', 0, 0);
+}
+
+bool TKonPlF::ChooseCommitment(const QString& number)
+{
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        if (CommitmentNumberOf(ComboBox2->itemText(i)) == number) {
+            ComboBox2->setCurrentIndex(i);
+            RadioButton2->setChecked(true);
+            return true;
+        }
+    return false;
+}
+
 void TKonPlF::ComboBox2Change()
 {
-    const QString number = ComboBox2->currentText();
+    const QString number = CommitmentNumberOf(ComboBox2->currentText());
     if (std::exchange(SuppressPreviewOnce, false) || ChooserMode != u"obaveza"_s || number.isEmpty())
         return;
     // The chosen commitment's lines, from the year the list was read in.

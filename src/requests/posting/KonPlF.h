@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Money.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -77,6 +79,15 @@ public:
     /// the record of an entry (the text after " @"; 0 when none).
     static qint64 OrderNumberOf(const QString& entry);
     static qint64 RecordOf(const QString& entry);
+    /// An entry of mode "obaveza": the commitment's number, then the
+    /// document it was made for ("dok. F-123/26", when it names one) and its
+    /// amount ("000001  dok. F-123/26, 60.000,00").
+    static QString CommitmentEntry(const QString& number, const QString& document, core::Money amount);
+    /// The commitment number of such an entry (the text before its first blank).
+    static QString CommitmentNumberOf(const QString& entry);
+    /// In mode "obaveza": chooses the existing commitment `number` when the
+    /// list holds it; false (nothing changed) when it does not.
+    bool ChooseCommitment(const QString& number);
 
     /// The document code whose orders a mode lists; empty for "prilog"
     /// (every code) and for modes that list no orders.

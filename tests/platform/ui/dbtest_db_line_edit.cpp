@@ -3,6 +3,7 @@
 // edited, and reports a text the field cannot take when editing finishes.
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -140,8 +142,13 @@ TEST_F(DbLineEditTest, ALetterInANumberIsRefusedAsItIsTypedAndTheKeysAfterItGoIn
         SCOPED_TRACE(c.typed);
         edit->setDataField(QString::fromLatin1(c.field));
         edit->clear();
+        QToolTip::hideText();
         QTest::keyClicks(edit.get(), QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        // The key refused is said where the user types.
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.field) == QStringLiteral("Broj")
+                                        ? QStringLiteral("Polje prima samo ceo broj.")
+                                        : QStringLiteral("Polje prima samo broj."));
         leave();
         EXPECT_EQ(prompter.prompts.size(), 0u);
         EXPECT_EQ(ds->field(QString::fromLatin1(c.field)).value().toDouble(), c.stored.toDouble());
@@ -164,6 +171,25 @@ TEST_F(DbLineEditTest, ALetterInANumberIsRefusedAsItIsTypedAndTheKeysAfterItGoIn
     edit->clear();
     QTest::keyClicks(edit.get(), QStringLiteral("Pirot 2"));
     EXPECT_EQ(edit->text(), QStringLiteral("Pirot 2"));
+}
+
+TEST_F(DbLineEditTest, AnAmountReadsWithThousandsPointsExceptWhileItIsTypedInto)
+{
+    ds->field(QStringLiteral("Iznos")).displayFormat = db::format::kAmount;
+    edit->setDataField(QStringLiteral("Iznos"));
+    ds->edit();
+    ds->field(QStringLiteral("Iznos")).setValue(60000.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("60.000,00"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit.get(), &in);
+    EXPECT_EQ(edit->text(), QStringLiteral("60000")) << "typed as a number";
+    edit->selectAll();
+    QTest::keyClicks(edit.get(), QStringLiteral("2000000,5"));
+    leave();
+    EXPECT_EQ(edit->text(), QStringLiteral("2.000.000,50"));
+    EXPECT_EQ(ds->field(QStringLiteral("Iznos")).asMoney().text(), QStringLiteral("2.000.000,50"));
+    ds->cancel();
+    EXPECT_EQ(edit->text(), QString()) << "the first row has no amount";
 }
 
 } // namespace

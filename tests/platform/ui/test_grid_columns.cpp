@@ -2,6 +2,7 @@
 // while a long value is, at a third of the grid.
 
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScreenFit.h"
 #include "testutil/WidgetApp.h"
 
 #include <QHeaderView>
@@ -57,6 +58,33 @@ TEST(GridColumns, ATitleIsNeverCutAndALongValueIsCutAtAThirdOfTheGrid)
             EXPECT_LE(grid.columnWidth(c), std::max({120, grid.viewport()->width() / 3, header->sectionSizeHint(c)}));
         }
     }
+}
+
+TEST(GridColumns, AGridShownWithColumnsNarrowerThanTheirTitlesGetsTheTitlesWhole)
+{
+    testutil::widgetApp();
+    ui::installScreenFit(*QCoreApplication::instance());
+    QStandardItemModel model(1, 3);
+    const QStringList titles = {u"Broj zahteva"_s, u"Rok / datum isplate"_s, u"Broj sati koje je radio"_s};
+    for (int c = 0; c < titles.size(); ++c)
+        model.setHorizontalHeaderItem(c, new QStandardItem(titles[c]));
+    QTableView grid;
+    grid.setModel(&model);
+    // A form that gives its columns widths of its own, narrower than the titles.
+    for (int c = 0; c < titles.size(); ++c)
+        grid.setColumnWidth(c, 40);
+    grid.resize(600, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    for (int c = 0; c < titles.size(); ++c)
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << titles[c].toStdString();
+    // Columns that come later (another model) are widened too.
+    QStandardItemModel wider(1, 1);
+    wider.setHorizontalHeaderItem(0, new QStandardItem(u"Oznaka OP i konta za konsolidaciju"_s));
+    grid.setModel(&wider);
+    grid.setColumnWidth(0, 30);
+    QCoreApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
 }
 
 TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
