@@ -217,9 +217,11 @@ first_run() {
     sleep 2
     import -window root '$shots/first-main-pb.png'
     xdotool getwindowname \"\$main\" > '$shots/first-run-pb.txt'
+    # The first start's peak memory, from the empty server to the main window.
+    grep VmHWM /proc/\$pid/status > '$work/first-run-peak.txt' || true
     kill \$pid 2>/dev/null || true
   "
-  echo "screenshot: first run ($(cat "$shots/first-run-pb.txt"))"
+  echo "screenshot: first run ($(cat "$shots/first-run-pb.txt"); peak $(cat "$work/first-run-peak.txt" 2>/dev/null))"
 }
 
 mkdir -p docs/screenshots
