@@ -4,9 +4,11 @@
 // and a line written by two workstations at the same moment; a count or a
 // removal stopped after any of its statements, or with a workstation
 // writing between two of them; years of an earlier version, counted at the
-// start; and years on tables the balances cannot follow, which are summed.
+// start; years on tables the balances cannot follow, which are summed; and
+// requests entered, changed and deleted through the request datasets.
 
 #include "BudgetWorld.h"
+#include "request_world.h"
 
 #include "platform/db/BulkColumn.h"
 #include "platform/db/Connection.h"
@@ -59,6 +61,36 @@ const QStringList kDates = {u"'2024-01-15'"_s, u"'2024-02-29'"_s, u"'2024-03-00'
 const QStringList kAmounts = {u"1250.5"_s, u"0.01"_s,  u"-300"_s,   u"NULL"_s,
                               u"99999.99"_s, u"17.004"_s, u"140625"_s, u"0.005"_s};
 
+/// The text of `check` of an amount no budget line holds, which names every
+/// part of the line: read from the kept balances, or with the mark taken
+/// away in the reader's own open unit (so that the check sums).
+QString checkText(shell::TPodaciF& reader, const Check& check, bool fromKept)
+{
+    if (!fromKept)
+        reader.budzet.exec(u"delete from "_s + schema::kBudgetBalancesTable + u" where Vrsta=-1"_s);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    bool passed = true;
+    {
+        // As a command runs it: the message waits for the budget line's
+        // lock, and the mark's removal is given back before it.
+        const requests::BudgetLineHold hold(reader);
+        passed = check(reader);
+        reader.budzet.rollback();
+    }
+    EXPECT_FALSE(passed);
+    return p.prompts.empty() ? QString() : p.prompts.back().text;
+}
+
+/// The same check read both ways; the difference as text, empty when they
+/// agree.
+QString checkDisagreement(shell::TPodaciF& reader, const Check& check)
+{
+    const QString kept = checkText(reader, check, true);
+    const QString summed = checkText(reader, check, false);
+    return kept == summed ? QString() : u"kept:\n"_s + kept + u"\nsummed:\n"_s + summed;
+}
+
 class BudgetBalances : public BudgetWorld {
 protected:
     void SetUp() override
@@ -71,36 +103,8 @@ protected:
              "('423', '130', '0701', '0001', '', 100, 50), ('423', '130', '0702', '0002', '', 70, 20)"_s);
     }
 
-    /// The text of `check` of an amount no budget line holds, which names
-    /// every part of the line: read from the kept balances, or with the mark
-    /// taken away in the reader's own open unit (so that the check sums).
-    QString shown(const Check& check, bool fromKept)
-    {
-        shell::TPodaciF& reader = **station;
-        if (!fromKept)
-            reader.budzet.exec(u"delete from "_s + schema::kBudgetBalancesTable + u" where Vrsta=-1"_s);
-        ui::ScriptedPrompter p;
-        p.expectMessage();
-        bool passed = true;
-        {
-            // As a command runs it: the message waits for the budget line's
-            // lock, and the mark's removal is given back before it.
-            const requests::BudgetLineHold hold(reader);
-            passed = check(reader);
-            reader.budzet.rollback();
-        }
-        EXPECT_FALSE(passed);
-        return p.prompts.empty() ? QString() : p.prompts.back().text;
-    }
-
-    /// The same check read both ways; the difference as text, empty when
-    /// they agree.
-    QString disagreement(const Check& check)
-    {
-        const QString kept = shown(check, true);
-        const QString summed = shown(check, false);
-        return kept == summed ? QString() : u"kept:\n"_s + kept + u"\nsummed:\n"_s + summed;
-    }
+    QString shown(const Check& check, bool fromKept) { return checkText(**station, check, fromKept); }
+    QString disagreement(const Check& check) { return checkDisagreement(**station, check); }
 
     static Check quotaOf(const QString& account, int month, const BudgetCodes& codes, qint64 ledgerRecord = 0)
     {
@@ -788,6 +792,157 @@ TEST_F(BudgetBalances, TheCountAndItsTriggersRunUnderTheProgramsModeWhateverTheS
                           "and trigger_name like '%\\_stanje\\_a_'"_s)
                   .toString(),
               db::kProgramSqlMode);
+}
+
+/// A payment request and a commitment entered, changed and deleted as a
+/// user does, through the request datasets.
+class EnteredBudgetBalances : public requesttest::RequestWorld {
+protected:
+    void SetUp() override
+    {
+        RequestWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
+        (*w)->MyOpcije->refresh();
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m3, m3TK) "
+                   "values ('425', '760', '', '', '', 500, 500, 400, 400)"_s);
+    }
+
+    /// A new line of the open request, booked on the budget line.
+    static void newLine(db::Dataset& lines, qint64 cents)
+    {
+        lines.append();
+        lines.field(u"EK"_s).setValue(u"425111"_s);
+        lines.field(u"IzF"_s).setValue(u"01"_s);
+        lines.field(u"FK"_s).setValue(u"760"_s);
+        lines.field(u"Iznos"_s).setValue(static_cast<double>(cents) / 100);
+    }
+
+    /// The kept cents of a kind, and those its lines under an existing
+    /// header sum to, read directly.
+    std::pair<qint64, qint64> keptAndSummed(int kind)
+    {
+        const QString k = QString::number(kind);
+        return {value(u"select ifnull(round(sum(Iznos)*100), 0) from Kor1God2024.budzetstanje where Vrsta="_s + k)
+                    .toLongLong(),
+                value(u"select ifnull(round(sum(s.Iznos)*100), 0) from Kor1God2024.prilogstavke"_s + k
+                      + u" s join Kor1God2024.priloggla"_s + k + u" g on g.Record=s.RecFin"_s
+                      + (kind == 5 ? u" where s.promena=0"_s : QString()))
+                    .toLongLong()};
+    }
+};
+
+TEST_F(EnteredBudgetBalances, LinesEnteredChangedAndDeletedThroughTheDatasetsLeaveTheChecksWhatTheLinesSum)
+{
+    const qint64 payment = addHeader(1, u"000001"_s, u"2024-03-01"_s);
+    const qint64 commitment = addHeader(5, u"500001"_s);
+    db::Dataset& payments = ds(u"MyPrilogStavke1"_s);
+    db::Dataset& commitments = ds(u"MyPrilogStavke5"_s);
+    const auto onPayment = [&] { openHeader(u"MyPrilogGla1"_s, payment); };
+    const auto onCommitment = [&] { openHeader(u"MyPrilogGla5"_s, commitment); };
+    const auto atLine = [](db::Dataset& lines, int number) {
+        ASSERT_TRUE(lines.locate(u"RedniBroj"_s, number));
+    };
+
+    const struct {
+        const char* step;
+        std::function<void()> entry;
+        qint64 payments, commitments; ///< cents, kinds 1 and 5
+    } steps[] = {
+        {"a commitment line due in March",
+         [&] {
+             onCommitment();
+             newLine(commitments, 7000);
+             commitments.field(u"DatumPlacanja"_s).setValue(u"15.03"_s);
+             commitments.post();
+         },
+         0, 7000},
+        {"a second commitment line due in January",
+         [&] {
+             onCommitment();
+             newLine(commitments, 1001);
+             commitments.field(u"DatumPlacanja"_s).setValue(u"10.01"_s);
+             commitments.post();
+         },
+         0, 8001},
+        {"two payment lines",
+         [&] {
+             onPayment();
+             newLine(payments, 1234);
+             payments.post();
+             newLine(payments, 5);
+             payments.post();
+         },
+         1239, 8001},
+        {"the first commitment line's amount typed again",
+         [&] {
+             onCommitment();
+             atLine(commitments, 1);
+             commitments.edit();
+             commitments.field(u"Iznos"_s).setValue(55.55);
+             commitments.post();
+         },
+         1239, 6556},
+        {"the second commitment line moved to February",
+         [&] {
+             onCommitment();
+             atLine(commitments, 2);
+             commitments.edit();
+             commitments.field(u"DatumPlacanja"_s).setValue(u"20.02"_s);
+             commitments.post();
+         },
+         1239, 6556},
+        {"the first payment line's amount typed again",
+         [&] {
+             onPayment();
+             atLine(payments, 1);
+             payments.edit();
+             payments.field(u"Iznos"_s).setValue(0.99);
+             payments.post();
+         },
+         104, 6556},
+        {"the first payment line deleted",
+         [&] {
+             onPayment();
+             atLine(payments, 1);
+             payments.remove();
+         },
+         5, 6556},
+        {"the first commitment line deleted",
+         [&] {
+             onCommitment();
+             atLine(commitments, 1);
+             commitments.remove();
+         },
+         5, 1001},
+    };
+    const requests::BudgetCodes line{u"760"_s, u""_s, u""_s, u""_s};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.entry();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(keptAndSummed(1), std::pair(s.payments, s.payments));
+        EXPECT_EQ(keptAndSummed(5), std::pair(s.commitments, s.commitments));
+        ASSERT_EQ(value(u"select count(*) from Kor1God2024.budzetstanje where Vrsta=-1"_s).toInt(), 1);
+        // What the checks read of the budget line, January to each month,
+        // from the kept balances and from the lines.
+        for (int month : {1, 2, 3, 12}) {
+            const QString differs = checkDisagreement(**w, [&](shell::TPodaciF& p) {
+                return requests::CheckQuotaAvailable(p, 1, u"425111"_s, QDate(2024, month, 28), kTooMuch, line);
+            });
+            EXPECT_TRUE(differs.isEmpty()) << "month " << month << ":\n" << differs.toStdString();
+        }
+        // and what they read is what the step left, to the cent.
+        const QString text = checkText(**w, [&](shell::TPodaciF& p) {
+            return requests::CheckQuotaAvailable(p, 1, u"425111"_s, QDate(2024, 12, 28), kTooMuch, line);
+        }, true);
+        for (const QString& part :
+             {u"preuzetih obaveza ["_s + Money::fromCents(s.commitments).text() + u"] do ove stavke."_s,
+              u"bez preuzete obaveze ["_s + Money::fromCents(s.payments).text() + u"] do ove stavke."_s})
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in\n" << text.toStdString();
+    }
 }
 
 } // namespace
