@@ -379,10 +379,16 @@ QStringList firstRow(bench::RawClient& raw, const QString& sql)
 /// holds). Argument 1 reads what is drawn on the budget line from the year's
 /// kept balances (`budzetstanje`: per kind, account, source, codes and month
 /// as year × 12 + month − 1) instead of summing the lines: what a DBA
-/// writes once the year keeps them.
+/// writes once the year keeps them. Argument 2 reads the kept balances too,
+/// and before the command's unit also what the user is shown before it:
+/// the commitment the document's latest other payment was made with, the
+/// day's commitments to choose from, and the requests of the invoice's
+/// other payments of the payment's day; the bench checks that the day's
+/// commitment is among them from the second payment on.
 void BM_DbaCommandsWithChecks(benchmark::State& state)
 {
-    const bool fromKept = state.range(0) == 1;
+    const bool fromKept = state.range(0) >= 1;
+    const bool withChoosers = state.range(0) == 2;
     bench::RawClient raw(QStringLiteral("Kor1God2024"));
     raw.select(QStringLiteral("set session transaction isolation level read committed"));
     raw.select(QStringLiteral("set autocommit=0"));
@@ -401,6 +407,25 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
         QString commitment, commitmentLine;
         phases.run([&](qint64 p) {
             const QString key = QString::number(p);
+            if (withChoosers) {
+                // What the dialogs show: the document's commitment proposed,
+                // the day's commitments (23 March) and the requests of the
+                // document's payments of the payment's day (15 March).
+                const QStringList own = firstRow(
+                    raw, QStringLiteral("select (select o.ObavezaBroj from ulplacanja o where o.RecGla=1 and "
+                                        "o.vrsta='racun' and o.Record<>")
+                             + key
+                             + QStringLiteral(" and o.ObavezaBroj>'' order by o.Record desc limit 1)"));
+                const QList<QStringList> day =
+                    raw.rows(QStringLiteral("select g.BrojZahteva, max(g.BrojDok), max(g.Iznos) from priloggla5 g "
+                                            "join prilogstavke5 s on s.RecFin=g.Record where s.DatPl='2024-03-23' "
+                                            "group by g.BrojZahteva order by g.BrojZahteva"));
+                raw.rows(QStringLiteral("select p.Record, p.ZahtevBroj, z.Record from ulplacanja p join priloggla z "
+                                        "on z.BrojZahteva=p.ZahtevBroj where p.RecGla=1 and p.zahtevTabela='' and "
+                                        "z.DatumIsplate='2024-03-15' order by p.Record limit 30"));
+                check(p == 1 || (own[0] == env->commitmentNumber && !day.isEmpty()),
+                      "the day's commitment not shown", p);
+            }
             const QStringList pay =
                 firstRow(raw, QStringLiteral("select IznosSaPDV, ZahtevBroj, EK, FK, IzF, strProgram_Sifra, "
                                              "strPASifra, SP, RecGla from ulplacanja where Record=")
@@ -500,7 +525,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     }
     phases.report(state);
 }
-BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

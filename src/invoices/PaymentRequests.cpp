@@ -305,14 +305,8 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const bool nextYear = optionSet(podaci, u"UlRacNY"_s);
     const bool singleCommitment = optionSet(podaci, u"POJedinstven"_s);
 
-    // The commitment another payment of the same document was made with.
-    const QString own = c.scalar(u"select ObavezaBroj from ulplacanja where RecGla="_s
-                                 + db::sql::integer(payment->document) + u" and vrsta="_s
-                                 + db::sql::text(payment->advance ? u"avans"_s : u"racun"_s) + u" and Record<>"_s
-                                 + db::sql::integer(*record) + u" and coalesce(ObavezaBroj, '')<>'' order by Record desc "
-                                   "limit 1"_s)
-                            .toString();
-    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear, own);
+    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear,
+                                                                              payment->documentCommitment);
     if (!commitment)
         return;
     // A payment that cannot be tied to the chosen commitment is refused

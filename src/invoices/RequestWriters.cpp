@@ -108,6 +108,12 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
         for (const DocumentColumn& column : documentColumns)
             sql += u", r."_s + column.name + u" as racun"_s + column.name + u", a."_s + column.name + u" as avans"_s
                 + column.name;
+        // The commitment the document's latest other payment was requested
+        // with, which the commitment dialog offers first; the payment's kind
+        // as the row's reading below tells it.
+        sql += u", (select o.ObavezaBroj from ulplacanja o where o.RecGla=p.RecGla and o.vrsta="_s
+               u"if(binary p.vrsta='avans', 'avans', 'racun') and o.Record<>p.Record and "_s
+               u"coalesce(o.ObavezaBroj, '')<>'' order by o.Record desc limit 1) as documentCommitment"_s;
     }
     const QString numberColumn =
         numberedTable.isEmpty() ? QString() : requests::RequestNumber::nextColumn(numberedTable, requestPrefix);
@@ -198,6 +204,8 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
         p.purposeCode = r[6].toString();
         p.dpoDate = r[7].toDate();
     }
+    if (!forUpdate)
+        p.documentCommitment = cell(u"documentCommitment"_s).toString();
     if (!numberColumn.isEmpty()) {
         p.numberedTable = numberedTable;
         p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberColumn, requestPrefix);

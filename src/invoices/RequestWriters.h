@@ -48,6 +48,10 @@ struct PaymentRow {
     QVariant model;
     QDate dpoDate;
 
+    /// The commitment the latest other payment of the same document was
+    /// requested with; read only by a read that does not lock the payment.
+    QString documentCommitment;
+
     /// The next number of the request header table `numberedTable`, read
     /// with the payment (ReadPaymentRow); WriteRequestHeader takes it once.
     QString numberedTable;

@@ -610,8 +610,10 @@ void Connection::noteWork(const QByteArray& bytes)
     if (word == "select" && bytes.size() < (1 << 16)) {
         // Without a lower-case copy of the statement: selects are most of what is sent.
         auto contains = [&bytes](std::string_view words) {
+            // ASCII folding: the words are ASCII, and the locale's tolower per
+            // byte costs more than the rest of the statement's bookkeeping.
             return std::search(bytes.begin(), bytes.end(), words.begin(), words.end(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                       return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
                    }) != bytes.end();
         };
         if (contains("for update") || contains("lock in share mode"))
