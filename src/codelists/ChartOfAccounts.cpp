@@ -251,6 +251,12 @@ void createAccountDetails(shell::TPodaciF& podaci)
             ->addLookupField(u"NazivVrstaAnalitike"_s, {vrAnal, u"SifraVrstaAnalitike"_s, u"Sifra"_s, u"Naziv"_s});
     pairDetail(podaci, u"MyKontaZatv"_s, u"2"_s, u"MyKonta"_s);
     pairDetail(podaci, u"MyKontoPrihod"_s, u"7"_s, u"MyIzvoriFinan"_s);
+    // The names of a foreign-pay cost kind's two accounts, shown beside their codes.
+    if (db::Dataset* costKinds = podaci.dataset(u"tabDevZar_VrsteTr"_s))
+        if (db::Dataset* accounts = podaci.dataset(u"MyKonta"_s))
+            for (const QString& account : {u"konto1"_s, u"konto2"_s})
+                costKinds->addLookupField(account + u"Naziv"_s, {accounts, account, u"Konto"_s, u"Naziv"_s})
+                    .setDisplayLabel(u"Naziv konta"_s);
 }
 
 } // namespace detail

@@ -389,6 +389,14 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     // The municipality's name the employee page shows beside its code.
     if (db::Dataset* municipalities = podaci.dataset(u"MyOpstina"_s))
         ds->addLookupField(u"NazivOpstine"_s, {municipalities, u"SifraOpstine"_s, u"Sifra"_s, u"Naziv"_s});
+    // So are the names of the foreign-pay codes: the mission's kind, the
+    // country and the post.
+    for (const auto& [name, code, list] :
+         {std::tuple{u"NazivVrsteDKP"_s, u"strSifra_VrsteDKP"_s, u"tabPlate_Dev_VrsteDKP"_s},
+          std::tuple{u"NazivDrzave"_s, u"strSifra_Drzave"_s, u"Drzave"_s},
+          std::tuple{u"NazivRadnogMesta"_s, u"Sifraradnomesto"_s, u"tabRadnaMesta"_s}})
+        if (db::Dataset* names = podaci.dataset(list))
+            ds->addLookupField(name, {names, code, u"Sifra"_s, u"Naziv"_s});
     shell::TPodaciF* p = &podaci;
     installListOfPersonsHandlers(podaci, def, *ds, u"Tekuciracun"_s, [](db::Dataset& d) {
         d.field(u"Invalid"_s).setValue(0);

@@ -286,9 +286,22 @@ QWidget* TUniver1F::buildPage2()
     codes->addWidget(e3);
     form->addRow(label(u"Label2"_s, u"Šifra:"_s, page), codes);
     form->addRow(label(u"Label4"_s, u"Naziv:"_s, page), dbEdit(u"DBEdit4"_s, u"Naziv"_s, page));
-    form->addRow(label(u"Label11"_s, u"Skraceni naziv:"_s, page), dbEdit(u"DBEdit5"_s, u"SrkNaziv"_s, page));
+    // Beside DBEdit5 and DBEdit10, the name of what a page shows in them as
+    // a code (hidden where they hold no code).
+    auto nameBeside = [&](const QString& name) {
+        auto* e = dbEdit(name, QString(), page);
+        e->setFieldReadOnly(true);
+        e->setProperty("infoColour", true);
+        e->setVisible(false);
+        return e;
+    };
+    auto* extra5 = new QHBoxLayout;
+    extra5->addWidget(dbEdit(u"DBEdit5"_s, u"SrkNaziv"_s, page));
+    extra5->addWidget(nameBeside(u"DBEdit5Naziv"_s), 1);
+    form->addRow(label(u"Label11"_s, u"Skraceni naziv:"_s, page), extra5);
     auto* extra10 = new QHBoxLayout;
     extra10->addWidget(dbEdit(u"DBEdit10"_s, {}, page));
+    extra10->addWidget(nameBeside(u"DBEdit10Naziv"_s), 1);
     auto* speed1 = new QToolButton(page);
     speed1->setObjectName(u"SpeedButton1"_s);
     speed1->setText(u"..."_s);
@@ -622,7 +635,8 @@ void TUniver1F::applyExtras(const QString& extras)
         control(u"2"_s, e)->setVisible(false);
     }
     control(u"2"_s, u"SpeedButton1"_s)->setVisible(false);
-    control(u"2"_s, u"Konto1Naziv"_s)->setVisible(false);
+    for (const QString& name : {u"Konto1Naziv"_s, u"DBEdit5Naziv"_s, u"DBEdit10Naziv"_s})
+        control(u"2"_s, name)->setVisible(false);
     control(u"2"_s, u"Panel4"_s)->setVisible(false);
     if (extras == u"short"_s) {
         show({u"Label11"_s, u"DBEdit5"_s, u"Skraceni naziv:"_s, u"SrkNaziv"_s});
@@ -710,6 +724,14 @@ void TUniver1F::applyExtras(const QString& extras)
         // A foreign-pay cost kind's liability and expense accounts.
         show({u"Label11"_s, u"DBEdit5"_s, u"Konto klase 2:"_s, u"konto1"_s});
         show({u"Label12"_s, u"DBEdit10"_s, u"Konto klase 4:"_s, u"konto2"_s});
+        if (db::Dataset* accounts = podaci_.dataset(u"MyKonta"_s))
+            podaci_.RefreshIfChanged(*accounts);
+        for (const auto& [edit, field] : {std::pair{u"DBEdit5Naziv"_s, u"konto1Naziv"_s},
+                                          std::pair{u"DBEdit10Naziv"_s, u"konto2Naziv"_s}}) {
+            auto* name = control<ui::DbLineEdit>(u"2"_s, edit);
+            name->setDataField(field);
+            name->setVisible(true);
+        }
     } else if (extras == u"evidence"_s) {
         pageLabel(u"Label4"_s)->setText(u"Račun:"_s);
         show({u"Label11"_s, u"DBEdit5"_s, u"Naziv računa:"_s, u"SrkNaziv"_s});

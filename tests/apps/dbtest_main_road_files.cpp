@@ -519,6 +519,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             type(*employees, field, text);
         pickFirmsMunicipality(p, *employees, u"SpeedButton4"_s);
         addRoadBank(p, *employees, u"SpeedButton5"_s);
+        // The country's name stands beside its code.
+        const ui::DbLineEdit* countryName = editorOf(*employees, u"NazivDrzave"_s);
+        EXPECT_EQ(countryName ? countryName->text() : u"(no box)"_s, u"Austrija"_s);
         shoot(window, u"road-55-foreign-pay-employee"_s);
         QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
         EXPECT_FALSE(employees->editing()) << p.problems();
@@ -685,6 +688,16 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         QTest::mouseClick(costKinds->BitBtn2, Qt::LeftButton); // "Izmeni"
         type(*costKinds, u"konto1"_s, u"231111"_s);
         type(*costKinds, u"konto2"_s, u"411111"_s);
+        // Each account's name, as the chart has it, stands beside its code.
+        for (const auto& [field, account] :
+             {std::pair{u"konto1Naziv"_s, u"231111"_s}, std::pair{u"konto2Naziv"_s, u"411111"_s}}) {
+            const QString chart = admin.scalar(u"select Naziv from Kor1God"_s + QString::number(apptest::firstYear())
+                                               + u".konta where Konto='"_s + account + u"'"_s)
+                                      .toString();
+            EXPECT_FALSE(chart.isEmpty()) << account.toStdString();
+            const ui::DbLineEdit* name = editorOf(*costKinds, field);
+            EXPECT_EQ(name ? name->text() : u"(no box)"_s, chart) << field.toStdString();
+        }
         shoot(*costKinds, u"road-56-foreign-pay-cost-kind"_s);
         QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
         closeChild(costKinds);
