@@ -33,6 +33,21 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
     return ds;
 }
 
+/// The amounts of the calculations', trips' and their items' lines read as
+/// amounts ("14.000,00") in the lists and the boxes; quantities
+/// ("Kolicina…"), exchange rates ("Kurs…") and percentages ("…Proc") are no
+/// amounts.
+void showAmounts(db::Dataset& d)
+{
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        db::Field& f = *d.fieldAt(i);
+        const QString name = f.name();
+        if (f.type() == db::FieldType::Float && !name.startsWith(u"Kolicina"_s, Qt::CaseInsensitive)
+            && !name.startsWith(u"Kurs"_s, Qt::CaseInsensitive) && !name.endsWith(u"Proc"_s, Qt::CaseInsensitive))
+            f.displayFormat = db::format::kAmount;
+    }
+}
+
 /// A month's per-diem rules must count every trip: refused when they cannot.
 void checkRulesOnSave(db::Dataset& konst)
 {
@@ -233,6 +248,12 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
             .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
+    for (db::TableDataset* d : {&lines, &closingLines, &advance, &closing, &advanceItems, &closingItems})
+        d->afterOpen = [opened = d->afterOpen](db::Dataset& x) {
+            if (opened)
+                opened(x);
+            showAmounts(x);
+        };
 
     // What was made from the current calculation or document: its requests,
     // the postings of their payment and of the calculation; the kind chooser

@@ -500,7 +500,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     const QStringList shown = closingShown.split(u'/');
     ASSERT_EQ(shown.size(), 7) << closingShown.toStdString();
     EXPECT_EQ(shown[0], u"3"_s);
-    EXPECT_EQ(shown.mid(3, 3).join(u' ').toStdString(), "14000 1666,67 166,67") << "the calculation as the view shows it";
+    EXPECT_EQ(shown.mid(3, 3).join(u' ').toStdString(), "14.000,00 1.666,67 166,67")
+        << "the calculation as the view shows it, as amounts";
     EXPECT_GE(shown[1].toInt(), 2) << "the final calculation's requests are listed";
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraNaknade, ':', KolicinaAkont, 'x', Akont, ':', KolicinaIznos, "
                            "'x', Iznos) order by SifraNaknade separator ' ') from "_s
