@@ -181,6 +181,12 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
                        {u"strProgram_Sifra"_s, u"Program"_s, 0},
                        {u"strFK"_s, u"FK"_s, 0},
                        {u"strPASifra"_s, u"PA"_s, 0}});
+        // The pay in the list and the tax and contributions under it read as
+        // amounts ("1.234,56").
+        for (const char* amount : {"dblPlataDevCalc", "dblNetoMinusObustave", "dblPorezDin", "dblPIODin_Z",
+                                   "dblZODin_Z", "dblNezDin_Z", "dblPIODin_P", "dblZODin_P", "dblNezDin_P"})
+            if (db::Field* f = d.findField(QString::fromLatin1(amount)))
+                f->displayFormat = db::format::kAmount;
     };
 }
 
@@ -375,6 +381,14 @@ QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::D
         const QString source = text(line, u"strIzF"_s);
         const QString subCode = text(line, u"strPIF"_s);
         names.insert(u"strIzF"_s, inList(u"Izvori finansiranja"_s, source));
+        // The revenue account's name, as the chart has it.
+        if (const QString account = text(line, u"strKonto7"_s); !account.isEmpty()) {
+            budzet.ensureConnected();
+            names.insert(u"strKonto7"_s,
+                         budzet.scalar(u"select Naziv from konta where Konto="_s + db::sql::text(account) + u" limit 1"_s)
+                             .toString()
+                             .trimmed());
+        }
         // A sub-code belongs to its source.
         if (!subCode.isEmpty()) {
             budzet.ensureConnected();
@@ -528,6 +542,7 @@ const QList<std::pair<QString, QString>>& TfraBK_DevZarStavke::NamedCodes()
         {u"strOveravaSifra"_s, u"strOverava_Displ"_s},
         {u"strOdobravaSifra"_s, u"strOdobrava_Displ"_s},
         {u"strIzF"_s, u"strIzF_Displ"_s},
+        {u"strKonto7"_s, u"strKonto7_Displ"_s},
         {u"strPIF"_s, u"strPIF_Displ"_s},
         {u"strSP"_s, u"strSP_Displ"_s},
         {u"strSifraPlacanja"_s, u"strSifPlac_Displ"_s},

@@ -627,7 +627,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         page->picker(u"strSifraPlacanja"_s)->click();
         type(*page, u"strKonto7"_s, u"791111"_s);
         shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
-                   << page->nameBox(u"strSifraPlacanja"_s)->text();
+                   << page->nameBox(u"strSifraPlacanja"_s)->text() << page->nameBox(u"strKonto7"_s)->text();
         shoot(window, u"road-50-foreign-pay"_s);
         // Accepted before the employee has a rate, the line is refused and
         // stays as typed; the rate given in its window, it is calculated.
@@ -736,7 +736,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_EQ(taxAccounts.size(), 7);
     EXPECT_TRUE(taxAccounts.filter(u"-22"_s).size() == 7) << taxAccounts.join(u' ').toStdString();
     EXPECT_EQ(shownNames, (QStringList{u"Ambulanta Centar"_s, u"Marković Marko"_s, u"Opšti prihodi i primanja budžeta"_s,
-                                       u"Zarade i druga primanja zaposlenih"_s}));
+                                       u"Zarade i druga primanja zaposlenih"_s, u"Prihodi iz budžeta"_s}));
     EXPECT_TRUE(rateRefusal.contains(u"nema popunjen kurs"_s) && rateRefusal.contains(u"Administracija deviznih zarada"_s))
         << rateRefusal.toStdString();
     // What was typed at or below zero, refused in the words of the boxes.

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -129,6 +131,31 @@ void fitColumns(QTableView* view)
                          [model, fit](const QModelIndex& parent, int first, int last) {
                              if (!parent.isValid() && first == 0 && last + 1 == model->rowCount())
                                  fit();
+                         });
+        // A value typed into a row (a new row's code, say) widens its column
+        // up to the same cap, never narrows it, so that it reads back whole;
+        // the changes of one turn of the event loop are measured once.
+        auto widened = std::make_shared<std::pair<int, int>>(-1, -1);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, view,
+                         [view, fitColumn, widened](const QModelIndex& from, const QModelIndex& to) {
+                             const bool pending = widened->first >= 0;
+                             widened->first = pending ? std::min(widened->first, from.column()) : from.column();
+                             widened->second = pending ? std::max(widened->second, to.column()) : to.column();
+                             if (pending)
+                                 return;
+                             QTimer::singleShot(0, view, [view, fitColumn, widened] {
+                                 const auto [first, last] = std::exchange(*widened, {-1, -1});
+                                 if (!view->model())
+                                     return;
+                                 for (int c = first; c <= last && c < view->model()->columnCount(); ++c) {
+                                     if (view->isColumnHidden(c))
+                                         continue;
+                                     const int before = view->columnWidth(c);
+                                     fitColumn(c);
+                                     if (view->columnWidth(c) < before)
+                                         view->setColumnWidth(c, before);
+                                 }
+                             });
                          });
     }
 }

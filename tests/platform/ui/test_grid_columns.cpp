@@ -107,6 +107,36 @@ TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
     }
 }
 
+TEST(GridColumns, AValueTypedIntoANewRowWidensItsColumnAndAShorterOneNarrowsNothing)
+{
+    testutil::widgetApp();
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({u"Sifra"_s, u"Plata"_s, u"Kraj"_s});
+    QTableView grid;
+    grid.resize(900, 200);
+    grid.setModel(&model);
+    ui::fitColumns(&grid);
+    QCoreApplication::processEvents();
+    // A new row comes empty, as a row being entered does; its code is typed
+    // after the columns took their widths from it.
+    model.appendRow({new QStandardItem(), new QStandardItem(), new QStandardItem()});
+    QCoreApplication::processEvents();
+    const int empty = grid.columnWidth(0);
+    model.setData(model.index(0, 0), u"0225-Marković-Beograd"_s);
+    model.setData(model.index(0, 1), u"1.234.567,89"_s);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const int value = static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c);
+        EXPECT_GE(grid.columnWidth(c), value) << "the typed value is cut";
+    }
+    EXPECT_GT(grid.columnWidth(0), empty);
+    const int widened = grid.columnWidth(0);
+    model.setData(model.index(0, 0), u"1"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(0), widened) << "a shorter value narrowed the column";
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID
