@@ -87,16 +87,24 @@ TEST(GridColumns, AGridShownWithColumnsNarrowerThanTheirTitlesGetsTheTitlesWhole
     EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
 }
 
-TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
+/// `grid` showing `model`, a list of no rows yet, its columns fitted as a
+/// list opened empty fits them.
+void showEmptyList(QTableView& grid, QStandardItemModel& model, const QStringList& titles)
 {
     testutil::widgetApp();
-    QStandardItemModel model(0, 3);
-    model.setHorizontalHeaderLabels({u"Šta"_s, u"Konto"_s, u"Kraj"_s});
-    QTableView grid;
+    model.setColumnCount(static_cast<int>(titles.size()));
+    model.setHorizontalHeaderLabels(titles);
     grid.resize(900, 200);
     grid.setModel(&model);
     ui::fitColumns(&grid);
     QCoreApplication::processEvents();
+}
+
+TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
+{
+    QStandardItemModel model;
+    QTableView grid;
+    showEmptyList(grid, model, {u"Šta"_s, u"Konto"_s, u"Kraj"_s});
     model.appendRow({new QStandardItem(u"Čačak, Gradska opština Čačak"_s), new QStandardItem(u"60-000-000000012-34"_s),
                      new QStandardItem(u"x"_s)});
     QCoreApplication::processEvents();
@@ -109,14 +117,9 @@ TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
 
 TEST(GridColumns, AValueTypedIntoANewRowWidensItsColumnAndAShorterOneNarrowsNothing)
 {
-    testutil::widgetApp();
-    QStandardItemModel model(0, 3);
-    model.setHorizontalHeaderLabels({u"Sifra"_s, u"Plata"_s, u"Kraj"_s});
+    QStandardItemModel model;
     QTableView grid;
-    grid.resize(900, 200);
-    grid.setModel(&model);
-    ui::fitColumns(&grid);
-    QCoreApplication::processEvents();
+    showEmptyList(grid, model, {u"Sifra"_s, u"Plata"_s, u"Kraj"_s});
     // A new row comes empty, as a row being entered does; its code is typed
     // after the columns took their widths from it.
     model.appendRow({new QStandardItem(), new QStandardItem(), new QStandardItem()});
