@@ -33,7 +33,7 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
     return ds;
 }
 
-/// The amounts of the calculations', trips' and their items' lines read as
+/// The amounts of the calculations, trips and their lines and items read as
 /// amounts ("14.000,00") in the lists and the boxes; quantities
 /// ("Kolicina…"), exchange rates ("Kurs…") and percentages ("…Proc") are no
 /// amounts.
@@ -248,7 +248,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
             .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
-    for (db::TableDataset* d : {&lines, &closingLines, &advance, &closing, &advanceItems, &closingItems})
+    for (db::TableDataset* d : {&header, &lines, &closingLines, &advance, &closing, &advanceItems, &closingItems})
         d->afterOpen = [opened = d->afterOpen](db::Dataset& x) {
             if (opened)
                 opened(x);
