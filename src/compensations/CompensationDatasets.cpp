@@ -10,6 +10,7 @@
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
+#include "platform/db/AmountFields.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "shell/DefF.h"
@@ -39,13 +40,10 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
 /// amounts.
 void showAmounts(db::Dataset& d)
 {
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        db::Field& f = *d.fieldAt(i);
-        const QString name = f.name();
-        if (f.type() == db::FieldType::Float && !name.startsWith(u"Kolicina"_s, Qt::CaseInsensitive)
-            && !name.startsWith(u"Kurs"_s, Qt::CaseInsensitive) && !name.endsWith(u"Proc"_s, Qt::CaseInsensitive))
-            f.displayFormat = db::format::kAmount;
-    }
+    db::ShowAmounts(d, [](const QString& name) {
+        return !name.startsWith(u"Kolicina"_s, Qt::CaseInsensitive) && !name.startsWith(u"Kurs"_s, Qt::CaseInsensitive)
+            && !name.endsWith(u"Proc"_s, Qt::CaseInsensitive);
+    });
 }
 
 /// A month's per-diem rules must count every trip: refused when they cannot.

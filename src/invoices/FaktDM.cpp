@@ -7,6 +7,7 @@
 #include "invoices/NepokretIzv.h"
 #include "invoices/Remainders.h"
 #include "invoices/VatRules.h"
+#include "platform/db/AmountFields.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
@@ -102,12 +103,9 @@ void applyShown(db::Dataset& d)
 /// the lists and the boxes; rates and exchange rates are not amounts.
 void showAmounts(db::Dataset& d)
 {
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        db::Field& f = *d.fieldAt(i);
-        if (f.type() == db::FieldType::Float && !f.name().startsWith(u"Stopa"_s, Qt::CaseInsensitive)
-            && !f.name().contains(u"Kurs"_s, Qt::CaseInsensitive))
-            f.displayFormat = db::format::kAmount;
-    }
+    db::ShowAmounts(d, [](const QString& name) {
+        return !name.startsWith(u"Stopa"_s, Qt::CaseInsensitive) && !name.contains(u"Kurs"_s, Qt::CaseInsensitive);
+    });
 }
 
 QString text(const db::Dataset& d, const QString& field)
