@@ -76,6 +76,11 @@ const std::vector<YearColumn>& LateYearAddedColumns()
         {QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"), QStringLiteral("bigint(20) unsigned DEFAULT NULL")},
         {QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla1"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla5"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("finglava"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("finstavke"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
     };
     return columns;
 }

@@ -60,7 +60,10 @@ struct YearColumn {
 /// two users printing at once each read their own; the key of the previous
 /// year's row that a carried advance invoice (`ulavansi.PrenetRecord`) and
 /// each of its carried payments (`ulplacanja.PrenetRecord`) were copied
-/// from.
+/// from; the business year of the document that caused a request, a
+/// commitment or a posting written into another year's database
+/// (`GodinaDod` of `priloggla`, `priloggla1`, `priloggla5`, `finglava`,
+/// `finstavke`; requests::DocumentIdentity).
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and

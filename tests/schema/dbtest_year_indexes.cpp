@@ -278,7 +278,8 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 // The columns the steps do not bring everywhere (the standard edition runs
 // none above its version; a year at the program's version runs none again):
 // the treasury recapitulation's user and run, the keys a carried advance
-// invoice and its payments keep of the previous year's rows.
+// invoice and its payments keep of the previous year's rows, the year of the
+// document a request, a commitment or a posting was caused by.
 TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
 {
     // "table.column type" of the late columns the year has.
@@ -294,7 +295,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
             .toString();
     };
     const QString fresh = late(kCurrent);
-    EXPECT_EQ(fresh, QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+    EXPECT_EQ(fresh, QStringLiteral("finglava.GodinaDod int(11),finstavke.GodinaDod int(11),hr_sp_rekap.IntRun "
+                                    "bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),priloggla.GodinaDod "
+                                    "int(11),priloggla1.GodinaDod int(11),priloggla5.GodinaDod int(11),"
                                     "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
     for (const QString& d : {kOld, kStaging})
         for (const schema::YearColumn& c : schema::LateYearAddedColumns())
@@ -311,7 +314,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     db::Connection program;
     testutil::connectAsProgram(program);
     EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
-    EXPECT_EQ(late(kOld), QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+    EXPECT_EQ(late(kOld), QStringLiteral("finglava.GodinaDod int(11),finstavke.GodinaDod int(11),hr_sp_rekap.IntRun "
+                                         "bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),priloggla.GodinaDod "
+                                         "int(11),priloggla1.GodinaDod int(11),priloggla5.GodinaDod int(11),"
                                          "ulavansi.PrenetRecord int(11)"));
     workstation.commit();
 
