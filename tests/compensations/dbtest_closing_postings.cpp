@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -791,12 +792,14 @@ TEST_P(ClosingPostings, ANextYearPaymentAndThatYearsOwnItemOfTheSameNumberKeepTh
     intoNextYear.year = 2025;
     ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(intoNextYear)));
     ASSERT_TRUE(compensations::PostClosingPayment(*mara, ownTrip, u"put"_s, GetParam(), answer(JournalChoice{nextDay})));
-    // "lines of the old year's item|lines of the next year's own" there.
-    const auto paymentLines = [&] {
+    // "lines of the old year's item|lines of the next year's own" there
+    // (of those `where` selects), told apart by their journals' days.
+    const auto paymentLines = [&](const QString& where = u"1"_s) {
+        const QString on = u"(select count(*) from Kor1God2025.finstavke s join Kor1God2025.finglava g on "
+                           "g.Record=s.RecGla where s.VrstaDod='putZatv' and g.Datum=%1 and %2)"_s;
         return admin
-            .scalar(u"select concat((select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and "
-                    "GodinaDod=2024), '|', (select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and "
-                    "GodinaDod is null))"_s)
+            .scalar(u"select concat("_s + on.arg(db::sql::date(kDay), where) + u", '|', "_s
+                    + on.arg(db::sql::date(nextDay), where) + u')')
             .toString();
     };
     const QString both = paymentLines();
@@ -804,17 +807,16 @@ TEST_P(ClosingPostings, ANextYearPaymentAndThatYearsOwnItemOfTheSameNumberKeepTh
     ASSERT_FALSE(both.endsWith(u"|0"_s)) << both.toStdString();
     const QString oldOnly = both.section(u'|', 0, 0) + u"|0"_s;
     const QString ownOnly = u"0|"_s + both.section(u'|', 1, 1);
+    // The old year's lines there carry its year.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and GodinaDod=2024"_s),
+              both.section(u'|', 0, 0).toLongLong());
 
     // The recipients' correction of the old year's item reaches its lines
     // in the next year and leaves the next year's own.
+    const QString analytic = paymentLines(u"s.SifProj<>''"_s);
     admin.exec(u"update Kor1God2025.finstavke set SifProj='X' where VrstaDod='putZatv' and SifProj<>''"_s);
     compensations::CorrectClosingRecipients(**w, 1, u"put"_s); // the items' employee row
-    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and SifProj='X' and "
-                    "GodinaDod=2024"_s),
-              0);
-    EXPECT_GT(count(u"select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and SifProj='X' and "
-                    "GodinaDod is null"_s),
-              0);
+    EXPECT_EQ(paymentLines(u"s.SifProj='X'"_s), u"0|"_s + analytic.section(u'|', 1, 1));
     admin.exec(u"update Kor1God2025.finstavke set SifProj='E1' where SifProj='X'"_s);
 
     ASSERT_TRUE(compensations::DeleteClosingPayment(*mara, ownTrip, u"put"_s));

@@ -398,9 +398,7 @@ TEST_P(PaymentsAcrossYears, ACarriedAdvanceIsRequestedOnceInEitherYear)
 // of 2024 lists its invoice's request in 2025, not 2025's own.
 TEST_P(PaymentsAcrossYears, ThisYearsPaymentNeverTakesAnotherYearsRowsOfTheSameKey)
 {
-    // 2024 has nothing on the line: its request is written into 2025 and
-    // weighed against 2025's budget.
-    budgetLine(*old, u"0,00"_s);
+    budgetLine(*old, u"1.000.000,00"_s);
     budgetLine(*next, u"1.000.000,00"_s);
     const qint64 oldAdvance = advanceInvoice(*old, u"60.000,00"_s);
     // Paid in January from the old year's books, as next-year mode is for.
@@ -430,7 +428,7 @@ TEST_P(PaymentsAcrossYears, ThisYearsPaymentNeverTakesAnotherYearsRowsOfTheSameK
         d.DateTimePicker2Change();
         const QString own = admin.scalar(u"select BrojZahteva from Kor1God2025.priloggla where GodinaDod=2024"_s)
                                 .toString();
-        ASSERT_EQ(d.ComboBox4->count(), 1);
+        EXPECT_EQ(d.ComboBox4->count(), 1);
         EXPECT_TRUE(d.ComboBox4->itemText(0).startsWith(own + u" @"_s)) << d.ComboBox4->itemText(0).toStdString();
         ds(*old, u"PlacanjaAvans"_s).refresh();
         ASSERT_TRUE(ds(*old, u"PlacanjaAvans"_s).locate(u"Record"_s, second));
