@@ -90,9 +90,18 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
     const QString held = open + u" and a.record in ("_s + (keys.isEmpty() ? u"0"_s : keys.join(u',')) + u')';
     const db::ResultSet advances = podaci.PY.query(u"select a.record, a."_s + kAdvanceColumns.join(u",a."_s)
                                                    + u" from ulavansi a where "_s + held + u" order by a.record"_s);
-    // The advance payments of all of them in one read, by document.
+    // The advance payments of all of them in one read, by document. A
+    // payment's request marks name a request of the year it was made in:
+    // one made in that year's own database gets that year as its `god`, so
+    // that the new year never takes its own request of the same number for
+    // it.
+    QStringList paymentColumns;
+    for (const QString& column : kPaymentColumns)
+        paymentColumns << (column == u"god"_s ? u"if(coalesce(p.god, 0)=0 and coalesce(p.ZahtevBroj, '')<>'', "_s
+                                                    + QString::number(podaci.session().ActiveYear - 1) + u", p.god)"_s
+                                              : u"p."_s + column);
     const db::ResultSet payments = podaci.PY.query(
-        u"select p.recgla, p.record, p."_s + kPaymentColumns.join(u",p."_s)
+        u"select p.recgla, p.record, "_s + paymentColumns.join(u',')
         + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and "_s + held
         + u" order by p.record"_s);
     podaci.PY.disconnect();

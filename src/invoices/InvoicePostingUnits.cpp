@@ -233,6 +233,19 @@ QString targetOf(shell::TPodaciF& podaci, const Row& payment)
     return database;
 }
 
+/// A payment carried over from the previous year with the request made for
+/// it there: its request and its posting are that year's, posted, taken
+/// back and removed there. This year's request of the same number is
+/// another payment's.
+QString earlierYearRefusal(shell::TPodaciF& podaci, const Row& payment)
+{
+    const qint64 year = payment.integer(u"god"_s);
+    if (year == 0 || year >= podaci.session().ActiveYear)
+        return {};
+    return u"Zahtev za ovo placanje je napravljen u "_s + QString::number(year)
+        + u". godini; u njoj se knjizi, otknjizava i brise.\r\nOperacija otkazana."_s;
+}
+
 QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
 {
     if (rs.empty())
@@ -240,6 +253,8 @@ QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
+        return earlier;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())
         return kNotGenerated;
     if (p.integer(u"finBroj"_s) != 0)
@@ -260,6 +275,8 @@ QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
         return closedAdvanceText(podaci);
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
+        return earlier;
     if (p.integer(u"finBroj"_s) == 0)
         return kPaymentNotPosted;
     return {};
@@ -272,6 +289,8 @@ QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
+        return earlier;
     if (p.integer(u"finBroj"_s) != 0)
         return kRequestOfPostedPayment;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())

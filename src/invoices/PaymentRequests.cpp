@@ -130,15 +130,14 @@ RequestTarget targetOf(shell::TPodaciF& podaci, bool nextYear, const QString& ye
                          otherYear ? year.toInt() : 0};
 }
 
-/// The marks the command has set in `payment`, as assignments to its row `p`.
+/// The marks the command has set in `payment`, as assignments to its row
+/// `p`: its request and the year whose database holds it (none: the active
+/// year's), whatever year an earlier request of the payment was in.
 QString marksOf(const PaymentRow& p, const QString& year)
 {
-    QString sql = u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
+    return u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
         + db::sql::text(p.commitmentLine) + u", p.ZahtevBroj="_s + db::sql::text(p.requestNumber)
-        + u", p.zahtevTabela=''"_s;
-    if (!year.isEmpty())
-        sql += u", p.god="_s + db::sql::integer(year.toLongLong());
-    return sql;
+        + u", p.zahtevTabela='', p.god="_s + (year.isEmpty() ? u"NULL"_s : db::sql::integer(year.toLongLong()));
 }
 
 /// Whether the budget check weighed the payment `now` is: the same amount,

@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -388,6 +389,71 @@ TEST_P(PaymentsAcrossYears, ACarriedAdvanceIsRequestedOnceInEitherYear)
     postPayment(*next, copyPaid, QDate(2025, 1, 17));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(requests(), QStringList{u"2025|"_s + QString::number(copyPaid) + u"|-|60.000,00|1"_s});
+    EXPECT_EQ(openCardsOfBothYears(), QStringList{});
+}
+
+// An advance requested and its payment posted before the year's end is
+// carried with its marks: its request and posting are the old year's. The
+// new year's commands on the copy's payment are refused, naming that year,
+// and the new year's own request of the same number stays as it is.
+TEST_P(PaymentsAcrossYears, ACarriedPaymentsRequestStaysWithTheYearItWasMadeIn)
+{
+    budgetLine(*old, u"1.000.000,00"_s);
+    budgetLine(*next, u"1.000.000,00"_s);
+    const qint64 origin = advanceInvoice(*old, u"60.000,00"_s);
+    const qint64 originPaid = advancePayment(*old, origin, u"60.000,00"_s, QDate(2024, 12, 10));
+    ASSERT_TRUE(request(*old, originPaid, QDate(2024, 12, 10)));
+    postAdvanceInvoice(*old, origin, originPaid, QDate(2024, 12, 11));
+    postPayment(*old, originPaid, QDate(2024, 12, 12));
+
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    ASSERT_TRUE(invoices::CarryOverOpenAdvances(**next));
+    const qint64 copyPaid =
+        count(u"select Record from Kor1God2025.ulplacanja where PrenetRecord="_s + QString::number(originPaid));
+    // The new year's own advance, whose request takes the same number there.
+    const qint64 own = advanceInvoice(*next, u"25.000,00"_s);
+    const qint64 ownPaid = advancePayment(*next, own, u"25.000,00"_s, QDate(2025, 1, 10));
+    ASSERT_TRUE(request(*next, ownPaid, QDate(2025, 1, 10)));
+    postAdvanceInvoice(*next, own, ownPaid, QDate(2025, 1, 11));
+    postPayment(*next, ownPaid, QDate(2025, 1, 12));
+    const QString number = admin.scalar(u"select ZahtevBroj from Kor1God2025.ulplacanja where Record="_s
+                                        + QString::number(copyPaid))
+                               .toString();
+    ASSERT_EQ(number, admin.scalar(u"select ZahtevBroj from Kor1God2025.ulplacanja where Record="_s
+                                   + QString::number(ownPaid))
+                          .toString());
+    EXPECT_EQ(p.problems(), "");
+
+    const QString refusal = u"Zahtev za ovo placanje je napravljen u 2024. godini; u njoj se knjizi, otknjizava i "
+                            "brise.\r\nOperacija otkazana."_s;
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Otknjizavanje zahteva", [&] { invoices::UnpostPayment(**next, copyPaid); }},
+        {"Brisanje zahteva", [&] { invoices::RemovePaymentRequest(**next, copyPaid); }},
+        {"Knjizenje zahteva", [&] { invoices::PostPayment(**next, copyPaid, {QDate(2025, 1, 20), std::nullopt}); }},
+    };
+    const QString before = joinedRows(u"select concat_ws('|', g.BrojZahteva, g.Iznos, s.Iznos, g.Placen) from "
+                                      "Kor1God2025.priloggla g join Kor1God2025.prilogstavke s on s.RecFin=g.Record"_s)
+                               .c_str();
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        try {
+            c.run();
+            ADD_FAILURE() << "not refused";
+        } catch (const invoices::InvoicePostingRefused& e) {
+            EXPECT_EQ(e.text, refusal);
+        }
+    }
+    EXPECT_EQ(QString::fromStdString(joinedRows(u"select concat_ws('|', g.BrojZahteva, g.Iznos, s.Iznos, g.Placen) "
+                                                "from Kor1God2025.priloggla g join Kor1God2025.prilogstavke s on "
+                                                "s.RecFin=g.Record"_s)),
+              before)
+        << "the new year's request of the same number as it was";
+    EXPECT_EQ(requests(), (QStringList{u"2024|"_s + QString::number(originPaid) + u"|-|60.000,00|1"_s,
+                                       u"2025|"_s + QString::number(ownPaid) + u"|-|25.000,00|1"_s}));
     EXPECT_EQ(openCardsOfBothYears(), QStringList{});
 }
 
