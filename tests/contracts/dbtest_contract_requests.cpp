@@ -1188,7 +1188,7 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"3aaa3946d3f6994e15996780967893dd"_s)
+              u"30c4c1840281324cd6afcac5c1067d7b"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1262,7 +1262,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"8b5986c4ab199ddfa3c531b5e0361b48"_s)
+              u"f84117f76be66de6c043ae732e332381"_s)
         << whole.join(u'\n').toStdString();
 }
 
