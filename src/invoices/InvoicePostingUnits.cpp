@@ -1,6 +1,7 @@
 #include "invoices/InvoicePostingUnits.h"
 
 #include "invoices/InvoicePostingLines.h"
+#include "invoices/PaymentRequestRefusal.h"
 #include "invoices/Remainders.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -233,28 +234,15 @@ QString targetOf(shell::TPodaciF& podaci, const Row& payment)
     return database;
 }
 
-/// A payment carried over from the previous year with the request made for
-/// it there: its request and its posting are that year's, posted, taken
-/// back and removed there. This year's request of the same number is
-/// another payment's.
-QString earlierYearRefusal(shell::TPodaciF& podaci, const Row& payment)
-{
-    const qint64 year = payment.integer(u"god"_s);
-    if (year == 0 || year >= podaci.session().ActiveYear)
-        return {};
-    return u"Zahtev za ovo placanje je napravljen u "_s + QString::number(year)
-        + u". godini; u njoj se knjizi, otknjizava i brise.\r\nOperacija otkazana."_s;
-}
-
-QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
-    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
-        return earlier;
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())
         return kNotGenerated;
     if (p.integer(u"finBroj"_s) != 0)
@@ -262,7 +250,7 @@ QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
     return {};
 }
 
-QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
@@ -275,22 +263,22 @@ QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
         return closedAdvanceText(podaci);
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
-    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
-        return earlier;
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.integer(u"finBroj"_s) == 0)
         return kPaymentNotPosted;
     return {};
 }
 
-QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
-    if (const QString earlier = earlierYearRefusal(podaci, p); !earlier.isEmpty())
-        return earlier;
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.integer(u"finBroj"_s) != 0)
         return kRequestOfPostedPayment;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())
@@ -361,7 +349,7 @@ QString PaymentTargetDatabase(shell::TPodaciF& podaci, const QVariant& god)
 QString PaymentPostingRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return paymentRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return paymentRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& choice)
@@ -375,7 +363,7 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
     budzet.transaction([&] {
         locks.clear();
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = paymentRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = paymentRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const bool advance = isAdvancePayment(p);
@@ -517,7 +505,7 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
 QString PaymentUnpostingRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return unpostingRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return unpostingRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
@@ -528,7 +516,7 @@ void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
     budzet.transaction([&] {
         book.reset();
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = unpostingRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = unpostingRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const bool advance = isAdvancePayment(p);
@@ -560,7 +548,7 @@ void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
 QString RequestRemovalRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return removalRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return removalRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 namespace {
@@ -619,7 +607,7 @@ void RemovePaymentRequest(shell::TPodaciF& podaci, qint64 record)
     const InvoicePostingOptions options = ReadInvoicePostingOptions(podaci);
     budzet.transaction([&] {
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = removalRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = removalRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const QString target = targetOf(podaci, p);

@@ -9,9 +9,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +48,36 @@ std::optional<CarriedPayment> readCarried(db::Connection& c, const QString& data
     return CarriedPayment{row[0].toString().trimmed(), row[1].toInt(), keepsOrigin ? row[2].toLongLong() : 0};
 }
 
+/// The firm's database of business year `year`; empty when the server has none.
+QString yearDatabase(db::Connection& c, int firm, int year)
+{
+    for (const auto& [y, database] : requests::FirmYearDatabases(c, firm))
+        if (y == year)
+            return database;
+    return {};
+}
+
 } // namespace
+
+QString CarriedRequestRefusal(shell::TPodaciF& podaci, qint64 record)
+{
+    db::Connection& c = podaci.budzet;
+    const shell::Session& s = podaci.session();
+    const std::optional<CarriedPayment> copy = readCarried(c, {}, record);
+    if (!copy || copy->origin == 0 || copy->requestNumber.isEmpty())
+        return {};
+    const int previous = s.ActiveYear - 1;
+    const QString database = yearDatabase(c, s.ActiveFirmNumber, previous);
+    const std::optional<CarriedPayment> origin = database.isEmpty() ? std::nullopt : readCarried(c, database, copy->origin);
+    // One request: one number in one year's series.
+    const bool same = origin && origin->requestNumber == copy->requestNumber
+        && (origin->requestYear != 0 ? origin->requestYear : previous)
+            == (copy->requestYear != 0 ? copy->requestYear : s.ActiveYear);
+    if (!same)
+        return {};
+    return u"Zahtev za ovo placanje je napravljen u "_s + QString::number(previous)
+        + u". godini; u njoj se knjizi, otknjizava i brise.\r\nOperacija otkazana."_s;
+}
 
 QString PaymentRequestRefusal(shell::TPodaciF& podaci, const PaymentRow& payment)
 {
@@ -67,15 +94,11 @@ QString PaymentRequestRefusal(shell::TPodaciF& podaci, const PaymentRow& payment
     const shell::Session& s = podaci.session();
     std::optional<CarriedPayment> at = readCarried(c, {}, payment.record);
     int year = s.ActiveYear;
-    std::vector<std::pair<int, QString>> years;
     while (at && at->origin != 0) {
-        if (years.empty())
-            years = requests::FirmYearDatabases(c, s.ActiveFirmNumber);
-        --year;
-        const auto previous = std::find_if(years.begin(), years.end(), [year](const auto& y) { return y.first == year; });
-        if (previous == years.end())
+        const QString previous = yearDatabase(c, s.ActiveFirmNumber, --year);
+        if (previous.isEmpty())
             return {};
-        at = readCarried(c, previous->second, at->origin);
+        at = readCarried(c, previous, at->origin);
         if (at && !at->requestNumber.isEmpty())
             return u"Zahtev za placanje je vec generisan u "_s
                 + QString::number(at->requestYear != 0 ? at->requestYear : year) + u". godini (zahtev "_s

@@ -25,4 +25,14 @@ struct PaymentRow;
 /// holds while it copies the advance's payments. Throws db::DbError.
 QString PaymentRequestRefusal(shell::TPodaciF& podaci, const PaymentRow& payment);
 
+/// The refusal of this year's "Knjizenje zahteva", "Otknjizavanje zahteva"
+/// or "Brisanje zahteva" of payment `record` when it was carried over from
+/// the previous year with the request its origin holds (the same number in
+/// the same year's database, the old year's own or, in next-year mode, this
+/// one): that request and its posting are the old year's payment's, and
+/// this year's request of the same number is another payment's. "Zahtev za
+/// ovo placanje je napravljen u <year>. godini; u njoj se knjizi,
+/// otknjizava i brise."; empty otherwise. Throws db::DbError.
+QString CarriedRequestRefusal(shell::TPodaciF& podaci, qint64 record);
+
 } // namespace invoices

@@ -392,68 +392,86 @@ TEST_P(PaymentsAcrossYears, ACarriedAdvanceIsRequestedOnceInEitherYear)
     EXPECT_EQ(openCardsOfBothYears(), QStringList{});
 }
 
-// An advance requested and its payment posted before the year's end is
-// carried with its marks: its request and posting are the old year's. The
-// new year's commands on the copy's payment are refused, naming that year,
-// and the new year's own request of the same number stays as it is.
+// Advances requested and their payments posted before the year's end are
+// carried with their marks: their requests and postings are the old
+// year's, whether made in the old year's database or, in next-year mode, in
+// the new one's. The new year's commands on a copy's payment are refused,
+// naming the old year, and every request of either year stays as it is.
 TEST_P(PaymentsAcrossYears, ACarriedPaymentsRequestStaysWithTheYearItWasMadeIn)
 {
     budgetLine(*old, u"1.000.000,00"_s);
     budgetLine(*next, u"1.000.000,00"_s);
-    const qint64 origin = advanceInvoice(*old, u"60.000,00"_s);
-    const qint64 originPaid = advancePayment(*old, origin, u"60.000,00"_s, QDate(2024, 12, 10));
-    ASSERT_TRUE(request(*old, originPaid, QDate(2024, 12, 10)));
-    postAdvanceInvoice(*old, origin, originPaid, QDate(2024, 12, 11));
-    postPayment(*old, originPaid, QDate(2024, 12, 12));
+    const qint64 own = advanceInvoice(*old, u"60.000,00"_s);
+    const qint64 ownPaid = advancePayment(*old, own, u"60.000,00"_s, QDate(2024, 12, 10));
+    ASSERT_TRUE(request(*old, ownPaid, QDate(2024, 12, 10)));
+    postAdvanceInvoice(*old, own, ownPaid, QDate(2024, 12, 11));
+    postPayment(*old, ownPaid, QDate(2024, 12, 12));
+    option(u"UlRacNY"_s, 1);
+    const qint64 intoNext = advanceInvoice(*old, u"40.000,00"_s);
+    const qint64 intoNextPaid = advancePayment(*old, intoNext, u"40.000,00"_s, QDate(2024, 12, 20));
+    ASSERT_TRUE(request(*old, intoNextPaid, QDate(2024, 12, 20), u"2025"_s));
+    postAdvanceInvoice(*old, intoNext, intoNextPaid, QDate(2024, 12, 21));
+    postPayment(*old, intoNextPaid, QDate(2024, 12, 22));
+    option(u"UlRacNY"_s, 0);
 
     ui::ScriptedPrompter p;
     p.expectMessage();
     ASSERT_TRUE(invoices::CarryOverOpenAdvances(**next));
-    const qint64 copyPaid =
-        count(u"select Record from Kor1God2025.ulplacanja where PrenetRecord="_s + QString::number(originPaid));
-    // The new year's own advance, whose request takes the same number there.
-    const qint64 own = advanceInvoice(*next, u"25.000,00"_s);
-    const qint64 ownPaid = advancePayment(*next, own, u"25.000,00"_s, QDate(2025, 1, 10));
-    ASSERT_TRUE(request(*next, ownPaid, QDate(2025, 1, 10)));
-    postAdvanceInvoice(*next, own, ownPaid, QDate(2025, 1, 11));
-    postPayment(*next, ownPaid, QDate(2025, 1, 12));
-    const QString number = admin.scalar(u"select ZahtevBroj from Kor1God2025.ulplacanja where Record="_s
-                                        + QString::number(copyPaid))
-                               .toString();
-    ASSERT_EQ(number, admin.scalar(u"select ZahtevBroj from Kor1God2025.ulplacanja where Record="_s
-                                   + QString::number(ownPaid))
-                          .toString());
+    const auto copyOf = [&](qint64 payment) {
+        return count(u"select Record from Kor1God2025.ulplacanja where PrenetRecord="_s + QString::number(payment));
+    };
+    // The new year's own advance, requested and paid there.
+    const qint64 newAdvance = advanceInvoice(*next, u"25.000,00"_s);
+    const qint64 newPaid = advancePayment(*next, newAdvance, u"25.000,00"_s, QDate(2025, 1, 10));
+    ASSERT_TRUE(request(*next, newPaid, QDate(2025, 1, 10)));
+    postAdvanceInvoice(*next, newAdvance, newPaid, QDate(2025, 1, 11));
+    postPayment(*next, newPaid, QDate(2025, 1, 12));
     EXPECT_EQ(p.problems(), "");
+    // The new year's database holds a request of the number the copy of the
+    // first one names: the old year's number series starts again there.
+    ASSERT_EQ(count(u"select count(*) from Kor1God2025.priloggla g, Kor1God2025.ulplacanja c where c.Record="_s
+                    + QString::number(copyOf(ownPaid)) + u" and g.BrojZahteva=c.ZahtevBroj"_s),
+              1);
 
+    // Every request with its lines, in both years.
+    const auto everyRequest = [&] {
+        std::string out;
+        for (const QString& year : {kOldYear, kNewYear})
+            out += joinedRows(u"select g.BrojZahteva, g.Iznos, g.Placen, s.Iznos from "_s + year + u".priloggla g join "_s
+                              + year + u".prilogstavke s on s.RecFin=g.Record order by g.Record, s.Record"_s)
+                + '\n';
+        return out;
+    };
+    const std::string before = everyRequest();
     const QString refusal = u"Zahtev za ovo placanje je napravljen u 2024. godini; u njoj se knjizi, otknjizava i "
                             "brise.\r\nOperacija otkazana."_s;
-    const struct {
-        const char* command;
-        std::function<void()> run;
-    } commands[] = {
-        {"Otknjizavanje zahteva", [&] { invoices::UnpostPayment(**next, copyPaid); }},
-        {"Brisanje zahteva", [&] { invoices::RemovePaymentRequest(**next, copyPaid); }},
-        {"Knjizenje zahteva", [&] { invoices::PostPayment(**next, copyPaid, {QDate(2025, 1, 20), std::nullopt}); }},
-    };
-    const QString before = joinedRows(u"select concat_ws('|', g.BrojZahteva, g.Iznos, s.Iznos, g.Placen) from "
-                                      "Kor1God2025.priloggla g join Kor1God2025.prilogstavke s on s.RecFin=g.Record"_s)
-                               .c_str();
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.command);
-        try {
-            c.run();
-            ADD_FAILURE() << "not refused";
-        } catch (const invoices::InvoicePostingRefused& e) {
-            EXPECT_EQ(e.text, refusal);
+    for (const auto& [carried, origin] : {std::pair{"requested in its year", ownPaid},
+                                          std::pair{"requested into the new year", intoNextPaid}}) {
+        const qint64 copy = copyOf(origin);
+        const struct {
+            const char* command;
+            std::function<void()> run;
+        } commands[] = {
+            {"Otknjizavanje zahteva", [&] { invoices::UnpostPayment(**next, copy); }},
+            {"Brisanje zahteva", [&] { invoices::RemovePaymentRequest(**next, copy); }},
+            {"Knjizenje zahteva", [&] { invoices::PostPayment(**next, copy, {QDate(2025, 1, 20), std::nullopt}); }},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(carried) + ", " + c.command);
+            try {
+                c.run();
+                ADD_FAILURE() << "not refused";
+            } catch (const invoices::InvoicePostingRefused& e) {
+                EXPECT_EQ(e.text, refusal);
+            }
         }
     }
-    EXPECT_EQ(QString::fromStdString(joinedRows(u"select concat_ws('|', g.BrojZahteva, g.Iznos, s.Iznos, g.Placen) "
-                                                "from Kor1God2025.priloggla g join Kor1God2025.prilogstavke s on "
-                                                "s.RecFin=g.Record"_s)),
-              before)
-        << "the new year's request of the same number as it was";
-    EXPECT_EQ(requests(), (QStringList{u"2024|"_s + QString::number(originPaid) + u"|-|60.000,00|1"_s,
-                                       u"2025|"_s + QString::number(ownPaid) + u"|-|25.000,00|1"_s}));
+    EXPECT_EQ(everyRequest(), before) << "every request of either year as it was";
+    QStringList paid = requests();
+    paid.sort();
+    EXPECT_EQ(paid, (QStringList{u"2024|"_s + QString::number(ownPaid) + u"|-|60.000,00|1"_s,
+                                 u"2025|"_s + QString::number(intoNextPaid) + u"|2024|40.000,00|1"_s,
+                                 u"2025|"_s + QString::number(newPaid) + u"|-|25.000,00|1"_s}));
     EXPECT_EQ(openCardsOfBothYears(), QStringList{});
 }
 
