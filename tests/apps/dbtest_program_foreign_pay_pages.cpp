@@ -590,7 +590,12 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, refused),
               QStringList{u"Na osnovu ovog obračuna nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje), QStringList());
+    // Made, it says so, and the window's list shows the two pairs at once.
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje, refused),
+              QStringList{u"Zahtevi su napravljeni: 2 za preuzimanje obaveze i 2 za plaćanje. Nalaze se na listi "
+                          "zahteva ovog obračuna."_s});
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 4);
     EXPECT_EQ(yearRows(u"select g.Iznos, s.Opis from priloggla g join prilogstavke s on s.RecFin = g.Record"
                        " where g.vrstaDod = 'devzar' and g.RecFinDod = 2 order by g.Record"_s),
               (QStringList{u"1000.40|Uplata Neto devizne zarade br: 2"_s,
@@ -625,6 +630,7 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     EXPECT_EQ(yearRows(u"select SifraDokumenta from finglava"_s), QStringList{u"055X3"_s});
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnOtknjizavanje, yes).size(), 1u);
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnBrisanje, yes).size(), 1u);
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 0) << "the deleted requests leave the list";
     const auto yesThenRefused = [](ui::ScriptedPrompter& p) {
         p.expectMessage(ui::Button::Yes);
         p.expectMessage();
