@@ -697,6 +697,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         form->Frame71->BitBtnGenerisanje->click();
         requestsMade = p.prompts.back().text;
         EXPECT_EQ(p.problems(), "");
+        for (int tab = 0; tab < form->PageControl1->count(); ++tab) // "Zahtevi i knjizenja" clicked
+            if (form->PageControl1->widget(tab)->isAncestorOf(form->Frame71))
+                form->PageControl1->setCurrentIndex(tab);
         requestsShown = form->Frame71->DBGrid1->model()->rowCount();
         shoot(window, u"road-58-foreign-pay-requests-made"_s);
         closeChild(form);
