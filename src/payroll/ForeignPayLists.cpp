@@ -84,6 +84,10 @@ void showProposedRates(codelists::TUniver1F& f)
     const QString name = u"LabelPredlozeneStope"_s;
     auto* notice = f.findChild<QLabel*>(name);
     shell::TPodaciF* p = &f.podaci();
+    const auto update = [p](QLabel* label) {
+        label->setText(ProposedRatesNotice(ProposedForeignPayRates(p->budzet)));
+        label->setVisible(!label->text().isEmpty());
+    };
     if (!notice) {
         notice = new QLabel(&f);
         notice->setObjectName(name);
@@ -92,16 +96,12 @@ void showProposedRates(codelists::TUniver1F& f)
         if (auto* root = qobject_cast<QVBoxLayout*>(f.layout()))
             root->insertWidget(root->indexOf(f.EmptyHint) + 1, notice);
         if (db::Dataset* list = f.list())
-            QObject::connect(list, &db::Dataset::stateChanged, notice, [notice, p, list] {
+            QObject::connect(list, &db::Dataset::stateChanged, notice, [notice, list, update] {
                 if (list->state() == db::Dataset::State::Browse)
-                    ui::runGuarded([notice, p] {
-                        notice->setText(ProposedRatesNotice(ProposedForeignPayRates(p->budzet)));
-                        notice->setVisible(!notice->text().isEmpty());
-                    });
+                    ui::runGuarded([notice, update] { update(notice); });
             });
     }
-    notice->setText(ProposedRatesNotice(ProposedForeignPayRates(p->budzet)));
-    notice->setVisible(!notice->text().isEmpty());
+    update(notice);
 }
 
 /// A deduction's monthly instalment: the debt divided by the number of
