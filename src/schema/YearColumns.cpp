@@ -76,6 +76,8 @@ const std::vector<YearColumn>& LateYearAddedColumns()
         {QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"), QStringLiteral("bigint(20) unsigned DEFAULT NULL")},
         {QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
+        {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
     };
     return columns;
 }

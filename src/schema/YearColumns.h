@@ -60,7 +60,9 @@ struct YearColumn {
 /// two users printing at once each read their own; the key of the previous
 /// year's row that a carried advance invoice (`ulavansi.PrenetRecord`) and
 /// each of its carried payments (`ulplacanja.PrenetRecord`) were copied
-/// from.
+/// from; the part of a calculation a generated payment request pays
+/// (`priloggla.Komponenta`, `priloggla1.Komponenta`), which no window
+/// edits and the payment postings tell a net from a tax by.
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and
