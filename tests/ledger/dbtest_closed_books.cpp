@@ -1460,6 +1460,134 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
     expectNothingWritten();
 }
 
+// Foreign pay adds the climate and war supplements and the country's living
+// costs to the pay and takes the deductions' instalments off it: below zero
+// they would turn into their opposite (a negative net order, an instalment
+// paid to the employee). Each card refuses such a value as it is typed,
+// naming its box, and keeps the value it had; a value stored below zero
+// before (by an older program) refuses the line that would take it.
+TEST_P(ClosedBooks, ForeignPayAmountsBelowZeroAreRefusedWhereTheyAreSavedAndByTheLine)
+{
+    foreignPayLists();
+    db::Dataset& employee = codelists::OpenCodeList(**w, u"ZaposleniStal"_s);
+    ASSERT_TRUE(employee.locate(u"Sifra"_s, posted));
+    const QString mission = employee.field(u"strSifra_Drzave"_s).asString();
+    db::Dataset& deductions = ds(u"tabDevZar_Obustave"_s);
+    const struct {
+        const char* what;
+        std::function<db::Dataset&()> row; ///< the row being edited
+        QString field;
+        QVariant value;
+        QString refusal;
+    } typed[] = {
+        {"the climate supplement", [&]() -> db::Dataset& { return employee; }, u"dblKlimatskiDodatak"_s, -5000,
+         u"Polje „Klimatski dodatak” ne može biti manje od nule."_s},
+        {"the war supplement", [&]() -> db::Dataset& { return employee; }, u"dblRatniDodatak"_s, -5000,
+         u"Polje „Ratni dodatak” ne može biti manje od nule."_s},
+        {"the country's living costs",
+         [&]() -> db::Dataset& {
+             db::Dataset& c = codelists::OpenCodeList(**w, u"Drzave"_s);
+             EXPECT_TRUE(c.locate(u"Sifra"_s, mission));
+             return c;
+         },
+         u"dblDrzavaTroskovi"_s, -50, u"Polje „Troškovi života (devizne zarade)” ne može biti manje od nule."_s},
+        {"a deduction's debt", [&]() -> db::Dataset& { return deductions; }, u"dblUkupanDug"_s, -100,
+         u"Polje „Ukupan dug” ne može biti manje od nule."_s},
+        {"a deduction's instalments", [&]() -> db::Dataset& { return deductions; }, u"inBrojRata"_s, -1,
+         u"Polje „Broj rata” ne može biti manje od nule."_s},
+        {"a deduction's instalment", [&]() -> db::Dataset& { return deductions; }, u"dblMesecnaRata"_s, -100,
+         u"Polje „Mesečna rata” ne može biti manje od nule."_s},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.what);
+        db::Dataset& d = c.row();
+        if (&d == &deductions)
+            d.append();
+        else
+            d.edit();
+        const QVariant before = d.field(c.field).value();
+        QString refusal;
+        try {
+            d.field(c.field).setValue(c.value);
+        } catch (const db::DbError& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(d.field(c.field).value(), before) << "the box keeps the value it had";
+        d.field(c.field).setValue(0);
+        d.cancel();
+    }
+
+    // Values stored below zero before the cards refused them: the line is
+    // refused, each named with the window where it is corrected.
+    db::Dataset& h = ds(u"tabDevZarZagl"_s);
+    h.append();
+    setFields(h, {{u"strParam"_s, u"12"_s},
+                  {u"datDatum"_s, QDate(2024, 6, 30)},
+                  {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
+                  {u"intMesec"_s, 5},
+                  {u"strIK"_s, u"00001"_s},
+                  {u"strFK"_s, u"130"_s},
+                  {u"strOveravaSifra"_s, signers[0]},
+                  {u"strOdobravaSifra"_s, signers[1]}});
+    h.post();
+    const QString who = employee.field(u"Sifra"_s).asString() + u" Ivan Ivanovic"_s;
+    const struct {
+        const char* what;
+        QString stored, restored;
+        QString refusal;
+    } stored[] = {
+        {"the supplements",
+         u"update zaposleni set dblKlimatskiDodatak=-5000, dblRatniDodatak=-5000 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set dblKlimatskiDodatak=0, dblRatniDodatak=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za klimatski dodatak i ratni dodatak.\r\nUnose se na kartici zaposlenog u "
+               "„Popis zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the country's living costs", u"update zaposleni set dblDrzavaTroskovi=-50 where Status='Drzave'"_s,
+         u"update zaposleni set dblDrzavaTroskovi=40.55 where Status='Drzave'"_s,
+         u"Država ["_s + mission + u"] zaposlenog "_s + who
+             + u" ima troškove života manje od nule. Unose se u „Popis drzava”, polje „Troškovi života (devizne "
+               "zarade)”.\r\nOperacija otkazana."_s},
+    };
+    db::Dataset& l = ds(u"tabDevZarStavke"_s);
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.what);
+        inYear(c.stored);
+        l.append();
+        setFields(l, {{u"strZap_Sifra"_s, posted}, {u"strIzF"_s, u"01"_s}, {u"strFK"_s, u"130"_s}});
+        QString refusal;
+        try {
+            l.post();
+        } catch (const std::runtime_error& e) {
+            refusal = QString::fromUtf8(e.what());
+            l.cancel();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.devzar_stavke"_s), 0);
+        inYear(c.restored);
+    }
+
+    // An instalment stored below zero: the line that would take it is
+    // refused, the deduction named, and the instalment stays to take.
+    inYear(u"insert into zap_devzar_obustave (RecGla, strVrstaDuga, dblUkupanDug, inBrojRata, inBrojRataOstalo, "
+           "dblMesecnaRata, datPocetakObustave) select Record, 'Kredit', 100, 1, 1, -100, '2024-01-01' from zaposleni "
+           "where Status='stalno zaposlen' and Sifra="_s
+           + db::sql::text(posted));
+    l.append();
+    setFields(l, {{u"strZap_Sifra"_s, posted}, {u"strIzF"_s, u"01"_s}, {u"strFK"_s, u"130"_s}});
+    QString refusal;
+    try {
+        l.post();
+    } catch (const std::runtime_error& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(refusal, u"Obustava „Kredit” ima mesečnu ratu manju od nule. Ispravlja se u „Obustave” zaposlenog "
+                       "(„Ukupan dug” i „Broj rata”).\r\nOperacija otkazana."_s);
+    EXPECT_EQ(count(u"select inBrojRataOstalo from Kor1God2024.zap_devzar_obustave"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.devzar_stavke where dblObustaveDev<>0"_s), 0)
+        << "no instalment taken";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          [](const ::testing::TestParamInfo<core::Edition>& e) {
