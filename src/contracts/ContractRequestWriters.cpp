@@ -1,5 +1,7 @@
 #include "contracts/ContractRequestWriters.h"
 
+#include "requests/data/RequestWrites.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -518,7 +520,8 @@ void RequestWriter::flush()
         // their numbers' digits (six, the series' number).
         QHash<qint64, qint64> keyOf;
         keyOf.reserve(t.numbers.size());
-        for (const auto& row : t.headerRows.insertReturning(c, t.headers, u"Record, BrojZahteva"_s).rows)
+        for (const auto& row :
+             requests::WriteRequestHeaders(c_.podaci, t.headers, t.headerRows, u"Record, BrojZahteva"_s).rows)
             keyOf.insert(row[1].toString().toLongLong(), row[0].toLongLong());
         if (keyOf.size() != t.numbers.size())
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
@@ -548,7 +551,7 @@ void RequestWriter::flush()
             accounts += u"),";
         }
         accounts.chop(1);
-        const qint64 firstLine = t.lineRows.insert(c, t.lines);
+        const qint64 firstLine = requests::WriteRequestLines(c_.podaci, t.lines, t.lineRows);
         // Each line's two links from the line itself (its key and amount),
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.

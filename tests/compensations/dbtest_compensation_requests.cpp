@@ -38,6 +38,9 @@ protected:
         admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
                    "('422', '', '', '', '', 1e6, 1e6), ('423', '', '', '', '', 1e6, 1e6), "
                    "('422', 'F2', '', '', '', 1e6, 1e6), ('423', 'F2', '', '', '', 1e6, 1e6)"_s);
+        // The header's classification, which the requests' lines carry.
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
+                   "('422', 'F1', '', '', '', 1e6, 1e6), ('423', 'F1', '', '', '', 1e6, 1e6)"_s);
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, Racun1, Racun2, Racun3, "
                    "Racun5, Racun6, curKRDod) values ('Konstante', 'naknade', 4, 'PR01', 'REF2', 'REF3', 'B5', 'B6', 0)"_s);
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Ime, Imeoca, Prezime, SifraOpstine, SifraBanke, "
