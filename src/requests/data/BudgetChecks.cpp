@@ -314,7 +314,7 @@ bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, con
 {
     const auto month = monthOf(date);
     if (!month) {
-        ui::showMessage(kBadDate);
+        ui::showAfterUnit(kBadDate);
         return false;
     }
     q.part = Part::Quota;
@@ -350,7 +350,7 @@ bool appropriationCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amo
 {
     const auto number = SourceNumber(source);
     if (!number) {
-        ui::showMessage(kBadSource);
+        ui::showAfterUnit(kBadSource);
         return false;
     }
     q.part = Part::Appropriation;
