@@ -490,16 +490,22 @@ void RequestWriter::write(PlannedRequest& r)
                             c_.compensation ? std::pair<QString, QString>()
                                             : std::pair{linkAccount, pending_->literal(l.kontoPlac)},
                             owedTo);
-        setLineColumns(line, number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
+        // The budget line the request is checked on is the one it is
+        // counted on: the planned request's in the program budget, as its
+        // commitment's, the header's in the standard edition.
+        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l);
         line.setText(u"Opis"_s, text);
         line.setText(u"strProgram_Sifra"_s, r.program);
         addWhenSet(line, u"vrstaNakn"_s, l.costKind);
+        // The program activity keys the budget line a request uses, with
+        // or without a commitment.
+        if (!standard)
+            line.setText(u"PASifra"_s, r.activity);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
             line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number) : r.commitmentLine);
             if (!standard) {
-                line.setText(u"PASifra"_s, r.activity);
                 // A bonus kind's obligation account goes on its tax line too.
                 if (r.component == RequestComponent::Net || !l.ek2.isEmpty())
                     line.setText(u"EK2"_s, l.ek2);

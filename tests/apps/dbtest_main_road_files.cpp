@@ -702,10 +702,17 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
         closeChild(costKinds);
         // Tried again, the requests are made from the line calculated before.
+        // The net's commitment uses a budget line the road gave no quota (the
+        // road funds its own line, not the foreign pay's): the budget check
+        // says so, and lets it through with the ban off.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
+        p.expectMessage();
         form->Frame71->BitBtnGenerisanje->click();
         EXPECT_EQ(p.problems(), "");
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Upozorenje!!!\r\nIznos je prekoracio dozvoljenu kvotu FK ["_s)
+                    && p.prompts.back().text.contains(u"] za konto [411] zakljucno sa mesecom ["_s))
+            << p.prompts.back().text.toStdString();
         closeChild(form);
 
         // The calculation's files from "Obracun".
