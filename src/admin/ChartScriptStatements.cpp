@@ -166,12 +166,12 @@ private:
     }
 
     /// The names the statement gives tables and values: after AS, and
-    /// after a table or a query in a table's place.
+    /// after a query in a table's place (a table's own name needs AS, so
+    /// that no word of the server's, INTO or FOR, is taken for one).
     void collectAliases(qsizetype from)
     {
         std::vector<bool> derived; // per open parenthesis: it opened in a table's place
         for (qsizetype i = from; i < qsizetype(tokens_.size()); ++i) {
-            const Token& t = tokens_[i];
             bool named = false;
             if (markAt(i, '(')) {
                 derived.push_back(tablePlace(i));
@@ -179,8 +179,6 @@ private:
                 named = !derived.empty() && derived.back();
                 if (!derived.empty())
                     derived.pop_back();
-            } else if (isName(t) && tablePlace(i)) {
-                named = true;
             } else if (upper(i) == "AS") {
                 named = true;
             }
@@ -233,6 +231,10 @@ private:
             case Kind::Mark:
                 if (tablePlace(i) && !markAt(i, '('))
                     return fail(QStringLiteral("posle FROM ne stoji tabela"));
+                // A comment the server runs (/*! … */) is the server's
+                // text, not the script's.
+                if (markAt(i, '/') && markAt(i + 1, '*'))
+                    return fail(QStringLiteral("naredba sadrži komentar"));
                 if (!plainMark(t.text.at(0)))
                     return fail(QStringLiteral("naredba sadrži znak ") + shown(t)
                                 + (t.text == "@" ? QStringLiteral(" (promenljivu servera)") : QString()));
