@@ -16,6 +16,9 @@
 #include "admin/Restore.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptTable.h"
+#include "schema/Upgrade.h"
+#include "schema/UpgradeStep.h"
+#include "edition/EditionPolicy.h"
 #include "shell/AdministratorRole.h"
 #include "testutil/WidgetApp.h"
 #include "testutil/QtPrinters.h"
@@ -33,6 +36,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <chrono>
 #include <latch>
 #include <thread>
@@ -406,17 +410,45 @@ TEST_F(BackupTest, AYearOfAnEarlierLayoutIsRestoredBroughtUpToDateAndKept)
             .toDouble();
     };
 
+    // The projects' column as the step of 2.3.6.0 found it, in every table
+    // that step widens; and that step itself, run later on the restored
+    // year as a start runs it on a year of that version (the template too).
+    const QStringList projectTables{QStringLiteral("prilogstavke"),      QStringLiteral("prilogstavke1"),
+                                    QStringLiteral("prilogstavke3"),     QStringLiteral("prilogstavke4"),
+                                    QStringLiteral("prilogstavke5"),     QStringLiteral("prilogstavke6"),
+                                    QStringLiteral("prilogstavke7"),     QStringLiteral("prilogstavke8"),
+                                    QStringLiteral("prilogstavke1temp"), QStringLiteral("prilogstavke2temp"),
+                                    QStringLiteral("prilogstavke5temp"), QStringLiteral("finstavke"),
+                                    QStringLiteral("ulplacanja")};
+    QStringList fourCharacters;
+    for (const QString& t : projectTables)
+        fourCharacters << QStringLiteral("alter table Kor1God2024.") + t + QStringLiteral(" modify SP varchar(4) DEFAULT NULL");
+    const auto projectsStep = [&] {
+        dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
+        const auto step = std::find_if(schema::AllSteps().begin(), schema::AllSteps().end(),
+                                       [](const schema::Step& s) { return s.threshold == 2360; });
+        ASSERT_NE(step, schema::AllSteps().end());
+        schema::SchemaProbe probe(admin);
+        schema::StepScript script(probe, step->threshold, edition::Policy(core::Edition::ProgramBudget));
+        step->build(script);
+        const std::optional<schema::ScriptFailure> failed = schema::RunUpgradeScript(admin, script.statements());
+        EXPECT_FALSE(failed) << failed->serverMessage.toStdString();
+        for (const QString& t : projectTables)
+            EXPECT_EQ(columnType(t, QStringLiteral("SP")), "varchar(6) null NULL") << t.toStdString();
+    };
     struct Layout {
         const char* name;
         QStringList older;  // what makes the year's layout the earlier one
         std::function<void()> upToDate;
+        std::function<void()> later = {}; // what a start of that version runs on it afterwards
     };
     const Layout layouts[] = {
-        {"projects of four characters, before they took six", onLines(QStringLiteral("modify SP varchar(4) DEFAULT NULL")),
+        {"projects of four characters, before they took six", fourCharacters,
          [&] {
              for (const QString& t : lines)
                  EXPECT_EQ(columnType(t, QStringLiteral("SP")), "varchar(6) null NULL") << t.toStdString();
-         }},
+         },
+         projectsStep},
         {"sources of ten characters", onLines(QStringLiteral("modify IzF varchar(10) NOT NULL DEFAULT ''")),
          [&] {
              for (const QString& t : lines)
@@ -444,6 +476,15 @@ TEST_F(BackupTest, AYearOfAnEarlierLayoutIsRestoredBroughtUpToDateAndKept)
                 << k->name.toStdString();
         EXPECT_EQ(kept(1), 1000.0);
         EXPECT_EQ(kept(5), 300.0);
+        if (layout.later) {
+            layout.later();
+            for (const schema::KeptTable* k : schema::KeptTables())
+                EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.") + k->name
+                                + QStringLiteral(" where ") + k->markWhere),
+                          1)
+                    << k->name.toStdString() << " after the step";
+            EXPECT_EQ(kept(1), 1000.0);
+        }
         // The next start finds nothing to count again.
         std::vector<schema::SummedYear> summed;
         EXPECT_EQ(schema::KeepTablesEverywhere(admin, 1, &summed), QStringList());
