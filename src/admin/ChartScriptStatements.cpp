@@ -129,14 +129,13 @@ private:
     /// in backticks or not).
     bool exactly(const QStringList& words)
     {
-        if (tokens_.size() != size_t(words.size()) || words.contains(QString()))
-            return fail(QStringLiteral("naredba ne preimenuje i ne pravi tabelu skripte kao što skripta to čini (")
-                        + words.join(u' ') + QStringLiteral(")"));
-        for (qsizetype i = 0; i < words.size(); ++i)
-            if (nameAt(i).compare(words[i], Qt::CaseInsensitive) != 0)
-                return fail(QStringLiteral("naredba ne preimenuje i ne pravi tabelu skripte kao što skripta to čini (")
-                            + words.join(u' ') + QStringLiteral(")"));
-        return true;
+        bool same = tokens_.size() == size_t(words.size()) && !words.contains(QString());
+        for (qsizetype i = 0; same && i < words.size(); ++i)
+            same = nameAt(i).compare(words[i], Qt::CaseInsensitive) == 0;
+        if (same)
+            return true;
+        return fail(QStringLiteral("naredba ne preimenuje i ne pravi tabelu skripte kao što skripta to čini (")
+                    + words.join(u' ') + u')');
     }
 
     bool heads(const QList<QByteArray>& words)

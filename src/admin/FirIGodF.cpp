@@ -496,7 +496,14 @@ void TFirIGodF::showAdministration()
 void TFirIGodF::countKeptTables()
 {
     std::vector<schema::SummedYear> summed;
-    guarded([&] { schema::KeepTablesEverywhere(podaci_.MySql, 1, &summed); });
+    guarded([&] {
+        try {
+            schema::KeepTablesEverywhere(podaci_.MySql, 1, &summed);
+        } catch (const db::ConnectionLost&) {
+            // No server connection to count with (the start made none):
+            // the start counts, and names what it cannot.
+        }
+    });
     SummedYearsNote->setText(schema::SummedYearsMessage(summed));
     SummedYearsNote->setVisible(!summed.empty());
 }
