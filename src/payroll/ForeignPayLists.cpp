@@ -5,6 +5,7 @@
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 #include "edition/EditionPolicy.h"
+#include "payroll/ForeignPayProposedRates.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Dataset.h"
@@ -15,8 +16,10 @@
 #include "shell/PodaciF.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +74,34 @@ void createTaxConstants(shell::TPodaciF& podaci)
     shell::TPodaciF* p = &podaci;
     ds.afterInsert = [p](db::Dataset& d) { codelists::CodeListAfterInsert(*p, def, d); };
     codelists::InstallNumberAtPost(podaci, def, ds);
+    ConfirmRateOnSave(ds);
+}
+
+/// Over the list of „Konstante (porezi i doprinosi)”: which rates are still
+/// the program's proposal, kept current as rows are saved.
+void showProposedRates(codelists::TUniver1F& f)
+{
+    const QString name = u"LabelPredlozeneStope"_s;
+    auto* notice = f.findChild<QLabel*>(name);
+    shell::TPodaciF* p = &f.podaci();
+    const auto update = [p](QLabel* label) {
+        label->setText(ProposedRatesNotice(ProposedForeignPayRates(p->budzet)));
+        label->setVisible(!label->text().isEmpty());
+    };
+    if (!notice) {
+        notice = new QLabel(&f);
+        notice->setObjectName(name);
+        notice->setWordWrap(true);
+        notice->setStyleSheet(u"color: #b00000;"_s);
+        if (auto* root = qobject_cast<QVBoxLayout*>(f.layout()))
+            root->insertWidget(root->indexOf(f.EmptyHint) + 1, notice);
+        if (db::Dataset* list = f.list())
+            QObject::connect(list, &db::Dataset::stateChanged, notice, [notice, list, update] {
+                if (list->state() == db::Dataset::State::Browse)
+                    ui::runGuarded([notice, update] { update(notice); });
+            });
+    }
+    update(notice);
 }
 
 /// A deduction's monthly instalment: the debt divided by the number of
@@ -161,6 +192,7 @@ void finishWindow(const QString& item, QWidget* form)
         if (auto* f = qobject_cast<codelists::TUniver1F*>(form)) {
             ui::setOutOfService(f->BitBtn1, true);
             ui::setOutOfService(f->BitBtn4, true);
+            showProposedRates(*f);
         }
     }
 }

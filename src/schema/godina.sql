@@ -82,6 +82,7 @@ CREATE TABLE `devplate_konst` (
   `strNBS_Sifra` varchar(20) DEFAULT NULL,
   `strNBC_PozivNaBroj` varchar(50) DEFAULT NULL,
   `dblProvizija` double(15,3) DEFAULT NULL,
+  `blnPredlog` tinyint(1) NOT NULL DEFAULT 0,
   PRIMARY KEY (`Record`),
   KEY `strVrsta_Sifra` (`strVrsta`, `Sifra`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
@@ -187,6 +188,7 @@ CREATE TABLE `devzar_izv_virmani` (
   `strBrDok` varchar(255) DEFAULT NULL,
   `strProgram_Sifra` varchar(20) DEFAULT NULL,
   `strPASifra` varchar(20) DEFAULT NULL,
+  `strKonst_Sifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `RecGla` (`RecGla`, `strVrsteTr_Sifra`, `blnPorIDopr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
@@ -250,7 +252,7 @@ CREATE TABLE `devzar_stavke` (
   `dblTroskoviDev` double(15,3) DEFAULT NULL,
   `dblDodaciDev` double(15,3) DEFAULT NULL,
   `dblNetoDev` double(15,3) DEFAULT NULL,
-  `dblKoefDin` double(4,0) DEFAULT NULL,
+  `dblKoefDin` double(15,3) DEFAULT NULL,
   `dblCenaRadaDin` double(15,3) DEFAULT NULL,
   `dblMRDin` double(15,3) DEFAULT NULL,
   `dblBrutoDin` double(15,3) DEFAULT NULL,
