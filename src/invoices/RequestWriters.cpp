@@ -12,6 +12,7 @@
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/RequestNumbers.h"
+#include "requests/data/RequestWrites.h"
 #include "shell/PodaciF.h"
 #include "shell/Numbering.h"
 #include "shell/Session.h"
@@ -314,7 +315,7 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
     const requests::DocumentIdentity identity = PaymentIdentity(podaci, payment);
     if (identity.year != target.holdingYear())
         row.append({u"GodinaDod"_s, identity.yearIn(target.holdingYear())});
-    const qint64 record = requests::InsertRow(c, table, row);
+    const qint64 record = requests::WriteRequestHeader(podaci, table, row);
     if (commitment)
         payment.commitmentNumber = number;
     else
@@ -386,7 +387,7 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
         }
         row.append({u"EK2"_s, db::sql::text(ek2)});
     }
-    requests::InsertRow(c, table, row);
+    requests::WriteRequestLines(podaci, table, {row});
     if (commitment)
         payment.commitmentLine = schema::CommitmentLineText(line);
     return line;
