@@ -59,10 +59,13 @@ public:
 };
 
 /// The key of what was checked on a budget line (three-digit account, the
-/// codes of the edition's key) of one source of financing.
-QString checkedKey(shell::TPodaciF& podaci, const QString& account3, const QString& source, const BudgetCodes& codes)
+/// codes of the edition's key) of one source of financing, in the budget of
+/// the year of `database` (empty, or the connection's own: the active year).
+QString checkedKey(shell::TPodaciF& podaci, const QString& database, const QString& account3, const QString& source,
+                   const BudgetCodes& codes)
 {
-    QStringList key{account3, source, codes.fk};
+    const bool own = database.isEmpty() || database.compare(podaci.budzet.database(), Qt::CaseInsensitive) == 0;
+    QStringList key{own ? QString() : database.toLower(), account3, source, codes.fk};
     if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
         key << codes.program << codes.activity << codes.project;
     return key.join(u'\x1f');
@@ -599,11 +602,11 @@ namespace {
 
 /// Notes what an argument check let through, for the request lines the
 /// command writes next (TakeCheckedAmount).
-bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& account, const QString& source,
-                 const BudgetCodes& codes, core::Money amount)
+bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& database, const QString& account,
+                 const QString& source, const BudgetCodes& codes, core::Money amount)
 {
     if (passed && amount > core::Money())
-        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, account.left(3), source, codes)] += amount;
+        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, database, account.left(3), source, codes)] += amount;
     return passed;
 }
 
@@ -614,7 +617,7 @@ bool CheckQuotaAvailable(shell::TPodaciF& podaci, int, const QString& account, c
 {
     return noteChecked(podaci,
                        quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false),
-                       account, u"01"_s, codes, amount);
+                       {}, account, u"01"_s, codes, amount);
 }
 
 bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate&,
@@ -624,14 +627,14 @@ bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& ac
     return noteChecked(
         podaci,
         appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false),
-        account, source, codes, amount);
+        {}, account, source, codes, amount);
 }
 
 core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
-                              const BudgetCodes& codes, core::Money amount)
+                              const BudgetCodes& codes, core::Money amount, const QString& database)
 {
     auto& checked = BudgetCheckContext::of(podaci).checked;
-    const auto found = checked.find(checkedKey(podaci, account3, source, codes));
+    const auto found = checked.find(checkedKey(podaci, database, account3, source, codes));
     if (found == checked.end() || !(amount > core::Money()))
         return {};
     const core::Money taken = std::min(*found, amount);
@@ -644,7 +647,8 @@ bool CheckQuotaAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, cons
 {
     LineQuestion q = argumentQuestion(account, codes, 0);
     q.budgetYear = year;
-    return quotaCheck(podaci, q, amount, date, false);
+    return noteChecked(podaci, quotaCheck(podaci, q, amount, date, false), year.database, account, u"01"_s, codes,
+                       amount);
 }
 
 bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
@@ -652,7 +656,8 @@ bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& ye
 {
     LineQuestion q = argumentQuestion(account, codes, 0);
     q.budgetYear = year;
-    return appropriationCheck(podaci, q, amount, source, false);
+    return noteChecked(podaci, appropriationCheck(podaci, q, amount, source, false), year.database, account, source,
+                       codes, amount);
 }
 
 bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line)
