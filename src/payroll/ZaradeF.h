@@ -227,6 +227,10 @@ private:
     void calculationClosingCalculate();
     void calculationClosingReset();
     void calculationClosingTakeOver();
+    /// The older view's current calculation (`header`, 0 without one) and
+    /// kind; for public transport `step` runs on it here. True when nothing
+    /// is left to do.
+    bool commutingClosingStep(bool (*step)(shell::TPodaciF&, qint64), QString& kind, qint64& header);
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;

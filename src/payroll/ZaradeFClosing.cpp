@@ -327,7 +327,7 @@ void TZaradeF::showCalculationClosingFrame()
         DBGrid3->setModel(nullptr);
     }
     // The lines show who, what is typed and what the calculation made of it.
-    if (auto* lines = qobject_cast<ui::DatasetModel*>(DBGrid2->model())) {
+    if (db::Dataset* lines = DoleS(); lines && lines->active()) {
         QStringList shown{u"SifraZaposlenog"_s};
         if (commuting)
             shown << u"Akontacija"_s;
@@ -338,7 +338,12 @@ void TZaradeF::showCalculationClosingFrame()
         if (kind == u"devizne"_s)
             shown << u"pdDnevnica"_s << u"pdSmestaj"_s;
         shown << u"Neto"_s;
-        ui::showOnlyColumns(DBGrid2, lines, shown);
+        for (db::Field* f : lines->fields())
+            f->visible = shown.contains(f->name(), Qt::CaseInsensitive);
+        podaci_.RefreshKeepPosition(*lines);
+        // Columns hidden by place for what the grid showed before.
+        for (int c = 0; DBGrid2->model() && c < DBGrid2->model()->columnCount(); ++c)
+            DBGrid2->setColumnHidden(c, false);
     }
     DBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
@@ -368,19 +373,23 @@ void TZaradeF::lockClosingColumns()
         f->readOnly = calculated || !typed.contains(f->name().toLower());
 }
 
-void TZaradeF::calculationClosingCalculate()
+bool TZaradeF::commutingClosingStep(bool (*step)(shell::TPodaciF&, qint64), QString& kind, qint64& header)
 {
     const ClosingView* view = calculationClosing();
-    const qint64 header = calculationClosingHeader();
-    if (!view || header == 0)
-        return;
-    const QString kind = QString::fromLatin1(view->kind);
-    if (kind == u"prevoz"_s) {
-        if (compensations::CalculateCommutingCalculation(podaci_, header))
-            afterCalculationClosingChange();
-        return;
-    }
-    if (kind != u"devizne"_s)
+    header = calculationClosingHeader();
+    kind = view ? QString::fromLatin1(view->kind) : QString();
+    if (header == 0 || kind != u"prevoz"_s)
+        return header == 0;
+    if (step(podaci_, header))
+        afterCalculationClosingChange();
+    return true;
+}
+
+void TZaradeF::calculationClosingCalculate()
+{
+    QString kind;
+    qint64 header = 0;
+    if (commutingClosingStep(&compensations::CalculateCommutingCalculation, kind, header) || kind != u"devizne"_s)
         return;
     try {
         ui::BusyCursor busy;
@@ -412,16 +421,10 @@ void TZaradeF::calculationClosingReset()
 
 void TZaradeF::calculationClosingTakeOver()
 {
-    const ClosingView* view = calculationClosing();
-    const qint64 header = calculationClosingHeader();
-    if (!view || header == 0)
+    QString kind;
+    qint64 header = 0;
+    if (commutingClosingStep(&compensations::TakeOverCommutingAdvances, kind, header) || kind.isEmpty())
         return;
-    const QString kind = QString::fromLatin1(view->kind);
-    if (kind == u"prevoz"_s) {
-        if (compensations::TakeOverCommutingAdvances(podaci_, header))
-            afterCalculationClosingChange();
-        return;
-    }
     // A trip: the current line's dates and places typed, then its cost
     // items spent as advanced.
     db::Dataset* line = DoleS();
