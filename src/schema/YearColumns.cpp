@@ -86,6 +86,8 @@ const std::vector<YearColumn>& LateYearAddedColumns()
          QStringLiteral("update %1 set blnPredlog = 1 where strVrsta = 'DevZarPorIDopr' and (Sifra, "
                         "dblProcenat) in (('001KDZ', 12), ('002KDZ', 11), ('003KDZ', 6.15), ('004KDZ', 0.75), "
                         "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))")},
+        {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
+        {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
     };
     return columns;
 }

@@ -73,7 +73,10 @@ struct YearColumn {
 /// take the payee the constant names when they are made; the mark of a
 /// foreign-pay rate that is still the program's proposal
 /// (`devplate_konst.blnPredlog`), given where a year (or the template new
-/// years copy) still holds the rates the program seeded.
+/// years copy) still holds the rates the program seeded; the part of a
+/// calculation a generated payment request pays (`priloggla.Komponenta`,
+/// `priloggla1.Komponenta`), which no window edits and the payment postings
+/// tell a net from a tax by.
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and

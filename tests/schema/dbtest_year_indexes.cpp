@@ -337,7 +337,8 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 // The columns the steps do not bring everywhere (the standard edition runs
 // none above its version; a year at the program's version runs none again):
 // the treasury recapitulation's user and run, the keys a carried advance
-// invoice and its payments keep of the previous year's rows.
+// invoice and its payments keep of the previous year's rows, the part of a
+// calculation a generated payment request pays.
 TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
 {
     // "table.column type" of the late columns the year has.
@@ -355,6 +356,7 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     const QString fresh = late(kCurrent);
     EXPECT_EQ(fresh, QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra varchar(20),"
                                     "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+                                    "priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
                                     "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
     for (const QString& d : {kOld, kStaging})
         for (const schema::YearColumn& c : schema::LateYearAddedColumns())
@@ -373,7 +375,8 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
     EXPECT_EQ(late(kOld), QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra "
                                          "varchar(20),hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik "
-                                         "varchar(50),ulavansi.PrenetRecord int(11)"));
+                                         "varchar(50),priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
+                                         "ulavansi.PrenetRecord int(11)"));
     workstation.commit();
 
     EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
