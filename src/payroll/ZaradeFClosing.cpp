@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,9 +332,11 @@ void TZaradeF::showCalculationClosingFrame()
         QStringList shown{u"SifraZaposlenog"_s};
         if (commuting)
             shown << u"Akontacija"_s;
-        for (const compensations::ClosingLineColumn& c : compensations::ClosingLineColumns())
-            if (compensations::TypedInClosingView(c, kind))
-                shown << QString::fromLatin1(c.name);
+        // A per diem's amounts first: its calculation reads them.
+        for (bool perDiem : {true, false})
+            for (const compensations::ClosingLineColumn& c : compensations::ClosingLineColumns())
+                if (c.perDiemOnly == perDiem && compensations::TypedInClosingView(c, kind))
+                    shown << QString::fromLatin1(c.name);
         shown << u"BrutoUk"_s << u"Bruto"_s << u"NeoporPrihodNeto"_s << u"PorezDohodak"_s;
         if (kind == u"devizne"_s)
             shown << u"pdDnevnica"_s << u"pdSmestaj"_s;
@@ -341,9 +344,18 @@ void TZaradeF::showCalculationClosingFrame()
         for (db::Field* f : lines->fields())
             f->visible = shown.contains(f->name(), Qt::CaseInsensitive);
         podaci_.RefreshKeepPosition(*lines);
-        // Columns hidden by place for what the grid showed before.
-        for (int c = 0; DBGrid2->model() && c < DBGrid2->model()->columnCount(); ++c)
-            DBGrid2->setColumnHidden(c, false);
+        // Columns hidden by place for what the grid showed before; the
+        // shown ones in the order above.
+        if (auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model())) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                DBGrid2->setColumnHidden(c, false);
+            QHeaderView* header = DBGrid2->horizontalHeader();
+            int place = 0;
+            for (const QString& name : shown)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    if (model->fieldOfColumn(c)->name().compare(name, Qt::CaseInsensitive) == 0)
+                        header->moveSection(header->visualIndex(c), place++);
+        }
     }
     DBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
