@@ -103,6 +103,7 @@ private:
 };
 
 const QString kNoCostLine = u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s;
+const QString kNoCalculation = u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s;
 
 bool itemsPresent(const db::Dataset* d)
 {
@@ -390,8 +391,12 @@ bool TZaradeF::commutingClosingStep(bool (*step)(shell::TPodaciF&, qint64), QStr
     const ClosingView* view = calculationClosing();
     header = calculationClosingHeader();
     kind = view ? QString::fromLatin1(view->kind) : QString();
-    if (header == 0 || kind != u"prevoz"_s)
-        return header == 0;
+    if (header == 0) {
+        ui::showMessage(kNoCalculation);
+        return true;
+    }
+    if (kind != u"prevoz"_s)
+        return false;
     if (step(podaci_, header))
         afterCalculationClosingChange();
     return true;
@@ -440,8 +445,10 @@ void TZaradeF::calculationClosingTakeOver()
     // A trip: the current line's dates and places typed, then its cost
     // items spent as advanced.
     db::Dataset* line = DoleS();
-    if (!itemsPresent(line))
+    if (!itemsPresent(line)) {
+        ui::showMessage(kNoCalculation);
         return;
+    }
     const qint64 record = compensations::IntegerIn(*line, u"Record"_s);
     if (podaci_.budzet
             .query(u"select Record from naknadetroskovi where RecGla="_s + db::sql::integer(record) + u" limit 1"_s)
@@ -609,7 +616,7 @@ void TZaradeF::closingCalculate()
         return;
     const QString kind = QString::fromLatin1(view->kind);
     if (!itemsPresent(item)) {
-        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        ui::showMessage(kNoCalculation);
         return;
     }
     const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
@@ -714,7 +721,7 @@ qint64 TZaradeF::closingItem(const QString& operation)
         return 0;
     // Without an employee there is no item either.
     if (!itemsPresent(GoreS()) || !itemsPresent(item)) {
-        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        ui::showMessage(kNoCalculation);
         return 0;
     }
     const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
