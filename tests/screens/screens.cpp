@@ -548,6 +548,16 @@ int main(int argc, char** argv)
         "max(Record), 'devizne', '0002', 7, 7, 'DD-7', 80, 40, 15, 25, 0, 40, 1, 2, 80, 0, 80, 0, 0, 0, 80 from "
         "naknadegla"));
     podaci.budzet.commit();
+    // The commuting calculation's lines, calculated: what each employee
+    // spent on tickets, untaxed.
+    podaci.budzet.exec(QStringLiteral(
+        "insert into naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, BrojObracuna, BrojDokumenta, Brojugovora, "
+        "Iznos, Kurs, Akontacija, IznosUk, BrutoUk, NeoporPrihodNeto, Neto) select Record, 'prevoz', '0001', 1, 1, '1', "
+        "2600, 1, 2600, 2600, 2600, 2600, 2600 from naknadegla where Vrsta='prevoz' union all select Record, 'prevoz', "
+        "'0002', 1, 1, '1', 2800, 1, 2800, 2800, 2800, 2800, 2800 from naknadegla where Vrsta='prevoz'"));
+    podaci.budzet.exec(QStringLiteral("update naknadegla set obr=1, BrutoUk=5400, NeoporPrihodNeto=5400 where "
+                                      "Vrsta='prevoz'"));
+    podaci.budzet.commit();
     // The closing of business-trip advances, the older closing views of
     // whole calculations, the foreign-currency pay, the persons of the
     // collective runs, the report selector, the OPJ-1 window of business
