@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/data/BudgetSql.h"
 #include "shell/PodaciF.h"
 
 #include <QStringList>
@@ -51,10 +52,12 @@ QString accountOf(const QString& column, const QString& k, bool with49, bool onl
 // The budget line and the source of financing of request or ledger lines.
 QString lineOf(const AvailabilityRequest& r, const QString& source)
 {
-    QString c = u"s.IzF="_s + db::sql::text(source) + u" and s.FK="_s + db::sql::text(r.line.fk);
+    // The codes as the year stores them, whatever spelling the line was given in.
+    const requests::BudgetCodes line = requests::StoredCodes(r.line);
+    QString c = u"s.IzF="_s + db::sql::text(requests::StoredSource(source)) + u" and s.FK="_s + db::sql::text(line.fk);
     if (r.programBudget) {
-        c += u" and s.strProgram_Sifra="_s + db::sql::text(r.line.program) + u" and s.PASifra="_s
-            + db::sql::text(r.line.activity) + u" and s.SP="_s + db::sql::text(r.line.project);
+        c += u" and s.strProgram_Sifra="_s + db::sql::text(line.program) + u" and s.PASifra="_s
+            + db::sql::text(line.activity) + u" and s.SP="_s + db::sql::text(line.project);
     }
     return c;
 }
@@ -62,10 +65,11 @@ QString lineOf(const AvailabilityRequest& r, const QString& source)
 // The budget line of a frame row (`kvote` or `aproprijacije`).
 QString frameRowOf(const AvailabilityRequest& r)
 {
-    QString c = u"Konto="_s + db::sql::text(r.account) + u" and FK="_s + db::sql::text(r.line.fk);
+    const requests::BudgetCodes line = requests::StoredCodes(r.line);
+    QString c = u"Konto="_s + db::sql::text(r.account) + u" and FK="_s + db::sql::text(line.fk);
     if (r.programBudget) {
-        c += u" and ifnull(strProgram,'')="_s + db::sql::text(r.line.program) + u" and ifnull(strPA,'')="_s
-            + db::sql::text(r.line.activity) + u" and ifnull(strSP,'')="_s + db::sql::text(r.line.project);
+        c += u" and ifnull(strProgram,'')="_s + db::sql::text(line.program) + u" and ifnull(strPA,'')="_s
+            + db::sql::text(line.activity) + u" and ifnull(strSP,'')="_s + db::sql::text(line.project);
     }
     return c;
 }
