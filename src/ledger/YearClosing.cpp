@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/BudgetBalances.h"
 #include "schema/FirstRun.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -23,7 +24,7 @@ namespace ledger {
 
 namespace {
 
-const QString kClosingSource = u"fin zatv"_s;
+const QString kClosingSource = schema::kClosingJournalKind;
 const QString kOpeningSource = u"poc stanje"_s;
 
 /// A group's balance, debit minus credit, summed exactly as decimals of the

@@ -145,7 +145,7 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
         QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
             + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
             + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
-            + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
+            + u" and s.prilog is null and s.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s);
         if (!q.lineCheck)
             sql += u" and s.Record"_s + op + db::sql::integer(q.excludedLedgerRecord);
         return sql;
