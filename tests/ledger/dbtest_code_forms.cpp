@@ -414,6 +414,12 @@ TEST_P(CodeForms, AClosedYearTakesNoRequestOfAnyKind)
                     + u".prilogstavke5)"_s),
               rows);
     EXPECT_EQ(stored(u"select Iznos from "_s + kYear + u".prilogstavke5"_s).toDouble(), 100.0);
+    // A request's mark is no change to what a budget line counts.
+    ASSERT_TRUE(commitments.locate(u"Record"_s, header));
+    commitments.edit();
+    commitments.field(u"blnTrezor"_s).setValue(1);
+    commitments.post();
+    EXPECT_EQ(stored(u"select blnTrezor from "_s + kYear + u".priloggla5"_s), u"1"_s);
 }
 
 // --- any writer's spelling ------------------------------------------------------------
