@@ -174,10 +174,11 @@ TEST_P(CompensationPostings, ACommutingCalculationPostsOneBalancedJournalWithIts
                                "coalesce(strProgram_Sifra, '-'), coalesce(PASifra, '-'), sifraDir) from finstavke "
                                "order by Record"_s);
     if (standard()) {
-        EXPECT_EQ(lines, u"131211|5600.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|-|-|\n"
-                         u"232111|0.000|2800.000|Z1|"_s + base + u" Neto | Ana Anic|01|-|-|\n"
-                         u"232111|0.000|2400.500|Z2|"_s + base + u" Neto | Bora Boric|01|-|-|\n"
-                         u"232211|0.000|400.000||"_s + base + u" Porez na dohodak | Zvezdara|01|-|-|"_s);
+        // No program and no activity: both '' (the one form of "none").
+        EXPECT_EQ(lines, u"131211|5600.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|||\n"
+                         u"232111|0.000|2800.000|Z1|"_s + base + u" Neto | Ana Anic|01|||\n"
+                         u"232111|0.000|2400.500|Z2|"_s + base + u" Neto | Bora Boric|01|||\n"
+                         u"232211|0.000|400.000||"_s + base + u" Porez na dohodak | Zvezdara|01|||"_s);
     } else {
         EXPECT_EQ(lines, u"131211|5500.000|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|0101|0001|\n"
                          u"131211|100.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|0202|0001|\n"

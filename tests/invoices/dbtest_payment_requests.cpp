@@ -63,10 +63,10 @@ TEST_P(PaymentRequests, ANewCommitmentAndRequestAreNumberedInTheUsersSeriesAndMa
               u"120001|120001|1234.500|2024-03-15|120001|Ulazni racun|Racun|97-123|97|1/2024|7|"_s
                   + (standard ? u"2024-03-20"_s : u"2024-03-02"_s) + u"|2024-03-20"_s);
     // The payment request's line settles the commitment's line; the
-    // standard edition writes no program activity and no ek2.
+    // standard edition writes no program activity ('') and no ek2.
     EXPECT_EQ(text(u"select concat_ws('|', RedniBroj, Iznos, BrojZahteva, PodRB, coalesce(DatPl, '-'), PASifra, "
                    "coalesce(EK2, '-'), strProgram_Sifra) from Kor1God2024.prilogstavke"_s),
-              standard ? u"1|1234.500|120001|01|-|-|0701"_s : u"1|1234.500|120001|01|-|0001|252111|0701"_s);
+              standard ? u"1|1234.500|120001|01|-||-|0701"_s : u"1|1234.500|120001|01|-|0001|252111|0701"_s);
     EXPECT_EQ(paymentValue(pay, u"concat_ws('|', ObavezaBroj, ObBrojStavka, ZahtevBroj, zahtevTabela)"_s),
               u"120001|01|120001|"_s);
     EXPECT_EQ(podaci->requiredDataset(u"PlacanjaRacun"_s).field(u"ZahtevBroj"_s).asString(), u"120001"_s);
