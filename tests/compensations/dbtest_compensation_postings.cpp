@@ -295,7 +295,7 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
               "2300.000|2300.000"_s);
     // Four lines per request line; a request to an employee of the lines,
     // not under the tax model, pays that employee's net.
-    const QString pa = standard() ? u"-"_s : u"0001"_s;
+    const QString pa = standard() ? QString() : u"0001"_s; // no activity is ''
     EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, "
                    "coalesce(BrZahteva, '-'), coalesce(PodRB, '-'), sifraDir, coalesce(PASifra, '-')) from finstavke "
                    "where prilogBr in ('000101', '000103') order by Record"_s),
@@ -434,7 +434,7 @@ TEST_P(CompensationPostings, AnAdvanceItemsPaymentPostsFourLinesPerCostRowOnTheK
                   k.code + u'|' + k.journalText + u"|2024-04-08|000201|"_s + k.kind + u"|12|54900.000|54900.000"_s);
         // Three advance rows and one exchange difference (the zero row none).
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 16);
-        const QString pa = standard() ? u"-"_s : u"0001"_s;
+        const QString pa = standard() ? QString() : u"0001"_s; // no activity is ''
         EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, Opis, "
                        "strProgram_Sifra, strEvidRacSifra, coalesce(PASifra, '-')) from finstavke order by Record "
                        "limit 4"_s),
