@@ -491,6 +491,20 @@ TEST_P(CodeForms, ALineSpeltAnotherWayIsCountedOnItsBudgetLine)
     spelt.program = line.program + u' ';
     leaves(u"423"_s, QDate(2024, 3, 31), spelt, 90000, u"-100,00"_s);
     EXPECT_EQ(requests::BudgetLineLockName(**w, u"423"_s, spelt), requests::BudgetLineLockName(**w, u"423"_s, line));
+
+    // A command's lines of that line, spelt two ways, are checked together:
+    // 500,00 and 400,01 do not fit the 900,00 left, though each would.
+    db::ResultSet groups;
+    groups.rows.push_back({500.0, u"423211"_s, u"01"_s, line.fk, line.program, line.activity, line.project});
+    groups.rows.push_back({400.01, u"423211"_s, u"1"_s, spelt.fk, spelt.program, spelt.activity, spelt.project});
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    {
+        const requests::BudgetLineHold hold(**w);
+        EXPECT_FALSE(requests::GroupsFitBudget(**w, groups, QDate(2024, 3, 31)));
+    }
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].text.contains(u"Iznos ove stavke [900,01]"_s)) << p.prompts[0].text.toStdString();
 }
 
 // --- a year an earlier version wrote ----------------------------------------------------

@@ -62,9 +62,10 @@ public:
 /// codes of the edition's key) of one source of financing.
 QString checkedKey(shell::TPodaciF& podaci, const QString& account3, const QString& source, const BudgetCodes& codes)
 {
-    QStringList key{account3, source, codes.fk};
+    const BudgetCodes stored = StoredCodes(codes);
+    QStringList key{account3, StoredSource(source), stored.fk};
     if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
-        key << codes.program << codes.activity << codes.project;
+        key << stored.program << stored.activity << stored.project;
     return key.join(u'\x1f');
 }
 
