@@ -276,6 +276,31 @@ TEST_P(PaymentRequests, APaymentWithoutAMatchingLineGetsANewLineOrUnderOneCommit
     EXPECT_EQ(paymentValue(other, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100009/02"_s);
 }
 
+// A payment that spells "no project" as the Treasury's zeros draws on the
+// commitment line stored without one: the year keeps one form of the code,
+// and the payment's codes are compared in it.
+TEST_P(PaymentRequests, APaymentWhoseProjectIsZerosMatchesTheCommitmentLineWithoutOne)
+{
+    const qint64 doc = invoice();
+    commitment(u"100009"_s, 1000);
+    y(u"update prilogstavke5 set SP='0000'"_s);
+    const qint64 matching = payment(doc, 60);
+    y(u"update ulplacanja set SP='0000' where Record="_s + db::sql::integer(matching));
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100009"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, matching));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select group_concat(concat('[', SP, ']')) from Kor1God2024.prilogstavke5"_s), u"[]"_s);
+    EXPECT_EQ(paymentValue(matching, u"concat(ObavezaBroj, '/', ObBrojStavka, '/', ZahtevBroj)"_s),
+              u"100009/01/120001"_s);
+}
+
 TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)
 {
     const qint64 doc = invoice();

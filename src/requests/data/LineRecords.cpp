@@ -306,7 +306,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         if (s.state() == db::Dataset::State::Insert)
             s.field(u"intRBIzF"_s)
                 .setValue(shell::NextNumber(s, u"intRBIzF"_s,
-                                            u"where T.izf="_s + db::sql::text(s.field(u"IzF"_s).asString())));
+                                            u"where T.izf="_s + db::sql::text(StoredSource(s.field(u"IzF"_s).asString()))));
         break;
     case 3:
         if (internal)
