@@ -231,11 +231,13 @@ db::QueryDataset& createQuery(shell::TPodaciF& podaci, const QString& name, cons
     return q;
 }
 
-/// The posting lines of journals made from documents or payments.
+/// The posting lines of journals made from documents or payments of this
+/// year: lines another year's payment of the same key posted into this
+/// year's database (next-year mode) are that payment's, not this one's.
 QStringList postingLines(const QString& condition)
 {
     return {u"select g.brojknjizenja, g.datum, g.broj, s.sifrakonta, s.dug, s.potrazivanje, s.opis, s.sifproj, s.recfindod"_s,
-            u"from finglava g, finstavke s"_s, u"where g.record=s.recgla and "_s + condition};
+            u"from finglava g, finstavke s"_s, u"where g.record=s.recgla and s.GodinaDod is null and "_s + condition};
 }
 
 void createQueries(shell::TPodaciF& podaci, db::Dataset& invoices, db::Dataset& advances,
