@@ -164,6 +164,10 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         g->setContentsMargins(0, 0, 0, 0);
         addEdit(g, 0, 0, u"Odlazak:"_s, u"datumOdl"_s, false);
         addEdit(g, 0, 2, u"Dolazak:"_s, u"datumDol"_s, false);
+        // The places with the moments: the closing's "Datum putovanja"
+        // shows what the advance was given.
+        addEdit(g, 1, 0, u"Mesto odlaska:"_s, u"MestoOdl"_s, false);
+        addEdit(g, 1, 2, u"Mesto dolaska:"_s, u"MestoDol"_s, false);
     }
     lv->addWidget(TripPanel);
 

@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,10 @@
 using namespace Qt::StringLiterals;
 
 namespace contracts {
+
+const QString kLineNumberDigitsOnly =
+    u"\"Broj dokumenta:\" je redni broj stavke obračuna i prima samo cifre (npr. 1). Broj ugovora, npr. AH-1, upisuje "
+    "se u \"Broj ugovora:\"."_s;
 
 namespace {
 
@@ -115,6 +121,10 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     ui::DbLineEdit* lineNumber = addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
     lineNumber->setToolTip(u"Redni broj stavke obračuna: ceo broj, program predlaže sledeći. Broj ugovora se unosi u "
                            "\"Broj ugovora:\"."_s);
+    // An ordinal above zero takes digits alone (a sign would let "AH-1"
+    // become -1), and a refused key says where a contract's number goes.
+    lineNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), lineNumber));
+    lineNumber->setRejectedInputHint(kLineNumberDigitsOnly);
     // Codes in columns 0 to 3 (caption, code, name, picker), a second field
     // of a row from column 4.
     addEdit(lg, row++, 4, u"Broj ugovora:"_s, u"Brojugovora"_s, false);

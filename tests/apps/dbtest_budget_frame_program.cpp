@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -113,6 +114,22 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
                    "Sifra projekta: "_s
                  : u"Unos prvobitne kvote - za funkcionalnu klasifikaciju 912"_s);
     ASSERT_EQ(table->dataSource()->recordCount(), 2);
+    // Scrolled across to December, every row still shows its account: the
+    // row header carries it.
+    {
+        QTableView* grid = table->findChild<QTableView*>(u"DBGrid1"_s);
+        ASSERT_NE(grid, nullptr);
+        const int last = grid->model()->columnCount() - 1;
+        grid->scrollTo(grid->model()->index(0, last));
+        EXPECT_TRUE(grid->verticalHeader()->isVisibleTo(table));
+        QStringList titles, accounts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            titles << grid->model()->headerData(row, Qt::Vertical).toString();
+            accounts << table->dataSource()->valueAt(row, table->dataSource()->field(u"Konto"_s).index()).toString();
+        }
+        EXPECT_EQ(titles, accounts);
+        EXPECT_FALSE(titles.contains(u"1"_s));
+    }
 
     // The quota report refuses a month that is not 1 to 12 and shows the
     // computed quota in its caption.

@@ -210,7 +210,9 @@ protected:
             {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s},
             // The trip's dates, as the travel order gives them.
             {u"datumOdl"_s, QDate::currentDate().addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
-            {u"datumDol"_s, today + u" 19:00"_s}};
+            {u"datumDol"_s, today + u" 19:00"_s},
+            // ... and its places, which the closing shows again.
+            {u"MestoOdl"_s, u"Novi Sad"_s}, {u"MestoDol"_s, u"Beograd"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -293,6 +295,9 @@ protected:
                 if (!costs.DBLookupComboBox1->itemData(i).toString().isEmpty())
                     offered << costs.DBLookupComboBox1->itemData(i).toString();
             EXPECT_EQ(offered, QStringList{u"02NK"_s});
+            // ... and says why, and where the other costs go.
+            EXPECT_TRUE(costs.KindHint->isVisibleTo(&costs));
+            EXPECT_EQ(costs.KindHint->text(), compensations::kTripAdvancePaysPerDiem);
             EXPECT_FALSE(costs.buttonPrihvati->isEnabled());
             EXPECT_FALSE(costs.Akont->isEnabled());
             costs.DBGrid1->setFocus();
@@ -354,15 +359,16 @@ protected:
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
             const QDate today = QDate::currentDate();
-            // The dates typed at the advance, whole in their boxes; the
-            // places typed here.
+            // The dates and places typed at the advance, whole in their
+            // boxes; the arrival's place corrected here.
             for (const auto& [e, date] : {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
                                           std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s}}) {
                 EXPECT_TRUE(e->text().startsWith(date)) << e->text().toStdString();
                 EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text())) << "the date is cut";
             }
+            EXPECT_EQ(trip.MestoOdl->text() + u'/' + trip.MestoDol->text(), u"Novi Sad/Beograd"_s);
             for (const auto& [e, text] :
-                 {std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
+                 {std::pair{trip.MestoDol, u"Beograd"_s}}) {
                 e->setFocus();
                 e->selectAll();
                 typeInto(e, text);
@@ -373,7 +379,8 @@ protected:
         p.expectModalRun();
         whenModal<compensations::TTroskoviF>([&perDiems](compensations::TTroskoviF& costs) {
             // The per diems of the advance, their number from the trip's
-            // dates: the amount of one typed.
+            // dates: the amount of one typed. The closing takes every kind.
+            EXPECT_FALSE(costs.KindHint->isVisibleTo(&costs));
             costs.buttonIzmeni->click();
             perDiems = costs.KolicinaIznos->text();
             costs.Iznos->setFocus();

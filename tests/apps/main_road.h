@@ -64,9 +64,11 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -1298,6 +1300,17 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
         values.push_back({u"strPASifra"_s, kActivity});
     } else
         values.push_back({u"SP"_s, kProject});
+    // "Broj dokumenta:" is the line's ordinal: a contract's number typed
+    // there keeps its digits, never a sign, and says where it goes.
+    if (ui::DbLineEdit* number = page.edit(u"BrojDokumenta"_s)) {
+        QSignalSpy refused(number, &QLineEdit::inputRejected);
+        number->setFocus();
+        number->selectAll();
+        typeInto(number, u"AH-1"_s);
+        EXPECT_EQ(number->text(), u"1"_s);
+        EXPECT_GT(refused.count(), 0);
+        EXPECT_EQ(QToolTip::text(), contracts::kLineNumberDigitsOnly);
+    }
     for (const auto& [field, value] : values)
         if (line->findField(field))
             fill(*form, field, value);

@@ -369,6 +369,41 @@ TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)
     EXPECT_FALSE(f.EmptyHint->isVisible());
 }
 
+// A direct user without indirect users is told, where the indirect-user
+// picker is empty, what to enter; entering it so gives the code that stands
+// for none, which the picker then hands back.
+TEST_F(Univer2Form, AnEmptyIndirectUserPickerSaysWhatADirectUserWithoutThemEnters)
+{
+    codelists::TUniver2F& f = open(kIndirect);
+    ASSERT_TRUE(ds(u"MyDirKorisnici"_s).locate(u"Sifra"_s, u"20202"_s)); // none of its own
+    f.PickMode = u"IndirKor u stavke"_s;
+    f.makePicker();
+    ASSERT_TRUE(f.EmptyHint->isVisible());
+    const QString hint = f.EmptyHint->text();
+    EXPECT_TRUE(hint.contains(u"Direktni korisnik koji nema indirektnih korisnika"_s)) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(u"upiše 0 (puna šifra biće 00000"_s)) << hint.toStdString();
+
+    // Done as the hint says: "Novi", 0 in "Šifra:", the name, "Prihvati".
+    ui::ScriptedPrompter p;
+    f.BitBtn1->click();
+    ASSERT_EQ(ds(u"MyIndirKorisnici"_s).state(), db::Dataset::State::Insert);
+    f.editor(u"0"_s, u"SifraGla"_s)->setText(u"0"_s);
+    ds(u"MyIndirKorisnici"_s).field(u"SifraGla"_s).setValue(0);
+    ds(u"MyIndirKorisnici"_s).field(u"Naziv"_s).setValue(u"Opstina"_s);
+    f.BitBtn3->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(admin.scalar(u"select Sifra from Kor1God2024.myindirkorisnici where RecGla = "_s
+                           + db::sql::integer(count(u"select Record from Kor1God2024.mydirkorisnici where Sifra='20202'"_s)))
+                  .toString(),
+              u"00000"_s);
+    EXPECT_FALSE(f.EmptyHint->isVisible());
+    EXPECT_TRUE(f.Prenos());
+    EXPECT_EQ(f.PickedCode + u'/' + f.PickedMasterCode, u"00000/20202"_s);
+    // Other lists keep to their general hint.
+    EXPECT_FALSE(codelists::EmptyPickerHint(u"Popis razloga"_s).contains(u"00000"_s));
+    EXPECT_TRUE(codelists::EmptyPickerHint(u"Popis sifri projekta"_s).contains(u"puna šifra biće 0000,"_s));
+}
+
 TEST_F(Univer2Form, Deleting)
 {
     codelists::TUniver2F& f = open(kProjects);

@@ -150,7 +150,11 @@ TEST_P(InvoiceForm, TheHeaderIsCheckedBeforeItIsSaved)
          u"Nije pravilno popunjeno polje <Datum izdavanja>.\r\nOperacija otkazana."_s},
         {"Ulazniracuni1", "VrstaUlPr",
          u"Nije pravilno popunjeno polje <Vrsta ulaznog prometa>.\r\nOperacija otkazana."_s},
-        {"Ulazniracuni1", "Poziv", u"Nije pravilno popunjeno polje <Poziv>.\r\nOperacija otkazana."_s},
+        // The reference's gap says what to type and that "Poziv:" makes one.
+        {"Ulazniracuni1", "Poziv",
+         u"Nije pravilno popunjeno polje <Poziv>: upišite poziv na broj sa računa dobavljača ili kliknite dugme "
+         "„Poziv:”, koje ga pravi po modelu 97 iz broja dokumenta (za dokument broj 123: model 97, poziv 20-123)."
+         "\r\nOperacija otkazana."_s},
         // The account the payments' requests pay to.
         {"Ulazniracuni1", "RacunDob", u"Nije pravilno popunjeno polje <Račun dobavljača>.\r\nOperacija otkazana."_s},
         {"Racunizadateavanse1", "RacunDob",
