@@ -264,6 +264,8 @@ TDefF::TDefF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podac
     addNodes(nullptr, TreeView1, tree());
     // Wide enough for the longest category at its depth: no node's text is cut.
     TreeView1->setMinimumWidth(treeWidth(TreeView1));
+    // Tall enough for a group opened with its categories.
+    TreeView1->setMinimumHeight(420);
     layout->addWidget(TreeView1);
 
     auto* fields = new QWidget(this);
