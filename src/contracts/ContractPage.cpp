@@ -194,20 +194,19 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     for (const QString& field : {u"SifraZaposlenog"_s, u"Konto"_s, u"PEK"_s, u"IzF"_s, u"KontoPlac"_s, u"PIF"_s,
                                  u"SP"_s, u"strPlacanje_Sifra"_s, u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s})
         addPicker(lg, field, false);
-    auto* lb = new QHBoxLayout;
-    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, linePanel);
-    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obriši"_s, linePanel);
-    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, linePanel);
-    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, linePanel);
-    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, linePanel);
-    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
-        lb->addWidget(b);
+    // The line's commands in a row of their own, which the window keeps in
+    // sight under the scrolled page: the line's "Prihvati" is never below
+    // the fold of a small screen.
+    const LineCommandRow commands = MakeLineCommandRow(linePanel, u"Obriši"_s);
+    lineButtons = commands.row;
+    lineNew = commands.add, lineDelete = commands.remove, lineAccept = commands.accept;
+    lineCancel = commands.cancel, lineBack = commands.back;
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack})
         lineControls_ << b;
-    }
-    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, linePanel, [this] { return lines_; }, ui::runGuarded);
-    lb->addWidget(lineNavigator);
-    lb->addStretch(1);
-    lg->addLayout(lb, row, 0, 1, 6);
+    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, lineButtons, [this] { return lines_; }, ui::runGuarded);
+    commands.layout->addWidget(lineNavigator);
+    commands.layout->addStretch(1);
+    lg->addWidget(lineButtons, row, 0, 1, 6);
     layout->addWidget(linePanel);
     layout->addStretch(1);
 }

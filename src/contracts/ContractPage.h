@@ -64,6 +64,8 @@ public:
     QLabel* costsLabel = nullptr;   ///< "Troškovi:"
     QPushButton* headerAccept = nullptr;
     QPushButton* headerCancel = nullptr;
+    /// The row of the line's commands, kept in sight under the scrolled page.
+    QWidget* lineButtons = nullptr;
     QPushButton* lineNew = nullptr;
     QPushButton* lineDelete = nullptr;
     QPushButton* lineAccept = nullptr;

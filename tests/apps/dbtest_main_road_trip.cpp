@@ -14,6 +14,7 @@
 
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
+#include "compensations/ClosingDocumentRules.h"
 #include "compensations/TroskoviF.h"
 #include "payroll/ZaradeF.h"
 #include "requests/entry/EntryLookupBox.h"
@@ -406,8 +407,12 @@ protected:
         EXPECT_EQ(p.problems(), "");
         QString shown = perDiems + u'/' + QString::number(form->Frame71DBGrid1->model()->rowCount()) + u'/'
             + QString::number(form->DBGrid3->model()->rowCount());
-        for (const QString& field : {u"Iznos"_s, u"OporeziviPrihod"_s, u"PorezDohodak"_s})
+        for (const QString& field : {u"Iznos"_s, compensations::kStillToPay, u"OporeziviPrihod"_s, u"PorezDohodak"_s})
             shown += u'/' + (editorOf(*form, field) ? editorOf(*form, field)->text() : u"-"_s);
+        // The red amount is the one still paid out.
+        if (ui::DbLineEdit* red = editorOf(*form, compensations::kStillToPay)) {
+            EXPECT_TRUE(red->styleSheet().contains(u"red"_s));
+        }
         shoot(window, u"road-48-trip-closed"_s);
         // "Plaćanje": the final calculation's requests paid and posted.
         p.expectModalRun();
@@ -505,9 +510,11 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
                                            "040X3:122141:4000.000:0.000 040X3:791111:0.000:4000.000");
     // The closing: three per diems counted from the trip's dates.
     const QStringList shown = closingShown.split(u'/');
-    ASSERT_EQ(shown.size(), 7) << closingShown.toStdString();
+    ASSERT_EQ(shown.size(), 8) << closingShown.toStdString();
     EXPECT_EQ(shown[0], u"3"_s);
-    EXPECT_EQ(shown.mid(3, 3).join(u' ').toStdString(), "14.000,00 1.666,67 166,67")
+    // The whole net, what is still paid out after the advance of 4 000,00
+    // (the request to Marko below), the taxed part and its tax.
+    EXPECT_EQ(shown.mid(3, 4).join(u' ').toStdString(), "14.000,00 10.000,00 1.666,67 166,67")
         << "the calculation as the view shows it, as amounts";
     EXPECT_GE(shown[1].toInt(), 2) << "the final calculation's requests are listed";
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraNaknade, ':', KolicinaAkont, 'x', Akont, ':', KolicinaIznos, "
@@ -563,7 +570,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_EQ(journal(u"042X3"_s).toStdString(), calculation.toStdString());
     EXPECT_EQ(journal(u"044X3"_s).toStdString(), payment.toStdString());
     EXPECT_EQ(shown[2].toInt(), calculation.count(u' ') + 1) << "the calculation's journal listed";
-    EXPECT_EQ(shown[6].toInt(), payment.count(u' ') + 1) << "the payment's journal listed";
+    EXPECT_EQ(shown[7].toInt(), payment.count(u' ') + 1) << "the payment's journal listed";
     // Every journal balances; the expense of the trip is its cost with the
     // tax: 14 166,67.
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"finglava where round(dug, 2)<>round(potrazuje, 2)"_s).toInt(), 0);

@@ -43,6 +43,7 @@
 #include "shell/Settings.h"
 #include "shell/Startup.h"
 #include "update/UpdateForm.h"
+#include "../testutil/BudgetLineCodes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -602,10 +603,11 @@ int main(int argc, char** argv)
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
-    podaci.budzet.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
-                                      "('Sifre programa','2001','Osnovno obrazovanje'), ('Funkcionalne "
-                                      "klasifikacije','912','Osnovno obrazovanje'), ('PA','0001','Realizacija "
-                                      "nastave'), ('Sifre projekta','5001','Opremanje škola')"));
+    for (const QString& row : testutil::BudgetLineCodeRows(
+             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
+                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"), QStringLiteral("Realizacija nastave"),
+                         QStringLiteral("5001"), QStringLiteral("Opremanje škola")}))
+        podaci.budzet.exec(row);
     podaci.budzet.commit();
     FramePrompter framePrompter;
     ui::installPrompter(&framePrompter);
