@@ -144,8 +144,9 @@ QString Univer2ListHint(const QString& caption)
     if (caption == kFunctional)
         return u"Gore su programi (unose se u "_s + program
                + u"), dole funkcionalne klasifikacije programa na kome ste gore. Klasifikacija se unosi pod svojim "
-                 "programom: izaberite program gore, pa „Novi”. Samo klasifikacije unete ovde nude se pri plaćanju "
-                 "i u programskim aktivnostima i projektima tog programa."_s;
+                 "programom: izaberite program gore, pa „Novi”, pa klasifikaciju sa liste „Klasifikacija:” (šifra i "
+                 "naziv dolaze iz popisa). Samo klasifikacije unete ovde nude se pri plaćanju i u programskim "
+                 "aktivnostima i projektima tog programa."_s;
     const auto under = [&](const QString& rows, const QString& row) {
         return u"Gore su funkcionalne klasifikacije izabranog programa, dole "_s + rows
                + u" klasifikacije na kojoj ste gore. "_s + row

@@ -36,8 +36,8 @@ QString EmptyBookQuestion(db::Connection& budzet, const QDate& closing, Statemen
     const QString full = general ? u"pomoćna knjiga"_s : u"glavna knjiga"_s;
     const QString command = general ? u"„Izvestaj o izvrsenju budzeta” menija pomoćne knjige"_s
                                     : u"„Izvestaj o izvrsenju budzeta - glavna knjiga” menija glavne knjige"_s;
-    return empty + u" nema nijedno knjiženje do "_s + date + u", a "_s + full + u" ih ima ("_s
-           + QString::number(other) + u" stavki). Izveštaj iz "_s + (general ? u"glavne"_s : u"pomoćne"_s)
+    return empty + u" nema nijedno knjiženje do "_s + date + u", a "_s + full + u" ih ima (broj stavki: "_s
+           + QString::number(other) + u"). Izveštaj iz "_s + (general ? u"glavne"_s : u"pomoćne"_s)
            + u" knjige imaće samo nule.\r\nIzveštaj iz "_s + (general ? u"pomoćne"_s : u"glavne"_s)
            + u" knjige pravi se komandom "_s + command + u".\r\nDa li ipak pravite ovaj izveštaj?"_s;
 }

@@ -35,7 +35,9 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge')"_s);
-        for (const QString& row : testutil::BudgetLineCodeRows(u"Kor1God2024"_s, testutil::BudgetLineCodes{u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s, u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s,
+                                    u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
             admin.exec(row);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);

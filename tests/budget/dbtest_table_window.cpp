@@ -43,7 +43,9 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
                    "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
                    "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
-        for (const QString& row : testutil::BudgetLineCodeRows(u"Kor1God2024"_s, testutil::BudgetLineCodes{u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s, u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s,
+                                    u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
             admin.exec(row);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);

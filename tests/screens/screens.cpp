@@ -605,8 +605,9 @@ int main(int argc, char** argv)
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
     for (const QString& row : testutil::BudgetLineCodeRows(
              QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
-                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"), QStringLiteral("Realizacija nastave"),
-                         QStringLiteral("5001"), QStringLiteral("Opremanje škola")}))
+                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
+                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
+                         QStringLiteral("Opremanje škola")}))
         podaci.budzet.exec(row);
     podaci.budzet.commit();
     FramePrompter framePrompter;

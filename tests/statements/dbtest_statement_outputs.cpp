@@ -306,13 +306,13 @@ TEST_P(StatementOutputs, AStatementOfAnEmptyBookSaysSoBeforeItIsWritten)
         const char* said;
     } cases[] = {
         {"general ledger printed", "Glavna", "GlavnaKnjiga", "IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1",
-         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (2 stavki). Izveštaj iz "
+         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (broj stavki: 2). Izveštaj iz "
          "glavne knjige imaće samo nule.\r\nIzveštaj iz pomoćne knjige pravi se komandom „Izvestaj o izvrsenju "
          "budzeta” menija pomoćne knjige."},
         {"general ledger workbook", "Glavna", "GlavnaKnjiga", "IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1",
-         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (2 stavki)."},
+         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (broj stavki: 2)."},
         {"subsidiary ledger printed", "Pomocna", "PomocnaKnjiga", "Obrazacbroj51",
-         "Pomoćna knjiga nema nijedno knjiženje do 30.09.2024, a glavna knjiga ih ima (1 stavki). Izveštaj iz "
+         "Pomoćna knjiga nema nijedno knjiženje do 30.09.2024, a glavna knjiga ih ima (broj stavki: 1). Izveštaj iz "
          "pomoćne knjige imaće samo nule.\r\nIzveštaj iz glavne knjige pravi se komandom „Izvestaj o izvrsenju "
          "budzeta - glavna knjiga” menija glavne knjige."},
     };

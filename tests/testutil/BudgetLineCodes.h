@@ -23,9 +23,10 @@ struct BudgetLineCodes {
 inline QStringList BudgetLineCodeRows(const QString& schema, const BudgetLineCodes& c)
 {
     using db::sql::text;
-    const QString table = (schema.isEmpty() ? QString() : schema + QStringLiteral(".")) + QStringLiteral("sifrarnicistalni");
-    const QString program = QStringLiteral(" from ") + table + QStringLiteral(" where Sifrarnik='Sifre programa' and Sifra=")
-        + text(c.program);
+    const QString table =
+        (schema.isEmpty() ? QString() : schema + QStringLiteral(".")) + QStringLiteral("sifrarnicistalni");
+    const QString program = QStringLiteral(" from ") + table
+        + QStringLiteral(" where Sifrarnik='Sifre programa' and Sifra=") + text(c.program);
     QStringList rows = {
         QStringLiteral("insert into ") + table + QStringLiteral(" (Sifrarnik, Sifra, Naziv) values ('Sifre programa', ")
             + text(c.program) + QStringLiteral(", ") + text(c.programName) + QStringLiteral(")"),
