@@ -386,6 +386,10 @@ void TZaradeF::BitBtn1Click()
         scholarshipCalculate();
         return;
     }
+    if (calculationClosing()) {
+        calculationClosingCalculate();
+        return;
+    }
     if (closing()) {
         closingCalculate();
         return;
@@ -483,6 +487,10 @@ void TZaradeF::BitBtn2Click()
 {
     if (scholarship()) {
         scholarshipDeleteCalculation();
+        return;
+    }
+    if (calculationClosing()) {
+        calculationClosingReset();
         return;
     }
     if (closing()) {
