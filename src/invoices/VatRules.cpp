@@ -143,7 +143,8 @@ void baseChanged(db::Dataset& d, const VatRow& row, const QString& baseColumn, c
 /// A new VAT day may fall under other rates: the bases of each rate row
 /// whose rate on the new day differs from its rate on `before` (the VAT day
 /// the bases were taken on) are taken again from its VAT amounts, as if
-/// they were typed now. A row whose rate stays, and a row without VAT, keep
+/// they were typed now, and a VAT the program took from its base is taken
+/// again from that base. A row whose rate stays, and a row without VAT, keep
 /// the bases they have (typed by hand, or none): a date that moves the VAT
 /// day within one rate changes no amount.
 void vatDayChanged(db::Dataset& d, const QDate& before, TakenVat& taken)
