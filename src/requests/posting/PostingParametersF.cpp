@@ -1,6 +1,7 @@
 #include "requests/posting/PostingParametersF.h"
 
 #include "platform/prompt/Prompter.h"
+#include "requests/data/BudgetSql.h"
 #include "requests/entry/CodeListBox.h"
 #include "requests/entry/LineWidgets.h"
 #include "shell/PodaciF.h"
@@ -187,7 +188,8 @@ std::optional<BudgetCodes> AskBudgetLine(shell::TPodaciF& podaci, QWidget* paren
         return std::nullopt;
     const BudgetCodes chosen = dialog.chosen();
     podaci.session().LastBudgetLine = {chosen.program, chosen.fk, chosen.activity, chosen.project};
-    return chosen;
+    // As the year stores it: the frame's rows and the lines are found by it.
+    return StoredCodes(chosen);
 }
 
 std::optional<PostingParameters> AskPostingParameters(shell::TPodaciF& podaci, QWidget* parent, const QString& mode,
