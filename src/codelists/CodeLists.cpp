@@ -5,6 +5,7 @@
 #include "codelists/EditorContext.h"
 #include "codelists/CodeListsInternal.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
@@ -481,6 +482,18 @@ db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
     return *ds;
 }
 
+QList<std::pair<QString, QString>> PublicFunctionalClasses(db::Connection& year)
+{
+    year.ensureConnected();
+    QList<std::pair<QString, QString>> out;
+    for (const auto& r : year.query(u"select Sifra, min(Naziv) from sifrarnicistalni where "
+                                    "Sifrarnik='Funkcionalne klasifikacije' and coalesce(recgla, 0)=0 group by Sifra "
+                                    "order by Sifra"_s)
+                             .rows)
+        out.push_back({r[0].toString(), r[1].toString()});
+    return out;
+}
+
 namespace detail {
 
 const QString kNoClassificationForActivity =
@@ -491,6 +504,19 @@ const QString kNoClassificationForProject =
     u"Projekat se unosi pod funkcionalnom klasifikacijom svog programa, a nijedna nije izabrana. "
     "Izaberite klasifikaciju u gornjoj listi; ako je ona prazna, dodajte je programu u Šifarnici → Sifarnici → "
     "Popis funkcionalnih klasifikacija (program gore, pa „Novi”)."_s;
+
+void takePublicClassification(db::Dataset& ds)
+{
+    const QString code = ds.field(u"Sifra"_s).asString();
+    for (const auto& [publicCode, name] : PublicFunctionalClasses(ds.connection()))
+        if (publicCode == code) {
+            ds.field(u"Naziv"_s).setValue(name);
+            return;
+        }
+    refuse(u"Funkcionalna klasifikacija ["_s + code
+           + u"] nije u popisu funkcionalnih klasifikacija. Klasifikacija programa se bira sa liste „Klasifikacija:” "
+             "(šifra i naziv se preuzimaju iz popisa)."_s);
+}
 
 void requireParent(db::Dataset& ds, const QString& link, const QString& refusal)
 {
@@ -669,6 +695,10 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             if (d->name == u"MyFunkcKlas"_s && !p->session().IsAdministrator)
                 detail::refuse(u"Samo korisnik sa rolom [Administrator] moze da edituje (insertuje) "
                                "funkcionalnu klasifikaciju"_s);
+            // Under a program (the program-budget edition) a classification
+            // is one of the public list, with its name.
+            if (d->name == u"MyFunkcKlas"_s && x.master())
+                detail::takePublicClassification(x);
             if (d->normaliseAccounts)
                 normaliseAccounts(*d, x);
             p->ConventionBeforePost(x);

@@ -3,8 +3,10 @@
 #include "platform/core/Edition.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -116,6 +118,11 @@ QString DiscriminatorFilter(const CodeListDef& def);
 /// the current program, `MySifreprojekta_LookUp` too. In the standard edition
 /// classifications and projects are plain lists.
 void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition = core::Edition::ProgramBudget);
+
+/// The public functional classifications (the year's list, under no
+/// program) as {code, name}, by code: a program's classification is one of
+/// them. Throws db::DbError.
+QList<std::pair<QString, QString>> PublicFunctionalClasses(db::Connection& year);
 
 /// Opens or refreshes a list as its forms do: RefreshIfChanged with the
 /// list's discriminator filter. Throws std::invalid_argument for an unknown

@@ -777,8 +777,18 @@ void TUniver1F::configure(const Univer1Setup& s)
 
 QString EmptyPickerHint(const QString& listTitle)
 {
-    return u"Lista \"%1\" je prazna. Novi red unesite ovde: dugme \"Novi\" (ili taster Insert), zatim "
-           "\"Prihvati\", pa ga dugmetom \"Prenos\" prenesite u obrazac."_s.arg(listTitle);
+    QString hint = u"Lista \"%1\" je prazna. Novi red unesite ovde: dugme \"Novi\" (ili taster Insert), zatim "
+                   "\"Prihvati\", pa ga dugmetom \"Prenos\" prenesite u obrazac."_s.arg(listTitle);
+    // A direct user without indirect users or projects still fills the
+    // code: the one row that stands for "none", as the Treasury writes it.
+    if (listTitle == u"Popis indirektnih korisnika"_s)
+        hint += u" Direktni korisnik koji nema indirektnih korisnika unosi ovde, pod svojim direktnim korisnikom, "
+                "jedan red za sebe: u polje \"Šifra:\" upiše 0 (puna šifra biće 00000, šifra bez indirektnog "
+                "korisnika) i naziv svoje ustanove, i njega bira u svakom zahtevu."_s;
+    else if (listTitle == u"Popis sifri projekta"_s)
+        hint += u" Korisnik koji nema projekata unosi ovde jedan red: u polje \"Šifra:\" upiše 0 (puna šifra biće "
+                "0000, koju Trezor čita kao 000000) i naziv \"bez projekta\", i njega bira u svakom zahtevu."_s;
+    return hint;
 }
 
 void ShowEmptyPickerHint(QLabel* hint, bool picker, const db::Dataset* list, const QString& listTitle)

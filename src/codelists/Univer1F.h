@@ -47,7 +47,9 @@ class TJRDBCheckBoxMySQL;
 namespace codelists {
 
 /// What a picker over an empty list says: the list, and how a row is added
-/// in place and brought back to the form.
+/// in place and brought back to the form; for the indirect users and the
+/// project codes also what a user without any of them enters (the code
+/// that stands for none).
 QString EmptyPickerHint(const QString& listTitle);
 
 /// Shows `hint` (with EmptyPickerHint of `listTitle`) when `picker` is set and

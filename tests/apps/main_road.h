@@ -64,9 +64,12 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -508,8 +511,23 @@ protected:
         run(window, u"Funkcionalneklasifikacije1"_s);
         auto* classes = activeChild<codelists::TUniver2F>(window);
         ASSERT_NE(classes, nullptr) << p.problems();
-        addUniver2Row(*classes, kProgram,
-                      {{u"SifraGla"_s, u"90"_s}, {u"Naziv"_s, u"Socijalna zaštita neklasifikovana na drugom mestu"_s}});
+        // The program's classification picked from the public list, which
+        // gives its code and name; its name cannot be typed over.
+        ASSERT_TRUE(classes->GoreS()->locate(u"Sifra"_s, kProgram));
+        classes->Novi();
+        ASSERT_TRUE(classes->PublicClass->isVisibleTo(classes));
+        EXPECT_FALSE(classes->editor(u"0"_s, u"SifraGla"_s)->isVisibleTo(classes));
+        EXPECT_TRUE(classes->editor(u"0"_s, u"Naziv"_s)->isReadOnly());
+        const int at = classes->PublicClass->findData(kFk);
+        ASSERT_GT(at, 0) << "the public classification is not offered";
+        EXPECT_GT(classes->PublicClass->count(), 90) << "the whole public list is offered";
+        classes->PublicClass->setCurrentIndex(at);
+        Q_EMIT classes->PublicClass->activated(at);
+        classes->Prihvati();
+        EXPECT_FALSE(classes->editing());
+        EXPECT_EQ(classes->UniverSource()->field(u"Sifra"_s).asString() + u' '
+                      + classes->UniverSource()->field(u"Naziv"_s).asString(),
+                  kFk + u" Socijalna zaštita neklasifikovana na drugom mestu"_s);
         // The window says what its two lists are.
         EXPECT_TRUE(classes->ListHint->isVisibleTo(classes) && classes->ListHint->text().startsWith(u"Gore su programi"_s));
         shoot(window, u"road-01-classes"_s);
@@ -1298,11 +1316,35 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
         values.push_back({u"strPASifra"_s, kActivity});
     } else
         values.push_back({u"SP"_s, kProject});
+    // "Broj dokumenta:" is the line's ordinal: a contract's number typed
+    // there keeps its digits, never a sign, and says where it goes.
+    if (ui::DbLineEdit* number = page.edit(u"BrojDokumenta"_s)) {
+        QSignalSpy refused(number, &QLineEdit::inputRejected);
+        number->setFocus();
+        number->selectAll();
+        typeInto(number, u"AH-1"_s);
+        EXPECT_EQ(number->text(), u"1"_s);
+        EXPECT_GT(refused.count(), 0);
+        EXPECT_EQ(QToolTip::text(), contracts::kLineNumberDigitsOnly);
+    }
     for (const auto& [field, value] : values)
         if (line->findField(field))
             fill(*form, field, value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
+    // The line's "Prihvati" stays in sight under its fields, and a list box
+    // that takes the keyboard leaves the page where it stands.
+    EXPECT_TRUE(inSight(page.lineAccept, form)) << "the line's Prihvati is below the fold";
+    if (auto* scroll = form->findChild<QScrollArea*>(u"Frame221Scroll"_s)) {
+        for (QComboBox* box : page.findChildren<QComboBox*>()) {
+            if (!inSight(box, scroll->viewport()))
+                continue;
+            const int at = scroll->verticalScrollBar()->value();
+            box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), at) << box->objectName().toStdString();
+        }
+    }
     shoot(window, c.shot);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();

@@ -13,6 +13,7 @@
 #include "requests/lists/CommandRows.h"
 #include "treasury/CollectiveConfig.h"
 #include "treasury/CollectiveRequestsF.h"
+#include "testutil/BudgetLineCodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,9 +49,11 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                    "('Sifre placanja','253','Uplata'), ('RacDok','05','Racun'), "
                    "('Ovlascena lica','01','Petar Petrovic'), ('Ovlascena lica','02','Jovan Jovic'), "
-                   "('Izvori finansiranja','01','Budzet'), ('Funkcionalne klasifikacije','912','Obrazovanje'), "
-                   "('Sifre programa','2001','Program'), ('PA','0001','Aktivnost'), "
-                   "('Sifre projekta','5001','Projekat')"_s);
+                   "('Izvori finansiranja','01','Budzet')"_s);
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program"_s, u"912"_s, u"Obrazovanje"_s, u"0001"_s, u"Aktivnost"_s,
+                                    u"5001"_s, u"Projekat"_s}))
+            admin.exec(row);
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
                    "('Dokument glavna knjige','101','Promena obaveza'), "
                    "('Dokument glavna knjige','102','Promena placanje')"_s);

@@ -265,6 +265,9 @@ void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
 
 namespace {
 
+const QString kNothingMade =
+    u"\r\nIznos prekoračuje raspoloživo, pa ništa nije napravljeno ni snimljeno.\r\nOperacija otkazana."_s;
+
 /// The decision every check shares: fits, refused, or warned and let through.
 /// The warning names the option that would refuse instead. The check holds
 /// its budget line's lock until the caller's commit, so the refusal or the
@@ -275,7 +278,9 @@ bool decide(core::Money remaining, core::Money amount, const QString& refusal, c
     if (fits(remaining, amount))
         return true;
     if (refuses(podaci)) {
-        ui::showAfterUnit(refusal);
+        // A refused check undoes the whole document it guards: say so, the
+        // sums alone read like a warning.
+        ui::showAfterUnit(refusal + kNothingMade);
         return false;
     }
     WarnOfOverrun(podaci, warning);
