@@ -5,6 +5,7 @@
 #include "requests/entry/CodeListBox.h"
 #include "requests/entry/LineWidgets.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <QFont>
 #include <QFormLayout>
