@@ -66,36 +66,29 @@ void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
 {
     shell::TPodaciF* p = &podaci;
     const QString series = u"where (Status='NaknadeKategorije')"_s;
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     categories.afterOpen = [](db::Dataset& d) {
         for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
             d.field(f).onChange = [](db::Field& field) { shell::ComposeCodeOfField(field, 2); };
     };
-    categories.afterInsert = [p, number, series](db::Dataset& d) {
+    categories.afterInsert = [p, series](db::Dataset& d) {
         d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Naknade troskova kategorije"_s));
         d.field(u"Status"_s).setValue(u"NaknadeKategorije"_s);
         d.field(u"SifraGla"_s).setValue(shell::NextNumber(d, u"SifraGla"_s, series));
-        number->given(d);
     };
-    categories.beforePost = [p, number, series](db::Dataset& d) {
+    categories.beforePost = [p](db::Dataset& d) {
         if (TextIn(&d, u"Kategorija"_s).isEmpty())
             RefuseOperation(u"Polje <Vrsta naknade> ne sme biti prazno.\r\nOperacija otkazana."_s);
         p->ConventionBeforePost(d);
-        number->claim(d, series);
     };
-    categories.afterPost = [p, number](db::Dataset& d) {
+    categories.afterPost = [p](db::Dataset& d) {
         p->ConventionAfterPost(d);
-        number->finish();
         codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
     };
-    categories.postError = [number](db::Dataset&) { number->release(); };
-    categories.afterCancel = [p, number](db::Dataset& d) {
-        number->finish();
-        p->ConventionAfterCancel(d);
-    };
+    categories.afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
     categories.beforeDelete = [](db::Dataset&) {
         RefuseOperation(u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
     };
+    codelists::InstallNumberAtPost(categories, [series](db::Dataset&) { return series; });
 }
 
 /// The totals shown with a cost item: the advance (`AkontUk`) and the

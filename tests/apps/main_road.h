@@ -1479,9 +1479,17 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
             if (shownNames)
                 *shownNames << e->text();
     shoot(*persons, u"road-30-contract-person"_s);
+    // The payee added from the status took the number the person's page
+    // showed (the two lists share a series): the save says the code it
+    // gives the person instead.
+    const QString shown = persons->list()->field(u"SifraUk"_s).asString();
+    p.expectMessage();
     QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
     EXPECT_FALSE(persons->editing()) << "the person was not saved";
     const QString person = persons->list()->field(u"Sifra"_s).asString();
+    EXPECT_NE(person, shown);
+    EXPECT_TRUE(!p.prompts.empty() && p.prompts.back().text.endsWith(u"sačuvan pod šifrom ["_s + person + u"]."_s))
+        << p.problems();
     closeChild(persons);
     return person;
 }
