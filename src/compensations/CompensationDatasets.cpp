@@ -10,7 +10,6 @@
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
-#include "platform/db/AmountFields.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "shell/DefF.h"
@@ -32,18 +31,6 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
     auto& ds = podaci.createDataset<db::TableDataset>(podaci.budzet, name, table);
     podaci.InstallCommitConvention(ds);
     return ds;
-}
-
-/// The amounts of the calculations, trips and their lines and items read as
-/// amounts ("14.000,00") in the lists and the boxes; quantities
-/// ("Kolicina…"), exchange rates ("Kurs…") and percentages ("…Proc") are no
-/// amounts.
-void showAmounts(db::Dataset& d)
-{
-    db::ShowAmounts(d, [](const QString& name) {
-        return !name.startsWith(u"Kolicina"_s, Qt::CaseInsensitive) && !name.startsWith(u"Kurs"_s, Qt::CaseInsensitive)
-            && !name.endsWith(u"Proc"_s, Qt::CaseInsensitive);
-    });
 }
 
 /// A month's per-diem rules must count every trip: refused when they cannot.
@@ -239,13 +226,6 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
             .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
-    for (db::TableDataset* d : {&header, &lines, &closingLines, &advance, &closing, &advanceItems, &closingItems})
-        d->afterOpen = [opened = d->afterOpen](db::Dataset& x) {
-            if (opened)
-                opened(x);
-            showAmounts(x);
-        };
-
     // What was made from the current calculation or document: its requests,
     // the postings of their payment and of the calculation; the kind chooser
     // narrows them to its kind.

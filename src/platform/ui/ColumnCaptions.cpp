@@ -95,6 +95,7 @@ const QHash<QString, QString>& knownColumns()
         {QStringLiteral("strjr_racun"), QStringLiteral("Račun")},
         {QStringLiteral("brojzahteva"), QStringLiteral("Broj zahteva")},
         {QStringLiteral("datumisplate"), QStringLiteral("Datum isplate")},
+        {QStringLiteral("datumplacanja"), QStringLiteral("Datum plaćanja")},
         {QStringLiteral("sifrakonta"), QStringLiteral("Šifra konta")},
         {QStringLiteral("nazivkonta"), QStringLiteral("Naziv konta")},
         {QStringLiteral("tipkonta"), QStringLiteral("Vrsta konta")},

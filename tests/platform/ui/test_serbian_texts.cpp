@@ -86,7 +86,8 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
         {"Brojzahteva", "Broj zahteva"},       {"Datumisplate", "Datum isplate"},
         {"Sifrakonta", "Šifra konta"},         {"Tipkonta", "Vrsta konta"},
         {"Recfindod", "Interni broj dokumenta"}, {"Auto", "Automatski"},
-        {"Kor", "Korisnik"},
+        {"Kor", "Korisnik"},                   {"Datumplacanja", "Datum plaćanja"},
+        {"DatumPlacanja", "Datum plaćanja"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::columnCaption(QString::fromUtf8(c.column)), QString::fromUtf8(c.caption)) << c.column;
