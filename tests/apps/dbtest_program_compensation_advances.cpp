@@ -199,12 +199,12 @@ TEST_P(ProgramCompensationAdvances, EachMenuItemOpensItsKindsWindowOncePerCaptio
         EXPECT_EQ(tabText(*f, f->TabSheet3), c.requestsTitle);
         EXPECT_EQ(tabShown(*f, f->TabSheet4), c.postingTab) << "the calculation's own posting";
         // The standard edition posts a business trip's or private car's
-        // advance from its window too, under the contract captions.
+        // advance from its window too, in the compensation's words as the
+        // commuting calculation is (not a contract's).
         if (c.postingTab) {
-            const bool commuting = c.pageKind == 1;
-            EXPECT_EQ(tabText(*f, f->TabSheet4), commuting ? u"Knjiženje naknade"_s : u"Obracun ugovora"_s);
-            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(),
-                      commuting ? u"Knjiženje naknade"_s : u"Knjiženje ugovora"_s);
+            EXPECT_EQ(tabText(*f, f->TabSheet4), u"Knjiženje naknade"_s);
+            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(), u"Knjiženje naknade"_s);
+            EXPECT_EQ(f->CalculationPostings->BitBtnOtknjizavanje->text(), u"Otknjižavanje naknade"_s);
         }
         EXPECT_EQ(f->Frame71->BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu naknade"_s);
         EXPECT_EQ(f->Frame71->BitBtn7->text(), u"Knjiženje plaćanja naknade"_s);
