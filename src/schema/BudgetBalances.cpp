@@ -51,6 +51,7 @@ struct BalanceSource {
     QString counted;    ///< the condition on a line `%1` that it counts, or empty
     QString amount;     ///< what a line `%1` adds, an exact decimal
     QStringList moving; ///< the line's columns besides its codes and link whose change moves its amount
+    QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
 };
 
 QString exact(const QString& column)
@@ -69,7 +70,8 @@ const std::vector<BalanceSource>& balanceSources()
                          iznos, {QStringLiteral("Iznos")}});
         s.push_back({5, QStringLiteral("prilogstavke5"), QStringLiteral("priloggla5"), QStringLiteral("RecFin"),
                      QStringLiteral("RecFin_RedniBroj"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), QStringLiteral("%1.`promena` = 0"), iznos,
-                     {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("promena")}});
+                     {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("promena")},
+                     {QStringLiteral("RedniBroj")}});
         s.push_back({6, QStringLiteral("prilogstavke6"), QStringLiteral("priloggla6"), QStringLiteral("RecFin"),
                      QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), {}, iznos,
                      {QStringLiteral("Iznos"), QStringLiteral("DatPl")}});
@@ -274,7 +276,7 @@ const KeptTable& BudgetBalancesTable()
             for (const QString& code : {QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
                                         QStringLiteral("PASifra"), QStringLiteral("SP")})
                 t.copiedColumns.push_back({s.lines, code, {}});
-            t.indexes.push_back({s.lines, s.linkIndex, s.link});
+            t.indexes.push_back({s.lines, s.linkIndex, s.link, s.linkIndexRest});
         }
         t.triggers = balanceTriggers();
         t.count = countOf;
