@@ -88,6 +88,8 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
         {"Recfindod", "Interni broj dokumenta"}, {"Auto", "Automatski"},
         {"Kor", "Korisnik"},                   {"Datumplacanja", "Datum plaćanja"},
         {"DatumPlacanja", "Datum plaćanja"},
+        {"strUgVrste_Sifra", "Vrsta ugovora"}, {"strUgVrste_BrUg", "Broj ugovora"},
+        {"strUgVrste_VrstaIspl", "Vrsta isplate"}, {"curUgVrste_Iznos", "Iznos"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::columnCaption(QString::fromUtf8(c.column)), QString::fromUtf8(c.caption)) << c.column;
