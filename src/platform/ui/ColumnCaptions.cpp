@@ -99,6 +99,7 @@ const QHash<QString, QString>& knownColumns()
         {QStringLiteral("strugvrste_sifra"), QStringLiteral("Vrsta ugovora")},
         {QStringLiteral("strugvrste_brug"), QStringLiteral("Broj ugovora")},
         {QStringLiteral("strugvrste_vrstaispl"), QStringLiteral("Vrsta isplate")},
+        {QStringLiteral("vrstaisplate"), QStringLiteral("Vrsta isplate")},
         {QStringLiteral("curugvrste_iznos"), QStringLiteral("Iznos")},
         {QStringLiteral("sifrakonta"), QStringLiteral("Šifra konta")},
         {QStringLiteral("nazivkonta"), QStringLiteral("Naziv konta")},

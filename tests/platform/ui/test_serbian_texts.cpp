@@ -90,6 +90,7 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
         {"DatumPlacanja", "Datum plaćanja"},
         {"strUgVrste_Sifra", "Vrsta ugovora"}, {"strUgVrste_BrUg", "Broj ugovora"},
         {"strUgVrste_VrstaIspl", "Vrsta isplate"}, {"curUgVrste_Iznos", "Iznos"},
+        {"Vrstaisplate", "Vrsta isplate"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::columnCaption(QString::fromUtf8(c.column)), QString::fromUtf8(c.caption)) << c.column;
