@@ -423,9 +423,14 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
 
 void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds)
 {
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     shell::TPodaciF* p = &podaci;
     const CodeListDef* d = &def;
+    InstallNumberAtPost(ds, [p, d](db::Dataset& x) { return numberingWhere(*d, x, *p); });
+}
+
+void InstallNumberAtPost(db::Dataset& ds, std::function<QString(db::Dataset&)> series)
+{
+    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     // Whatever the handlers do, the lock goes with the end of the row's post.
     struct Finish {
         shell::SeriesNumber& number;
@@ -436,10 +441,10 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
             inner(x);
         number->given(x);
     };
-    ds.beforePost = [inner = ds.beforePost, number, p, d](db::Dataset& x) {
+    ds.beforePost = [inner = ds.beforePost, number, series = std::move(series)](db::Dataset& x) {
         if (inner)
             inner(x);
-        number->claim(x, numberingWhere(*d, x, *p));
+        number->claim(x, series(x));
     };
     ds.afterPost = [inner = ds.afterPost, number](db::Dataset& x) {
         std::optional<qint64> shownBefore;
@@ -451,12 +456,13 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         }
         // The code the window showed while the row was entered was taken by
         // another row of the series meanwhile (a list opened from a picker
-        // shares it): the row is saved under the next one, which is said,
-        // once the series is free again.
+        // shares it, another workstation saved one): the row is saved under
+        // the next one, which is said, once the series is free again.
         if (shownBefore) {
             const db::Field* code = x.findField(u"Sifra"_s);
             ui::showAfterUnit(u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(*shownBefore)
-                              + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod šifrom ["_s
+                              + u") u međuvremenu je dobio drugi unos iste serije šifara; red je sačuvan pod "
+                                "šifrom ["_s
                               + (code ? code->asString() : x.field(u"SifraGla"_s).asString()) + u"]."_s);
         }
     };
@@ -465,7 +471,11 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         if (inner)
             inner(x);
     };
-    ds.postError = [number](db::Dataset&) { number->release(); };
+    ds.postError = [inner = ds.postError, number](db::Dataset& x) {
+        number->release();
+        if (inner)
+            inner(x);
+    };
 }
 
 db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)

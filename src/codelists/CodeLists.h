@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,12 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
 /// (shell::SeriesNumber; the lock is held until the commit). Install it after
 /// the list's own handlers.
 void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
+/// The same for a list numbered in a series of its own making: `series`
+/// answers the series' where text for the row (shell::NextNumber). Every
+/// list whose new rows the program numbers goes through it, so a row saved
+/// under another code than its page showed always says under which
+/// (after the commit, once the series' lock is given back).
+void InstallNumberAtPost(db::Dataset& ds, std::function<QString(db::Dataset&)> series);
 
 /// The BeforeDelete handler of a list by its rule: nothing, always refused
 /// ("Nije dozvoljeno brisanje."), or refused while the code is in use

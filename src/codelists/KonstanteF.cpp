@@ -665,6 +665,9 @@ void TKonstanteF::buildScheme(const QString& filter)
     const AccountEdit edits[] = {{"Frame211DBEdit18", "KontoDug", "Duguje"},
                                  {"Frame211DBEdit19", "KontoPotr", "Potrazuje"}};
     for (const auto& [name, column, label] : edits) {
+        // The rows above head the two accounts as the boxes below name them.
+        if (db::Field* f = scheme->findField(QString::fromLatin1(column)))
+            f->setDisplayLabel(QString::fromLatin1(label));
         auto* e = new ui::DbLineEdit(accounts);
         e->setObjectName(QString::fromLatin1(name));
         e->setDataSource(scheme);

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/FieldGaps.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
@@ -210,7 +211,9 @@ bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal
     PersonRefusal refusal;
     bool saved = false;
     {
-        // The refusal waits for the user once the lock is released.
+        // The refusal waits for the user once the lock is released, and so
+        // does what the save itself says (a code it had to change).
+        ui::MessagesAfterUnit messages;
         const db::NamedLock jmbgs(budzet, shell::kJmbgLock);
         refusal = validate();
         saved = refusal.empty() && post();

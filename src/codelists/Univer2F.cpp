@@ -1,8 +1,10 @@
 #include "codelists/Univer2F.h"
+#include "codelists/CardColumns.h"
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
 #include "codelists/Univer1F.h"
+#include "codelists/Univer1Pages.h"
 
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -411,6 +413,7 @@ TUniver2F::EditorRow& TUniver2F::addEditor(const QString& page, const QString& f
     r.label = new QLabel(label, r.row);
     r.label->setMinimumWidth(160);
     r.edit = new ui::DbLineEdit(r.row);
+    r.label->setBuddy(r.edit);
     r.edit->setObjectName(field);
     r.edit->setDataField(field);
     r.edit->setFieldReadOnly(readOnly);
@@ -641,6 +644,7 @@ void TUniver2F::showListEditors(const Univer2List& list)
     }
     DBComboBox1->parentWidget()->setVisible(c == kFamily);
     showRelation();
+    showCardColumns(!list.page.isEmpty());
     masterChanged();
 }
 
@@ -650,6 +654,38 @@ void TUniver2F::makePicker()
     BitBtn6->setFixedHeight(BitBtn4->height());
     BitBtn8->setVisible(true);
     showEmptyHint();
+}
+
+void TUniver2F::showCardColumns(bool card)
+{
+    // The lower list shows what its card shows, headed as the card labels
+    // it; the upper list its rows' code and name (persons: and their
+    // names), not the other columns of the tables the two lists share.
+    auto* lower = qobject_cast<ui::DatasetModel*>(DBGrid1->model());
+    QWidget* page = Notebook1->currentWidget();
+    if (card && detail_ && lower && page && page->layout()) {
+        std::vector<CardColumn> columns;
+        for (int i = 0; i < page->layout()->count(); ++i) {
+            QWidget* w = page->layout()->itemAt(i)->widget();
+            if (!w || !w->isVisibleTo(page))
+                continue;
+            for (const EditorRow& r : std::as_const(editors_))
+                if (r.row == w && !r.label->text().isEmpty())
+                    columns.push_back({r.dataField, CardCaption(r.label->text())});
+            if (w == DBComboBox1->parentWidget())
+                columns.push_back({u"strOdnos"_s, u"Svojstvo"_s});
+        }
+        ShowCardColumns(DBGrid1, lower, *detail_, columns);
+    }
+    auto* upper = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
+    if (master_ && upper) {
+        QStringList own;
+        for (const QString& f : {u"Sifra"_s, u"Naziv"_s, u"Ime"_s, u"Prezime"_s, u"Konto"_s})
+            if (master_->findField(f))
+                own << f;
+        if (!own.isEmpty())
+            ui::showOnlyColumns(DBGrid2, upper, own);
+    }
 }
 
 void TUniver2F::showRelation()

@@ -258,6 +258,9 @@ private:
     EditorRow& addEditor(const QString& page, const QString& field, const QString& label, bool readOnly = false,
                          bool withButton = false);
     const EditorRow* row(const QString& page, const QString& field) const;
+    /// The lists show their own columns: the lower one those of its card
+    /// (when the list has one), the upper one its rows' code and name.
+    void showCardColumns(bool card);
     void buildPages();
     QTableView* makeGrid(const QString& name);
     void bindGrid(QTableView* view, db::Dataset* dataset);

@@ -304,7 +304,9 @@ void AdvanceMode::configure(TUnosAutoriF& form)
     form.Frame71->BitBtnGenerisanje->setText(u"Generisanje zahteva na osnovu naknade"_s);
     form.Frame71->BitBtn7->setText(u"Knjiženje plaćanja naknade"_s);
     form.Frame71->BitBtn8->setText(u"Otknjižavanje plaćanja naknade"_s);
-    if (pt) {
+    // A window that posts its calculation or advance says so in the
+    // compensation's words, not the contract's.
+    if (postsCalculation()) {
         form.CalculationPostings->BitBtnKnjizenje->setText(u"Knjiženje naknade"_s);
         form.CalculationPostings->BitBtnOtknjizavanje->setText(u"Otknjižavanje naknade"_s);
     }
@@ -337,6 +339,7 @@ void AdvanceMode::configure(TUnosAutoriF& form)
         form.EnableHeaderEditing(false);
         form.EnableItemEditing(false);
         form.PageControl1->setTabText(requestsTab, u"Zahtevi i knjizenja"_s);
+        form.PageControl1->setTabText(postingTab, u"Knjiženje naknade"_s);
         form.PageControl1->setTabVisible(postingTab, postsCalculation());
     }
     form.showListTab();

@@ -99,7 +99,7 @@ public:
 
 private:
     bool publicTransport() const { return view_ == AdvanceView::PublicTransport; }
-    /// Whether the window posts its calculation ("Obracun ugovora"): public
+    /// Whether the window posts its calculation ("Knjiženje naknade"): public
     /// transport, and in the standard edition the business trip and the
     /// private car (the advance of the current document).
     bool postsCalculation() const

@@ -292,6 +292,10 @@ void TFrame22::bind(db::Dataset* header, db::Dataset* lines)
     Vrstaisplate->setDataSource(lines);
     PIOFond->setDataSource(lines);
     Zdravstveno->setDataSource(lines);
+    // The lines' grid heads the two switches as their boxes say them.
+    for (const ui::TJRDBCheckBoxMySQL* box : {PIOFond, Zdravstveno})
+        if (db::Field* f = lines ? lines->findField(box->dataField()) : nullptr)
+            f->setDisplayLabel(box->text());
     for (auto it = lookups_.cbegin(); it != lookups_.cend(); ++it)
         it.value()->bind(lines, it.key());
     lines_ = lines;

@@ -290,6 +290,23 @@ inline void fill(QWidget& form, const QString& field, const QString& value)
 
 inline void typeIntoCell(QTableView* grid, int row, int column, const QString& text);
 
+/// The text `grid` shows in its dataset's current row under the column of
+/// `field`; a failure and "(not shown)" when it shows no such column.
+inline QString shownCell(QTableView* grid, const QString& field)
+{
+    auto* model = grid ? qobject_cast<ui::DatasetModel*>(grid->model()) : nullptr;
+    if (!model || !model->dataset()) {
+        ADD_FAILURE() << "the grid shows no dataset";
+        return u"(not shown)"_s;
+    }
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (db::Field* f = model->fieldOfColumn(c);
+            f && f->name().compare(field, Qt::CaseInsensitive) == 0 && !grid->isColumnHidden(c))
+            return model->index(model->dataset()->recNo(), c).data(Qt::DisplayRole).toString();
+    ADD_FAILURE() << field.toStdString() << " is not shown";
+    return u"(not shown)"_s;
+}
+
 /// Types `text` into the cell of `grid` in the row whose `keyField` holds
 /// `key` and the column of `field`, as a user does: the row scrolled to, the
 /// cell clicked where the grid shows it, the digits typed and Enter.
@@ -746,6 +763,7 @@ protected:
         auto* list = activeChild<requests::TPregledF>(window);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->RequestKind, 5);
+        EXPECT_EQ(shownCell(list->DBGrid1, u"Iznos"_s), u"30.000,00"_s) << "the commitment's amount as its list shows it";
         p.expectModalRun();
         whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
             d.cxTextEdit1->setText(u"Kancelarijski materijal"_s);
@@ -768,6 +786,7 @@ protected:
         auto* assignments = activeChild<requests::TPregledF>(window);
         ASSERT_NE(assignments, nullptr) << p.problems();
         ASSERT_EQ(assignments->GoreS()->recordCount(), 1);
+        EXPECT_EQ(shownCell(assignments->DBGrid1, u"Iznos"_s), u"30.000,00"_s) << "the payment as its list shows it";
         assignments->DBGrid1DblClick();
         auto* lines = activeChild<requests::TUnosF>(window);
         ASSERT_NE(lines, nullptr) << p.problems();
@@ -1348,8 +1367,9 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
     shoot(window, c.shot);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
-    QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
-        + u'/' + line->field(u"dblOdbitak"_s).asMoney().text();
+    // The line's amounts as the calculation's list of lines shows them.
+    QString shown = shownCell(form->gridChild, u"Bruto"_s) + u'/' + shownCell(form->gridChild, u"Neto"_s) + u'/'
+        + shownCell(form->gridChild, u"dblOdbitak"_s);
     page.lineBack->click();
     // "Generisanje zahteva na osnovu ugovora" on the requests' page.
     auto* requests = form->findChild<contracts::TFrame7*>();
@@ -1521,9 +1541,17 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
             if (shownNames)
                 *shownNames << e->text();
     shoot(*persons, u"road-30-contract-person"_s);
+    // The payee added from the status took the number the person's page
+    // showed (the two lists share a series): the save says the code it
+    // gives the person instead.
+    const QString shown = persons->list()->field(u"SifraUk"_s).asString();
+    p.expectMessage();
     QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
     EXPECT_FALSE(persons->editing()) << "the person was not saved";
     const QString person = persons->list()->field(u"Sifra"_s).asString();
+    EXPECT_NE(person, shown);
+    EXPECT_TRUE(!p.prompts.empty() && p.prompts.back().text.endsWith(u"sačuvan pod šifrom ["_s + person + u"]."_s))
+        << p.problems();
     closeChild(persons);
     return person;
 }

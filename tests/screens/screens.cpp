@@ -543,6 +543,14 @@ int main(int argc, char** argv)
                                       "'sl. put u zemlji', 0, 0, '422121')"));
     podaci.budzet.commit();
     shootItem("Prevozujavnomsaobracaju1", "compensation-categories", QSize(900, 600), 500);
+    // The kinds of work contracts: their own columns, not the partners' of
+    // the table they share.
+    podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Naziv, strUgVrste_EKSifra, "
+                                      "strUgVrste_VrstaIspl, curUgVrste_Iznos, strUgVrste_BrUgovora) values "
+                                      "('UgVrste', 'U01', 1, 'Predavanja', '423591', 'u bruto iznosu', 50000, "
+                                      "'U-1/24')"));
+    podaci.budzet.commit();
+    shootItem("Popisugovora1", "contract-kinds", QSize(900, 600), 500);
     // The business-trip advance view: two permanent employees, the first
     // one's advance with its per diem.
     podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
