@@ -365,6 +365,7 @@ void TUniver2F::buildPages()
                                "Konto3Potr", "Konto3Potr_Naziv"})
         setEditorShown(u"1"_s, QString::fromLatin1(hidden), false);
     DBComboBox1 = addChoiceRow(u"1"_s, u"RelationRow"_s, u"Svojstvo:"_s, u"DBComboBox1"_s);
+    DBComboBox1->setProperty(univer1::kDataField, u"strOdnos"_s);
     DBComboBox1->addItems({u"suprug/a"_s, u"dete"_s});
     connect(DBComboBox1, &QComboBox::activated, this,
             [this](int index) { ui::runGuarded([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
