@@ -310,11 +310,9 @@ BENCHMARK(BM_CheckLineQuotaValues)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmar
 // The standard edition's quota check of the same account and FK: its budget
 // line is the account and the functional classification alone, so it sums
 // the lines of every program (the heavy line and half its class's others).
-void BM_CheckQuotaStandardEdition(benchmark::State& state)
+void timeStandardQuota(benchmark::State& state, int i, const bench::LoadedLine& line)
 {
-    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
     shell::TPodaciF& podaci = *env->years[i].podaci;
-    const bench::LoadedLine& line = *kLines[l];
     const requests::BudgetCodes fkOnly{line.fk, {}, {}, {}};
     const auto check = [&] {
         benchmark::DoNotOptimize(
@@ -324,8 +322,14 @@ void BM_CheckQuotaStandardEdition(benchmark::State& state)
     requests::SetBudgetEdition(podaci, core::Edition::Standard);
     for (auto _ : state)
         check();
-    report(state, check);
+    state.counters["rows_read"] = bench::rowsRead(podaci.budzet, check);
     requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
+}
+
+void BM_CheckQuotaStandardEdition(benchmark::State& state)
+{
+    timeStandardQuota(state, static_cast<int>(state.range(0)), *kLines[state.range(1)]);
+    state.counters["lines"] = static_cast<double>(env->years[state.range(0)].lines);
 }
 BENCHMARK(BM_CheckQuotaStandardEdition)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -339,18 +343,7 @@ BENCHMARK(BM_CheckQuotaStandardEdition)->ArgsProduct({{0, 1}, {0, 1}})->Unit(ben
 void BM_StandardEditionWithMoreSets(benchmark::State& state)
 {
     env->addSets(state.range(0));
-    shell::TPodaciF& podaci = *env->years[0].podaci;
-    const bench::LoadedLine& line = bench::kLightLine;
-    const auto check = [&] {
-        benchmark::DoNotOptimize(requests::CheckQuotaAvailable(podaci, 1, line.account + u"111"_s, kDay, core::Money(),
-                                                               {line.fk, {}, {}, {}}));
-        requests::ReleaseBudgetLines(podaci);
-    };
-    requests::SetBudgetEdition(podaci, core::Edition::Standard);
-    for (auto _ : state)
-        check();
-    report(state, check);
-    requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
+    timeStandardQuota(state, 0, bench::kLightLine);
 }
 
 /// Arguments: the sets added, then 1 for the kept rows of the account and FK,

@@ -14,6 +14,7 @@
 // (`--benchmark_filter=BM_CardOfOneAccount$`) for a card's own figure.
 
 #include "BenchDb.h"
+#include "CardYardstick.h"
 
 #include "ledger/LedgerCards.h"
 #include "platform/report/PageRenderer.h"
@@ -82,13 +83,7 @@ struct Env {
 Env* env = nullptr;
 
 // The card's lines as a DBA selects them.
-const QString kYardstick = QStringLiteral(
-    "select d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva,"
-    " s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr,"
-    " s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari,"
-    " s.DatumValute from finstavke s join finglava d on d.Record=s.RecGla"
-    " where s.SifraKonta='121112' and s.VrstaKnjige='Pomocna' and d.Datum between '2024-01-01' and '2024-12-31'"
-    " order by d.Datum, d.BrojKnjizenja, s.Record");
+const QString kYardstick = bench::cardYardstick(kAccount);
 
 ledger::ReportRequest cardRequest()
 {

@@ -22,10 +22,14 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -343,10 +347,17 @@ private:
 };
 
 /// A card's lines read as the server sends them, a block at a time, so
-/// that a card of any length holds a block of lines: each block is made
+/// that a card of any length holds a few blocks of lines: each block is made
 /// from its rows (`make`), then given the names its lines print
 /// (`complete`, which reads them on a connection of its own while the
 /// card's connection is still sending the rest), then handed out.
+///
+/// The blocks are made on a thread of their own while the layout places the
+/// lines before them, so that the client's work goes on while the server
+/// sends (the card's time is then about the server's). `make` and
+/// `complete` run on that thread, one call at a time, and own what they
+/// touch; the card's connection sends the statement from the caller's
+/// thread and runs nothing else until the lines are read or dropped.
 class StreamedLines : public LineFeed {
 public:
     using Make = std::function<void(const LineRow&, PrintedLine&)>;
@@ -357,31 +368,83 @@ public:
     {
     }
 
+    ~StreamedLines() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (maker_.joinable())
+            maker_.join();
+        // What the server still sends is read and dropped here, on the
+        // connection's own thread.
+        if (rows_)
+            rows_->close();
+    }
+
     bool next(PrintedLine& line) override
     {
-        if (at_ >= block_.size() && !fill())
+        if (at_ >= block_.size() && !take())
             return false;
         line = std::move(block_[at_++]);
         return true;
     }
 
 private:
-    bool fill()
+    /// The next block made; false after the last. Throws what the making
+    /// threw (a result broken off, a name not read).
+    bool take()
     {
-        constexpr size_t kBlock = 256;
         // The statement is sent when the layout asks for the first line:
         // whatever the card reads before that has the connection to itself.
-        if (!rows_)
+        if (!rows_) {
             rows_.emplace(connection_.openRows(sql_));
-        block_.clear();
-        at_ = 0;
-        while (block_.size() < kBlock && rows_->next())
-            make_(LineRow(rows_->columns(), rows_->cells(), rows_->lengths()), block_.emplace_back());
-        if (block_.empty())
+            maker_ = std::thread([this] { makeBlocks(); });
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_)
+                std::rethrow_exception(std::exchange(error_, nullptr));
             return false;
-        if (complete_)
-            complete_(block_);
+        }
+        block_ = std::move(ready_.front());
+        ready_.pop_front();
+        at_ = 0;
+        changed_.notify_all();
         return true;
+    }
+
+    void makeBlocks()
+    {
+        constexpr size_t kBlock = 256, kAhead = 4;
+        try {
+            for (;;) {
+                std::vector<PrintedLine> block;
+                block.reserve(kBlock);
+                while (block.size() < kBlock && rows_->next())
+                    make_(LineRow(rows_->columns(), rows_->cells(), rows_->lengths()), block.emplace_back());
+                if (block.empty())
+                    break;
+                if (complete_)
+                    complete_(block);
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ready_.size() < kAhead || stop_; });
+                if (stop_)
+                    break;
+                ready_.push_back(std::move(block));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
     }
 
     db::Connection& connection_;
@@ -389,7 +452,13 @@ private:
     std::optional<db::RowCursor> rows_;
     Make make_;
     Complete complete_;
-    std::vector<PrintedLine> block_;
+    std::thread maker_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<PrintedLine>> ready_; ///< blocks made, not yet taken
+    bool stop_ = false, done_ = false;
+    std::exception_ptr error_;
+    std::vector<PrintedLine> block_; ///< the block being handed out
     size_t at_ = 0;
 };
 
