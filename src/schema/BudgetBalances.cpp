@@ -52,6 +52,8 @@ struct BalanceSource {
     QString amount;     ///< what a line `%1` adds, an exact decimal
     QStringList moving; ///< the line's columns besides its codes and link whose change moves its amount
     QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
+    QString headerCounted = {};     ///< the condition on its header `%1` that its lines count, or empty
+    QStringList headerMoving = {};  ///< the header's columns besides its key and date whose change moves its lines
 };
 
 QString exact(const QString& column)
@@ -77,13 +79,16 @@ const std::vector<BalanceSource>& balanceSources()
                      {QStringLiteral("Iznos"), QStringLiteral("DatPl")}});
         // Direct postings of the subsidiary ledger: a credit gives back, a
         // debit uses.
+        // The year's closing journals close what was spent: no spending nor
+        // refund of a budget line.
         s.push_back({kBalanceOfLedger, QStringLiteral("finstavke"), QStringLiteral("finglava"),
                      QStringLiteral("RecGla"), QStringLiteral("recgla"), QStringLiteral("SifraKonta"), QStringLiteral("Datum"), {},
                      QStringLiteral("%1.`prilog` is null and %1.`VrstaKnjige` = 'Pomocna'"),
                      exact(QStringLiteral("%1.`Potrazivanje`")) + QStringLiteral(" - ")
                          + exact(QStringLiteral("%1.`Dug`")),
                      {QStringLiteral("Potrazivanje"), QStringLiteral("Dug"), QStringLiteral("prilog"),
-                      QStringLiteral("VrstaKnjige")}});
+                      QStringLiteral("VrstaKnjige")},
+                     {}, NotAClosingJournal(QStringLiteral("%1")), {QStringLiteral("VrstaDod")}});
         return s;
     }();
     return all;
@@ -164,6 +169,12 @@ QString counted(const BalanceSource& s, const QString& row)
     return s.counted.isEmpty() ? QString() : QStringLiteral(" and (") + s.counted.arg(row) + u')';
 }
 
+/// " and" the condition that the lines of header `header` count, or nothing.
+QString headerCounted(const BalanceSource& s, const QString& header)
+{
+    return s.headerCounted.isEmpty() ? QString() : QStringLiteral(" and ") + s.headerCounted.arg(header);
+}
+
 /// The date bounding a line `row` whose header is `header`.
 QString dateOf(const BalanceSource& s, const QString& row, const QString& header)
 {
@@ -186,7 +197,8 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
     return QStringLiteral("select ")
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
         + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevels
-        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row) + also
+        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row)
+        + headerCounted(s, QStringLiteral("h")) + also
         + QStringLiteral(" lock in share mode");
 }
 
@@ -203,7 +215,7 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
                  named)
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
         + QStringLiteral("`) join ") + kLevels + QStringLiteral(" where s.`") + s.link + QStringLiteral("` = ")
-        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + also
+        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + headerCounted(s, header) + also
         + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
@@ -236,6 +248,8 @@ std::vector<KeptTrigger> balanceTriggers()
         if (!s.headerDate.isEmpty())
             moved += QStringLiteral(" and ") + monthOf(column(QStringLiteral("OLD"), s.headerDate)) + QStringLiteral(" = ")
                 + monthOf(column(QStringLiteral("NEW"), s.headerDate));
+        for (const QString& c : s.headerMoving)
+            moved += QStringLiteral(" and OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
         const QString headerChanged = QStringLiteral(" and not (") + moved + u')';
         all.push_back({s.header + QStringLiteral("_stanje_ai"), s.header, QStringLiteral("insert"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
@@ -270,7 +284,7 @@ QString countOf(const QString& database)
                 + inDatabase(database, s.lines) + QStringLiteral(" join ") + inDatabase(database, s.header)
                 + QStringLiteral(" on ") + column(header, QStringLiteral("Record")) + QStringLiteral(" = ")
                 + column(lines, s.link) + QStringLiteral(" join ") + kLevels + QStringLiteral(" where 1")
-                + counted(s, lines) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
+                + counted(s, lines) + headerCounted(s, header) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
                 + levelKeyOf(s, lines) + QStringLiteral(", ") + date;
     }
     return QStringLiteral("insert into ") + inDatabase(database, kBudgetBalancesTable) + u' ' + kColumns + u' '
@@ -278,6 +292,11 @@ QString countOf(const QString& database)
 }
 
 } // namespace
+
+QString NotAClosingJournal(const QString& header)
+{
+    return QStringLiteral("not (%1.`VrstaDod` <=> ").arg(header) + db::sql::text(kClosingJournalKind) + u')';
+}
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)
 {

@@ -35,11 +35,19 @@ QString InitialAppropriationColumn(int source);
 /// anything else (text, an empty field, a source without a column).
 std::optional<int> SourceNumber(const QString& source);
 
+/// The codes as the year stores them (schema/CodeForms.h): "0000" is no
+/// project, " 0001" activity "0001". A budget line is looked up, locked and
+/// summed by these, whatever spelling a caller was given.
+BudgetCodes StoredCodes(const BudgetCodes& codes);
+/// A source of financing as the year stores it ("1" is "01").
+QString StoredSource(const QString& source);
+
 /// " and <column>=<code>"; an empty code matches an empty or NULL column.
 QString CodeCondition(const QString& column, const QString& code);
 /// The conditions on a request or ledger line's codes besides its account
 /// (`prefix` "s." or empty): FK, and in the program-budget edition
-/// (`programBudget`) also program, program activity and project.
+/// (`programBudget`) also program, program activity and project, each in
+/// its stored form.
 QString LineCodeConditions(const QString& prefix, const BudgetCodes& codes, bool programBudget);
 /// The same on the columns of `kvote` and `aproprijacije`.
 QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget);
