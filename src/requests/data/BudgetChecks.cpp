@@ -188,9 +188,12 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString keptSource = u" and b.IzF="_s + db::sql::text(source);
     const QString keptMonths = quota ? u" and b.Mesec<"_s + QString::number(schema::BudgetBalanceMonth(boundDate))
                                      : QString();
+    // The standard edition's line is its account and FK: it reads the rows
+    // kept at that level.
+    const int level = pb ? 0 : schema::kBalanceByAccountAndFk;
     const auto kept = [&](int kind, const QString& accounts, const QString& leftOut) {
         const QString rows = u"(select ifnull(sum(b.Iznos),0) from "_s + t(schema::kBudgetBalancesTable)
-            + u" b where b.Vrsta="_s + QString::number(kind) + u" and "_s + accounts + keptSource
+            + u" b where b.Vrsta="_s + QString::number(kind + level) + u" and "_s + accounts + keptSource
             + LineCodeConditions(u"b."_s, q.codes, pb) + keptMonths + u')';
         return leftOut.isEmpty() ? rows : rows + u" - ("_s + leftOut + u')';
     };
