@@ -15,6 +15,7 @@
 #include "shell/MessageCatalogue.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -186,26 +187,40 @@ TEST_F(ContractGuardTest, PostingAndItsReversalHoldTheCalculationsMarkWhileTheyR
     contracts::CalculationRef ref;
     ref.record = key;
     ref.kind = u"autor"_s;
-    // While Ana's posting waits for its date, Petar's generation and
-    // posting are refused; her cancel gives the calculation back.
+    // While Ana's posting waits for its date, nothing is held: a clerk who
+    // leaves the date open keeps no one out of the calculation.
     bool asked = false;
-    ui::ScriptedPrompter p;
-    for (int i = 0; i < 3; ++i)
-        p.expectMessage();
-    const bool posted = contracts::PostContractPayment(*ana, ref, [&]() -> std::optional<QDate> {
-        asked = true;
-        EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::optional<QString>(u"Ana Anic"_s));
-        EXPECT_FALSE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
-        EXPECT_FALSE(contracts::GenerateContractRequests(*petar, ref));
-        return std::nullopt;
-    });
-    EXPECT_FALSE(posted);
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_FALSE(contracts::PostContractPayment(*ana, ref, [&]() -> std::optional<QDate> {
+            asked = true;
+            EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::nullopt);
+            EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+            return std::nullopt;
+        }));
+        EXPECT_TRUE(p.prompts.empty());
+    }
     EXPECT_TRUE(asked);
+    // Once the date is given, the posting runs under the mark: inside its
+    // unit, Petar's generation and posting are refused, Ana named; her
+    // refusal (no requests to pay) is said once the mark is given back.
+    ui::ScriptedPrompter p;
+    for (int i = 0; i < 4; ++i)
+        p.expectMessage();
+    {
+        testutil::Meanwhile inside(ana->budzet, "for update", [&] {
+            EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::optional<QString>(u"Ana Anic"_s));
+            EXPECT_FALSE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+            EXPECT_FALSE(contracts::GenerateContractRequests(*petar, ref));
+        });
+        EXPECT_FALSE(contracts::PostContractPayment(*ana, ref, [] { return std::optional<QDate>(QDate(2024, 3, 20)); }));
+        EXPECT_TRUE(inside.ran());
+    }
     QStringList texts;
     for (const ui::Prompt& shown : p.prompts)
         texts << shown.text;
     EXPECT_EQ(texts, (QStringList{busy, u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s,
-                                  busy}));
+                                  busy, u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s}));
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
     EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
 }

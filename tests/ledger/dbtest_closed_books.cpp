@@ -57,6 +57,7 @@
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/CollectiveRuns.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -122,21 +123,65 @@ protected:
                "select '415' union all select '425' union all select '421') x, (select '' fk union all select '130' "
                "union all select '912') "
                "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        w->session.RequestPrefix = u"7"_s;
-        requests::SetBudgetEdition(**w, GetParam());
-        codelists::CreateCodeListDatasets(**w, GetParam());
-        // The request lists, which the clerk edits requests in and by which
-        // the commands know the edition's rules of requests.
-        requests::CreateRequestDatasets(**w, edition::Policy(GetParam()));
-        codelists::EnsureConstantsDatasets(**w);
-        contracts::CreateContractDatasets(**w, GetParam());
-        codelists::EnsurePermanentEmployees(**w);
-        compensations::CreateCompensationDatasets(**w, GetParam());
+        w = &station(1, u"ana"_s, u"Ana Anic"_s);
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
                                           {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    /// A workstation of user `id` with the windows' datasets the rows use.
+    podacitest::Workstation& station(int id, const QString& user, const QString& name)
+    {
+        podacitest::Workstation& s = login(id, user, name);
+        s.session.RequestPrefix = u"7"_s;
+        requests::SetBudgetEdition(*s, GetParam());
+        codelists::CreateCodeListDatasets(*s, GetParam());
+        // The request lists, which the clerk edits requests in and by which
+        // the commands know the edition's rules of requests.
+        requests::CreateRequestDatasets(*s, edition::Policy(GetParam()));
+        codelists::EnsureConstantsDatasets(*s);
+        contracts::CreateContractDatasets(*s, GetParam());
+        codelists::EnsurePermanentEmployees(*s);
+        compensations::CreateCompensationDatasets(*s, GetParam());
+        return s;
+    }
+
+    /// Runs the generator `generate` of calculation `record` (its header in
+    /// `table`) as the clerk's command. With `meanwhile` set, the second
+    /// workstation acts once the generator is inside its unit, just before it
+    /// reads the calculation under its lock: a generation refused then has
+    /// written nothing and said so once its locks were given back, and the
+    /// clerk runs it again.
+    bool generating(const QString& table, qint64 record, const std::function<bool()>& generate)
+    {
+        if (!meanwhile)
+            return generate();
+        if (!second)
+            second = &station(2, u"bora"_s, u"Bora Boric"_s);
+        bool done = false;
+        {
+            ui::ScriptedPrompter p; // what the generation disturbed says
+            p.expectMessage();
+            testutil::Meanwhile inside((*w)->budzet,
+                                       (u"from "_s + table + u" where Record="_s + QString::number(record)
+                                        + u" for update"_s)
+                                           .toUtf8(),
+                                       [this, record, act = std::exchange(meanwhile, {})] { act(*second, record); });
+            try {
+                done = generate();
+            } catch (const payroll::PayrollRefused& refused) {
+                meanwhileSaid << refused.text;
+            }
+            EXPECT_TRUE(inside.ran()) << "the generator read its calculation under lock";
+            for (const ui::Prompt& shown : p.prompts)
+                meanwhileSaid << shown.text;
+            p.dismiss();
+        }
+        if (done)
+            return true;
+        EXPECT_EQ(requestRows(), 0) << "a refused generation writes nothing";
+        return generate();
     }
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
@@ -388,8 +433,10 @@ protected:
             return;
         }
         const auto generate = [&] {
-            return window ? collective::GenerateWindowRequests(**w, ref, false)
-                          : contracts::GenerateContractRequests(**w, ref);
+            return generating(u"ugovorigl"_s, ref.record, [&] {
+                return window ? collective::GenerateWindowRequests(**w, ref, false)
+                              : contracts::GenerateContractRequests(**w, ref);
+            });
         };
         const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
         ui::ScriptedPrompter p;
@@ -510,12 +557,15 @@ protected:
     void userDefaults(const QString& kind, const QStringList& values)
     {
         db::Dataset& d = ds(u"Def"_s);
-        d.append();
-        d.field(u"recgla"_s).setValue(w->session.UserId);
-        d.field(u"vrsta"_s).setValue(kind);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
-        d.post();
+        // The second workstation's user (generating()) has the same.
+        for (const int user : {w->session.UserId, 2}) {
+            d.append();
+            d.field(u"recgla"_s).setValue(user);
+            d.field(u"vrsta"_s).setValue(kind);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
+            d.post();
+        }
     }
 
     /// The banks, the scholarship accounts, constants and defaults, and
@@ -604,7 +654,8 @@ protected:
         const QString calculated = refusalOf([&] { payroll::CalculateScholarshipMonth(**w, record); });
         EXPECT_EQ(calculated, QString());
         EXPECT_EQ(refusalOf([&] {
-                      payroll::GenerateScholarshipRequests(**w, record);
+                      EXPECT_TRUE(generating(u"ugovorigl"_s, record,
+                                             [&] { return payroll::GenerateScholarshipRequests(**w, record); }));
                       clerkTypesModel97();
                       payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
                       payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
@@ -1237,6 +1288,12 @@ protected:
     }
 
     podacitest::Workstation* w = nullptr;
+    /// The second workstation's act while the next generator is inside its
+    /// unit (generating()), with the calculation's key; and what the
+    /// generation said then.
+    std::function<void(podacitest::Workstation& second, qint64 record)> meanwhile;
+    QStringList meanwhileSaid;
+    podacitest::Workstation* second = nullptr;
     bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
     QString municipality, taxOffice;
     QString supplier;
@@ -1404,6 +1461,129 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
+    }
+}
+
+// While a generator is inside its unit, just before it reads its
+// calculation under lock, a second workstation changes a line, takes the
+// calculation's lines away and calculates them again, or runs the
+// calculation's other commands. The generator writes the requests of the
+// lines as they are when it writes them, or refuses and is run again; what
+// would take the lines from under the requests is refused to the second
+// workstation. Each calculation ends requested once, in full, and paid, every
+// card at 0,00.
+TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
+{
+    using podacitest::Workstation;
+    const QString busy = u"U ovom trenutku korisnik <Ana Anic> vrsi promene na ovom ugovoru. Probajte malo kasnije."
+                         "\r\nOperacija obustavljena."_s;
+    // Bora's step, refused while Ana's generation holds the month.
+    const auto refusedScholarshipStep = [](const std::function<void()>& step) {
+        EXPECT_EQ(refusalOf(step), u"U ovom trenutku korisnik <Ana Anic> vrsi promene na ovoj stipendiji. Probajte "
+                                   "malo kasnije.\r\nOperacija obustavljena."_s);
+    };
+    const auto contractRef = [this](qint64 record) {
+        contracts::CalculationRef ref;
+        ref.record = record;
+        ref.kind = u"autor"_s;
+        ref.edition = GetParam();
+        return ref;
+    };
+    // Bora retypes the first line's amount in the calculation window.
+    const auto changeContractLine = [](Workstation& bora, qint64 record) {
+        bora.session.ContractKind = u"autor"_s;
+        db::Dataset& h = *bora->dataset(u"UgovoriGlTable"_s);
+        h.close();
+        h.open();
+        ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+        db::Dataset& l = *bora->dataset(u"UgovoriStavkeTable"_s);
+        l.close();
+        l.open();
+        ASSERT_FALSE(l.isEmpty());
+        l.edit();
+        l.field(u"Iznos"_s).setValue(Money::parse(u"100.000,01"_s).toDouble());
+        l.post();
+    };
+    using Act = std::function<void(Workstation&, qint64)>;
+    struct Case {
+        const char* name;
+        Calculation calculation;
+        Act act;
+        QStringList said; ///< by Ana's generation
+    };
+    const std::vector<Case> cases = {
+        {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
+         Calculation::PupilsScholarships,
+         [&](Workstation& bora, qint64 record) {
+             contracts::SetScholarshipKind(*bora, u"ucenik"_s);
+             refusedScholarshipStep([&] { payroll::DeleteScholarshipCalculation(*bora, record); });
+             db::Dataset& months = *bora->dataset(u"StipendijeMes"_s);
+             months.close();
+             months.open();
+             ASSERT_TRUE(months.locate(u"Ime"_s, QVariantList{u"Ana"_s}));
+             months.edit();
+             months.field(u"m3"_s).setValue(12000.0);
+             months.post();
+             refusedScholarshipStep([&] { payroll::CalculateScholarshipMonth(*bora, record); });
+         },
+         {}},
+        {"students' scholarships: the previous month copied in and the calculation posted",
+         Calculation::StudentsScholarships,
+         [&](Workstation& bora, qint64 record) {
+             contracts::SetScholarshipKind(*bora, u"student"_s);
+             refusedScholarshipStep([&] { payroll::CopyPreviousScholarshipMonth(*bora, record); });
+             refusedScholarshipStep([&] { payroll::PostScholarshipCalculation(*bora, record, QDate(2024, 3, 20)); });
+         },
+         {}},
+        {"author fee, the calculation window's generator: a line's amount changed", Calculation::AuthorFee,
+         changeContractLine, {contracts::ChangedLinesRefusal()}},
+        {"author fee, the contract request window: a line's amount changed", Calculation::AuthorFeeWindow,
+         changeContractLine, {contracts::ChangedLinesRefusal()}},
+        {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
+         [&](Workstation& bora, qint64 record) {
+             ui::ScriptedPrompter p;
+             for (int i = 0; i < 3; ++i)
+                 p.expectMessage();
+             const auto on = [] { return std::optional<QDate>(QDate(2024, 3, 12)); };
+             EXPECT_FALSE(contracts::PostContractCalculation(*bora, contractRef(record), on));
+             EXPECT_FALSE(contracts::PostContractPayment(*bora, contractRef(record), on));
+             QStringList texts;
+             for (const ui::Prompt& shown : p.prompts)
+                 texts << shown.text;
+             EXPECT_EQ(texts, (QStringList{busy,
+                                           u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                                           busy}));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyBooks();
+        meanwhile = c.act;
+        meanwhileSaid.clear();
+        try {
+            switch (c.calculation) {
+            case Calculation::PupilsScholarships:
+                scholarshipRow(u"ucenik"_s, Accounts::Same);
+                break;
+            case Calculation::StudentsScholarships:
+                scholarshipRow(u"student"_s, Accounts::Same);
+                break;
+            case Calculation::AuthorFee:
+                contractRow(u"autor"_s, false, Accounts::Same);
+                break;
+            case Calculation::AuthorFeeWindow:
+                contractRow(u"autor"_s, true, Accounts::Same);
+                break;
+            default:
+                ADD_FAILURE() << "no row";
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(meanwhile) << "the generator ran";
+        meanwhile = {};
+        EXPECT_EQ(meanwhileSaid, c.said);
     }
 }
 
