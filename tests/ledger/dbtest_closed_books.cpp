@@ -16,6 +16,7 @@
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
+#include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/WindowRequestGeneration.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
@@ -35,6 +36,7 @@
 #include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RateF.h"
+#include "payroll/ForeignPayDeletion.h"
 #include "payroll/ForeignPayLists.h"
 #include "payroll/ForeignPayOutputs.h"
 #include "payroll/ForeignPayPosting.h"
@@ -157,23 +159,21 @@ protected:
     {
         if (!meanwhile)
             return generate();
-        if (!second)
-            second = &station(2, u"bora"_s, u"Bora Boric"_s);
         bool done = false;
         {
             ui::ScriptedPrompter p; // what the generation disturbed says
             p.expectMessage();
-            testutil::Meanwhile inside((*w)->budzet,
-                                       (u"from "_s + table + u" where Record="_s + QString::number(record)
-                                        + u" for update"_s)
-                                           .toUtf8(),
-                                       [this, record, act = std::exchange(meanwhile, {})] { act(*second, record); });
+            std::optional<testutil::Meanwhile> inside;
+            disturbAt(inside,
+                      {(u"from "_s + table + u" where Record"_s).toUtf8(),
+                       (QString::number(record) + u" for update"_s).toUtf8()},
+                      [record] { return record; });
             try {
                 done = generate();
             } catch (const payroll::PayrollRefused& refused) {
                 meanwhileSaid << refused.text;
             }
-            EXPECT_TRUE(inside.ran()) << "the generator read its calculation under lock";
+            EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
             for (const ui::Prompt& shown : p.prompts)
                 meanwhileSaid << shown.text;
             p.dismiss();
@@ -181,7 +181,26 @@ protected:
         if (done)
             return true;
         EXPECT_EQ(requestRows(), 0) << "a refused generation writes nothing";
+        if (meanwhileTakesIt)
+            throw CalculationGone{};
         return generate();
+    }
+
+    /// The second workstation deleted the calculation while its requests
+    /// were being generated: the row ends there.
+    struct CalculationGone {};
+
+    /// Sets the second workstation to act (`meanwhile`, on the calculation
+    /// `record` answers) just before the first statement of this
+    /// workstation that contains each of `parts`, for as long as `inside`
+    /// lives.
+    void disturbAt(std::optional<testutil::Meanwhile>& inside, const QByteArrayList& parts,
+                   const std::function<qint64()>& record)
+    {
+        if (!second)
+            second = &station(2, u"bora"_s, u"Bora Boric"_s);
+        inside.emplace((*w)->budzet, parts,
+                       [this, record, act = std::exchange(meanwhile, {})] { act(*second, record()); });
     }
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
@@ -512,10 +531,29 @@ protected:
         const contracts::CollectiveKind kind =
             bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
         QStringList shown;
-        const qint64 record =
-            testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, accounts == Accounts::Empty ? 1 : 0, &shown)
-                .first;
+        // A second workstation may act while the run's requests are being
+        // written: on the calculation the run has just written.
+        std::optional<testutil::Meanwhile> inside;
+        if (meanwhile)
+            disturbAt(inside, {"from ugovorigl where record=", "for update"}, [this] {
+                return (*second)->budzet.scalar(u"select max(Record) from ugovorigl"_s).toLongLong();
+            });
+        const qint64 record = testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin,
+                                                          accounts == Accounts::Empty ? 1 : int(meanwhileRefusals.size()),
+                                                          &shown)
+                                  .first;
         const contracts::CalculationRef ref{record, bonus ? u"stimulacije"_s : u"plate"_s, code, {}, GetParam()};
+        if (inside) {
+            EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
+            inside.reset();
+            meanwhileSaid << shown;
+            // The clerk has the requests the run did not write generated.
+            if (!meanwhileRefusals.isEmpty()) {
+                EXPECT_EQ(requestRows(), 0) << "a refused generation writes nothing";
+                ui::ScriptedPrompter p;
+                EXPECT_TRUE(collective::GenerateMissingCollectiveRequests(**w, ref));
+            }
+        }
         const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
         if (accounts == Accounts::Empty) {
             EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „"_s + name
@@ -754,7 +792,8 @@ protected:
         const auto today = [](const compensations::JournalQuestion&) {
             return std::optional(compensations::JournalChoice{QDate(2024, 4, 10)});
         };
-        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record));
+        EXPECT_TRUE(generating(u"naknadegla"_s, record,
+                               [&] { return compensations::GenerateCommutingRequests(**w, record); }));
         clerkTypesModel97();
         EXPECT_TRUE(compensations::PostCommutingCalculation(**w, record, GetParam(), today)
                     && compensations::PostCommutingPayment(**w, record, GetParam(), today));
@@ -930,7 +969,11 @@ protected:
         }
         advance.post();
         EXPECT_TRUE(booking("the advance's requests", true,
-                            [&] { return compensations::GenerateDocumentRequests(**w, document); }))
+                            [&] {
+                                return generating(u"naknadestavke"_s, document, [&] {
+                                    return compensations::GenerateDocumentRequests(**w, document);
+                                });
+                            }))
             << p.problems();
         clerkTypesModel97();
         EXPECT_TRUE(booking("the advance's payment", true, [&] {
@@ -1118,7 +1161,8 @@ protected:
             expectNothingWritten();
             return;
         }
-        EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), 1);
+        EXPECT_TRUE(generating(u"devzar_zagl"_s, record,
+                               [&] { return payroll::GenerateForeignPayRequests(**w, record, GetParam()) == 1; }));
         clerkTypesModel97();
         EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
         EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
@@ -1293,6 +1337,8 @@ protected:
     /// generation said then.
     std::function<void(podacitest::Workstation& second, qint64 record)> meanwhile;
     QStringList meanwhileSaid;
+    QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
+    bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
     bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
     QString municipality, taxOffice;
@@ -1489,9 +1535,11 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         ref.edition = GetParam();
         return ref;
     };
-    // Bora retypes the first line's amount in the calculation window.
-    const auto changeContractLine = [](Workstation& bora, qint64 record) {
-        bora.session.ContractKind = u"autor"_s;
+    using Act = std::function<void(Workstation&, qint64)>;
+    // Bora retypes the first line's amount `field` in the calculation window.
+    const auto changeLine = [](const QString& kind, const QString& field) -> Act {
+        return [kind, field](Workstation& bora, qint64 record) {
+        bora.session.ContractKind = kind;
         db::Dataset& h = *bora->dataset(u"UgovoriGlTable"_s);
         h.close();
         h.open();
@@ -1501,15 +1549,17 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         l.open();
         ASSERT_FALSE(l.isEmpty());
         l.edit();
-        l.field(u"Iznos"_s).setValue(Money::parse(u"100.000,01"_s).toDouble());
+        l.field(field).setValue(Money::parse(u"100.000,01"_s).toDouble());
         l.post();
+        };
     };
-    using Act = std::function<void(Workstation&, qint64)>;
+    const Act changeContractLine = changeLine(u"autor"_s, u"Iznos"_s);
     struct Case {
         const char* name;
         Calculation calculation;
         Act act;
         QStringList said; ///< by Ana's generation
+        bool gone = false; ///< Bora's act deletes the calculation: nothing is requested
     };
     const std::vector<Case> cases = {
         {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
@@ -1539,6 +1589,54 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          changeContractLine, {contracts::ChangedLinesRefusal()}},
         {"author fee, the contract request window: a line's amount changed", Calculation::AuthorFeeWindow,
          changeContractLine, {contracts::ChangedLinesRefusal()}},
+        {"salary-principle run: a line's amount changed", Calculation::SalaryPrincipleRun, changeLine(u"plate"_s, u"Neto"_s),
+         {contracts::ChangedLinesRefusal()}},
+        {"bonus run: a line's amount changed", Calculation::BonusRun, changeLine(u"stimulacije"_s, u"Neto"_s),
+         {contracts::ChangedLinesRefusal()}},
+        {"commuting: a line's amount changed", Calculation::Commuting,
+         [](Workstation& bora, qint64 record) {
+             bora.session.CompensationKind = u"prevoz"_s;
+             db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
+             h.close();
+             h.setFilter(u"Vrsta='prevoz'"_s);
+             h.open();
+             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+             db::Dataset& l = *bora->dataset(u"NaknadeStavke"_s);
+             l.close();
+             l.open();
+             ASSERT_FALSE(l.isEmpty());
+             l.edit();
+             l.field(u"Iznos"_s).setValue(3100.45);
+             l.post();
+         },
+         {u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
+        {"business trip: the advance changed", Calculation::Trip,
+         [this](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             db::Dataset& zap = *bora->dataset(u"Zap"_s);
+             zap.close();
+             zap.open();
+             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             db::Dataset& d = *bora->dataset(u"NaknTr"_s);
+             d.close();
+             d.setFilter(u"vrstaNaknade='put'"_s);
+             d.open();
+             ASSERT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
+             db::Dataset& advance = *bora->dataset(u"NaknVrednosti"_s);
+             advance.close();
+             advance.open();
+             ASSERT_FALSE(advance.isEmpty());
+             advance.edit();
+             advance.field(u"Akont"_s).setValue(4500.25);
+             advance.post();
+         },
+         {u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
+        {"foreign pay: the calculation deleted", Calculation::ForeignPay,
+         [](Workstation& bora, qint64 record) {
+             ui::ScriptedPrompter p;
+             EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
+         },
+         {u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
         {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
          [&](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
@@ -1561,6 +1659,9 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         emptyBooks();
         meanwhile = c.act;
         meanwhileSaid.clear();
+        meanwhileRefusals = c.said;
+        meanwhileTakesIt = c.gone;
+        bool gone = false;
         try {
             switch (c.calculation) {
             case Calculation::PupilsScholarships:
@@ -1575,13 +1676,35 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
             case Calculation::AuthorFeeWindow:
                 contractRow(u"autor"_s, true, Accounts::Same);
                 break;
+            case Calculation::SalaryPrincipleRun:
+                runRow(false, Accounts::Same);
+                break;
+            case Calculation::BonusRun:
+                // The standard edition has no bonuses.
+                if (standard())
+                    continue;
+                runRow(true, Accounts::Same);
+                break;
+            case Calculation::Commuting:
+                commutingRow(Accounts::Same);
+                break;
+            case Calculation::Trip:
+                advanceRow(u"put"_s, Accounts::Same);
+                break;
+            case Calculation::ForeignPay:
+                foreignPayRow(Accounts::Same);
+                break;
             default:
                 ADD_FAILURE() << "no row";
             }
+        } catch (const CalculationGone&) {
+            gone = true;
+            EXPECT_EQ(writtenRows(), 0) << "nothing requested for the lines deleted";
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
         EXPECT_FALSE(meanwhile) << "the generator ran";
+        EXPECT_EQ(gone, c.gone);
         meanwhile = {};
         EXPECT_EQ(meanwhileSaid, c.said);
     }

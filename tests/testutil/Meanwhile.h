@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <exception>
 #include <functional>
@@ -25,14 +26,20 @@ namespace testutil {
 class Meanwhile {
 public:
     /// Runs `other` once, before the first statement of `connection` that
-    /// contains `at` (case-insensitive); an exception of `other` fails the
-    /// running test.
-    Meanwhile(db::Connection& connection, QByteArray at, std::function<void()> other)
-        : connection_(connection), at_(std::move(at).toLower()), other_(std::move(other))
+    /// contains each of `parts` (case-insensitive); an exception of `other`
+    /// fails the running test.
+    Meanwhile(db::Connection& connection, QByteArrayList parts, std::function<void()> other)
+        : connection_(connection), other_(std::move(other))
     {
+        for (const QByteArray& part : parts)
+            parts_ << part.toLower();
         connection_.setStatementObserver([this](const QByteArray& statement) {
-            if (ran_ || !statement.toLower().contains(at_))
+            if (ran_)
                 return;
+            const QByteArray lower = statement.toLower();
+            for (const QByteArray& part : parts_)
+                if (!lower.contains(part))
+                    return;
             ran_ = true;
             std::string failure;
             std::thread second([&] {
@@ -58,7 +65,7 @@ public:
 
 private:
     db::Connection& connection_;
-    QByteArray at_;
+    QByteArrayList parts_;
     std::function<void()> other_;
     bool ran_ = false;
 };
