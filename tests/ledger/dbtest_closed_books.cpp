@@ -1536,21 +1536,30 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         return ref;
     };
     using Act = std::function<void(Workstation&, qint64)>;
-    // Bora retypes the first line's amount `field` in the calculation window.
-    const auto changeLine = [](const QString& kind, const QString& field) -> Act {
-        return [kind, field](Workstation& bora, qint64 record) {
-        bora.session.ContractKind = kind;
-        db::Dataset& h = *bora->dataset(u"UgovoriGlTable"_s);
+    // Bora retypes `field` of the first row of `detail` under the row
+    // `record` of `master` (opened with `filter`, when given) in their window.
+    const auto retype = [](Workstation& bora, const QString& master, const QString& filter, qint64 record,
+                           const QString& detail, const QString& field, double value) {
+        db::Dataset& h = *bora->dataset(master);
         h.close();
+        if (!filter.isEmpty())
+            h.setFilter(filter);
         h.open();
         ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
-        db::Dataset& l = *bora->dataset(u"UgovoriStavkeTable"_s);
+        db::Dataset& l = *bora->dataset(detail);
         l.close();
         l.open();
         ASSERT_FALSE(l.isEmpty());
         l.edit();
-        l.field(field).setValue(Money::parse(u"100.000,01"_s).toDouble());
+        l.field(field).setValue(value);
         l.post();
+    };
+    // Bora retypes the first line's amount `field` in the calculation window.
+    const auto changeLine = [&](const QString& kind, const QString& field) -> Act {
+        return [&retype, kind, field](Workstation& bora, qint64 record) {
+            bora.session.ContractKind = kind;
+            retype(bora, u"UgovoriGlTable"_s, QString(), record, u"UgovoriStavkeTable"_s, field,
+                   Money::parse(u"100.000,01"_s).toDouble());
         };
     };
     const Act changeContractLine = changeLine(u"autor"_s, u"Iznos"_s);
@@ -1594,41 +1603,19 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         {"bonus run: a line's amount changed", Calculation::BonusRun, changeLine(u"stimulacije"_s, u"Neto"_s),
          {contracts::ChangedLinesRefusal()}},
         {"commuting: a line's amount changed", Calculation::Commuting,
-         [](Workstation& bora, qint64 record) {
+         [&](Workstation& bora, qint64 record) {
              bora.session.CompensationKind = u"prevoz"_s;
-             db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
-             h.close();
-             h.setFilter(u"Vrsta='prevoz'"_s);
-             h.open();
-             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
-             db::Dataset& l = *bora->dataset(u"NaknadeStavke"_s);
-             l.close();
-             l.open();
-             ASSERT_FALSE(l.isEmpty());
-             l.edit();
-             l.field(u"Iznos"_s).setValue(3100.45);
-             l.post();
+             retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
          },
          {u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
         {"business trip: the advance changed", Calculation::Trip,
-         [this](Workstation& bora, qint64 document) {
+         [&](Workstation& bora, qint64 document) {
              bora.session.CompensationKind = u"put"_s;
              db::Dataset& zap = *bora->dataset(u"Zap"_s);
              zap.close();
              zap.open();
              ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
-             db::Dataset& d = *bora->dataset(u"NaknTr"_s);
-             d.close();
-             d.setFilter(u"vrstaNaknade='put'"_s);
-             d.open();
-             ASSERT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
-             db::Dataset& advance = *bora->dataset(u"NaknVrednosti"_s);
-             advance.close();
-             advance.open();
-             ASSERT_FALSE(advance.isEmpty());
-             advance.edit();
-             advance.field(u"Akont"_s).setValue(4500.25);
-             advance.post();
+             retype(bora, u"NaknTr"_s, u"vrstaNaknade='put'"_s, document, u"NaknVrednosti"_s, u"Akont"_s, 4500.25);
          },
          {u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
         {"foreign pay: the calculation deleted", Calculation::ForeignPay,
