@@ -1697,6 +1697,52 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     }
 }
 
+// An invoice's payment retyped on a second workstation while its request is
+// being generated, just before the generator reads it under its row lock:
+// the request pays the payment as it is then.
+TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
+{
+    invoiceLists();
+    const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
+    const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+    second = &station(2, u"bora"_s, u"Bora Boric"_s);
+    invoices::CreateInvoiceDatasets(**second);
+    // Bora has the invoice's payment open in his window.
+    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+    docs.open();
+    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
+    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+    payments.close();
+    payments.open();
+    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    meanwhile = [&](podacitest::Workstation&, qint64) {
+        payments.edit();
+        payments.field(u"IznosSaPDV"_s).setValue(1700.20);
+        payments.post();
+    };
+    // He retypes it once before Ana's command (his window's payment page
+    // makes its helpers then, on the thread its data module lives on), and
+    // again while her generator is inside its unit.
+    {
+        ui::ScriptedPrompter q;
+        payments.edit();
+        payments.field(u"IznosSaPDV"_s).setValue(1750.20);
+        payments.post();
+    }
+    std::optional<testutil::Meanwhile> inside;
+    disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+            .has_value());
+    EXPECT_TRUE(inside->ran());
+    EXPECT_EQ(yearRows(u"select cast(Iznos as decimal(15, 2)) from priloggla union all "
+                       "select cast(IznosSaPDV as decimal(15, 2)) from ulplacanja where Record="_s
+                       + QString::number(payment)),
+              (QStringList{u"1700.20"_s, u"1700.20"_s}))
+        << "the request pays the payment as it is";
+}
+
 // A line whose account is not in the chart would drop out of the requests
 // and the journal, its money unpaid while the calculation counts as
 // requested: its requests and its posting are refused, the line named.
