@@ -380,7 +380,6 @@ TEST_P(CollectiveRequests, ALineSavedWhileItsBatchIsWrittenWaitsForTheBatch)
     std::atomic<bool> saved{false};
     bool savedBeforeCommit = false;
     std::thread save;
-    const qint64 batch = podaci->budzet.scalar(u"select connection_id()"_s).toLongLong();
     podaci->budzet.setStatementObserver([&](const QByteArray& statement) {
         const QByteArray s = statement.toLower();
         if (!save.joinable() && s.startsWith("insert") && s.contains("priloggla5")) {
@@ -396,12 +395,10 @@ TEST_P(CollectiveRequests, ALineSavedWhileItsBatchIsWrittenWaitsForTheBatch)
                 }
                 saved = true;
             });
-            // It is saved, or it waits for a row the batch holds.
+            // It is saved, or its statement waits (for the batch's lock).
             while (!saved
-                   && admin.scalar(u"select count(*) from information_schema.innodb_lock_waits w join "
-                                   "information_schema.innodb_trx t on t.trx_id=w.blocking_trx_id where "
-                                   "t.trx_mysql_thread_id="_s
-                                   + QString::number(batch))
+                   && admin.scalar(u"select count(*) from information_schema.processlist where info like "
+                                   "'update `zpzbirni_konfig`%' and time_ms>=200"_s)
                               .toInt()
                           == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
