@@ -1624,6 +1624,17 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
          },
          {u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+        {"author fee, the contract request window: the calculation deleted", Calculation::AuthorFeeWindow,
+         [](Workstation& bora, qint64 record) {
+             bora.session.ContractKind = u"autor"_s;
+             db::Dataset& h = *bora->dataset(u"UgovoriGlTable"_s);
+             h.close();
+             h.open();
+             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+             ui::ScriptedPrompter p;
+             h.remove();
+         },
+         {u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
         {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
          [&](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
