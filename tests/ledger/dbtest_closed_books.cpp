@@ -1563,6 +1563,20 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         };
     };
     const Act changeContractLine = changeLine(u"autor"_s, u"Iznos"_s);
+    // Bora retypes the advance of the employee's document of `kind`.
+    const auto changeAdvance = [&](const QString& kind, double amount) -> Act {
+        return [&retype, this, kind, amount](Workstation& bora, qint64 document) {
+            bora.session.CompensationKind = kind;
+            db::Dataset& zap = *bora->dataset(u"Zap"_s);
+            zap.close();
+            zap.open();
+            ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+            retype(bora, u"NaknTr"_s, u"vrstaNaknade="_s + db::sql::text(kind), document, u"NaknVrednosti"_s,
+                   u"Akont"_s, amount);
+        };
+    };
+    const QStringList documentChanged{
+        u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s};
     struct Case {
         const char* name;
         Calculation calculation;
@@ -1608,16 +1622,11 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
          },
          {u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
-        {"business trip: the advance changed", Calculation::Trip,
-         [&](Workstation& bora, qint64 document) {
-             bora.session.CompensationKind = u"put"_s;
-             db::Dataset& zap = *bora->dataset(u"Zap"_s);
-             zap.close();
-             zap.open();
-             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
-             retype(bora, u"NaknTr"_s, u"vrstaNaknade='put'"_s, document, u"NaknVrednosti"_s, u"Akont"_s, 4500.25);
-         },
-         {u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
+        {"business trip: the advance changed", Calculation::Trip, changeAdvance(u"put"_s, 4500.25), documentChanged},
+        {"private car: the advance changed", Calculation::PrivateCar, changeAdvance(u"automobil"_s, 4500.25),
+         documentChanged},
+        {"foreign per diems: the advance changed", Calculation::ForeignPerDiems, changeAdvance(u"devizne"_s, 45.55),
+         documentChanged},
         {"foreign pay: the calculation deleted", Calculation::ForeignPay,
          [](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
@@ -1688,6 +1697,12 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
                 break;
             case Calculation::Trip:
                 advanceRow(u"put"_s, Accounts::Same);
+                break;
+            case Calculation::PrivateCar:
+                advanceRow(u"automobil"_s, Accounts::Same);
+                break;
+            case Calculation::ForeignPerDiems:
+                advanceRow(u"devizne"_s, Accounts::Same);
                 break;
             case Calculation::ForeignPay:
                 foreignPayRow(Accounts::Same);
