@@ -15,6 +15,7 @@
 #include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/KeptTable.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -122,7 +123,8 @@ void linkPersons(int persons)
                                 .arg(persons));
 }
 
-void BM_SalaryPrincipleRun(benchmark::State& state)
+/// The run and its requests, timed; what they left kept in programRun.
+void salaryPrincipleRun(benchmark::State& state)
 {
     const auto kind = collective::CollectiveRunKind::SalaryPrinciple;
     linkPersons(personCount());
@@ -153,7 +155,27 @@ void BM_SalaryPrincipleRun(benchmark::State& state)
     state.counters["requests"] =
         static_cast<double>(a.scalar(QStringLiteral("select count(*) from Kor1God2024.priloggla")).toLongLong());
 }
+
+void BM_SalaryPrincipleRun(benchmark::State& state)
+{
+    salaryPrincipleRun(state);
+}
 BENCHMARK(BM_SalaryPrincipleRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The same run on the year without its kept tables (their triggers gone):
+/// what keeping them costs the run. The tables are counted again
+/// afterwards, as a start would.
+void BM_SalaryPrincipleRunWithoutKeptTables(benchmark::State& state)
+{
+    const QStringList kept = programRun;
+    schema::ForgetTables(env->world.admin(), QStringLiteral("Kor1God2024"));
+    salaryPrincipleRun(state);
+    schema::KeepTables(env->world.admin(), QStringLiteral("Kor1God2024"), 600);
+    if (!bench::sameState(QStringLiteral("the run without the kept tables"), kept, programRun))
+        state.SkipWithError("the run without the kept tables wrote other rows");
+    programRun = kept;
+}
+BENCHMARK(BM_SalaryPrincipleRunWithoutKeptTables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// `x` (a double, SQL) rounded to cents as the program's amounts are: to
 /// the nearest cent of its exact binary value. Where x * 100 falls on a half

@@ -14,6 +14,7 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/KeptTable.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -221,6 +222,21 @@ void BM_GenerateRequests(benchmark::State& state)
     dump(programRequests);
 }
 BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The same generation on the year without its kept tables (their triggers
+/// gone): what keeping them costs the generation. The tables are counted
+/// again afterwards, as a start would.
+void BM_GenerateRequestsWithoutKeptTables(benchmark::State& state)
+{
+    db::Connection& c = env->world.admin();
+    schema::ForgetTables(c, QStringLiteral("Kor1God2024"));
+    timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+    const QStringList without = requestState();
+    schema::KeepTables(c, QStringLiteral("Kor1God2024"), 600);
+    if (!bench::sameState(QStringLiteral("the requests generated without the kept tables"), programRequests, without))
+        state.SkipWithError("the generation without the kept tables wrote other rows");
+}
+BENCHMARK(BM_GenerateRequestsWithoutKeptTables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// A model-97 reference's two check digits of `digits` (an SQL expression),
 /// as SQL.

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "schema/KeptLater.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftSession.h"
@@ -609,6 +610,16 @@ private:
     bool cancelled_ = false;
 };
 
+/// The requests of `kinds` ("" payments against a commitment, "1" without
+/// one, "5" commitments) generated from the calculation `h`.
+std::vector<schema::KeptDocuments> GeneratedDocuments(const CalculationHeader& h, const QStringList& kinds)
+{
+    std::vector<schema::KeptDocuments> out;
+    for (const QString& n : kinds)
+        out.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s, GeneratedRequestCondition(h)});
+    return out;
+}
+
 const QStringList kRequestDatasets = {u"MyPrilogGla"_s,    u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,
                                       u"MyPrilogVezaIF"_s, u"MyPrilogGla1"_s,    u"MyPrilogStavke1"_s,
                                       u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,
@@ -711,9 +722,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             else if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines)
                 refusal = ChangedLinesRefusal();
             else {
-                for (PlannedRequest& r : planner.requests())
-                    writer.write(r);
-                writer.flush();
+                WriteGeneratedRequests(podaci.budzet, *h, [&] {
+                    for (PlannedRequest& r : planner.requests())
+                        writer.write(r);
+                    writer.flush();
+                });
                 podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
                 unit.commit();
                 written = true;
@@ -729,17 +742,30 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     return written;
 }
 
+void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, const std::function<void()>& write)
+{
+    // The payments against a commitment keep their drawn amounts row by
+    // row: the writer reads them back to refuse an overdrawn commitment
+    // line.
+    schema::WriteKeptLater(c, GeneratedDocuments(h, {u"1"_s, u"5"_s}), write);
+}
+
 void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)
 {
     const QString where = u" where "_s + GeneratedRequestCondition(h);
-    for (const QString& n : {u""_s, u"1"_s}) {
-        c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
-               + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
-        c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
-        c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
-    }
-    c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
-    c.exec(u"delete g from priloggla5 g"_s + where);
+    // The requests go whole: their kept parts are taken away once per kept
+    // row, not line by line.
+    schema::DeleteKeptLater(c, GeneratedDocuments(h, {u""_s, u"1"_s, u"5"_s}), [&] {
+        for (const QString& n : {u""_s, u"1"_s}) {
+            c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
+                   + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
+            c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s
+                   + where);
+            c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
+        }
+        c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
+        c.exec(u"delete g from priloggla5 g"_s + where);
+    });
 }
 
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)

@@ -66,6 +66,13 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
 /// Answers true when it deleted. Throws db::DbError.
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref);
 
+/// Runs `write`, the writes and the flush of a RequestWriter of the
+/// calculation `h` inside the caller's unit on `c`, and keeps the budget
+/// balances of the requests without a commitment and the commitments it
+/// writes once per kept row after it (schema::WriteKeptLater), not line by
+/// line. Throws what `write` throws.
+void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, const std::function<void()>& write);
+
 /// Deletes the requests and commitments generated from the calculation `h`
 /// (headers, lines and their account links), inside the caller's
 /// transaction on `c`. Throws db::DbError.

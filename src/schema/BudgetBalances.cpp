@@ -198,7 +198,7 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
         + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevels
         + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row)
-        + headerCounted(s, QStringLiteral("h")) + also
+        + headerCounted(s, QStringLiteral("h")) + also + QStringLiteral(" and ") + KeptByTrigger(s.lines)
         + QStringLiteral(" lock in share mode");
 }
 
@@ -216,7 +216,7 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
         + QStringLiteral("`) join ") + kLevels + QStringLiteral(" where s.`") + s.link + QStringLiteral("` = ")
         + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + headerCounted(s, header) + also
-        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
+        + QStringLiteral(" and ") + KeptByTrigger(s.header) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 
@@ -291,6 +291,30 @@ QString countOf(const QString& database)
         + kinds.join(QStringLiteral(" union all "));
 }
 
+/// What `documents` count, added (`sign` "") or taken away ("-"), grouped
+/// by the kept rows, with their lines read under a shared lock as the
+/// triggers read them.
+QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
+{
+    QStringList out;
+    for (const BalanceSource& s : balanceSources()) {
+        if (s.header.compare(documents.header, Qt::CaseInsensitive) != 0
+            || s.lines.compare(documents.lines, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString date = monthOf(dateOf(s, QStringLiteral("s"), QStringLiteral("g")));
+        out << QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
+                + keptValues(s, QStringLiteral("s"), date,
+                             sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')')
+                + QStringLiteral(" from `") + s.lines + QStringLiteral("` s join `") + s.header
+                + QStringLiteral("` g on g.`Record` = ") + column(QStringLiteral("s"), s.link) + QStringLiteral(" join ")
+                + kLevels + QStringLiteral(" where (") + documents.where + u')' + counted(s, QStringLiteral("s"))
+                + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
+                + levelKeyOf(s, QStringLiteral("s")) + QStringLiteral(", ") + date
+                + QStringLiteral(" lock in share mode") + kAdd;
+    }
+    return out;
+}
+
 } // namespace
 
 QString NotAClosingJournal(const QString& header)
@@ -324,6 +348,7 @@ const KeptTable& BudgetBalancesTable()
         }
         t.triggers = balanceTriggers();
         t.count = countOf;
+        t.documentPart = documentPartOf;
         return t;
     }();
     return table;

@@ -355,6 +355,12 @@ QString triggerForm(const KeptTrigger& t)
 
 } // namespace
 
+QString KeptByTrigger(const QString& table)
+{
+    return QStringLiteral("(") + kKeptLaterVariable + QStringLiteral(" is null or find_in_set(")
+        + db::sql::text(table.toLower()) + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral(") = 0)");
+}
+
 const std::vector<const KeptTable*>& KeptTables()
 {
     // The codes' form first: the others count rows already in it.

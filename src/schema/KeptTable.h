@@ -47,6 +47,27 @@ struct KeptIndex {
     QStringList rest = {};
 };
 
+/// Whole documents of one kind that a bulk writer writes or deletes in one
+/// unit: the headers of `header` that `where` (a condition on the alias
+/// `g`) finds, and their lines in `lines`, linked by `link` to the
+/// header's `Record`.
+struct KeptDocuments {
+    QString header;
+    QString lines;
+    QString link;
+    QString where;
+};
+
+/// The session variable that names the tables (comma-separated, in lower
+/// case) whose rows the kept tables' row triggers leave to the writer
+/// (WriteKeptLater()); NULL, as every session starts, for none.
+inline const QString kKeptLaterVariable = QStringLiteral("@brenvik_kept_later");
+/// The condition under which a row trigger on `table` keeps the row it
+/// fires for: every trigger that keeps a row after the write carries it in
+/// the condition of its statement, so that it steps aside for a session
+/// that keeps the rows of `table` itself (WriteKeptLater()).
+QString KeptByTrigger(const QString& table);
+
 /// A table that a year database keeps beside the tables it is counted from
 /// (its sources), so that a reader finds by one key what would otherwise be
 /// a sum over many rows. Triggers on the sources keep it in each writer's
@@ -90,6 +111,12 @@ struct KeptTable {
     /// The statement that fills the emptied table from the sources of
     /// `database` (names qualified with it).
     std::function<QString(const QString& database)> count;
+    /// The statements that add (`sign` empty) or take away ("-") what
+    /// `documents` count in the table, grouped by its rows, in the
+    /// connection's database: what the triggers would have added row by
+    /// row. None when the documents' tables are not among its sources.
+    /// Without it, the triggers on those tables never step aside.
+    std::function<QStringList(const KeptDocuments& documents, const QString& sign)> documentPart;
 };
 
 /// The engine of every table of the schema, and the only one a year table

@@ -22,6 +22,7 @@
 #include "requests/lists/RequestPrinting.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
+#include "testutil/KeptRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 
@@ -450,6 +451,7 @@ TEST_F(ContractRequestTest, DeletionIsGuardedAskedAndTakesEveryRowOfTheCalculati
                       "(select count(*) from prilogstavke5)"_s);
     };
     const qint64 all = left();
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString()) << "after the generation";
     // A header without lines is the calculation's too.
     y(u"insert into priloggla1 (BrojZahteva, vrstaDod, RecFinDod) values ('000009', 'autor', 1)"_s);
 
@@ -481,6 +483,7 @@ TEST_F(ContractRequestTest, DeletionIsGuardedAskedAndTakesEveryRowOfTheCalculati
               0)
         << "no link outlives its line";
     EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 0);
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString()) << "after the deletion";
 }
 
 TEST_F(ContractRequestTest, TheCalculationJournalBalancesItsGrossAgainstEveryComponent)

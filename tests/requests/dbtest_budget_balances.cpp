@@ -16,7 +16,9 @@
 #include "platform/db/SessionSetting.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/lists/CommandRows.h"
+#include "platform/db/Transaction.h"
 #include "schema/BudgetBalances.h"
+#include "schema/KeptLater.h"
 #include "testutil/TestDb.h"
 
 #include <atomic>
@@ -558,6 +560,34 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
         EXPECT_EQ(triggers(), 30) << when;
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
         EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
+        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kOtherLine)), QString()) << when;
+    };
+    // A bulk writer's unit: whole requests written and deleted with the
+    // row triggers stepped aside for its session, their parts added and
+    // taken away once per kept row (on a budget line of its own, so that
+    // the request written between its statements waits for nothing of it).
+    const std::vector<schema::KeptDocuments> bulkRequests{
+        {u"priloggla1"_s, u"prilogstavke1"_s, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
+    const Routine bulk = [&](db::Connection& c) {
+        c.exec(u"use Kor1God2024"_s);
+        {
+            db::Transaction unit(c);
+            schema::WriteKeptLater(c, bulkRequests, [&] {
+                c.exec(u"insert into priloggla1 (DatumIsplate, BrojZahteva) values ('2024-03-04', 'BULK')"_s);
+                const QString header = c.scalar(u"select last_insert_id()"_s).toString();
+                c.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) values "_s
+                       + u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                         "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
+                         "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s.arg(header));
+            });
+            unit.commit();
+        }
+        db::Transaction unit(c);
+        schema::DeleteKeptLater(c, bulkRequests, [&] {
+            c.exec(u"delete s from prilogstavke1 s join priloggla1 g on g.Record=s.RecFin where g.BrojZahteva='BULK'"_s);
+            c.exec(u"delete g from priloggla1 g where g.BrojZahteva='BULK'"_s);
+        });
+        unit.commit();
     };
     db::Connection writer;
     testutil::connectAdmin(writer);
@@ -569,7 +599,8 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
         Routine routine;
         bool fromKept;
     };
-    for (const auto& [name, routine, fromKept] : {Run{"count", keep, false}, Run{"removal", forget, true}}) {
+    for (const auto& [name, routine, fromKept] :
+         {Run{"count", keep, false}, Run{"removal", forget, true}, Run{"bulk writing", bulk, true}}) {
         if (!marked())
             keep(admin);
         const qsizetype statements = statementsOf(routine);
@@ -642,6 +673,40 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
     keep(admin);
     EXPECT_TRUE(marked());
     EXPECT_EQ(unlikeRecount(), QString());
+}
+
+TEST_F(BudgetBalances, ABulkWriteThatFailsRollsBackWholeAndItsSessionKeepsRowsAgain)
+{
+    db::Connection c;
+    testutil::connectAsProgram(c, kYear);
+    const std::vector<schema::KeptDocuments> documents{
+        {u"priloggla5"_s, u"prilogstavke5"_s, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
+    const auto line = [&](const QString& number, const QString& amount) {
+        c.exec(u"insert into priloggla5 (BrojZahteva) values ("_s + db::sql::text(number) + u')');
+        c.exec(u"insert into prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, DatPl) values "
+               "(last_insert_id(), '423211', '01', '130', '0701', '0001', '', "_s
+               + amount + u", '2024-01-20')"_s);
+    };
+    for (const bool failsInWrite : {true, false}) {
+        SCOPED_TRACE(failsInWrite ? "the write fails" : "the unit fails after the parts are added");
+        try {
+            db::Transaction unit(c);
+            schema::WriteKeptLater(c, documents, [&] {
+                line(u"BULK"_s, u"40"_s);
+                if (failsInWrite)
+                    throw db::DbError(u"stopped"_s);
+            });
+            throw db::DbError(u"stopped"_s);
+        } catch (const db::DbError&) {
+        }
+        EXPECT_TRUE(c.scalar(u"select "_s + schema::kKeptLaterVariable).isNull());
+        EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla5 where BrojZahteva='BULK'"_s), 0);
+        // The session's next line is kept by the triggers again.
+        line(u"HAND"_s, u"2.5"_s);
+        c.commit();
+        EXPECT_EQ(unlikeRecount(), QString());
+        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 1, kLine)), QString());
+    }
 }
 
 TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenReadFromItsBalances)

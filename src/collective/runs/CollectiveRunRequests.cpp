@@ -422,9 +422,11 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
         else if (contracts::ReadCalculationLines(podaci.budzet, *locked, false, edition) != lines)
             refusal = contracts::ChangedLinesRefusal();
         else {
-            for (PlannedRequest& r : planner.requests())
-                writer.write(r);
-            writer.flush();
+            contracts::WriteGeneratedRequests(podaci.budzet, *locked, [&] {
+                for (PlannedRequest& r : planner.requests())
+                    writer.write(r);
+                writer.flush();
+            });
             podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(header));
             unit.commit();
         }

@@ -345,16 +345,18 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         else if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines)
             refusal = contracts::ChangedLinesRefusal();
         else {
-            for (WindowRequestGroup& g : groups) {
-                if (g.withCommitment)
-                    writer.writeCommitment(g.commitment);
-                for (PlannedRequest& r : g.requests) {
+            contracts::WriteGeneratedRequests(c, *locked, [&] {
+                for (WindowRequestGroup& g : groups) {
                     if (g.withCommitment)
-                        r.drawOn(g.commitment);
-                    writer.write(r);
+                        writer.writeCommitment(g.commitment);
+                    for (PlannedRequest& r : g.requests) {
+                        if (g.withCommitment)
+                            r.drawOn(g.commitment);
+                        writer.write(r);
+                    }
                 }
-            }
-            writer.flush();
+                writer.flush();
+            });
             c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
             unit.commit();
         }

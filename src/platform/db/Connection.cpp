@@ -12,15 +12,18 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <QDate>
 #include <QList>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTime>
 
@@ -642,6 +645,18 @@ QVariant Connection::scalar(const QString& sql)
 quint64 Connection::lastInsertId() const
 {
     return mysql_ ? mysql_insert_id(handle(mysql_)) : 0;
+}
+
+bool Connection::againAfter(const LockConflict& conflict, int attempt)
+{
+    const int attempts = conflict.serverErrno() == 1213 ? kDeadlockAttempts : 2;
+    if (attempt >= attempts)
+        return false;
+    // A few milliseconds, drawn: the unit that won the meeting is usually
+    // done by then, and two that lost it start again apart.
+    const int most = 4 * std::clamp(attempt + 1, 2, kDeadlockAttempts);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(most)));
+    return true;
 }
 
 void Connection::commit()

@@ -42,6 +42,7 @@ struct ResultSet {
 };
 
 class BulkColumn;
+class LockConflict;
 class RawRows;
 struct RawResult;
 class PendingRows;
@@ -167,10 +168,24 @@ public:
     bool unitOpen() const { return openUnits_ > 0; }
 
     /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
-    /// timeout rolls back and runs it again (up to `attempts` times) before
-    /// the error reaches the caller. Any other error rolls back and rethrows.
+    /// timeout rolls back and runs it again (as againAfter() says) before
+    /// the error reaches the caller. Any other error rolls back and
+    /// rethrows. A unit nested in another unit of the connection is not run
+    /// again: the server's rollback took the outer unit's work too, which
+    /// only the outer unit can do again.
     template <typename Work>
-    void transaction(Work&& work, int attempts = 3);
+    void transaction(Work&& work);
+
+    /// Whether a unit whose run `attempt` (1 the first) met `conflict` is
+    /// run again, after a short pause that grows and differs between
+    /// workstations (so that two units that met do not meet again at
+    /// once): after a deadlock up to kDeadlockAttempts runs in all (two
+    /// workstations writing the same budget lines in opposite orders meet
+    /// on their kept rows, and each meeting costs one of them a run), after
+    /// a lock-wait timeout once more (the unit has already waited the
+    /// server's whole timeout for a row another unit holds).
+    static bool againAfter(const LockConflict& conflict, int attempt);
+    static constexpr int kDeadlockAttempts = 8;
 
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }
@@ -282,17 +297,18 @@ private:
 namespace db {
 
 template <typename Work>
-void Connection::transaction(Work&& work, int attempts)
+void Connection::transaction(Work&& work)
 {
+    const bool outermost = !unitOpen();
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction unit(*this);
             work();
             unit.commit();
             return;
-        } catch (const LockConflict&) {
+        } catch (const LockConflict& conflict) {
             // The guard has rolled back; run the whole unit again.
-            if (attempt >= attempts)
+            if (!outermost || !againAfter(conflict, attempt))
                 throw;
         }
     }

@@ -54,6 +54,19 @@ public:
     DatasetStep(const DatasetStep&) = delete;
     DatasetStep& operator=(const DatasetStep&) = delete;
 
+    /// Whether the step is taken again after run `attempt` met `conflict`
+    /// (Connection::againAfter()), which rolled its work back: only when
+    /// the step began the session's transaction, so that nothing of the
+    /// session's went with it. Gives the step's work back when it is.
+    bool startAgain(const LockConflict& conflict, int attempt) noexcept
+    {
+        if (!ownUnit_ || !Connection::againAfter(conflict, attempt))
+            return false;
+        rollBack();
+        ownUnit_ = true;
+        return true;
+    }
+
     /// Rolls the step's own transaction back (once), as on a refusal.
     void rollBack() noexcept
     {
@@ -1525,17 +1538,39 @@ void Dataset::post()
     if (state_ != State::Edit && state_ != State::Insert)
         return;
     DatasetStep step(*connection_);
-    if (beforePost)
-        beforePost(*this);
-    if (state_ != State::Edit && state_ != State::Insert)
-        return; // the handler settled the record itself
-    try {
-        write();
-    } catch (...) {
-        step.rollBack();
-        if (postError)
-            postError(*this);
-        throw;
+    // A step that met another workstation's unit on a row both write (a
+    // budget line's kept balance) is taken again whole, as the user would
+    // post again after the error, without a word: the handlers give back
+    // what they took (postError) and take it again (beforePost).
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (beforePost)
+                beforePost(*this);
+        } catch (const LockConflict& conflict) {
+            if (step.startAgain(conflict, attempt))
+                continue;
+            throw;
+        }
+        if (state_ != State::Edit && state_ != State::Insert)
+            return; // the handler settled the record itself
+        try {
+            write();
+            break;
+        } catch (const LockConflict& conflict) {
+            const bool again = step.startAgain(conflict, attempt);
+            if (!again)
+                step.rollBack();
+            if (postError)
+                postError(*this);
+            if (again)
+                continue;
+            throw;
+        } catch (...) {
+            step.rollBack();
+            if (postError)
+                postError(*this);
+            throw;
+        }
     }
     noteOwnChange();
     calcRow(buffer_);
@@ -1590,21 +1625,10 @@ void Dataset::cancel()
         notifyScroll();
 }
 
-void Dataset::remove()
+void Dataset::removeCurrent(const QString& table)
 {
-    checkActive();
-    if (state_ == State::Insert) {
-        cancel();
-        return;
-    }
-    checkBrowse();
-    fetchStreamed();
-    if (rows_.empty())
-        throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
-    const DatasetStep step(*connection_);
     if (beforeDelete)
         beforeDelete(*this);
-    const QString table = tableName();
     if (table.isEmpty() || (isQuery() && static_cast<QueryDataset*>(this)->readOnly))
         throw DbError(componentName() + QStringLiteral(": Cannot modify a read-only dataset"));
     const Row& row = rowAt(static_cast<size_t>(current_));
@@ -1618,6 +1642,32 @@ void Dataset::remove()
         where = conds.join(QStringLiteral(" and ")) + QStringLiteral(" limit 1");
     }
     connection_->exec(QStringLiteral("delete from ") + quoteName(table) + QStringLiteral(" where ") + where);
+}
+
+void Dataset::remove()
+{
+    checkActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    checkBrowse();
+    fetchStreamed();
+    if (rows_.empty())
+        throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
+    DatasetStep step(*connection_);
+    const QString table = tableName();
+    // As a post: a deletion that met another workstation's unit is taken
+    // again whole, its handler with it.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            removeCurrent(table);
+            break;
+        } catch (const LockConflict& conflict) {
+            if (!step.startAgain(conflict, attempt))
+                throw;
+        }
+    }
     noteOwnChange();
     rows_.erase(rows_.begin() + current_);
     forgetKeys();

@@ -275,6 +275,9 @@ protected:
 private:
     /// The INSERT or UPDATE of a post and the read-back of the row.
     void write();
+    /// The deletion of the current row (`table` its table): the handler
+    /// BeforeDelete, then the statement.
+    void removeCurrent(const QString& table);
     using Row = std::vector<QVariant>;
     /// A row of the dataset: still as the server sent it (`raw` >= 0, an
     /// index into raw_) until it is first read, then decoded into `row`

@@ -38,6 +38,11 @@ MessagesAfterUnit::~MessagesAfterUnit()
 
 void MessagesAfterUnit::add(const QString& text, const QString& caption, Icon icon)
 {
+    // A unit taken again after a deadlock says again what it said the first
+    // time: the user reads it once.
+    for (const Message& m : messages_)
+        if (m.text == text && m.caption == caption && m.icon == icon)
+            return;
     messages_.push_back({text, caption, icon});
 }
 

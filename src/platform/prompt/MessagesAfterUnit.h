@@ -44,7 +44,8 @@ public:
     MessagesAfterUnit(const MessagesAfterUnit&) = delete;
     MessagesAfterUnit& operator=(const MessagesAfterUnit&) = delete;
 
-    /// Holds back a message box with OK.
+    /// Holds back a message box with OK; one already held back is not
+    /// held again.
     void add(const QString& text, const QString& caption = kApplicationTitle, Icon icon = Icon::None);
     /// Whether a message waits.
     bool empty() const { return messages_.empty(); }

@@ -1,0 +1,51 @@
+#pragma once
+
+// A bulk writer pays for the kept rows of the documents it writes once per
+// kept row, not once per line: while it writes, the kept tables' row
+// triggers on its documents' tables step aside for its session alone, and
+// the documents' parts are then added to the kept tables, grouped, in the
+// same unit, from the rows it wrote. The unit commits the documents and
+// their kept parts together, or neither: a kill anywhere leaves every kept
+// row equal to its sum.
+//
+// @code
+//   db::Transaction unit(c);
+//   schema::WriteKeptLater(c, {{u"priloggla1"_s, u"prilogstavke1"_s, u"RecFin"_s, u"g.GenBroj=7"_s}},
+//                          [&] { writer.flush(); });
+//   unit.commit();
+// @endcode
+
+#include "schema/KeptTable.h"
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace schema {
+
+/// Runs `write`, which writes the whole new `documents` (nothing else of
+/// their tables) and reads no kept row of their tables back, on `c` inside
+/// its open unit (db::Transaction) with the kept tables' row triggers on
+/// the documents' tables stepped aside; then adds to every kept table what
+/// the documents' conditions find after the write less what they found
+/// before it. Where a kept table cannot add a document's part itself
+/// (KeptTable::documentPart), its triggers do, row by row, as without this
+/// routine, and so they do outside a unit (db::Transaction, which rolls
+/// back whole when anything fails). Throws whatever `write` or a statement
+/// throws: the unit is then the caller's to roll back, and
+/// the session's triggers are back before the exception leaves (a session
+/// that cannot be told so is disconnected, which ends its unit).
+void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents, const std::function<void()>& write);
+
+/// The same for deleting whole `documents`: what they count is taken away
+/// from every kept table first (their lines read under a shared lock, so
+/// that no other workstation changes them before `remove` deletes them),
+/// then `remove` deletes them with the triggers on their tables stepped
+/// aside.
+void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
+                     const std::function<void()>& remove);
+
+} // namespace schema
