@@ -92,16 +92,35 @@ TEST_P(TransactionTest, RetryingUnitRunsTheWholeWorkAgainAfterALockConflict)
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(committedRows(), 2) << "the first attempt's row was kept";
 
-    attempts = 0;
-    EXPECT_THROW(conn.transaction(
-                     [&] {
+    // A unit that keeps meeting others: a deadlock is run again several
+    // times, a lock-wait timeout (which has waited long already) once.
+    const struct {
+        unsigned int error;
+        int runs;
+    } conflicts[] = {{1213, db::Connection::kDeadlockAttempts}, {1205, 2}};
+    for (const auto& c : conflicts) {
+        attempts = 0;
+        EXPECT_THROW(conn.transaction([&] {
                          ++attempts;
                          conn.exec(QStringLiteral("insert into pair (side) values ('c')"));
-                         throw db::LockConflict(QStringLiteral("Lock wait timeout exceeded"), 1205);
-                     },
-                     3),
-                 db::LockConflict);
-    EXPECT_EQ(attempts, 3);
+                         throw db::LockConflict(QStringLiteral("met another unit"), c.error);
+                     }),
+                     db::LockConflict);
+        EXPECT_EQ(attempts, c.runs) << c.error;
+    }
+
+    // Nested in a unit of the caller, it is not run again: the server's
+    // rollback took the caller's work too.
+    attempts = 0;
+    {
+        db::Transaction outer(conn);
+        EXPECT_THROW(conn.transaction([&] {
+                         ++attempts;
+                         throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+                     }),
+                     db::LockConflict);
+    }
+    EXPECT_EQ(attempts, 1);
 
     EXPECT_THROW(conn.transaction([&] {
                      conn.exec(QStringLiteral("insert into pair (side) values ('d')"));
