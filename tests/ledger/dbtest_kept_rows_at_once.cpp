@@ -16,7 +16,10 @@
 
 #include <atomic>
 #include <barrier>
+#include <memory>
 #include <thread>
+
+#include <QThread>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -97,13 +100,7 @@ void enterLine(db::Dataset& lines, const Line& l, const QString& accountField, c
 
 } // namespace
 
-// Not run yet: the workstations still meet where no retry reaches. A line's
-// budget check waits up to 30 s for the budget line's named lock while its
-// holder waits for a kept row (the server sees no cycle between a named lock
-// and a row lock, so each side waits out its timeout); a deadlock met by the
-// totals and the commit after a post (AfterPost) reaches the user; and a
-// data module used from a thread of its own reads its journal's date badly.
-TEST_F(KeptRowsAtOnce, DISABLED_WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLoseNothingAndHearNothing)
+TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLoseNothingAndHearNothing)
 {
     constexpr int kRounds = 200;
     for (const int desksAtOnce : {2, 4}) {
@@ -178,11 +175,22 @@ TEST_F(KeptRowsAtOnce, DISABLED_WorkstationsWritingTheSameBudgetLinesInOppositeO
                 }
             }
         };
-        std::vector<std::thread> threads;
-        for (Desk& d : desks)
-            threads.emplace_back(work, std::ref(d));
-        for (std::thread& t : threads)
-            t.join();
+        // Each data module works on a thread of its own, as on a workstation
+        // of its own: its datasets follow each other there, and it comes
+        // back when its thread is done.
+        QThread* const here = QThread::currentThread();
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (Desk& d : desks) {
+            threads.emplace_back(QThread::create([&work, &d, here] {
+                work(d);
+                (*d.station)->moveToThread(here);
+            }));
+            (*d.station)->moveToThread(threads.back().get());
+        }
+        for (auto& t : threads)
+            t->start();
+        for (auto& t : threads)
+            t->wait();
 
         int journalLines = 0, requestLines = 0;
         for (Desk& d : desks) {
