@@ -10,12 +10,12 @@
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
+#include "WithoutKeptTables.h"
 
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
 #include "platform/prompt/Prompter.h"
-#include "schema/KeptTable.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -168,9 +168,7 @@ BENCHMARK(BM_SalaryPrincipleRun)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void BM_SalaryPrincipleRunWithoutKeptTables(benchmark::State& state)
 {
     const QStringList kept = programRun;
-    schema::ForgetTables(env->world.admin(), QStringLiteral("Kor1God2024"));
-    salaryPrincipleRun(state);
-    schema::KeepTables(env->world.admin(), QStringLiteral("Kor1God2024"), 600);
+    bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] { salaryPrincipleRun(state); });
     if (!bench::sameState(QStringLiteral("the run without the kept tables"), kept, programRun))
         state.SkipWithError("the run without the kept tables wrote other rows");
     programRun = kept;

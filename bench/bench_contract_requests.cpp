@@ -9,12 +9,12 @@
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
+#include "WithoutKeptTables.h"
 
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/prompt/Prompter.h"
-#include "schema/KeptTable.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -228,11 +228,11 @@ BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 /// again afterwards, as a start would.
 void BM_GenerateRequestsWithoutKeptTables(benchmark::State& state)
 {
-    db::Connection& c = env->world.admin();
-    schema::ForgetTables(c, QStringLiteral("Kor1God2024"));
-    timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
-    const QStringList without = requestState();
-    schema::KeepTables(c, QStringLiteral("Kor1God2024"), 600);
+    QStringList without;
+    bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] {
+        timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+        without = requestState();
+    });
     if (!bench::sameState(QStringLiteral("the requests generated without the kept tables"), programRequests, without))
         state.SkipWithError("the generation without the kept tables wrote other rows");
 }

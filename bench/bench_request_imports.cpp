@@ -5,6 +5,7 @@
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
+#include "WithoutKeptTables.h"
 
 #include "statements/RequestWorkbookImport.h"
 #include "platform/db/Transaction.h"
@@ -63,7 +64,7 @@ void reset()
 }
 
 /// The import's writer, in the transaction the page opens around it.
-void BM_ImportRequestWorkbook(benchmark::State& state)
+void importRequestWorkbook(benchmark::State& state)
 {
     bench::QuietPrompter quiet;
     ui::Prompter* before = ui::installPrompter(&quiet);
@@ -82,7 +83,22 @@ void BM_ImportRequestWorkbook(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(state.range(0));
     ui::installPrompter(before);
 }
+
+void BM_ImportRequestWorkbook(benchmark::State& state)
+{
+    importRequestWorkbook(state);
+}
 BENCHMARK(BM_ImportRequestWorkbook)
+    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The same import on the year without its kept tables (their triggers
+/// gone): what keeping them costs the import. The tables are counted again
+/// afterwards, as a start would.
+void BM_ImportRequestWorkbookWithoutKeptTables(benchmark::State& state)
+{
+    bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] { importRequestWorkbook(state); });
+}
+BENCHMARK(BM_ImportRequestWorkbookWithoutKeptTables)
     ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The yardstick: what a DBA would load for the same rows, in one

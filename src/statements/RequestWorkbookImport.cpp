@@ -17,6 +17,7 @@
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "schema/CommitmentLines.h"
+#include "schema/KeptLater.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -401,54 +402,69 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             imported.insert(r.item);
         }
     }
-    headers.insertNew();
-    for (const Planned& p : plan) {
-        const WorkbookRequest& r = *p.r;
-        const QString amount = r.amount.plainText();
-        static const char16_t* const funding[] = {u"791111", nullptr, u"731121", nullptr};
-        const QString fundingAccount = funding[r.sourceColumn] ? QString::fromUtf16(funding[r.sourceColumn])
-                                                               : ownAccountFor0413;
-        const QString lineStart = u"'0000', "_s;
-        const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
-            + u", '00', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
-        const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
-                                    "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
-        const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
-                              const QString& rest, const QString& extraColumns) {
-            batched.add(u"prilogstavke"_s + suffix, lineColumns + extraColumns,
-                        u'(' + QString::number(headers.key(h.slot)) + u", "_s + QString::number(h.line) + u", "_s
-                            + ikValue + lineCommon + rest + u')');
-        };
-        if (p.kind == 1) {
-            line(u"1"_s, p.place, lineStart, u"0, '', '', '', null"_s, u", datumplacanja, datpl"_s);
-        } else if (p.kind == 2) {
-            line(u"5"_s, p.place, lineStart, u"0, '', '', "_s + lit(p.shortDate) + u", "_s + p.d + u", 0"_s,
-                 u", datumplacanja, datpl, promena"_s);
-            line(QString(), p.payment, lineStart, u"1, "_s + lit(r.number) + u", '', '', null"_s,
-                 u", datumplacanja, datpl"_s);
-        } else {
-            line(u"3"_s, p.place, lit(p.ik) + u", "_s, u"0, '', '', "_s + lit(p.dk), u", dk"_s);
+    // The requests without a commitment, the transfers and the commitments
+    // keep their budget balances once per kept row, not line by line (the
+    // payments against a commitment keep their drawn amounts row by row).
+    QStringList numbers;
+    for (const WorkbookDate& date : dates)
+        for (const WorkbookRequest& r : date.requests)
+            numbers << lit(r.number);
+    numbers.removeDuplicates();
+    std::vector<schema::KeptDocuments> documents;
+    if (!numbers.isEmpty())
+        for (const QString& n : {u"1"_s, u"3"_s, u"5"_s})
+            documents.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s,
+                                 u"g.BrojZahteva in ("_s + numbers.join(u',') + u')'});
+    schema::WriteKeptLater(c, documents, [&] {
+        headers.insertNew();
+        for (const Planned& p : plan) {
+            const WorkbookRequest& r = *p.r;
+            const QString amount = r.amount.plainText();
+            static const char16_t* const funding[] = {u"791111", nullptr, u"731121", nullptr};
+            const QString fundingAccount = funding[r.sourceColumn] ? QString::fromUtf16(funding[r.sourceColumn])
+                                                                   : ownAccountFor0413;
+            const QString lineStart = u"'0000', "_s;
+            const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
+                + u", '00', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
+            const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
+                                        "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
+            const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
+                                  const QString& rest, const QString& extraColumns) {
+                batched.add(u"prilogstavke"_s + suffix, lineColumns + extraColumns,
+                            u'(' + QString::number(headers.key(h.slot)) + u", "_s + QString::number(h.line) + u", "_s
+                                + ikValue + lineCommon + rest + u')');
+            };
+            if (p.kind == 1) {
+                line(u"1"_s, p.place, lineStart, u"0, '', '', '', null"_s, u", datumplacanja, datpl"_s);
+            } else if (p.kind == 2) {
+                line(u"5"_s, p.place, lineStart, u"0, '', '', "_s + lit(p.shortDate) + u", "_s + p.d + u", 0"_s,
+                     u", datumplacanja, datpl, promena"_s);
+                line(QString(), p.payment, lineStart, u"1, "_s + lit(r.number) + u", '', '', null"_s,
+                     u", datumplacanja, datpl"_s);
+            } else {
+                line(u"3"_s, p.place, lit(p.ik) + u", "_s, u"0, '', '', "_s + lit(p.dk), u", dk"_s);
+            }
+            const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
+            const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
+                + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
+                + u", '00', "_s + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
+                + QString::number(r.item) + u", "_s;
+            QStringList lines;
+            const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
+                lines << u'(' + common + lit(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s
+                        + (debit ? u"0"_s : amount) + u", "_s + lit(project) + u", "_s + QString::number(p.kind) + u')';
+            };
+            ledgerLine(u"131211"_s, true, QString());
+            ledgerLine(supplier, false, p.partner);
+            ledgerLine(r.ek, true, QString());
+            ledgerLine(u"131211"_s, false, QString());
+            ledgerLine(supplier, true, p.partner);
+            ledgerLine(fundingAccount, false, QString());
+            batched.add(u"finstavke"_s, kLedgerColumns, lines.join(u", "_s));
+            ++result.rows;
         }
-        const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
-        const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
-            + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
-            + u", '00', "_s + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
-            + QString::number(r.item) + u", "_s;
-        QStringList lines;
-        const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
-            lines << u'(' + common + lit(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s
-                    + (debit ? u"0"_s : amount) + u", "_s + lit(project) + u", "_s + QString::number(p.kind) + u')';
-        };
-        ledgerLine(u"131211"_s, true, QString());
-        ledgerLine(supplier, false, p.partner);
-        ledgerLine(r.ek, true, QString());
-        ledgerLine(u"131211"_s, false, QString());
-        ledgerLine(supplier, true, p.partner);
-        ledgerLine(fundingAccount, false, QString());
-        batched.add(u"finstavke"_s, kLedgerColumns, lines.join(u", "_s));
-        ++result.rows;
-    }
-    batched.flush();
+        batched.flush();
+    });
     setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
     setRequestTotals(c, QString(), headers.touched(QString()));
     setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
