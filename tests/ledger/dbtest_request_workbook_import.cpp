@@ -149,12 +149,29 @@ TEST_P(RequestWorkbookImport, TheOpeningImportMakesEachKindOnTheOrderOfItsDate)
                   .toString(),
               u"1/013X3/7792.950/7792.950/24"_s);
 
+    // The budget lines' kept balances hold what the imported lines sum,
+    // by budget line and by account and FK.
+    const auto keptAsSummed = [&](const char* when) {
+        for (const int kind : {1, 3, 5})
+            for (const int level : {0, 10})
+                EXPECT_EQ(year(u"select ifnull(sum(Iznos), 0) from %1budzetstanje where Vrsta="_s
+                               + QString::number(kind + level))
+                              .toString(),
+                          year(u"select ifnull(sum(s.Iznos), 0) from %1prilogstavke"_s + QString::number(kind)
+                               + u" s join %1priloggla"_s + QString::number(kind) + u" g on g.Record=s.RecFin"_s
+                               + (kind == 5 ? u" where s.promena=0"_s : QString()))
+                              .toString())
+                    << when << ", kind " << kind << ", level " << level;
+    };
+    keptAsSummed("after the import");
+
     // Again with the existence check: every item is there, nothing is added.
     ui::ScriptedPrompter again;
     runImport(u"Uvozpodatakazapocetnostanje1"_s, again, path, [](requests::TUvozF& d) { d.BitBtn1->click(); });
     EXPECT_EQ(again.problems(), "");
     EXPECT_EQ(year(u"select count(*) from %1finstavke"_s).toInt(), 24);
     EXPECT_EQ(year(u"select count(*) from %1prilogstavke"_s).toInt(), 2);
+    keptAsSummed("after the import again");
 }
 
 TEST_P(RequestWorkbookImport, ARefusedWorkbookShowsNoOptionsAndWipesNothing)
