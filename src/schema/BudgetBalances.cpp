@@ -198,7 +198,7 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
         + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevels
         + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row)
-        + headerCounted(s, QStringLiteral("h")) + also + QStringLiteral(" and ") + KeptByTrigger(s.lines)
+        + headerCounted(s, QStringLiteral("h")) + also
         + QStringLiteral(" lock in share mode");
 }
 
@@ -216,7 +216,7 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
         + QStringLiteral("`) join ") + kLevels + QStringLiteral(" where s.`") + s.link + QStringLiteral("` = ")
         + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + headerCounted(s, header) + also
-        + QStringLiteral(" and ") + KeptByTrigger(s.header) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
+        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 

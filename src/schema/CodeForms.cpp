@@ -37,18 +37,37 @@ QString column(const QString& name)
 
 /// The statements that put the stored rows of `table` of `database` in form:
 /// only the rows that are not, compared byte for byte.
-QString storedRowsInForm(const QString& database, const CodeTable& table)
+/// "set" the codes of `table`'s rows (`row` an alias, or empty) in form
+/// " where not (" they are in form already ")", for an update.
+QString setInForm(const CodeTable& table, const QString& row)
 {
+    const QString prefix = row.isEmpty() ? QString() : row + u'.';
     QStringList set;
     QStringList same;
     for (const CodeColumn& c : table.columns) {
-        const QString form = CodeFormSql(c.kind, column(c.column));
-        set << column(c.column) + QStringLiteral(" = ") + form;
-        same << QStringLiteral("cast(%1 as binary) <=> cast(%2 as binary)").arg(column(c.column), form);
+        const QString named = prefix + column(c.column);
+        const QString form = CodeFormSql(c.kind, named);
+        set << named + QStringLiteral(" = ") + form;
+        same << QStringLiteral("cast(%1 as binary) <=> cast(%2 as binary)").arg(named, form);
     }
-    return QStringLiteral("update ") + db::sql::tableName(database + u'.' + table.table) + QStringLiteral(" set ")
-        + set.join(QStringLiteral(", ")) + QStringLiteral(" where not (") + same.join(QStringLiteral(" and "))
-        + u')';
+    return QStringLiteral(" set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" where not (")
+        + same.join(QStringLiteral(" and ")) + u')';
+}
+
+QString storedRowsInForm(const QString& database, const CodeTable& table)
+{
+    return QStringLiteral("update ") + db::sql::tableName(database + u'.' + table.table) + setInForm(table, {});
+}
+
+/// The update that puts the codes of whole `documents`' rows in form, where
+/// `table` is their header or lines table.
+QString documentRowsInForm(const KeptDocuments& documents, const CodeTable& table)
+{
+    const bool lines = table.table.compare(documents.lines, Qt::CaseInsensitive) == 0;
+    return QStringLiteral("update `") + documents.lines + QStringLiteral("` s join `") + documents.header
+        + QStringLiteral("` g on g.`Record` = s.`") + documents.link + u'`'
+        + setInForm(table, lines ? QStringLiteral("s") : QStringLiteral("g")) + QStringLiteral(" and (")
+        + documents.where + u')';
 }
 
 /// The trigger body that puts a written row's codes in form.
@@ -133,6 +152,18 @@ const KeptTable& CodeFormsTable()
             QStringList out;
             for (const CodeTable& codes : BudgetCodeTables())
                 out << storedRowsInForm(database, codes);
+            return out;
+        };
+        // Whole documents written with the triggers aside are put in form
+        // once written, before the other kept tables count them.
+        t.documentPart = [](const KeptDocuments& documents, const QString& sign) {
+            QStringList out;
+            if (!sign.isEmpty())
+                return out;
+            for (const CodeTable& codes : BudgetCodeTables())
+                if (codes.table.compare(documents.lines, Qt::CaseInsensitive) == 0
+                    || codes.table.compare(documents.header, Qt::CaseInsensitive) == 0)
+                    out << documentRowsInForm(documents, codes);
             return out;
         };
         // Nothing is counted: the rows put in form before the triggers were

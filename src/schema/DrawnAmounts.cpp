@@ -59,11 +59,10 @@ const KeptTable& DrawnAmountsTable()
         // An update that changes neither the number, the line nor the
         // amount (a posting's marks) touches no kept row.
         const QString lines = QStringLiteral("prilogstavke");
-        const QString now = QStringLiteral(" and ") + KeptByTrigger(lines);
         t.triggers = {
             {QStringLiteral("prilogstavke_povuceno_ai"), lines, QStringLiteral("insert"),
              addTo(QStringLiteral("select NEW.`BrojZahteva`, NEW.`PodRB`, ") + cents(QStringLiteral("NEW"))
-                   + QStringLiteral(" from dual where ") + drawn(QStringLiteral("NEW")) + now)},
+                   + QStringLiteral(" from dual where ") + drawn(QStringLiteral("NEW")))},
             {QStringLiteral("prilogstavke_povuceno_au"), lines, QStringLiteral("update"),
              addTo(QStringLiteral("select x.`BrojZahteva`, x.`PodRB`, x.`Iznos` from (select OLD.`BrojZahteva` as "
                                   "`BrojZahteva`, OLD.`PodRB` as `PodRB`, -")
@@ -71,11 +70,10 @@ const KeptTable& DrawnAmountsTable()
                    + QStringLiteral(" as `Iznos` union all select NEW.`BrojZahteva`, NEW.`PodRB`, ")
                    + cents(QStringLiteral("NEW")) + QStringLiteral(") x where ") + drawn(QStringLiteral("x"))
                    + QStringLiteral(" and not (OLD.`BrojZahteva` <=> NEW.`BrojZahteva` and OLD.`PodRB` <=> "
-                                    "NEW.`PodRB` and OLD.`Iznos` <=> NEW.`Iznos`)")
-                   + now)},
+                                    "NEW.`PodRB` and OLD.`Iznos` <=> NEW.`Iznos`)"))},
             {QStringLiteral("prilogstavke_povuceno_ad"), lines, QStringLiteral("delete"),
              addTo(QStringLiteral("select OLD.`BrojZahteva`, OLD.`PodRB`, -") + cents(QStringLiteral("OLD"))
-                   + QStringLiteral(" from dual where ") + drawn(QStringLiteral("OLD")) + now)},
+                   + QStringLiteral(" from dual where ") + drawn(QStringLiteral("OLD")))},
         };
         // Whatever writes a line, its line number is stored in the one form
         // every look-up keys by ("1" and " 1" as "01"): a line drawn under
@@ -105,14 +103,28 @@ const KeptTable& DrawnAmountsTable()
         // The payments' lines of whole documents, grouped by the commitment
         // line they draw on (the changes' lines keep nothing here).
         t.documentPart = [](const KeptDocuments& documents, const QString& sign) {
-            if (documents.lines.compare(QStringLiteral("prilogstavke"), Qt::CaseInsensitive) != 0)
-                return QStringList();
-            return QStringList{addTo(
+            QStringList out;
+            const auto linesAre = [&](const QString& named) {
+                return documents.lines.compare(named, Qt::CaseInsensitive) == 0;
+            };
+            // Their line numbers in the one form first, as the triggers
+            // before a write put them.
+            if (sign.isEmpty() && (linesAre(QStringLiteral("prilogstavke")) || linesAre(QStringLiteral("prilogstavke6"))))
+                out << QStringLiteral("update `") + documents.lines + QStringLiteral("` s join `") + documents.header
+                        + QStringLiteral("` g on g.`Record` = s.`") + documents.link
+                        + QStringLiteral("` set s.`PodRB` = ") + CommitmentLineKeySql(QStringLiteral("s.`PodRB`"))
+                        + QStringLiteral(" where (") + documents.where
+                        + QStringLiteral(") and s.`PodRB` regexp '^ *[0-9]+ *$' and cast(s.`PodRB` as binary) <> ")
+                        + CommitmentLineKeySql(QStringLiteral("s.`PodRB`"));
+            if (!linesAre(QStringLiteral("prilogstavke")))
+                return out;
+            out << addTo(
                 QStringLiteral("select s.`BrojZahteva`, s.`PodRB`, ") + sign + QStringLiteral("sum(")
                 + cents(QStringLiteral("s")) + QStringLiteral(") from `prilogstavke` s join `") + documents.header
                 + QStringLiteral("` g on g.`Record` = s.`") + documents.link + QStringLiteral("` where (")
                 + documents.where + QStringLiteral(") and ") + drawn(QStringLiteral("s"))
-                + QStringLiteral(" group by s.`BrojZahteva`, s.`PodRB` lock in share mode"))};
+                + QStringLiteral(" group by s.`BrojZahteva`, s.`PodRB` lock in share mode"));
+            return out;
         };
         return t;
     }();

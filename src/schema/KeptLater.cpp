@@ -10,18 +10,17 @@ namespace schema {
 
 namespace {
 
-/// Whether every trigger that keeps a row after a write of a table of
-/// `documents` steps aside (KeptByTrigger()), and its kept table adds the
-/// documents' parts itself: only then may the writer keep them.
+/// Whether every kept table with a trigger on a table of `documents` does
+/// for them what its triggers would (KeptTable::documentPart): only then
+/// may the triggers step aside.
 bool partsKept(const std::vector<KeptDocuments>& documents)
 {
     for (const KeptTable* kept : KeptTables())
         for (const KeptTrigger& t : kept->triggers)
             for (const KeptDocuments& d : documents)
-                if (t.timing.compare(QStringLiteral("after"), Qt::CaseInsensitive) == 0
-                    && (t.table.compare(d.header, Qt::CaseInsensitive) == 0
-                        || t.table.compare(d.lines, Qt::CaseInsensitive) == 0)
-                    && (!kept->documentPart || !t.body.contains(KeptByTrigger(t.table))))
+                if ((t.table.compare(d.header, Qt::CaseInsensitive) == 0
+                     || t.table.compare(d.lines, Qt::CaseInsensitive) == 0)
+                    && !kept->documentPart)
                     return false;
     return true;
 }
@@ -84,12 +83,12 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
     }
     // What the documents' conditions found before the write is taken
     // away and what they find after it added: the difference is what the
-    // write added, whatever else the conditions find.
+    // write added, whatever else the conditions find. The rows are put in
+    // form with the triggers still aside: a trigger on their update would
+    // count them before their parts are added.
+    const TriggersAside aside(c, documents);
     addParts(c, documents, QStringLiteral("-"));
-    {
-        const TriggersAside aside(c, documents);
-        write();
-    }
+    write();
     addParts(c, documents, {});
 }
 

@@ -345,20 +345,25 @@ void createTable(db::Connection& server, const QString& database, const KeptTabl
 }
 
 /// How a trigger stands in the server's catalogue when it is the one
-/// KeepTable() makes: its table, event, timing, mode and body (by its digest).
+/// KeepTable() makes: its table, event, timing, mode and statement (by its
+/// digest).
 QString triggerForm(const KeptTrigger& t)
 {
     return QStringList{t.table.toLower(), t.event.toLower(), t.timing.toLower(), db::kProgramSqlMode,
-                       QString::fromLatin1(QCryptographicHash::hash(t.body.toUtf8(), QCryptographicHash::Md5).toHex())}
+                       QString::fromLatin1(
+                           QCryptographicHash::hash(KeptTriggerStatement(t).toUtf8(), QCryptographicHash::Md5).toHex())}
         .join(u'|');
 }
 
 } // namespace
 
-QString KeptByTrigger(const QString& table)
+QString KeptTriggerStatement(const KeptTrigger& t)
 {
-    return QStringLiteral("(") + kKeptLaterVariable + QStringLiteral(" is null or find_in_set(")
-        + db::sql::text(table.toLower()) + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral(") = 0)");
+    // Not a condition of the body's own statement: the server would still
+    // run it, row by row, to find that it writes nothing.
+    return QStringLiteral("if ") + kKeptLaterVariable + QStringLiteral(" is null or find_in_set(")
+        + db::sql::text(t.table.toLower()) + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral(") = 0 then ")
+        + t.body + QStringLiteral("; end if");
 }
 
 const std::vector<const KeptTable*>& KeptTables()
@@ -427,7 +432,7 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
             server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name) + u' '
                         + t.timing + u' ' + t.event + QStringLiteral(" on ")
                         + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
-                        + t.body);
+                        + KeptTriggerStatement(t));
         server.exec(kept.count(database));
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
         server.exec(QStringLiteral("commit"));

@@ -62,11 +62,10 @@ struct KeptDocuments {
 /// case) whose rows the kept tables' row triggers leave to the writer
 /// (WriteKeptLater()); NULL, as every session starts, for none.
 inline const QString kKeptLaterVariable = QStringLiteral("@brenvik_kept_later");
-/// The condition under which a row trigger on `table` keeps the row it
-/// fires for: every trigger that keeps a row after the write carries it in
-/// the condition of its statement, so that it steps aside for a session
-/// that keeps the rows of `table` itself (WriteKeptLater()).
-QString KeptByTrigger(const QString& table);
+/// The statement a kept table's trigger `t` runs for each row: its body,
+/// unless the writer's session names the trigger's table in
+/// kKeptLaterVariable, which then keeps the rows itself (WriteKeptLater()).
+QString KeptTriggerStatement(const KeptTrigger& t);
 
 /// A table that a year database keeps beside the tables it is counted from
 /// (its sources), so that a reader finds by one key what would otherwise be
@@ -111,11 +110,12 @@ struct KeptTable {
     /// The statement that fills the emptied table from the sources of
     /// `database` (names qualified with it).
     std::function<QString(const QString& database)> count;
-    /// The statements that add (`sign` empty) or take away ("-") what
-    /// `documents` count in the table, grouped by its rows, in the
-    /// connection's database: what the triggers would have added row by
-    /// row. None when the documents' tables are not among its sources.
-    /// Without it, the triggers on those tables never step aside.
+    /// The statements that do for whole `documents` what the triggers would
+    /// have done row by row, in the connection's database: put their rows
+    /// in form once written (`sign` empty), and add (`sign` empty) or take
+    /// away ("-") what they count in the table, grouped by its rows. None
+    /// when the documents' tables are not among its sources. Without it,
+    /// the triggers on those tables never step aside.
     std::function<QStringList(const KeptDocuments& documents, const QString& sign)> documentPart;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/StatementReader.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -11,6 +12,26 @@ constexpr qint64 kBlock = 1 << 20;
 bool isBlank(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+/// Whether `text` (a statement read up to a ";", comments dropped) is a
+/// trigger whose statement is an IF that has not reached its END IF: the
+/// ";" ends a statement inside it, not the trigger.
+bool insideTriggerIf(const QByteArray& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(static_cast<unsigned char>(text.at(i))))
+        ++i;
+    if (text.size() - i < 6 || qstrnicmp(text.constData() + i, "create", 6) != 0)
+        return false;
+    static const QRegularExpression trigger(QStringLiteral("^\\s*create\\s+(definer\\s*=\\s*\\S+\\s+)?trigger\\b.*?"
+                                                           "\\bfor\\s+each\\s+row\\s+if\\b"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression endIf(QStringLiteral("\\bend\\s+if\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString statement = QString::fromLatin1(text);
+    return trigger.match(statement).hasMatch() && !endIf.match(statement).hasMatch();
 }
 
 } // namespace
@@ -104,6 +125,12 @@ bool StatementReader::next(QByteArray& statement)
             }
             if (c == ';') {
                 keepSpan();
+                if (insideTriggerIf(current_)) {
+                    ++pos_; // the ";" stays in the trigger's statement
+                    spanStart_ = pos_;
+                    current_.append(';');
+                    break;
+                }
                 ++pos_;
                 spanStart_ = pos_;
                 statement = current_.trimmed();

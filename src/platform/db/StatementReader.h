@@ -11,8 +11,10 @@ namespace db {
 /// a file of any size is read in the memory of its longest statement.
 ///
 /// Statements are separated by ";" outside quotes ('...', "...", `...`, with
-/// backslash escapes and doubled quotes) and comments (-- ..., # ...,
-/// /* ... */; a /*! ... */ comment is the server's and stays in the text).
+/// backslash escapes and doubled quotes), comments (-- ..., # ...,
+/// /* ... */; a /*! ... */ comment is the server's and stays in the text)
+/// and the IF … END IF that a trigger's statement may be (CREATE TRIGGER …
+/// FOR EACH ROW IF … THEN …; END IF;).
 /// Comments are dropped, statements come trimmed, empty ones are skipped.
 /// The bytes are handed on as they stand in the script.
 ///

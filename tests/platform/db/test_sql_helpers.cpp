@@ -69,6 +69,18 @@ TEST(ScriptSplit, StatementsAreSeparatedOnlyBySemicolonsOutsideQuotesAndComments
         {"only comments", QStringLiteral("-- one\n# two\n/* three */"), {}},
         {"CRLF line ends", QStringLiteral("select 1;\r\nselect 2;\r\n"),
          {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"a trigger whose statement is an IF",
+         QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null then insert into u "
+                        "values (NEW.x); end if;\nselect 2;"),
+         {QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null then insert into u "
+                         "values (NEW.x); end if"),
+          QStringLiteral("select 2")}},
+        {"a trigger of one statement", QStringLiteral("create trigger t_bi before insert on t for each row set "
+                                                      "NEW.x = 'if;'; select 2"),
+         {QStringLiteral("create trigger t_bi before insert on t for each row set NEW.x = 'if;'"),
+          QStringLiteral("select 2")}},
+        {"an IF outside a trigger", QStringLiteral("select if(1, 2, 3); select 2"),
+         {QStringLiteral("select if(1, 2, 3)"), QStringLiteral("select 2")}},
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(ScriptProcessor::split(c.script), c.statements) << c.name;
