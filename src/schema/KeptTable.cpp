@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/UpgradeStep.h"
 
@@ -224,7 +225,8 @@ QString triggerForm(const KeptTrigger& t)
 
 const std::vector<const KeptTable*>& KeptTables()
 {
-    static const std::vector<const KeptTable*> all = {&DrawnAmountsTable(), &BudgetBalancesTable()};
+    static const std::vector<const KeptTable*> all = {&DrawnAmountsTable(), &BudgetBalancesTable(),
+                                                      &CurrentFrameTable()};
     return all;
 }
 
@@ -279,7 +281,8 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
                         + t.timing + u' ' + t.event + QStringLiteral(" on ")
                         + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
                         + t.body);
-        server.exec(kept.count(database));
+        for (const QString& statement : kept.count(database))
+            server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));

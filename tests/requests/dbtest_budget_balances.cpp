@@ -654,7 +654,7 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
     EXPECT_EQ(triggers(), 0);
     requestLine(1, u"423111"_s, 400, QDate(2024, 2, 10));
     requestLine(5, u"49423100"_s, 200, QDate(2024, 3, 31));
-    requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, 1); // changed since: not counted
+    requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, true); // changed since: not counted
     requestLine(3, u"49423100"_s, 100, QDate(2024, 1, 5));
     requestLine(6, u"423211"_s, 50, QDate(2024, 12, 1));
     ledgerLine(u"423111"_s, 0, 30, QDate(2024, 2, 1));
@@ -828,7 +828,9 @@ protected:
                     .toLongLong(),
                 value(u"select ifnull(round(sum(s.Iznos)*100), 0) from Kor1God2024.prilogstavke"_s + k
                       + u" s join Kor1God2024.priloggla"_s + k + u" g on g.Record=s.RecFin"_s
-                      + (kind == 5 ? u" where s.promena=0"_s : QString()))
+                      + (kind == 5 ? u" where not exists (select 1 from Kor1God2024.prilogstavke6 c where "
+                                     "c.BrojZahteva=g.BrojZahteva and c.PodRB=lpad(s.RedniBroj, 2, '0'))"_s
+                                   : QString()))
                     .toLongLong()};
     }
 };

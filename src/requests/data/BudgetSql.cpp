@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -67,6 +68,25 @@ QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget)
         out += CodeCondition(u"strProgram"_s, codes.program) + CodeCondition(u"strPA"_s, codes.activity)
             + CodeCondition(u"strSP"_s, codes.project);
     return out;
+}
+
+QString CurrentQuotaColumn(int month, bool kept)
+{
+    return kept ? MoneyColumn(u"m%1TK"_s.arg(month))
+                : schema::CurrentQuotaSql(month, u"`kvote`"_s, u"`prilogstavke8`"_s);
+}
+
+QString CurrentAppropriationColumn(int source, bool kept)
+{
+    if (kept || source > 15)
+        return MoneyColumn(AppropriationColumn(source));
+    return schema::CurrentAppropriationSql(source, u"`aproprijacije`"_s, u"`prilogstavke7`"_s);
+}
+
+bool FrameKept(shell::TPodaciF& podaci)
+{
+    podaci.budzet.ensureConnected();
+    return schema::CurrentFrameKept(podaci.budzet);
 }
 
 int OptionAprKvZabrana(shell::TPodaciF& podaci)
