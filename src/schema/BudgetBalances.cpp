@@ -288,15 +288,20 @@ QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSou
     if (after)
         own << QStringLiteral("NEW.`Record`");
     const QString others = QStringLiteral("`prilogstavke6`.`BrojZahteva` = %1.`BrojZahteva` and `prilogstavke6`.`PodRB` = "
-                                          "%1.`PodRB` and `prilogstavke6`.`Record` not in (%2)")
+                                          "%1.`PodRB` and `prilogstavke6`.`Record` + 0 not in (%2)")
                                .arg(row, own.join(u','));
     // Whether the line had (has) a change before (after) the event.
-    const QString othersExist =
-        QStringLiteral("exists (select 1 from `prilogstavke6` where ") + others + QStringLiteral(" lock in share mode)");
+    const QString changesOfLine = QStringLiteral("`prilogstavke6` force index (`BrojZahteva_PodRB`)");
+    const QString othersExist = QStringLiteral("exists (select 1 from ") + changesOfLine + QStringLiteral(" where ")
+        + others + QStringLiteral(" lock in share mode)");
     const QString changedBefore = before ? u'(' + othersExist + QStringLiteral(" or ") + sameLine(QStringLiteral("OLD")) + u')'
                                          : othersExist;
     const QString changedAfter = after ? u'(' + othersExist + QStringLiteral(" or ") + sameLine(QStringLiteral("NEW")) + u')'
                                        : othersExist;
+    // Each read starts from the named line's own rows (the commitment by its
+    // number, the change by its record): in a trigger a read locks what it
+    // passes, and a plan starting elsewhere would wait for every other
+    // workstation's open lines.
     const QString s = QStringLiteral("s");
     const QString commitment =
         QStringLiteral("select ")
@@ -304,8 +309,8 @@ QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSou
                      QStringLiteral("if(") + changedAfter + QStringLiteral(", -1, 1) * sum(")
                          + commitments.amount.arg(s) + u')',
                      true)
-        + QStringLiteral(" from `priloggla5` g join `prilogstavke5` s force index (`RecFin_RedniBroj`) on s.`RecFin` = "
-                         "g.`Record` where ")
+        + QStringLiteral(" from `priloggla5` g force index (`BrojZahteva`) straight_join `prilogstavke5` s force index "
+                         "(`RecFin_RedniBroj`) on s.`RecFin` = g.`Record` where ")
         + named + QStringLiteral(" and g.`BrojZahteva` = ") + row + QStringLiteral(".`BrojZahteva` and ")
         + CommitmentLineKeySql(QStringLiteral("cast(s.`RedniBroj` as char)")) + QStringLiteral(" = ") + row
         + QStringLiteral(".`PodRB` and (") + changedBefore + QStringLiteral(") <> (") + changedAfter
@@ -324,8 +329,10 @@ QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSou
         QStringLiteral("select ")
         + keptValues(changes, p, monthOf(column(p, QStringLiteral("DatPl"))),
                      QStringLiteral("if(") + latestAfter + QStringLiteral(", 1, -1) * ") + changes.amount.arg(p), true)
-        + QStringLiteral(" from `prilogstavke6` p join `priloggla6` h on h.`Record` = p.`RecFin` where ") + named
-        + QStringLiteral(" and p.`Record` = (select max(`prilogstavke6`.`Record`) from `prilogstavke6` where ") + others
+        + QStringLiteral(" from `prilogstavke6` p straight_join `priloggla6` h on h.`Record` = p.`RecFin` where ")
+        + named
+        + QStringLiteral(" and p.`Record` = (select max(`prilogstavke6`.`Record`) from ") + changesOfLine
+        + QStringLiteral(" where ") + others
         + QStringLiteral(" lock in share mode) and (") + latestBefore + QStringLiteral(") <> (") + latestAfter
         + QStringLiteral(") lock in share mode");
     return u'(' + commitment + QStringLiteral(") union all (") + latest + u')';
@@ -414,6 +421,10 @@ const KeptTable& BudgetBalancesTable()
                 t.copiedColumns.push_back({s.lines, code, {}});
             t.indexes.push_back({s.lines, s.linkIndex, s.link});
         }
+        // A change line's triggers find its commitment by its number.
+        t.indexes.push_back({QStringLiteral("priloggla5"), QStringLiteral("BrojZahteva"), QStringLiteral("BrojZahteva")});
+        t.indexes.push_back(
+            {QStringLiteral("prilogstavke6"), QStringLiteral("BrojZahteva_PodRB"), QStringLiteral("BrojZahteva")});
         t.triggers = balanceTriggers();
         for (KeptTrigger& moves : commitmentChangeTriggers())
             t.triggers.push_back(std::move(moves));

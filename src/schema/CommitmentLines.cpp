@@ -53,6 +53,17 @@ QString lockedRead(bool locking)
     return locking ? QStringLiteral(" lock in share mode") : QString();
 }
 
+/// The change lines a locked read goes through: those of one commitment
+/// line, by its index. A read that went by the records instead ("saved
+/// after it") would lock, and wait for, every other workstation's new line;
+/// so would a range over the index's records, which reads (and locks) the
+/// first record past the line's before it stops: the record's number is
+/// compared as an expression ("+ 0"), never as a range of the index.
+QString changesOf(const QString& changes, bool locking)
+{
+    return locking ? changes + QStringLiteral(" force index (`BrojZahteva_PodRB`)") : changes;
+}
+
 } // namespace
 
 QString NamesCommitmentLineSql(const QString& change)
@@ -63,7 +74,7 @@ QString NamesCommitmentLineSql(const QString& change)
 QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
                                    bool locking)
 {
-    return QStringLiteral("not exists (select 1 from ") + changes
+    return QStringLiteral("not exists (select 1 from ") + changesOf(changes, locking)
         + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` <> '' and `prilogstavke6`.`BrojZahteva` = ") + header
         + QStringLiteral(".`BrojZahteva` and `prilogstavke6`.`PodRB` = ")
         + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)"))
@@ -73,8 +84,8 @@ QString CommitmentLineUnchangedSql(const QString& line, const QString& header, c
 QString LatestCommitmentChangeSql(const QString& change, const QString& changes, bool locking)
 {
     return QStringLiteral("not (") + NamesCommitmentLineSql(change) + QStringLiteral(" and exists (select 1 from ")
-        + changes + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` = %1.`BrojZahteva` and "
-                                   "`prilogstavke6`.`PodRB` = %1.`PodRB` and `prilogstavke6`.`Record` > %1.`Record`")
+        + changesOf(changes, locking) + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` = %1.`BrojZahteva` and "
+                                   "`prilogstavke6`.`PodRB` = %1.`PodRB` and `prilogstavke6`.`Record` + 0 > %1.`Record`")
                         .arg(change)
         + lockedRead(locking) + QStringLiteral("))");
 }

@@ -132,10 +132,18 @@ QString triggerBody(const FrameKind& k, bool before, bool after)
                 + change(k, row, r) + QStringLiteral(", 0)");
         sets << col(row, c.current) + QStringLiteral(" = ") + value;
     }
+    // The rows are found by the frame's index on their account, FK and
+    // program, the row's own program or none: in a trigger the update locks
+    // every row its index read passes, and a read of the whole account
+    // would wait for another workstation changing another budget line.
     QStringList named;
     for (const QString& r : rows)
-        named << u'(' + col(row, QStringLiteral("Konto")) + QStringLiteral(" = ") + accountOf(k, r) + QStringLiteral(" and ")
-                + names(k, row, r) + u')';
+        named << u'(' + col(row, QStringLiteral("Konto")) + QStringLiteral(" = ") + accountOf(k, r)
+                + QStringLiteral(" and (%1 = ifnull(%2, '') or (%1 is null and ifnull(%2, '') = ''))")
+                      .arg(col(row, QStringLiteral("FK")), col(r, QStringLiteral("FK")))
+                + QStringLiteral(" and (%1 is null or %1 in ('', ifnull(%2, '')))")
+                      .arg(col(row, QStringLiteral("strProgram")), col(r, QStringLiteral("strProgram_Sifra")))
+                + QStringLiteral(" and ") + names(k, row, r) + u')';
     QString where = u'(' + named.join(QStringLiteral(" or ")) + u')';
     if (before && after) {
         // An update that changes nothing counted (a lock, a description)
