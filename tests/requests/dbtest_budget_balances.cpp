@@ -161,6 +161,19 @@ protected:
         return diff.join(u"; "_s);
     }
 
+    /// Two workstations, each on one of the year's two budget lines (programs
+    /// 0701 and 0702), connected as the program.
+    template <class D>
+    static void seat(D& a, D& b)
+    {
+        a.program = u"0701"_s;
+        a.activity = u"0001"_s;
+        b.program = u"0702"_s;
+        b.activity = u"0002"_s;
+        for (D* d : {&a, &b})
+            testutil::connectAsProgram(d->c, kYear);
+    }
+
     /// Every current quota of the months a test's changes name that is not
     /// its initial quota plus the quota changes naming its row (account
     /// followed by "0", FK, program, activity, project), summed by hand.
@@ -332,12 +345,7 @@ const Kind& kindOf(int kind)
 TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhatTheLinesSum)
 {
     Desk a, b;
-    a.program = u"0701"_s;
-    a.activity = u"0001"_s;
-    b.program = u"0702"_s;
-    b.activity = u"0002"_s;
-    for (Desk* d : {&a, &b})
-        testutil::connectAsProgram(d->c, kYear);
+    seat(a, b);
     ASSERT_TRUE(marked());
 
     std::mt19937 random(20240615);
@@ -610,12 +618,7 @@ TEST_F(BudgetBalances, TwoWorkstationsRetypingQuotaChangesLeaveEveryCurrentQuota
         bool open = false;
     };
     FrameDesk a, b;
-    a.program = u"0701"_s;
-    a.activity = u"0001"_s;
-    b.program = u"0702"_s;
-    b.activity = u"0002"_s;
-    for (FrameDesk* d : {&a, &b})
-        testutil::connectAsProgram(d->c, kYear);
+    seat(a, b);
     std::mt19937 random(20240704);
     const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random)); };
     const auto any = [&](const QStringList& l) { return l.at(pick(static_cast<int>(l.size()))); };
