@@ -12,8 +12,9 @@
 #     40 employee, 41 categories, 42 trip-constants, 43 trip-advance (and maximised),
 #     44 trip-advance-costs, 45 trip-advance-requests, 46 trip-dates, 47 trip-costs,
 #     48 trip-closed, 49 trip-paid; 01 classes (program-budget edition only); 34 work-contract-kinds,
-#     35 work-contract-rates; 50-55 foreign pay (the page, the reference, the files, the header
-#     refused, the bank of the net pay, the employee)
+#     35 work-contract-rates; 50-59 foreign pay (the page, the reference, the files, the header
+#     refused, the bank of the net pay, the employee, the cost kind, the rates shown as proposals,
+#     the requests made, the files refused before the payees' accounts)
 #
 # The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).

@@ -29,4 +29,15 @@ QString PositiveValueRefusal(const QString& caption, const QVariant& value);
 /// and keeps the value it had.
 void RefuseValuesNotAboveZero(db::Field& field, const QString& caption);
 
+/// The refusal of `value` typed into the box captioned `caption` when it is
+/// below zero ("Polje „Ratni dodatak” ne može biti manje od nule."), an
+/// amount that would be taken off the pay it adds to (a supplement, a
+/// country's living costs) or paid out with what it takes off (a
+/// deduction); empty for zero, a value above it or no value.
+QString NegativeValueRefusal(const QString& caption, const QVariant& value);
+
+/// Makes `field` refuse, as it is set, a value NegativeValueRefusal refuses,
+/// as RefuseValuesNotAboveZero does.
+void RefuseValuesBelowZero(db::Field& field, const QString& caption);
+
 } // namespace codelists

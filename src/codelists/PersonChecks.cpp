@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
+#include "shell/PersonJmbg.h"
 
 #include <QStringList>
 
@@ -37,11 +38,9 @@ qint64 ownRecord(const db::Dataset& person)
 }
 
 PersonRefusal uniqueJmbg(db::Connection& budzet, const QString& status, const EditText& text,
-                         const db::Dataset& person, const QString& refusal)
+                         const db::Dataset& person)
 {
-    if (JmbgIsFree(budzet, status, text(u"JMBG"_s), ownRecord(person)))
-        return {};
-    return {refusal + kCancelled};
+    return {shell::TakenJmbgRefusal(budzet, status, text(u"JMBG"_s), ownRecord(person))};
 }
 
 const QString kContractPersons = u"Sifrarnik angazovanih lica po ugovoru"_s;
@@ -61,7 +60,7 @@ PersonRefusal contractPerson(db::Connection& budzet, const EditText& text, const
                 + u"] nema račun.\r\nRačun statusa se unosi u "_s + statusPlace
                 + u", polje \"Osnovni račun\" (dugme pored njega bira primaoca uplate)."_s + kCancelled};
     }
-    return uniqueJmbg(budzet, u"autor"_s, text, person, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s);
+    return uniqueJmbg(budzet, u"autor"_s, text, person);
 }
 
 /// The six boxes of the scholarship and employee pages, with their messages.
@@ -94,10 +93,7 @@ const QStringList& RequiredPersonBoxes(const QString& title)
 
 bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord)
 {
-    const db::ResultSet rs = budzet.query(u"select record from zaposleni where (status="_s + db::sql::text(status)
-                                          + u") and (jmbg="_s + db::sql::text(jmbg) + u") and (record<>"_s
-                                          + db::sql::integer(ownRecord) + u") limit 1"_s);
-    return rs.rows.empty();
+    return shell::TakenJmbgRefusal(budzet, status, jmbg, ownRecord).isEmpty();
 }
 
 PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, const EditText& text,
@@ -109,13 +105,12 @@ PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, 
         || title == u"Popis stipendista (sportisti)"_s) {
         if (PersonRefusal r = requiredPersonBoxes(text, kScholarBoxes); !r.empty())
             return r;
-        return uniqueJmbg(budzet, u"stipendista"_s, text, person, u"Već postoji stipendista sa izabranim JMBG."_s);
+        return uniqueJmbg(budzet, u"stipendista"_s, text, person);
     }
     if (title == u"Stalno zaposleni"_s) {
         if (PersonRefusal r = requiredPersonBoxes(text, kEmployeeBoxes); !r.empty())
             return r;
-        return uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
-                          u"Već postoji zaposleno lice sa izabranim JMBG."_s);
+        return uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person);
     }
     return {};
 }
@@ -144,7 +139,7 @@ bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal
     bool saved = false;
     {
         // The refusal waits for the user once the lock is released.
-        const db::NamedLock jmbgs(budzet, u"zaposleni.jmbg"_s);
+        const db::NamedLock jmbgs(budzet, shell::kJmbgLock);
         refusal = validate();
         saved = refusal.empty() && post();
     }

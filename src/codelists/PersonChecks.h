@@ -79,8 +79,10 @@ bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal
 /// they are checked; empty for a title without such a check.
 const QStringList& RequiredPersonBoxes(const QString& title);
 
-/// True when no other row of `zaposleni` with this `Status` has the JMBG.
-/// `ownRecord` is the key of the row being saved (0 for a new row).
+/// True when no other row of `zaposleni` with this `Status` (a person's:
+/// "autor", "stipendista", "stalno zaposlen") has the JMBG
+/// (shell::TakenJmbgRefusal). `ownRecord` is the key of the row being saved
+/// (0 for a new row).
 bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord);
 
 /// Leaving the code box `SifraGla`: in the list "Popis direktnih korisnika"

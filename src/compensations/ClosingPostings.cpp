@@ -1,6 +1,7 @@
 #include "compensations/ClosingPostings.h"
 
 #include "compensations/ClosingRequests.h"
+#include "compensations/ConstantsCheck.h"
 #include "compensations/CompensationJournal.h"
 #include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
@@ -712,6 +713,9 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
         throw ClosingRefused(kNoItem);
     if (const QString refusal = ClosingCalculationRefusal(podaci, record); !refusal.isEmpty())
         throw ClosingRefused(refusal);
+    // The closing's requests and journal go on the cost categories' accounts.
+    if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, record); !refusal.isEmpty())
+        throw ClosingRefused(refusal);
     const QString code = ClosingCalculationJournalCode(kind);
     // What the budget checks and the refusals find under the locks is said after them.
     ui::MessagesAfterUnit messages;
@@ -776,6 +780,10 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     if (const QString refusal = ClosingOperationRefusal(podaci, record, u"placanje"_s); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
+    if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, record); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return false;
     }

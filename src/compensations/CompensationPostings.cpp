@@ -1,10 +1,12 @@
 #include "compensations/CompensationPostings.h"
 
 #include "compensations/AdvanceChecks.h"
+#include "compensations/ConstantsCheck.h"
 #include "compensations/CompensationJournal.h"
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestWriters.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -843,13 +845,14 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
                             "coalesce(g.SifraKomitenta, ''), coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
                             "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
                             "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
-    // A request pays an employee's net when the generator wrote it to an
-    // employee of the calculation's lines; the tax goes to its recipient
-    // under the tax model 97. The payee's code says nothing of its kind
-    // (the employees of a new year are "0001", "0002", …).
-    const QString toEmployee =
-        u", coalesce(g.Modul, 0) <> 97 and exists (select 1 from naknadestavke n where n.RecGla="_s
-        + db::sql::integer(header) + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog=g.SifraKomitenta) "_s;
+    // A request pays an employee's net when the generator wrote it as a net
+    // to an employee of the calculation's lines. Neither the payee's code
+    // (the employees of a new year are "0001", "0002", …) nor the model a
+    // clerk may give any request says which it is.
+    const QString toEmployee = u", "_s + contracts::PaysNetSql(u"g"_s)
+                               + u" and exists (select 1 from naknadestavke n where n.RecGla="_s
+                               + db::sql::integer(header)
+                               + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog=g.SifraKomitenta) "_s;
     const db::ResultSet lines = c.query(
         u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
         + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
@@ -928,6 +931,13 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     const db::ResultSet shown = c.query(u"select "_s + itemColumns);
     if (shown.rows.empty())
         return false;
+    // Each line of the advance is booked on its category's account: a
+    // category left empty is named before the journal is asked for, and
+    // again under the posting's locks.
+    if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, item); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const std::optional<JournalChoice> choice =
         chooser ? chooser({kind, shown.rows[0][2].toDate(), true, false, false}) : std::nullopt;
     if (!choice)
@@ -952,6 +962,10 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     if (!contracts::OwnRequestsOnly(podaci, requestsOf))
         return false;
     const QString request = it[1].toString();
+    if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, item); !refusal.isEmpty()) {
+        ui::showAfterUnit(refusal);
+        return false;
+    }
 
     const db::ResultSet costs = advanceCostRows(c, item);
     static const QHash<QString, QString> prefixes{

@@ -71,11 +71,10 @@ QString constantLabel(const char* column)
 
 /// What the categories `codes` lack: an account, or `category`; each on a
 /// line of its own.
-QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
+QStringList categoryProblems(db::Connection& budzet, const QStringList& codes, const QString& category)
 {
     QStringList problems;
-    for (const char* c : codes) {
-        const QString code = QString::fromLatin1(c);
+    for (const QString& code : codes) {
         const db::ResultSet r = budzet.query(
             u"select konto1, kategorija from zaposleni where Status=\"NaknadeKategorije\" and sifra="_s
             + db::sql::text(code));
@@ -126,7 +125,7 @@ SettingsProblems publicTransportProblems(const db::Dataset* konst)
 
 SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset* konst)
 {
-    return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
+    return {categoryProblems(budzet, {u"02NK"_s, u"03NK"_s, u"04NK"_s}, u"sl. put u zemlji"_s), {},
             missingFields(konst, {"StipendijePD", "Racun1", "Konto2"}) + perDiemRuleProblems(konst)};
 }
 
@@ -134,7 +133,7 @@ SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset*
 /// requested on it).
 SettingsProblems privateCarProblems(db::Connection& budzet)
 {
-    return {categoryProblems(budzet, {"05NK"}, QString()), {}, {}};
+    return {categoryProblems(budzet, {u"05NK"_s}, QString()), {}, {}};
 }
 
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
@@ -156,7 +155,7 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
         else if (account.isEmpty())
             bankProblems << u"- banka ["_s + partner + u"] iz polja "_s + constantLabel(column) + u" nema račun."_s;
     }
-    return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems,
+    return {categoryProblems(budzet, {u"06NK"_s, u"07NK"_s, u"08NK"_s}, u"devizne dnevnice"_s), bankProblems,
             missingFields(konst, {"Racun2", "Racun3", "Racun4", "strPozivBrojKR", "strKontoKR", "StipendijePD",
                                   "Racun1", "Konto6"})
                 + perDiemRuleProblems(konst)};
@@ -223,6 +222,22 @@ QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind
     lines += gaps;
     lines << kCancelled;
     return lines.join(u"\r\n"_s);
+}
+
+QString CostCategoryAccountRefusal(shell::TPodaciF& podaci, const QString& kind, qint64 item)
+{
+    QStringList codes;
+    for (const auto& r : podaci.budzet
+                             .query(u"select distinct SifraNaknade from naknadetroskovi where RecGla="_s
+                                    + db::sql::integer(item) + u" order by SifraNaknade"_s)
+                             .rows)
+        codes << r[0].toString();
+    const QStringList problems = categoryProblems(podaci.budzet, codes, QString());
+    if (problems.isEmpty())
+        return {};
+    return (QStringList{u"U "_s + CompensationWindowPlace(podaci, kind, CompensationWindow::Categories) + u':'}
+            + problems + QStringList{kCancelled})
+        .join(u"\r\n"_s);
 }
 
 bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace shell {
 class TPodaciF;
@@ -40,6 +41,15 @@ bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);
 /// the `gaps` of the row being saved (each a line; "Operacija otkazana."
 /// follows them); empty when nothing is missing. Shows nothing.
 QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps = {});
+
+/// The refusal of a command that would request or post on the account of
+/// a cost category of document `item` (`naknadestavke` of kind `kind`)
+/// left empty: each category of the document's cost rows without its
+/// "Konto" on a line under the categories' window, as the constants check
+/// names them, then "Operacija otkazana."; empty when every one has its
+/// account. Reads the categories as they stand (a category emptied after
+/// the document was saved is found too); shows nothing.
+QString CostCategoryAccountRefusal(shell::TPodaciF& podaci, const QString& kind, qint64 item);
 
 /// Whether the scholarship constants (the current row of `StipendijeKonst`,
 /// read as it stands) are filled: the tax rate, its account, the normed

@@ -1,6 +1,7 @@
 #include "compensations/CompensationRequestRows.h"
 #include "shell/PersonNames.h"
 #include "compensations/CompensationRequests.h"
+#include "compensations/ConstantsCheck.h"
 
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/db/Connection.h"
@@ -225,6 +226,12 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
     }
     const contracts::CalculationHeader& h = source->header;
+    // The payment books the advance on its categories' accounts: no request
+    // is written that it could not book.
+    if (const QString refusal = CostCategoryAccountRefusal(podaci, h.kind, record); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     requests::BudgetLineHold hold(podaci);
     db::ResultSet budget;
     if (!plan.categories.empty()) {

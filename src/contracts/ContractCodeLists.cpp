@@ -215,8 +215,9 @@ db::TableDataset& createList(shell::TPodaciF& podaci, core::Edition edition, con
             if (!account.asString().isEmpty())
                 account.setValue(shell::NormalizeAccountNumber(account.asString()));
         }
-        number->claim(x, series(*dp, x));
+        // The conventions first: a refusal among them leaves no number taken.
         p->ConventionBeforePost(x);
+        number->claim(x, series(*dp, x));
     };
     ds.afterPost = [p, dp, number](db::Dataset& x) {
         struct Finish {

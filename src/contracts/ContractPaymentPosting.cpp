@@ -1,6 +1,7 @@
 #include "contracts/ContractPostings.h"
 
 #include "contracts/ConfigurationAccounts.h"
+#include "contracts/ContractRequestWriters.h"
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
@@ -64,7 +65,7 @@ struct PaidRequestLine {
 struct PaidRequest {
     QString number, directUser, recipient;
     QDate date;
-    bool model97 = false; ///< paid under model 97: a tax, a contribution or a deduction
+    bool net = false; ///< pays a person's net, as its generator wrote it
     std::vector<PaidRequestLine> lines;
 };
 
@@ -83,9 +84,8 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
     std::vector<PaidRequest> out;
     QHash<qint64, size_t> at;
     const db::ResultSet headers = c.query(
-        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate, "
-        "coalesce(g.Modul, 0)=97 from priloggla"_s
-        + suffix + u" g where "_s + where + u" order by g.Record"_s);
+        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate, "_s
+        + PaysNetSql(u"g"_s) + u" from priloggla"_s + suffix + u" g where "_s + where + u" order by g.Record"_s);
     for (const auto& r : headers.rows) {
         at.insert(r[0].toLongLong(), out.size());
         out.push_back({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toDate(), r[5].toInt() == 1, {}});
@@ -121,13 +121,13 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
 /// contributions, which it credits without one): the person the generator
 /// wrote on the link (a deduction withheld from that person's pay), else
 /// the request's recipient when it is one of the calculation's persons and
-/// the request is not under model 97 (a net, also one generated before the
-/// links named the person).
+/// the generator wrote the request as that person's net (also one
+/// generated before the links named the person).
 QString liabilityAnalytic(const PaidRequest& r, const PaidRequestLink& link, const QSet<QString>& persons)
 {
     if (!link.owedTo.isEmpty())
         return link.owedTo;
-    return !r.model97 && persons.contains(r.recipient) ? r.recipient : QString();
+    return r.net && persons.contains(r.recipient) ? r.recipient : QString();
 }
 
 

@@ -43,6 +43,36 @@ QString PurposePrefixOf(const QString& kind)
     return prefixes.value(kind);
 }
 
+QString ComponentCode(RequestComponent component)
+{
+    switch (component) {
+    case RequestComponent::Fund:
+        return u"fond"_s;
+    case RequestComponent::Health:
+        return u"zdravstveno"_s;
+    case RequestComponent::ServicesTax:
+        return u"porezusluge"_s;
+    case RequestComponent::IncomeTax:
+        return u"porez"_s;
+    case RequestComponent::Pension:
+        return u"pio"_s;
+    case RequestComponent::Net:
+        return u"neto"_s;
+    case RequestComponent::Deduction:
+        return u"obustava"_s;
+    case RequestComponent::Deduction2:
+        return u"obustava2"_s;
+    }
+    return {};
+}
+
+QString PaysNetSql(const QString& alias)
+{
+    const QString g = alias + u'.';
+    return u"coalesce("_s + g + u"Komponenta="_s + db::sql::text(ComponentCode(RequestComponent::Net))
+           + u", coalesce("_s + g + u"Modul, 0)<>97)"_s;
+}
+
 std::vector<RequestComponent> RequestedComponents(const QString& kind, bool measureRequests)
 {
     using C = RequestComponent;
@@ -448,6 +478,7 @@ void RequestWriter::write(PlannedRequest& r)
     header.setText(u"RacunKomitenta"_s, r.recipientAccount.left(30));
     header.setText(u"GenBroj"_s, r.reference.left(50));
     header.set(u"Modul"_s, r.model97 ? u"97" : u"null");
+    header.setText(u"Komponenta"_s, ComponentCode(r.component));
     header.setText(u"BrojDok"_s, r.documentNumber);
     header.set(u"SifraKorisnika"_s, pending_->directUser);
     addWhenSet(header, u"nazivPrimaoca"_s, r.recipientName.left(200));

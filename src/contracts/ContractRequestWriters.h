@@ -26,6 +26,18 @@ namespace contracts {
 /// The amount component a request pays.
 enum class RequestComponent { Fund, Health, ServicesTax, IncomeTax, Pension, Net, Deduction, Deduction2 };
 
+/// What the writer stores in a request's `Komponenta` for `component`
+/// ("neto", "porez", "pio", …): the part of the calculation the request
+/// pays, in a column no window edits, so that a payment tells a net from a
+/// tax whatever model or reference the clerk gives the request later.
+QString ComponentCode(RequestComponent component);
+
+/// SQL: whether the payment request of header alias `alias` pays a person's
+/// net as its generator wrote it (`Komponenta` "neto"). A request generated
+/// before requests kept their component is a net when it is not under
+/// model 97, as its generator wrote every other part.
+QString PaysNetSql(const QString& alias);
+
 /// One line of a planned request: its budget classification and amount
 /// (already in cents).
 struct PlannedLine {

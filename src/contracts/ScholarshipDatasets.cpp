@@ -71,8 +71,9 @@ db::TableDataset& personList(shell::TPodaciF& podaci, const QString& name, const
     ds.beforePost = [p, series, number](db::Dataset& x) {
         if (db::Field* account = x.findField(u"Tekuciracun"_s); account && !account->asString().isEmpty())
             account->setValue(shell::NormalizeAccountNumber(account->asString()));
-        number->claim(x, series(x));
+        // The conventions first: a refusal among them leaves no number taken.
         p->ConventionBeforePost(x);
+        number->claim(x, series(x));
     };
     ds.afterPost = [p, number](db::Dataset& x) {
         struct Finish {

@@ -5,6 +5,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace invoices {
@@ -81,13 +83,20 @@ void vatChanged(db::Dataset& d, const VatRow& row)
     updateNet(d);
 }
 
-/// A new VAT day may fall under other rates: each rate row's bases are
-/// taken again from its VAT amounts, as if they were typed now. A row
-/// without VAT keeps the bases it has (typed by hand, or none).
-void vatDayChanged(db::Dataset& d)
+/// A new VAT day may fall under other rates: the bases of each rate row
+/// whose rate on the new day differs from its rate on `before` (the VAT day
+/// the bases were taken on) are taken again from its VAT amounts, as if
+/// they were typed now. A row whose rate stays, and a row without VAT, keep
+/// the bases they have (typed by hand, or none): a date that moves the VAT
+/// day within one rate changes no amount.
+void vatDayChanged(db::Dataset& d, const QDate& before)
 {
+    const QDate after = vatDay(d);
+    if (after == before)
+        return;
     for (const VatRow& row : VatRows())
-        if (!money(d, row.deductible).isZero() || !money(d, row.nonDeductible).isZero())
+        if ((!money(d, row.deductible).isZero() || !money(d, row.nonDeductible).isZero())
+            && VatRateOn(d.connection(), row.row, before) != VatRateOn(d.connection(), row.row, after))
             vatChanged(d, row);
 }
 
@@ -134,9 +143,18 @@ void InstallVatRules(db::Dataset& document)
             if (db::Field* f = document.findField(base))
                 f->onChange = [r](db::Field& field) { baseChanged(field.dataset(), *r); };
     }
+    // The VAT day before a date changes, read as the date is stored (the
+    // document still holds the old one), then compared once it is.
+    const auto before = std::make_shared<QDate>();
     for (const QString& day : {u"DatumPDV"_s, u"DatumIzdavanja"_s, u"DatumPrijema"_s})
-        if (db::Field* f = document.findField(day))
-            f->onChange = [](db::Field& field) { vatDayChanged(field.dataset()); };
+        if (db::Field* f = document.findField(day)) {
+            f->onValidate = [before, check = std::move(f->onValidate)](db::Field& field, const QVariant& value) {
+                if (check)
+                    check(field, value);
+                *before = vatDay(field.dataset());
+            };
+            f->onChange = [before](db::Field& field) { vatDayChanged(field.dataset(), *before); };
+        }
     if (db::Field* f = document.findField(u"Osnovica3"_s))
         f->onChange = [](db::Field& field) {
             updateRounding(field.dataset());

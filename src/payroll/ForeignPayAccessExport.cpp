@@ -200,6 +200,8 @@ QString ExportForeignPayAccessFile(db::Connection& budzet, qint64 calculation, c
         QString dk;
         QString param;
         try {
+            // The payees' accounts as they are now, then one snapshot to read.
+            budzet.transaction([&] { RefreshForeignPayTaxPayees(budzet, calculation); });
             db::Transaction snapshot(budzet, db::Transaction::Kind::ReadOnlySnapshot);
             const db::ResultSet header = budzet.query(
                 u"select strDK, strParam from devzar_zagl where Record = %1"_s.arg(db::sql::integer(calculation)));

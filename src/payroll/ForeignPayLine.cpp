@@ -203,11 +203,35 @@ QString ForeignPayLineGap(const QString& employee, double coefficient, double po
     return lines.join(u"\r\n"_s);
 }
 
+QString ForeignPayNegativeInputs(const ForeignPayEmployee& e)
+{
+    QStringList card;
+    if (e.climateSupplement < 0)
+        card << u"klimatski dodatak"_s;
+    if (e.warSupplement < 0)
+        card << u"ratni dodatak"_s;
+    QStringList lines;
+    if (!card.isEmpty())
+        lines << u"Zaposleni "_s + e.name + u" ima vrednost manju od nule za "_s + listed(card) + u'.'
+              << (card.size() > 1 ? u"Unose se"_s : u"Unosi se"_s)
+                     + u" na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    if (e.countryCosts < 0)
+        lines << u"Država ["_s + e.countryCode + u"] zaposlenog "_s + e.name
+                     + u" ima troškove života manje od nule. Unose se u „Popis drzava”, polje „Troškovi života "
+                       "(devizne zarade)”."_s;
+    return lines.join(u"\r\n"_s);
+}
+
 void CheckForeignPayEmployee(const ForeignPayEmployee& e)
 {
-    const QString gap = ForeignPayLineGap(e.name, e.coefficient, e.pointValue, e.dinarCoefficient, e.exchangeRate);
-    if (!gap.isEmpty())
-        throw std::runtime_error((gap + u"\r\nOperacija otkazana."_s).toStdString());
+    QStringList reasons;
+    for (const QString& r :
+         {ForeignPayLineGap(e.name, e.coefficient, e.pointValue, e.dinarCoefficient, e.exchangeRate),
+          ForeignPayNegativeInputs(e)})
+        if (!r.isEmpty())
+            reasons << r;
+    if (!reasons.isEmpty())
+        throw std::runtime_error((reasons.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s).toStdString());
 }
 
 ForeignPayConstants ReadForeignPayConstants(db::Connection& budzet)
@@ -275,8 +299,17 @@ double TakeForeignPayInstalment(db::Connection& budzet, qint64 employeeRecord, c
     const QString inForce = u"recgla = %1 and datPocetakObustave <= %2 and inBrojRataOstalo > 0"_s.arg(employeeRecord).arg(
         db::sql::date(date));
     const db::ResultSet rs = budzet.query(
-        u"select dblMesecnaRata from zap_devzar_obustave where %1 order by Record for update"_s.arg(inForce));
+        u"select dblMesecnaRata, coalesce(strVrstaDuga, '') from zap_devzar_obustave where %1 order by Record "
+        "for update"_s.arg(inForce));
     if (rs.empty()) return 0;
+    // An instalment below zero would pay the employee what the deduction
+    // takes: the line is refused, the deduction named.
+    for (const auto& row : rs.rows)
+        if (!row[0].isNull() && row[0].toDouble() < 0)
+            throw std::runtime_error((u"Obustava „"_s + row[1].toString()
+                                      + u"” ima mesečnu ratu manju od nule. Ispravlja se u „Obustave” zaposlenog "
+                                        "(„Ukupan dug” i „Broj rata”).\r\nOperacija otkazana."_s)
+                                         .toStdString());
     std::int64_t cents = 0;
     for (const auto& row : rs.rows)
         if (!row[0].isNull()) cents += core::Money::fromAmount(row[0].toDouble()).cents();

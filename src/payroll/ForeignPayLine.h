@@ -114,8 +114,16 @@ ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
 QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
                           double rate);
 
+/// What of employee `e`'s amounts would take the line's pay off rather than
+/// add to it, every reason at once: the climate and war supplements of the
+/// card, the living costs of the country, below zero, each with the window
+/// where it is entered; empty when none is.
+QString ForeignPayNegativeInputs(const ForeignPayEmployee& e);
+
 /// Refuses (std::runtime_error with the message to show) a line of employee
-/// `e` that ForeignPayLineGap finds something missing for.
+/// `e` that ForeignPayLineGap finds something missing for, or that
+/// ForeignPayNegativeInputs finds below zero (an amount stored before the
+/// card refused it).
 void CheckForeignPayEmployee(const ForeignPayEmployee& e);
 
 /// The general constants and the seven rates; a missing row reads as 0.

@@ -2,9 +2,11 @@
 
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
+#include "codelists/ForeignPayInputs.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 #include "edition/EditionPolicy.h"
+#include "payroll/ForeignPayProposedRates.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Dataset.h"
@@ -15,8 +17,10 @@
 #include "shell/PodaciF.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +75,34 @@ void createTaxConstants(shell::TPodaciF& podaci)
     shell::TPodaciF* p = &podaci;
     ds.afterInsert = [p](db::Dataset& d) { codelists::CodeListAfterInsert(*p, def, d); };
     codelists::InstallNumberAtPost(podaci, def, ds);
+    ConfirmRateOnSave(ds);
+}
+
+/// Over the list of „Konstante (porezi i doprinosi)”: which rates are still
+/// the program's proposal, kept current as rows are saved.
+void showProposedRates(codelists::TUniver1F& f)
+{
+    const QString name = u"LabelPredlozeneStope"_s;
+    auto* notice = f.findChild<QLabel*>(name);
+    shell::TPodaciF* p = &f.podaci();
+    const auto update = [p](QLabel* label) {
+        label->setText(ProposedRatesNotice(ProposedForeignPayRates(p->budzet)));
+        label->setVisible(!label->text().isEmpty());
+    };
+    if (!notice) {
+        notice = new QLabel(&f);
+        notice->setObjectName(name);
+        notice->setWordWrap(true);
+        notice->setStyleSheet(u"color: #b00000;"_s);
+        if (auto* root = qobject_cast<QVBoxLayout*>(f.layout()))
+            root->insertWidget(root->indexOf(f.EmptyHint) + 1, notice);
+        if (db::Dataset* list = f.list())
+            QObject::connect(list, &db::Dataset::stateChanged, notice, [notice, list, update] {
+                if (list->state() == db::Dataset::State::Browse)
+                    ui::runGuarded([notice, update] { update(notice); });
+            });
+    }
+    update(notice);
 }
 
 /// A deduction's monthly instalment: the debt divided by the number of
@@ -111,6 +143,11 @@ void createFamilyAndDeductions(shell::TPodaciF& podaci)
         deductions.afterOpen = [](db::Dataset& d) {
             for (const QString& f : {u"dblUkupanDug"_s, u"inBrojRata"_s})
                 d.field(f).onChange = [](db::Field& field) { setMonthlyInstalment(field.dataset()); };
+            // A debt below zero would be paid to the employee by its instalments.
+            for (const auto& [field, caption] : {std::pair{u"dblUkupanDug"_s, u"Ukupan dug"_s},
+                                                 std::pair{u"inBrojRata"_s, u"Broj rata"_s},
+                                                 std::pair{u"dblMesecnaRata"_s, u"Mesečna rata"_s}})
+                codelists::RefuseValuesBelowZero(d.field(field), caption);
             captionFields(d, {{u"strVrstaDuga"_s, u"Vrsta duga"_s},
                               {u"strValuta"_s, u"Valuta"_s},
                               {u"dblUkupanDug"_s, u"Ukupan dug"_s},
@@ -161,6 +198,7 @@ void finishWindow(const QString& item, QWidget* form)
         if (auto* f = qobject_cast<codelists::TUniver1F*>(form)) {
             ui::setOutOfService(f->BitBtn1, true);
             ui::setOutOfService(f->BitBtn4, true);
+            showProposedRates(*f);
         }
     }
 }

@@ -41,7 +41,7 @@ struct CodeFields {
 
 CodeFields codeFields(db::Connection& budzet, int n)
 {
-    const QString code = u"00%1KDZ"_s.arg(n);
+    const QString code = TaxConstantCode(n);
     CodeFields f;
     const db::ResultSet konst = budzet.query(
         u"select strKonto4, strKonto2, strNaziv, strSvrha, strJR_Sifra from devplate_konst"
@@ -137,11 +137,13 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
         // Orders: the common values, then the order's own.
         const auto order = [&](std::int64_t cents, const QString& account, const QString& ek4, const QString& ek2,
                                const QString& name, const QString& reference, const QString& purpose,
-                               const QString& paymentCode, const QString& recipient, int taxes, const QString& document) {
+                               const QString& paymentCode, const QString& recipient, int taxes, const QString& document,
+                               const QString& constant) {
             orders << tuple({calc, param, dk, text(fk), text(ek4), text(ek2), text(cellOf(l, 4)), money(cents),
                              text(account), text(name), u"'97'"_s, text(reference), text(purpose), text(paymentCode),
                              date, text(recipient), ik, text(cellOf(l, 5)), u"'00'"_s, text(cellOf(l, 6)),
-                             text(cellOf(l, 7)), monthText, salary, QString::number(taxes), document, program, activity});
+                             text(cellOf(l, 7)), monthText, salary, QString::number(taxes), document, program, activity,
+                             constant});
         };
         // A posting pair: the credit of `liability`, the debit of `expense`.
         const auto pair = [&](std::int64_t cents, const QString& liability, const QString& expense,
@@ -162,7 +164,7 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
                                      (l[13].isNull() ? 0.0 : l[13].toDouble()) * (l[14].isNull() ? 0.0 : l[14].toDouble()))
                                      .cents();
         order(net, cell(netBank, 0), kindKonto2, kindKonto1, kindName, cell(netBank, 1), u"Uplata devizne zarade"_s,
-              cellOf(l, 11), cell(netBank, 2), 0, text(cellOf(l, 22)));
+              cellOf(l, 11), cell(netBank, 2), 0, text(cellOf(l, 22)), u"null"_s);
         pair(net, kindKonto1, kindKonto2, employee, kindName, 0);
 
         // Income tax to the employee's municipality, contributions to the firm's.
@@ -173,7 +175,7 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
             const QString reference = n == 1 ? contracts::MunicipalityReference(municipality, context.firm.taxNumber)
                                              : firmReference;
             order(cents, f.account, f.konto4, f.konto2, f.name, reference, f.purpose, f.paymentCode, f.recipient, 1,
-                  u"null"_s);
+                  u"null"_s, text(TaxConstantCode(n)));
             pair(cents, f.konto2, f.konto4, n == 1 ? municipality : QString(), f.name, 1);
         }
     }
@@ -188,7 +190,7 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
     budzet.exec(u"insert into devzar_izv_virmani (RecGla, strParam, strDK, strFK, strEK4, strEK2, strIzF, curIznos,"
                 " strRacun, strNaziv, strModel, strProzivNaBroj, strSvrha, strSifraPlacanja, datDatumObr, strPrimaoc_Sifra,"
                 " strIK, strPIF, strPEK, strSP, strKonto7, strMesec, strVrsteTr_Sifra, blnPorIDopr, strBrDok,"
-                " strProgram_Sifra, strPASifra) values "_s
+                " strProgram_Sifra, strPASifra, strKonst_Sifra) values "_s
                 + orders.join(u", "_s));
     budzet.exec(u"insert into devzar_izv_nalozi (RecGla, strParam, strDK, strFK, strEK, strIzF, curDug, curPotr,"
                 " datDatumObr, strAnalitika, strPEK, strPIF, strSP, strIK, strOpis, strEK4, strEK7, strVrsteTr_Sifra,"
@@ -235,6 +237,31 @@ void RefreshForeignPayOrderSettings(db::Connection& budzet, qint64 calculation)
                   " where n.RecGla = %1 and n.blnPorIDopr = 0"_s.arg(db::sql::integer(calculation)));
 }
 
+void RefreshForeignPayTaxPayees(db::Connection& budzet, qint64 calculation)
+{
+    const QString calc = db::sql::integer(calculation);
+    budzet.query(u"select Record from devzar_zagl where Record = %1 for update"_s.arg(calc));
+    const QString own = u" where v.RecGla = %1 and v.strVrsteTr_Sifra = %2 and v.blnPorIDopr = 1"_s.arg(
+        calc, text(kForeignPaySalaryKind));
+    // The payee the constant names now, where the list has it and the order
+    // was made for another: its account and payment code with it.
+    const QString payee = u" join zaposleni p on p.Record = (select min(Record) from zaposleni where Status = 'primaoc'"
+                          " and Sifra = %1)"_s;
+    budzet.exec(u"update devzar_izv_virmani v"
+                " join devplate_konst k on k.Record = (select min(Record) from devplate_konst"
+                "   where strVrsta = 'DevZarPorIDopr' and Sifra = v.strKonst_Sifra)"_s
+                + payee.arg(u"k.strJR_Sifra"_s)
+                + u" set v.strPrimaoc_Sifra = p.Sifra, v.strRacun = coalesce(p.ZiroRacun, ''),"
+                  " v.strSifraPlacanja = coalesce(p.strSifraPlac_Sifra, '')"_s
+                + own + u" and not (v.strPrimaoc_Sifra <=> p.Sifra)"_s);
+    // The order's payee: what the list holds now where it holds something.
+    budzet.exec(u"update devzar_izv_virmani v"_s + payee.arg(u"v.strPrimaoc_Sifra"_s)
+                + u" set v.strRacun = if(coalesce(p.ZiroRacun, '') = '', v.strRacun, p.ZiroRacun),"
+                  " v.strSifraPlacanja = if(coalesce(p.strSifraPlac_Sifra, '') = '', v.strSifraPlacanja,"
+                  " p.strSifraPlac_Sifra)"_s
+                + own);
+}
+
 QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
 {
     const db::ResultSet rs = budzet.query(
@@ -250,7 +277,8 @@ QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
     return QStringLiteral("Nalozi bez racuna primaoca ili sifre placanja: ") + orders.join(QStringLiteral(", "))
            + QStringLiteral(".\r\nPrimaoca bira konstanta u meniju Devizne zarade - Sifarnici - Konstante (porezi i "
                             "doprinosi); racun i sifra placanja primaoca upisuju se u Popis racuna iz javnog sektora "
-                            "(Pomocni sifarnici). Zatim se stavke obracuna ponovo snime.");
+                            "(Pomocni sifarnici). Nalozi ih uzimaju kada se fajl pravi: posle unosa ponovo "
+                            "pritisnite „Kreiraj”.");
 }
 
 } // namespace payroll

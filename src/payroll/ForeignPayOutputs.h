@@ -17,6 +17,12 @@ namespace payroll {
 
 inline const QString kForeignPaySalaryKind = QStringLiteral("001TDZ");
 
+/// The code of tax or contribution constant `n` (1 to 7): "001KDZ" … "007KDZ".
+inline QString TaxConstantCode(int n)
+{
+    return QStringLiteral("00%1KDZ").arg(n);
+}
+
 /// What the outputs take besides the calculation's rows.
 struct ForeignPayOutputContext {
     int year = 0;                  ///< the active business year (the month text "03.2025.")
@@ -51,11 +57,28 @@ QString ForeignPayCostKindAccountWhere(db::Connection& budzet, const QString& co
 /// Runs in the caller's transaction.
 void RefreshForeignPayOrderSettings(db::Connection& budzet, qint64 calculation);
 
+/// Brings the payee of calculation `calculation`'s tax and contribution
+/// orders (the ones its files pay) to the lists as they stand when a file is
+/// made: the payee the order's constant names in „Konstante (porezi i
+/// doprinosi)” (strJR_Sifra) where the public-sector accounts' list has it,
+/// with that payee's account and payment code; for the payee the order
+/// already has, the account and the payment code the list holds where it
+/// holds one (a value cleared in the list leaves the order's). So an account
+/// entered, or a payee chosen, after the lines were calculated (and their
+/// requests made) reaches the file without the lines being saved again. An
+/// order made before orders kept their constant's code keeps its own payee.
+/// Amounts, accounts and references stay as calculated. Locks the
+/// calculation's header first, as the rebuild of its outputs does; runs in
+/// the caller's transaction.
+void RefreshForeignPayTaxPayees(db::Connection& budzet, qint64 calculation);
+
 /// The refusal of a file of calculation `calculation`'s tax and contribution
 /// orders when some of them lack the payee's account or the payment code
-/// (their constant names no account of the public-sector accounts' list):
-/// names the orders and where the accounts are chosen. Empty when every
-/// order has both.
+/// (their constant names no payee of the public-sector accounts' list, or
+/// the payee has none): names the orders, where the payee is chosen and its
+/// account entered, and that the file takes them when it is made again.
+/// Empty when every order has both. Reads the orders as they stand: the
+/// caller refreshes them first (RefreshForeignPayTaxPayees).
 QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation);
 
 } // namespace payroll

@@ -10,6 +10,7 @@
 #include "payroll/ForeignPayReversals.h"
 #include "payroll/ForeignPayRequests.h"
 #include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
@@ -51,6 +52,28 @@ void postFromPage(TUnosAutoriF& form, bool payment)
         PostForeignPayCalculation(podaci.budzet, *calculation, *date);
 }
 
+// The calculation's row shows its flags and its request list the requests
+// as they now are, without the window being opened again.
+void showRequests(TUnosAutoriF& form)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    if (db::Dataset* headers = form.goreS(); headers && headers->active())
+        podaci.RefreshKeepPosition(*headers);
+    if (db::Dataset* requests = podaci.dataset(u"qDevZarZahtevi"_s); requests && requests->active()) {
+        requests->close();
+        requests->open();
+    }
+}
+
+/// What a generation that went through made, in one message.
+QString requestsMade(int orders)
+{
+    if (orders == 0)
+        return u"Obračun nema nijedan nalog za plaćanje veći od nule: nijedan zahtev nije napravljen."_s;
+    return u"Zahtevi su napravljeni: %1 za preuzimanje obaveze i %1 za plaćanje. Nalaze se na listi zahteva "
+           "ovog obračuna."_s.arg(orders);
+}
+
 // An unposting of the calculation or of its payment, after message 1006.
 void unpostFromPage(TUnosAutoriF& form, bool payment)
 {
@@ -67,7 +90,12 @@ void InstallForeignPayPageCommands()
         const std::optional<qint64> calculation = currentForeignPayCalculation(form);
         if (!calculation)
             return;
-        GenerateForeignPayRequests(form.podaci(), *calculation, form.mainWindow().policy().edition());
+        const int orders =
+            GenerateForeignPayRequests(form.podaci(), *calculation, form.mainWindow().policy().edition());
+        if (orders < 0)
+            return;
+        showRequests(form);
+        ui::showMessage(requestsMade(orders));
     });
     contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::PostCalculation,
                                   [](TUnosAutoriF& form) { postFromPage(form, false); });
@@ -79,8 +107,9 @@ void InstallForeignPayPageCommands()
             return;
         // The guard speaks before the question.
         db::Connection& budzet = form.podaci().budzet;
-        if (CheckForeignPayOperationAllowed(budzet, calculation, u"brisanje"_s) && contracts::ConfirmDeletion())
-            DeleteForeignPayRequests(budzet, *calculation);
+        if (CheckForeignPayOperationAllowed(budzet, calculation, u"brisanje"_s) && contracts::ConfirmDeletion()
+            && DeleteForeignPayRequests(budzet, *calculation))
+            showRequests(form);
     });
     contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::UnpostCalculation,
                                   [](TUnosAutoriF& form) { unpostFromPage(form, false); });

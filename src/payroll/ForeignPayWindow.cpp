@@ -11,6 +11,7 @@
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
 #include "payroll/ForeignPayLineSave.h"
+#include "payroll/ForeignPayProposedRates.h"
 #include "payroll/NumberedRows.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
@@ -914,7 +915,13 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
     frame_->markMissing(missing);
     if (!complete)
         return;
+    const bool inserting = lines->state() == db::Dataset::State::Insert;
     contracts::PostLineEntry(form, contracts::EntryButtons::of(*frame_));
+    // Saved and committed: the first line of the year says once that its
+    // rates are the program's proposal.
+    if (inserting && lines->state() == db::Dataset::State::Browse)
+        if (const QString note = FirstCalculationRatesNote(form.podaci().budzet, 1); !note.isEmpty())
+            ui::showMessage(note);
 }
 
 void ForeignPayMode::LineCancel(TUnosAutoriF& form)

@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/posting/JournalSeries.h"
 #include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestWriters.h"
 #include "shell/DefF.h"
 #include "shell/EditGuards.h"
 #include "shell/PodaciF.h"
@@ -375,17 +376,17 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
             throw PayrollRefused(contracts::OthersRequestsRefusal());
 
         // Every line of the month's payment requests, those without a commitment first.
+        const QString paysNet = contracts::PaysNetSql(u"g"_s);
         const db::ResultSet lines = budzet.query(
             u"select * from (select 1 as st, g.Record as req, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
             "coalesce(g.SifraKomitenta, '') as komitent, s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, "
-            "null as BrojZahtevaPO, null as PodRB, s.Record as line, coalesce(g.Modul, 0)=97 as model97 "
-            "from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s
-            + link
+            "null as BrojZahtevaPO, null as PodRB, s.Record as line, "_s
+            + paysNet + u" as net from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
             + u" union all select 2, g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
               "coalesce(g.SifraKomitenta, ''), s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, "
-              "s.PodRB, s.Record, coalesce(g.Modul, 0)=97 from priloggla g join prilogstavke s on s.RecFin=g.Record "
-              "where "_s
-            + link + u") x order by st, req, line"_s);
+              "s.PodRB, s.Record, "_s
+            + paysNet + u" from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link
+            + u") x order by st, req, line"_s);
         if (lines.rows.empty())
             throw PayrollRefused(u"Zahtevi vezani za ovu stipendiju nemaju stavke.\r\nOperacija otkazana."_s);
 
@@ -395,9 +396,10 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
         std::tie(journalKey, number) = requests::InsertSubsidiaryJournal(
             budzet, {date, QString::fromLatin1(texts->paymentCode), QString::fromUtf8(texts->paymentJournal) + month,
                      first[2].toDate(), first[3].toString(), kind, broj});
-        // The generator pays the tax under model 97 and the nets to the
-        // holders' banks: a bank's code says nothing of its kind (the list
-        // numbers them "001", "002", …). A month's nets are owed per bank
+        // The generator wrote which request pays the nets (to the holders'
+        // banks) and which the tax: neither a bank's code (the list numbers
+        // them "001", "002", …) nor the model a clerk may give any request
+        // says which it is. A month's nets are owed per bank
         // for students and per holder otherwise, as its calculation posted
         // them: each net paid to a bank settles the nets of that bank's
         // holders of the line's budget line.
@@ -409,7 +411,7 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
         for (const auto& r : lines.rows) {
             const bool withCommitment = r[0].toInt() == 2;
             const QString payee = r[5].toString();
-            const bool net = r[17].toInt() != 1;
+            const bool net = r[17].toInt() == 1;
             const core::Money paid = core::Money::fromAmount(r[12].toDouble());
             const QString amount = paid.plainText();
             const QString common = u", 1, "_s + db::sql::text(r[4].toString()) + u", "_s

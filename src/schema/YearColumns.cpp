@@ -15,6 +15,8 @@ const std::vector<YearColumnWidth>& LateYearColumns()
          8},
         {QStringLiteral("devzar_stavke"), QStringLiteral("dblBolovanjeKoef"), 0,
          QStringLiteral("double(15,8) DEFAULT NULL"), 8},
+        {QStringLiteral("devzar_stavke"), QStringLiteral("dblKoefDin"), 0, QStringLiteral("double(15,3) DEFAULT NULL"),
+         3},
     };
     return columns;
 }
@@ -76,6 +78,16 @@ const std::vector<YearColumn>& LateYearAddedColumns()
         {QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"), QStringLiteral("bigint(20) unsigned DEFAULT NULL")},
         {QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("devzar_izv_virmani"), QStringLiteral("strKonst_Sifra"),
+         QStringLiteral("varchar(20) DEFAULT NULL")},
+        // The rates seeded by the program (the template's, copied into every
+        // new year) are proposals; a rate a user changed is the user's.
+        {QStringLiteral("devplate_konst"), QStringLiteral("blnPredlog"), QStringLiteral("tinyint(1) NOT NULL DEFAULT 0"),
+         QStringLiteral("update %1 set blnPredlog = 1 where strVrsta = 'DevZarPorIDopr' and (Sifra, "
+                        "dblProcenat) in (('001KDZ', 12), ('002KDZ', 11), ('003KDZ', 6.15), ('004KDZ', 0.75), "
+                        "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))")},
+        {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
+        {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
     };
     return columns;
 }
@@ -119,6 +131,11 @@ QStringList AddMissingYearColumns(db::Connection& mysql, int lockWaitSeconds)
                                    + c.definition,
                                lockWaitSeconds))
                 break; // held open by a workstation: the next start adds its columns
+            if (!c.fill.isEmpty()) {
+                mysql.exec(c.fill.arg(db::sql::identifier(database) + u'.' + db::sql::identifier(table)));
+                if (!mysql.autoCommit())
+                    mysql.commit();
+            }
             if (!added.contains(database))
                 added << database;
         }

@@ -29,7 +29,10 @@ struct YearColumnWidth {
 /// payment it is generated from (255 characters); the shares of the month
 /// a foreign-pay line pays as work and as sick leave (`devzar_stavke`
 /// `dblKoefRS` and `dblBolovanjeKoef`), which the calculation computes to
-/// eight decimals, so that a line read back computes the same amounts.
+/// eight decimals, so that a line read back computes the same amounts; the
+/// dinar coefficient a foreign-pay line was calculated with
+/// (`devzar_stavke.dblKoefDin`), three decimals as the employee's card keeps
+/// it (earlier years stored it without decimals: 3,50 read back as 4).
 const std::vector<YearColumnWidth>& LateYearColumns();
 
 /// Widens each of LateYearColumns() in the template `praznagodina` and every
@@ -53,6 +56,11 @@ struct YearColumn {
     QString table;
     QString column;
     QString definition; ///< its full definition in `godina.sql`
+    /// An update of the table ("%1", the table named with its database)
+    /// that gives the rows it had their value, run right after the column
+    /// is added (empty: the default is theirs). Run once: a start killed
+    /// between the two leaves the default.
+    QString fill = {};
 };
 
 /// The added columns: the user and the run that wrote a row of the
@@ -60,7 +68,15 @@ struct YearColumn {
 /// two users printing at once each read their own; the key of the previous
 /// year's row that a carried advance invoice (`ulavansi.PrenetRecord`) and
 /// each of its carried payments (`ulplacanja.PrenetRecord`) were copied
-/// from.
+/// from; the code of the tax or contribution constant a foreign-pay order
+/// was made from (`devzar_izv_virmani.strKonst_Sifra`), so that the files
+/// take the payee the constant names when they are made; the mark of a
+/// foreign-pay rate that is still the program's proposal
+/// (`devplate_konst.blnPredlog`), given where a year (or the template new
+/// years copy) still holds the rates the program seeded; the part of a
+/// calculation a generated payment request pays (`priloggla.Komponenta`,
+/// `priloggla1.Komponenta`), which no window edits and the payment postings
+/// tell a net from a tax by.
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and

@@ -82,6 +82,7 @@ CREATE TABLE `devplate_konst` (
   `strNBS_Sifra` varchar(20) DEFAULT NULL,
   `strNBC_PozivNaBroj` varchar(50) DEFAULT NULL,
   `dblProvizija` double(15,3) DEFAULT NULL,
+  `blnPredlog` tinyint(1) NOT NULL DEFAULT 0,
   PRIMARY KEY (`Record`),
   KEY `strVrsta_Sifra` (`strVrsta`, `Sifra`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
@@ -187,6 +188,7 @@ CREATE TABLE `devzar_izv_virmani` (
   `strBrDok` varchar(255) DEFAULT NULL,
   `strProgram_Sifra` varchar(20) DEFAULT NULL,
   `strPASifra` varchar(20) DEFAULT NULL,
+  `strKonst_Sifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `RecGla` (`RecGla`, `strVrsteTr_Sifra`, `blnPorIDopr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
@@ -250,7 +252,7 @@ CREATE TABLE `devzar_stavke` (
   `dblTroskoviDev` double(15,3) DEFAULT NULL,
   `dblDodaciDev` double(15,3) DEFAULT NULL,
   `dblNetoDev` double(15,3) DEFAULT NULL,
-  `dblKoefDin` double(4,0) DEFAULT NULL,
+  `dblKoefDin` double(15,3) DEFAULT NULL,
   `dblCenaRadaDin` double(15,3) DEFAULT NULL,
   `dblMRDin` double(15,3) DEFAULT NULL,
   `dblBrutoDin` double(15,3) DEFAULT NULL,
@@ -1120,6 +1122,7 @@ CREATE TABLE `priloggla` (
   `intRecZbirni` int(11) DEFAULT NULL,
   `strBrojZahtevaSuf` varchar(6) DEFAULT NULL,
   `proslagodina` tinyint(1) DEFAULT NULL,
+  `Komponenta` varchar(20) DEFAULT NULL,
   `Primalac` varchar(255) DEFAULT NULL,
   `strBrojZahtevaDispl` varchar(20) DEFAULT NULL,
   `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
@@ -1187,6 +1190,7 @@ CREATE TABLE `priloggla1` (
   `strBrojZahtevaSuf` varchar(6) DEFAULT NULL,
   `Primalac` varchar(255) DEFAULT NULL,
   `proslagodina` tinyint(1) DEFAULT NULL,
+  `Komponenta` varchar(20) DEFAULT NULL,
   `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
   `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),

@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "shell/PersonJmbg.h"
 #include "shell/Session.h"
 
 namespace shell {
@@ -227,6 +228,8 @@ void TPodaciF::ClearRefreshNotes()
 
 void TPodaciF::ConventionBeforePost(db::Dataset& dataset)
 {
+    // Whatever list or grid saves a person, its JMBG is its own.
+    RefuseTakenJmbg(dataset);
     if (dataset.state() == db::Dataset::State::Insert)
         WriteRefreshNote(dataset, ChangeNote, QStringLiteral("insert"), QString(), 0);
 }

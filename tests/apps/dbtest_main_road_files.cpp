@@ -386,16 +386,20 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
         EXPECT_TRUE(list.contains(cell)) << cell.toStdString() << "\n" << list.join(u'\n').toStdString();
 }
 
-// Foreign pay: the general constants, a country and an employee with the
-// foreign-pay data entered in their windows (a coefficient and a rate below
-// zero refused as they are typed), a calculation made with the Insert key
-// in "Obracun deviznih zarada" (its "Novi" says how), its header refused
-// once with every empty field named, then with the codes picked, and its
-// line calculated; its requests, refused while the general constants name
-// no bank of the net pay ("NBS:"), made from that line once the bank is
-// picked there; then "Kreiraj XML fajlove" (program-budget edition: the
-// Treasury's pair of files, read by xmllint) or "Kreiraj access fajl
-// obracuna" (standard: the Access file read by mdb-export).
+// Foreign pay: the tax rates shown as the program's proposal, the general
+// constants, a country and an employee with the foreign-pay data entered in
+// their windows (a coefficient and a rate below zero refused as they are
+// typed), a calculation made with the Insert key in "Obracun deviznih
+// zarada" (its "Novi" says how), its header refused once with every empty
+// field named, then with the codes picked, and its line calculated, the
+// year's first saying which rates are still proposed; its requests, refused
+// while the general constants name no bank of the net pay ("NBS:"), made
+// from that line once the bank is picked there, the retry saying so and the
+// list showing them; then "Kreiraj XML fajlove" (program-budget edition:
+// the Treasury's pair of files, read by xmllint) or "Kreiraj access fajl
+// obracuna" (standard: the Access file read by mdb-export), refused while
+// the payees of the taxes have no account, made once their accounts are
+// entered in the payees' own list, the calculation untouched.
 TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
 {
     ui::ScriptedPrompter p;
@@ -405,36 +409,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList taxAccounts, shownNames, typedRefusals;
-    QString filesMessage, net, rateRefusal, headerRefusal, requestsRefusal;
+    QString filesMessage, filesRefusal, net, rateRefusal, headerRefusal, requestsRefusal, firstCalculationNote,
+        requestsMade;
+    QStringList notices;
+    int requestsShown = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
-        // The public-sector accounts the tax and contribution constants of
-        // foreign pay name (0011JS, 0087JS to 0092JS): the year starts with
-        // them and their payment code; each row chosen gets its account.
-        auto* payees = openWindow<codelists::TUniver1F>(p, window, u"Popisprimaocasredstava1"_s);
-        if (!payees)
-            return 0;
-        for (const QString& code : {u"11"_s, u"87"_s, u"88"_s, u"89"_s, u"90"_s, u"91"_s, u"92"_s}) {
-            SCOPED_TRACE(code.toStdString());
-            QAbstractItemModel* rows = payees->DBGrid1->model();
-            int at = -1;
-            for (int r = 0; r < rows->rowCount(); ++r)
-                for (int c = 0; c < rows->columnCount(); ++c)
-                    if (rows->index(r, c).data().toString() == u"00"_s + code + u"JS"_s)
-                        at = r;
-            EXPECT_GE(at, 0);
-            if (at < 0)
-                return 0;
-            payees->DBGrid1->setCurrentIndex(rows->index(at, 0)); // the row clicked
-            QTest::mouseClick(payees->BitBtn2, Qt::LeftButton); // "Izmeni"
-            type(*payees, u"ZiroRacun"_s, u"840-7111"_s + code + u"843-22"_s);
-            QTest::mouseClick(payees->BitBtn3, Qt::LeftButton);
-            EXPECT_FALSE(payees->editing());
-        }
-        closeChild(payees);
         // The program budget's lines name a project of the program.
         if (pb) {
             p.expectChoice(1); // the program, the first after none
@@ -446,15 +429,17 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             closeChild(projects);
         }
         window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
-        // Each tax and contribution constant shows its payee's account.
+        // The rates the year starts with are named as the program's
+        // proposal, to be checked and saved.
         auto* taxes = openWindow<codelists::TUniver1F>(p, window, u"Konstanteporeziidoprinosi1"_s);
         if (!taxes)
             return 0;
-        for (const QString& constant : {u"001KDZ"_s, u"002KDZ"_s, u"003KDZ"_s, u"004KDZ"_s, u"005KDZ"_s, u"006KDZ"_s,
-                                        u"007KDZ"_s}) {
-            EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, constant)) << constant.toStdString();
-            taxAccounts << taxes->list()->field(u"strJR_Racun"_s).asString();
-        }
+        const auto proposed = [](codelists::TUniver1F& w) {
+            auto* notice = w.findChild<QLabel*>(u"LabelPredlozeneStope"_s);
+            return notice && notice->isVisibleTo(&w) ? notice->text() : QString();
+        };
+        notices << proposed(*taxes);
+        shoot(window, u"road-57-foreign-pay-rates-proposed"_s);
         // The payee's payment code, typed on the constant's page, is the
         // payee's (and back).
         EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, u"001KDZ"_s));
@@ -469,6 +454,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
                           .toString(),
                       code);
         }
+        notices << proposed(*taxes);
         closeChild(taxes);
         // The general constants of foreign pay.
         auto* constants = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
@@ -643,7 +629,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             return 0;
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
+        p.expectMessage();
         page->lineAccept->click();
+        firstCalculationNote = p.prompts.back().text;
         EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
         net = line->field(u"dblNetoDev"_s).asString();
         page->lineBack->click();
@@ -701,29 +689,81 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         shoot(*costKinds, u"road-56-foreign-pay-cost-kind"_s);
         QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
         closeChild(costKinds);
-        // Tried again, the requests are made from the line calculated before.
+        // Tried again, the requests are made from the line calculated before;
+        // the retry says so and the window's list shows them.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
+        p.expectMessage();
         form->Frame71->BitBtnGenerisanje->click();
+        requestsMade = p.prompts.back().text;
         EXPECT_EQ(p.problems(), "");
+        for (int tab = 0; tab < form->PageControl1->count(); ++tab) // "Zahtevi i knjizenja" clicked
+            if (form->PageControl1->widget(tab)->isAncestorOf(form->Frame71))
+                form->PageControl1->setCurrentIndex(tab);
+        requestsShown = form->Frame71->DBGrid1->model()->rowCount();
+        shoot(window, u"road-58-foreign-pay-requests-made"_s);
         closeChild(form);
 
-        // The calculation's files from "Obracun".
+        // The calculation's files from "Obracun": refused while the payees of
+        // the taxes and contributions have no account.
         auto* files = openWindow<collective::TIzvestajMavoF>(p, window, u"Kreirajaccessfajlobracuna1"_s);
         if (!files)
             return 0;
         EXPECT_EQ(files->documents()->recordCount(), 1);
-        if (pb) {
-            p.expectModalRun();
-            whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
-                d.cxTextEdit9->setText(u"0097123"_s);
-                shoot(d, u"road-51-foreign-pay-reference"_s);
-                d.Label4->click();
-            });
+        const auto create = [&] {
+            if (pb) {
+                p.expectModalRun();
+                whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+                    d.cxTextEdit9->setText(u"0097123"_s);
+                    shoot(d, u"road-51-foreign-pay-reference"_s);
+                    d.Label4->click();
+                });
+            }
+            p.expectMessage();
+            files->BitBtn1->click();
+            return p.prompts.back().text;
+        };
+        filesRefusal = create();
+        shoot(window, u"road-59-foreign-pay-files-refused"_s);
+        // As the refusal says: the public-sector accounts the tax and
+        // contribution constants name (0011JS, 0087JS to 0092JS), which the
+        // year starts with and their payment code; each row chosen gets its
+        // account in "Popis racuna iz javnog sektora".
+        auto* payees = openWindow<codelists::TUniver1F>(p, window, u"Popisprimaocasredstava1"_s);
+        if (!payees)
+            return 0;
+        for (const QString& code : {u"11"_s, u"87"_s, u"88"_s, u"89"_s, u"90"_s, u"91"_s, u"92"_s}) {
+            SCOPED_TRACE(code.toStdString());
+            QAbstractItemModel* rows = payees->DBGrid1->model();
+            int at = -1;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    if (rows->index(r, c).data().toString() == u"00"_s + code + u"JS"_s)
+                        at = r;
+            EXPECT_GE(at, 0);
+            if (at < 0)
+                return 0;
+            payees->DBGrid1->setCurrentIndex(rows->index(at, 0)); // the row clicked
+            QTest::mouseClick(payees->BitBtn2, Qt::LeftButton); // "Izmeni"
+            type(*payees, u"ZiroRacun"_s, u"840-7111"_s + code + u"843-22"_s);
+            QTest::mouseClick(payees->BitBtn3, Qt::LeftButton);
+            EXPECT_FALSE(payees->editing());
         }
-        p.expectMessage();
-        files->BitBtn1->click();
-        filesMessage = p.prompts.back().text;
+        closeChild(payees);
+        // Each tax and contribution constant shows its payee's account now.
+        taxes = openWindow<codelists::TUniver1F>(p, window, u"Konstanteporeziidoprinosi1"_s);
+        if (!taxes)
+            return 0;
+        for (const QString& constant : {u"001KDZ"_s, u"002KDZ"_s, u"003KDZ"_s, u"004KDZ"_s, u"005KDZ"_s, u"006KDZ"_s,
+                                        u"007KDZ"_s}) {
+            EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, constant)) << constant.toStdString();
+            taxAccounts << taxes->list()->field(u"strJR_Racun"_s).asString();
+        }
+        closeChild(taxes);
+        // "Kreiraj" again, in the window left open.
+        window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(files->parentWidget()));
+        QCoreApplication::processEvents();
+        filesMessage = create();
         shoot(window, u"road-52-foreign-pay-files"_s);
         closeChild(files);
         return 0;
@@ -731,6 +771,36 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    // The rates the year started with, named as proposals until saved: all
+    // seven, then the six left once the tax's row was saved; the year's
+    // first calculation names them once.
+    const QString seeded = u"001KDZ Porez 12 %, "_s;
+    const QString left = u"002KDZ Doprinos za PIO (zaposleni) 11 %, 003KDZ Doprinos za ZO (zaposleni) 6,15 %, 004KDZ "
+                         "Doprinos za nez. (zaposleni) 0,75 %, 005KDZ Doprinos za PIO (poslodavac) 11 %, 006KDZ Doprinos "
+                         "za ZO (poslodavac) 6,15 %, 007KDZ Doprinos za nez. (poslodavac) 0,75 %"_s;
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[0].endsWith(u"Neproverene: "_s + seeded + left + u'.')) << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].endsWith(u"Neproverene: "_s + left + u'.')) << notices[1].toStdString();
+    EXPECT_EQ(firstCalculationNote,
+              u"Obračun je rađen s predloženim stopama poreza i doprinosa koje za ovu godinu još niko nije proverio: "_s
+                  + left
+                  + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
+                    "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s);
+    // The retry of the requests said what it made; the list showed the
+    // commitment and the payment without the window being opened again.
+    EXPECT_EQ(requestsMade, u"Zahtevi su napravljeni: 1 za preuzimanje obaveze i 1 za plaćanje. Nalaze se na listi "
+                            "zahteva ovog obračuna."_s);
+    EXPECT_EQ(requestsShown, 2);
+    // The file refused while the payees had no account, naming the orders
+    // and what to do; made on the retry once the accounts were entered.
+    EXPECT_EQ(filesRefusal,
+              u"Nalozi bez racuna primaoca ili sifre placanja: Porez, Doprinos za PIO (zaposleni), Doprinos za ZO "
+              "(zaposleni), Doprinos za nez. (zaposleni), Doprinos za PIO (poslodavac), Doprinos za ZO (poslodavac), "
+              "Doprinos za nez. (poslodavac).\r\nPrimaoca bira konstanta u meniju Devizne zarade - Sifarnici - "
+              "Konstante (porezi i doprinosi); racun i sifra placanja primaoca upisuju se u Popis racuna iz javnog "
+              "sektora (Pomocni sifarnici). Nalozi ih uzimaju kada se fajl pravi: posle unosa ponovo pritisnite "
+              "„Kreiraj”.\n"_s
+                  + (pb ? u"XML fajl nije napravljen."_s : u"Access fajl nije napravljen."_s));
     // The accounts the constants took, the names beside the codes, the net
     // in foreign currency: 8 × 100 and the country's costs 40 × 8.
     EXPECT_EQ(taxAccounts.size(), 7);

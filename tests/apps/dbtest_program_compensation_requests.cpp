@@ -58,6 +58,9 @@ protected:
         inYear(u"update naknadestavke set Akontacija=7500.01 where vrstaNaknade='put'"_s);
         inYear(u"insert into naknadetroskovi (RecGla, SifraNaknade, Akont) select Record, '02NK', 7500.01 from "
                "naknadestavke where vrstaNaknade='put'"_s);
+        // The advance's category, with the account its payment books.
+        inYear(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, Konto1) values "
+               "('NaknadeKategorije', '02NK', 2, 'Dnevnica', '422111')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -142,8 +145,6 @@ TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsReq
 
 TEST_P(ProgramCompensationRequests, AnAdvanceIsGeneratedPostedPaidAndTakenBackFromItsWindow)
 {
-    inYear(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, Konto1) values "
-           "('NaknadeKategorije', '02NK', 2, 'Dnevnica', '422111')"_s);
     // The journal chooser accepted as it opens; question 1006 answered Yes.
     const auto chooser = [](ui::ScriptedPrompter& p) {
         p.expectModalRun();

@@ -225,8 +225,8 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
     ASSERT_NE(w, nullptr);
     const QString refusal = u"Nalozi bez racuna primaoca ili sifre placanja: PIO fond.\r\nPrimaoca bira konstanta u "
                             "meniju Devizne zarade - Sifarnici - Konstante (porezi i doprinosi); racun i sifra "
-                            "placanja primaoca upisuju se u Popis racuna iz javnog sektora (Pomocni sifarnici). Zatim "
-                            "se stavke obracuna ponovo snime."_s;
+                            "placanja primaoca upisuju se u Popis racuna iz javnog sektora (Pomocni sifarnici). Nalozi "
+                            "ih uzimaju kada se fajl pravi: posle unosa ponovo pritisnite „Kreiraj”."_s;
     if (programBudget()) {
         requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);
         EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,

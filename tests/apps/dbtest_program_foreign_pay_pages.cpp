@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -95,6 +96,38 @@ protected:
     {
         auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         return programtest::PickFromList(page->picker(field), code, twoLevel, opens);
+    }
+
+    /// The constants a new year starts with: 3203,38 a point, 6554
+    /// non-taxable, 0,4 % a year of service, the seven rates (tax 12 %, the
+    /// contributions 11, 6,15 and 0,75 % each side), marked `proposed` as
+    /// the year's seed marks them or as saved by a user.
+    void insertRates(bool proposed = false)
+    {
+        inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4"
+               " where strVrsta = 'DevZarKonst'"_s);
+        inYear(u"insert into devplate_konst (strVrsta, Sifra, strNaziv, dblProcenat, strKonto4, strKonto2, blnPredlog)"
+               " select 'DevZarPorIDopr', r.Sifra, r.Naziv, r.Stopa, r.K4, r.K2, %1 from (select '001KDZ' as Sifra,"
+               " 'Porez' as Naziv, 12 as Stopa, '411111' as K4, '231211' as K2"
+               " union all select '002KDZ', 'PIO z', 11, '411112', '231212'"
+               " union all select '003KDZ', 'ZO z', 6.15, '411112', '231213'"
+               " union all select '004KDZ', 'Nez z', 0.75, '411112', '231214'"
+               " union all select '005KDZ', 'PIO p', 11, '412111', '231311'"
+               " union all select '006KDZ', 'ZO p', 6.15, '412211', '231312'"
+               " union all select '007KDZ', 'Nez p', 0.75, '412311', '231313') r"_s.arg(proposed ? 1 : 0));
+    }
+
+    /// "Novi" of the page and the codes of a line of `employee` filled, as
+    /// the pickers write them; the line stays to be accepted.
+    void newLine(payroll::TfraBK_DevZarStavke& page, const QString& employee)
+    {
+        db::Dataset* lines = form->UniverDS();
+        EXPECT_EQ(programtest::ClickPageButton(page.lineNew), QStringList());
+        ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
+        lines->field(u"strZap_Sifra"_s).setValue(employee);
+        for (const auto& [code, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
+                                          {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
+            lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
     }
 
     TUnosAutoriF* form = nullptr;
@@ -346,13 +379,7 @@ TEST_P(ProgramForeignPayPages, EachEditionTaxesALineOnItsOwnBase)
     // constants a new year starts with (3203,38 a point, 6554 non-taxable,
     // tax 12 %, the employee's contributions 11, 6,15 and 0,75 %): one at the
     // rate 117,25, one whose rate was never entered.
-    inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4"
-           " where strVrsta = 'DevZarKonst'"_s);
-    inYear(u"insert into devplate_konst (strVrsta, Sifra, dblProcenat, strKonto4, strKonto2) values"
-           " ('DevZarPorIDopr', '001KDZ', 12, '411111', '231211'), ('DevZarPorIDopr', '002KDZ', 11, '411112', '231212'),"
-           " ('DevZarPorIDopr', '003KDZ', 6.15, '411112', '231213'), ('DevZarPorIDopr', '004KDZ', 0.75, '411112', '231214'),"
-           " ('DevZarPorIDopr', '005KDZ', 11, '412111', '231311'), ('DevZarPorIDopr', '006KDZ', 6.15, '412211', '231312'),"
-           " ('DevZarPorIDopr', '007KDZ', 0.75, '412311', '231313')"_s);
+    insertRates();
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKoefDin, dblKurs) values"
            " ('stalno zaposlen', 'Z7', 'Ana', 'Anic', 8, 100, 10, 117.25),"
            " ('stalno zaposlen', 'Z8', 'Iva', 'Ivic', 8, 100, 10, null)"_s);
@@ -361,14 +388,7 @@ TEST_P(ProgramForeignPayPages, EachEditionTaxesALineOnItsOwnBase)
     ASSERT_NE(page, nullptr);
     db::Dataset* lines = form->UniverDS();
     form->EnableItemEditing(true);
-    const auto enterLine = [&](const QString& employee) {
-        EXPECT_EQ(programtest::ClickPageButton(page->lineNew), QStringList());
-        ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
-        lines->field(u"strZap_Sifra"_s).setValue(employee);
-        for (const auto& [code, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
-                                          {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
-            lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
-    };
+    const auto enterLine = [&](const QString& employee) { newLine(*page, employee); };
 
     // The tax base and the tax of the line. The program budget takes the
     // contribution base less the non-taxable amount; the standard edition
@@ -408,6 +428,112 @@ TEST_P(ProgramForeignPayPages, EachEditionTaxesALineOnItsOwnBase)
     EXPECT_EQ(lines->state(), db::Dataset::State::Insert);
     EXPECT_EQ(programtest::ClickPageButton(page->lineCancel), QStringList());
     EXPECT_EQ(yearRows(written), before);
+}
+
+// A dinar coefficient of 3,50 typed on the employee's card is the line's:
+// stored with the line, read back, kept when the line is saved again and
+// when the next month's calculation takes the employee.
+TEST_P(ProgramForeignPayPages, ADinarCoefficientOfThreeAndAHalfStaysWithTheLine)
+{
+    insertRates();
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKurs) values"
+           " ('stalno zaposlen', 'Z7', 'Ana', 'Anic', 8, 100, 117.25)"_s);
+    auto* card = choose<codelists::TUniver1F>(u"ZarDev"_s, u"Popiszaposlenih1"_s);
+    ASSERT_NE(card, nullptr);
+    db::Dataset* employees = card->list();
+    ASSERT_TRUE(employees && employees->locate(u"Sifra"_s, u"Z7"_s));
+    employees->edit();
+    employees->field(u"dblKoefDin"_s).setAsString(u"3,50"_s);
+    employees->post();
+    ASSERT_TRUE(form->goreS()->locate(u"Record"_s, 5));
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
+    ASSERT_NE(page, nullptr);
+    db::Dataset* lines = form->UniverDS();
+    form->EnableItemEditing(true);
+    newLine(*page, u"Z7"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
+    // 3 203,38 a point × 3,50 for the whole month, no years of service.
+    const QString stored = u"select concat(dblKoefDin, '|', dblBrutoDin) from devzar_stavke where strZap_Sifra = 'Z7'"
+                           " order by Record"_s;
+    EXPECT_EQ(yearRows(stored), QStringList{u"3.500|11211.830"_s});
+    lines->refresh();
+    ASSERT_TRUE(lines->locate(u"strZap_Sifra"_s, u"Z7"_s));
+    EXPECT_EQ(lines->field(u"dblKoefDin"_s).asString(), u"3,5"_s) << "read back";
+
+    // Saved again: calculated anew from the card, the same.
+    lines->edit();
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
+    EXPECT_EQ(yearRows(stored), QStringList{u"3.500|11211.830"_s});
+    EXPECT_EQ(programtest::ClickPageButton(page->lineBack), QStringList());
+
+    // The next month's calculation of the same employee.
+    form->InsGlavaExecute();
+    fillHeader(*form->goreS(), *page);
+    form->goreS()->field(u"datDatum"_s).setValue(QDate(2014, 7, 31));
+    page->ComboBox1->setCurrentIndex(6);
+    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept), QStringList());
+    ASSERT_EQ(form->goreS()->state(), db::Dataset::State::Browse);
+    newLine(*page, u"Z7"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
+    EXPECT_EQ(yearRows(stored), (QStringList{u"3.500|11211.830"_s, u"3.500|11211.830"_s}));
+}
+
+// The rates the year started with are the program's proposal until a user
+// saves them: the first line of the year says so once, naming them; the
+// constants' window names those left, and none once each is saved there.
+TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRatesStillProposed)
+{
+    insertRates(true);
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKoefDin, dblKurs) values"
+           " ('stalno zaposlen', 'Z7', 'Ana', 'Anic', 8, 100, 10, 117.25),"
+           " ('stalno zaposlen', 'Z8', 'Iva', 'Ivic', 8, 100, 10, 117.25)"_s);
+    const QString all = u"001KDZ Porez 12 %, 002KDZ PIO z 11 %, 003KDZ ZO z 6,15 %, 004KDZ Nez z 0,75 %, 005KDZ PIO p "
+                        "11 %, 006KDZ ZO p 6,15 %, 007KDZ Nez p 0,75 %"_s;
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
+    ASSERT_NE(page, nullptr);
+    form->EnableItemEditing(true);
+    const auto shown = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
+    // The fixture's line was never calculated: this one is the year's first.
+    newLine(*page, u"Z7"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, shown),
+              QStringList{u"Obračun je rađen s predloženim stopama poreza i doprinosa koje za ovu godinu još niko nije "
+                          "proverio: "_s
+                          + all
+                          + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
+                            "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s});
+    EXPECT_EQ(yearRows(u"select count(*) from devzar_stavke where blnDevZar = 1"_s), QStringList{u"1"_s});
+    newLine(*page, u"Z8"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList()) << "said once";
+    EXPECT_EQ(programtest::ClickPageButton(page->lineBack), QStringList());
+
+    auto* rates = choose<codelists::TUniver1F>(u"ZarDev"_s, u"Konstanteporeziidoprinosi1"_s);
+    ASSERT_NE(rates, nullptr);
+    auto* notice = rates->findChild<QLabel*>(u"LabelPredlozeneStope"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(rates));
+    EXPECT_TRUE(notice->text().endsWith(u"Neproverene: "_s + all + u'.')) << notice->text().toStdString();
+    db::Dataset* list = rates->list();
+    ASSERT_NE(list, nullptr);
+    // Each row saved as it is, or with the year's rate, is the user's.
+    for (const auto& [code, rate] : {std::pair{u"001KDZ"_s, u"10"_s}, {u"002KDZ"_s, u"14"_s}, {u"003KDZ"_s, QString()},
+                                     {u"004KDZ"_s, QString()}, {u"005KDZ"_s, u"10"_s}, {u"006KDZ"_s, QString()},
+                                     {u"007KDZ"_s, QString()}}) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(list->locate(u"Sifra"_s, code));
+        QTest::mouseClick(rates->BitBtn2, Qt::LeftButton); // "Izmeni"
+        if (!rate.isEmpty())
+            list->field(u"dblProcenat"_s).setAsString(rate);
+        QTest::mouseClick(rates->BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_EQ(list->state(), db::Dataset::State::Browse);
+        EXPECT_FALSE(notice->text().contains(code));
+    }
+    EXPECT_FALSE(notice->isVisibleTo(rates));
+    EXPECT_EQ(yearRows(u"select group_concat(Sifra, '=', dblProcenat, '/', blnPredlog order by Sifra) from"
+                       " devplate_konst where strVrsta = 'DevZarPorIDopr'"_s),
+              QStringList{u"001KDZ=10.000/0,002KDZ=14.000/0,003KDZ=6.150/0,004KDZ=0.750/0,005KDZ=10.000/0,"
+                          "006KDZ=6.150/0,007KDZ=0.750/0"_s});
 }
 
 TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
@@ -590,7 +716,12 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, refused),
               QStringList{u"Na osnovu ovog obračuna nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje), QStringList());
+    // Made, it says so, and the window's list shows the two pairs at once.
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje, refused),
+              QStringList{u"Zahtevi su napravljeni: 2 za preuzimanje obaveze i 2 za plaćanje. Nalaze se na listi "
+                          "zahteva ovog obračuna."_s});
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 4);
     EXPECT_EQ(yearRows(u"select g.Iznos, s.Opis from priloggla g join prilogstavke s on s.RecFin = g.Record"
                        " where g.vrstaDod = 'devzar' and g.RecFinDod = 2 order by g.Record"_s),
               (QStringList{u"1000.40|Uplata Neto devizne zarade br: 2"_s,
@@ -625,6 +756,7 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     EXPECT_EQ(yearRows(u"select SifraDokumenta from finglava"_s), QStringList{u"055X3"_s});
     EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnOtknjizavanje, yes).size(), 1u);
     EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnBrisanje, yes).size(), 1u);
+    EXPECT_EQ(requests().DBGrid1->model()->rowCount(), 0) << "the deleted requests leave the list";
     const auto yesThenRefused = [](ui::ScriptedPrompter& p) {
         p.expectMessage(ui::Button::Yes);
         p.expectMessage();

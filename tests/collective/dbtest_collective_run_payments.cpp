@@ -16,6 +16,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "statements/taxforms/PppPdFill.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/CollectiveRuns.h"
@@ -316,6 +317,57 @@ TEST_P(CollectiveRunPayments, ABonusKindWithContributionRatesIsRefusedNamingThem
                         "Kor1God2024.priloggla) + (select count(*) from Kor1God2024.priloggla5)"_s),
                   0);
     }
+}
+
+// The PPP-PD return takes a salary-principle run by the month or the day it
+// is paid, in both editions (the standard edition's dialog asks no payment
+// day: the run is paid on its date), under the payment kind of its
+// configuration; a configuration without one refuses the return, named,
+// where every row would have had an incomplete code.
+TEST_P(CollectiveRunPayments, ASalaryPrincipleRunIsReportedInPppPdByItsPaymentMonthOrDay)
+{
+    const QString code =
+        configuration(u"tabPlateKonf"_s, u"Honorari"_s, {10, 14, 5.15, 0.75, 11, 5.15, 0.75}, u"237312"_s);
+    const auto setKind = [&](const QString& kind) {
+        db::Dataset& k = codelists::OpenCodeList(**w, u"tabPlateKonf"_s);
+        ASSERT_TRUE(k.locate(u"Sifra"_s, code));
+        k.edit();
+        k.field(u"strPPP_OVP"_s).setValue(kind);
+        k.post();
+    };
+    setKind(u"101"_s);
+    person(code, u"Ana"_s, u"Anic"_s, u"0101990710001"_s, u"80.000,55"_s, false, u"1.000,25"_s);
+    person(code, u"Bora"_s, u"Boric"_s, u"0202950710002"_s, u"45.678,90"_s, true, u"0,00"_s);
+    run(contracts::CollectiveKind::SalaryPrinciple, code);
+
+    const core::Edition e = GetParam();
+    const int kind = taxforms::PppPdKind(e, taxforms::PppPdSource::SalaryPrinciple);
+    const auto rows = [&] {
+        return yearRows(u"select StrPrezime, StrSifraVrstaPrimanja from ppp_pd where IntVrsta="_s
+                        + QString::number(kind) + u" order by 1"_s)
+            .texts;
+    };
+    const QStringList reported{u"Anic|101101000"_s, u"Boric|101101000"_s};
+    const QDate paid = pb() ? QDate(2024, 3, 15) : QDate(2024, 3, 10);
+    for (const taxforms::PppPdPeriod& period :
+         {taxforms::PppPdPeriod::ofMonth(3), taxforms::PppPdPeriod::ofDate(paid)}) {
+        SCOPED_TRACE(period.byMonth ? "by month" : "by day");
+        inYear(u"delete from ppp_pd"_s);
+        EXPECT_EQ(taxforms::FillPppPd((*w)->budzet, e, taxforms::PppPdSource::SalaryPrinciple, period), 2);
+        EXPECT_EQ(rows(), reported);
+    }
+
+    setKind(QString());
+    QString refusal;
+    try {
+        taxforms::FillPppPd((*w)->budzet, e, taxforms::PppPdSource::SalaryPrinciple, taxforms::PppPdPeriod::ofMonth(3));
+    } catch (const taxforms::TaxFormRefusal& refused) {
+        refusal = refused.message();
+    }
+    EXPECT_EQ(refusal, u"U „Konfiguracije "_s + code
+                           + u"” nije popunjena vrsta prihoda za PPP-PD: „PPP_PD OVP:”. Bez nje šifra vrste prihoda "
+                             "nije potpuna.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(rows(), reported) << "the rows of the last fill stay";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRunPayments,

@@ -48,7 +48,7 @@ using requests::TfrmBrenvik_HelpPregled;
 const std::string kHeaderPB =
     "1|plate|P01|-|-|2024-03-10T00:00:00.000|2024-03-15|3|3|IK1||OV|OD||110406.19|0|110406.19|11040.62|80500|110406.19|-|15456.87|-|-|2975.39|100|100|100|100|100|1|0|0|-|-|-|0|0|0|-|433.31|12144.68|2975.39|433.31|-";
 const std::string kHeaderStandard =
-    "1|plate|P01|-|-|2024-03-10T00:00:00.000|-|-|2|IK1||OV|OD||110406.19|0|110406.19|11040.62|80500|110406.19|-|15456.87|-|-|2975.39|100|100|100|100|100|1|0|0|-|-|-|0|0|0|-|433.31|12144.68|2975.39|433.31|-";
+    "1|plate|P01|-|-|2024-03-10T00:00:00.000|2024-03-10|3|2|IK1||OV|OD||110406.19|0|110406.19|11040.62|80500|110406.19|-|15456.87|-|-|2975.39|100|100|100|100|100|1|0|0|-|-|-|0|0|0|-|433.31|12144.68|2975.39|433.31|-";
 const std::string kLinesPB =
     "1|1|plate|2024-03-15T00:00:00.000|0001|B-1|57061.34|-|-|1|1|0|0|5706.13|7988.59|0|40000|57061.34|57061.34|-|57061.34|2938.66|0|0|100|100|100|100|100|423591|01|01|0||||PA1|-|121111|||-|240||-|-|-|427.96|6276.75|2938.66|427.96|40000|-|-||-|-|0\n"
     "2|1|plate|2024-03-15T00:00:00.000|0002|B-1|52631.58|-|-|1|1|0|0|5263.16|7368.42|0|40000|52631.58|52631.58|-|52631.58|0|0|0|100|100|100|100|100|423591|01|01|0||||PA1|-|121111|||-|240||-|-|-|0|5789.47|0|0|40000|-|-||-|-|0\n"
@@ -166,12 +166,14 @@ TEST_P(CollectiveRuns, ASalaryPrincipleRunWritesItsCalculationAndRequestsFromThe
     EXPECT_EQ(runSalary(), QStringList());
 
     // The header: numbered in its kind, the month 1 to 12 (the standard
-    // edition from 0), the totals of its lines, marked for its requests.
+    // edition from 0), the payment month and day (the standard edition's
+    // run is paid on its date), the totals of its lines, marked for its
+    // requests.
     EXPECT_EQ(one(u"select BrojObracuna, VrstaUgovora, SifraVrstaUgovora, date(DatumIsplate), intMesec, "
                   "coalesce(intMesePlacanja, ''), coalesce(date(dtDatumPlacanja), ''), IK, Bruto, PorezDohodak, Neto, "
                   "RecFin from ugovorigl"_s),
               pb() ? "1|plate|P01|2024-03-10|3|3|2024-03-15|IK1|110406.19|11040.62|80500.00|1"
-                   : "1|plate|P01|2024-03-10|2|||IK1|110406.19|11040.62|80500.00|1");
+                   : "1|plate|P01|2024-03-10|2|3|2024-03-10|IK1|110406.19|11040.62|80500.00|1");
     // The lines: the first two of the acceptance figures, the pensioner
     // without health and unemployment.
     EXPECT_EQ(rows(u"select SifraZaposlenog, BrojDokumenta, date(Datum), Brojugovora, Bruto, PorezDohodak, DoprinosPIO, "

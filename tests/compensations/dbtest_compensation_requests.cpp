@@ -51,6 +51,10 @@ protected:
                    "('stalno zaposlen', 'E1', 'Ana', 'Jovan', 'Anic', '070', 'B1', NULL, NULL, NULL, '160-11', 'P-11', NULL), "
                    "('stalno zaposlen', 'E2', 'Bora', 'Ilija', 'Boric', '070', 'B1', NULL, NULL, NULL, '160-22', 'P-22', NULL), "
                    "('stalno zaposlen', 'E3', 'Cana', 'Luka', 'Canic', '071', NULL, NULL, NULL, NULL, '205-33', 'P-33', NULL)"_s);
+        // The category the documents' advances are given on, with the
+        // account their payment books.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, konto1) values ('NaknadeKategorije', '02NK', "
+                   "'422111')"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         requests::SetBudgetEdition(**w, core::Edition::ProgramBudget);
     }

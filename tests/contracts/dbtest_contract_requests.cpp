@@ -1183,12 +1183,13 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"stavke5|700001|1|423591|237311|1240.000||"_s,
                    u"stavke5|700002|1|423591||26.000||"_s,
                    u"stavke5|700003|1|423591|237311|33.000||"_s}));
-    // Every column of every row (keys and today's dates aside), as digest.
+    // Every column of every row (keys and today's dates aside; the part of the
+    // calculation each request pays among them), as digest.
     const QStringList whole = everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s,
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"3aaa3946d3f6994e15996780967893dd"_s)
+              u"6db0709e9ed4550ee615ee69208ef3c1"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1262,7 +1263,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"8b5986c4ab199ddfa3c531b5e0361b48"_s)
+              u"a208e8420c9fa07ac112c82287d84eb1"_s)
         << whole.join(u'\n').toStdString();
 }
 

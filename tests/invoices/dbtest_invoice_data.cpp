@@ -166,6 +166,46 @@ TEST_F(InvoiceData, AVatDateTypedAfterTheVatTakesItsRates)
     }
 }
 
+// A base typed by hand over the one its VAT gave is kept while a changed
+// date leaves the VAT day under the same rate (the VAT date stands for the
+// day, or the new day falls after the same change of rate); only a day of
+// another rate takes the bases again from the VAT.
+TEST_F(InvoiceData, ABaseTypedByHandStaysUntilTheVatDayFallsUnderAnotherRate)
+{
+    const struct {
+        const char* day;
+        QDate date;
+        double base, rounding;
+    } cases[] = {
+        {"DatumPrijema", QDate(2012, 10, 5), 9000.50, 1049.50},   // the VAT date still stands for the day
+        {"DatumIzdavanja", QDate(2012, 9, 28), 9000.50, 1049.50}, // so it does
+        {"DatumPDV", QDate(2012, 10, 15), 9000.50, 1049.50},      // 20 % still
+        {"DatumPDV", QDate(2012, 9, 30), 10000.00, 50.00},        // 18 %: 1 800,00 × 100 / 18
+    };
+    db::Dataset& d = opened(u"UlRacun"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + ' ' + c.date.toString(Qt::ISODate).toStdString());
+        d.append();
+        d.field(u"DatumPDV"_s).setValue(QDate(2012, 10, 1));
+        d.field(u"DatumIzdavanja"_s).setValue(QDate(2012, 10, 1));
+        d.field(u"DatumPrijema"_s).setValue(QDate(2012, 10, 1));
+        d.field(u"IznosSaPDV"_s).setValue(11850.0);
+        d.field(u"odb1"_s).setValue(1800.0);
+        ASSERT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(9000.00)) << "20 % on its VAT day";
+        d.field(u"OsnovicaOdb1"_s).setValue(9000.50);
+        ASSERT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money::fromAmount(1049.50));
+        d.field(QString::fromLatin1(c.day)).setValue(c.date);
+        EXPECT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(c.base));
+        EXPECT_EQ(d.field(u"Osnovica1"_s).asMoney(), core::Money::fromAmount(c.base));
+        EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money::fromAmount(c.rounding));
+        d.post();
+        EXPECT_DOUBLE_EQ(stored(u"select OsnovicaOdb1 from Kor1God2024.ulracuni where Record="_s
+                                + QString::number(d.field(u"Record"_s).asInteger())),
+                         c.base)
+            << "stored as shown";
+    }
+}
+
 TEST_F(InvoiceData, NewDocumentsAreNumberedAndTakeTheUsersDefaults)
 {
     admin.exec(u"insert into defaultvalues (vrsta, recgla, f1, f2, f3, f4, f5) values "

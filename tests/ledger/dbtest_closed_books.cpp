@@ -7,7 +7,9 @@
 // commitment commits, all of them pay the calculation's parts, every journal
 // balances and every liability, accrual and advance, and every card of
 // them, is at 0,00. An account left empty is named before anything is
-// written.
+// written, by every command that would book it. The clerk may press
+// "GenBroj" (model 97 and a reference) on every generated request before it
+// is paid: the books close all the same.
 
 #include "../payroll/refusal.h"
 
@@ -46,7 +48,11 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "edition/EditionPolicy.h"
 #include "requests/data/BudgetChecks.h"
+#include "requests/data/RecipientData.h"
+#include "requests/data/RequestDatasets.h"
+#include "requests/data/RequestKinds.h"
 #include "schema/StartingData.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
@@ -119,6 +125,9 @@ protected:
         w->session.RequestPrefix = u"7"_s;
         requests::SetBudgetEdition(**w, GetParam());
         codelists::CreateCodeListDatasets(**w, GetParam());
+        // The request lists, which the clerk edits requests in and by which
+        // the commands know the edition's rules of requests.
+        requests::CreateRequestDatasets(**w, edition::Policy(GetParam()));
         codelists::EnsureConstantsDatasets(**w);
         contracts::CreateContractDatasets(**w, GetParam());
         codelists::EnsurePermanentEmployees(**w);
@@ -217,6 +226,41 @@ protected:
     {
         EXPECT_EQ(requestRows(), 0);
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    }
+
+    /// Every row of the requests, commitments and journals.
+    qint64 writtenRows()
+    {
+        return requestRows() + count(u"select (select count(*) from Kor1God2024.finglava) + (select count(*) from "
+                                     "Kor1God2024.finstavke)"_s);
+    }
+
+    /// When the row asks for it, the clerk presses "GenBroj" in the request
+    /// window on every generated request not yet paid: model 97 and a
+    /// reference of its document's number, saved.
+    void clerkTypesModel97()
+    {
+        if (!model97)
+            return;
+        for (int kind : {1, 2}) {
+            db::Dataset& h = *(*w)->dataset(requests::Kind(kind).headerDataset);
+            h.close();
+            h.open();
+            std::vector<qint64> generated;
+            for (h.first(); !h.eof(); h.next())
+                if (!h.field(u"vrstaDod"_s).asString().isEmpty() && h.field(u"Placen"_s).asInteger() == 0)
+                    generated.push_back(h.field(u"Record"_s).asInteger());
+            for (qint64 record : generated) {
+                ASSERT_TRUE(h.locate(u"Record"_s, record));
+                requests::GenerateReference(h);
+                h.post();
+            }
+        }
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where coalesce(Modul, 0)<>97 and "
+                        "Placen=0) + (select count(*) from Kor1God2024.priloggla1 where coalesce(Modul, 0)<>97 and "
+                        "Placen=0)"_s),
+                  0)
+            << "every request waiting for its payment is under model 97";
     }
 
     // --- contracts ----------------------------------------------------------------
@@ -359,7 +403,9 @@ protected:
                       0);
             return;
         }
-        EXPECT_TRUE(generate() && contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
+        EXPECT_TRUE(generate());
+        clerkTypesModel97();
+        EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
         EXPECT_EQ(p.problems(), "");
         // The gross and the services tax: what the calculation pays out.
@@ -429,6 +475,7 @@ protected:
             expectNothingWritten();
             return;
         }
+        clerkTypesModel97();
         ui::ScriptedPrompter p;
         EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
@@ -557,6 +604,7 @@ protected:
         EXPECT_EQ(calculated, QString());
         EXPECT_EQ(refusalOf([&] {
                       payroll::GenerateScholarshipRequests(**w, record);
+                      clerkTypesModel97();
                       payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
                       payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
                   }),
@@ -654,8 +702,9 @@ protected:
         const auto today = [](const compensations::JournalQuestion&) {
             return std::optional(compensations::JournalChoice{QDate(2024, 4, 10)});
         };
-        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record)
-                    && compensations::PostCommutingCalculation(**w, record, GetParam(), today)
+        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record));
+        clerkTypesModel97();
+        EXPECT_TRUE(compensations::PostCommutingCalculation(**w, record, GetParam(), today)
                     && compensations::PostCommutingPayment(**w, record, GetParam(), today));
         EXPECT_EQ(p.problems(), "");
         expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.naknadestavke where RecGla="_s
@@ -728,11 +777,12 @@ protected:
         // constants' requests, and another account of the same trip.
         const QString advanced = trip ? u"02NK"_s : abroad ? u"06NK"_s : u"05NK"_s;
         const QString own = trip ? u"422111"_s : abroad ? u"422211"_s : u"422199"_s;
+        const double free = trip ? 3000 : abroad ? 40 : 2000;
         category(advanced,
                  accounts == Accounts::Same    ? own
                  : accounts == Accounts::Other ? (abroad ? u"422221"_s : u"422121"_s)
                                                : QString(),
-                 trip ? 3000 : abroad ? 40 : 2000);
+                 free);
         category(u"03NK"_s, u"422131"_s);
         category(u"04NK"_s, u"422121"_s);
         category(u"07NK"_s, u"422231"_s);
@@ -751,9 +801,43 @@ protected:
                                        + u": nije popunjen \"Konto\".\r\n"_s))
                 << shown.toStdString();
             expectNothingWritten();
-            return;
+            // The document is entered with the account, which is emptied
+            // again before each command below that books it.
+            category(advanced, own, free);
         }
         EXPECT_TRUE(compensations::CheckCompensationConstants(**w, kind)) << p.problems();
+        // A command that requests or books the category's account: with the
+        // account emptied (an empty row) it is refused, naming the category
+        // as the check does, and writes nothing; then it runs.
+        const auto booking = [&](const char* what, bool said, const std::function<bool()>& command) {
+            if (accounts == Accounts::Empty) {
+                SCOPED_TRACE(what);
+                category(advanced, QString(), free);
+                const qint64 before = writtenRows();
+                QString shown;
+                bool done = true;
+                // The closing's refusal comes as its exception, the others'
+                // as their message.
+                if (said)
+                    p.expectMessage();
+                try {
+                    done = command();
+                } catch (const compensations::ClosingRefused& closing) {
+                    done = false;
+                    shown = closing.text;
+                }
+                if (shown.isEmpty())
+                    shown = p.prompts.empty() ? QString() : p.prompts.back().text;
+                EXPECT_FALSE(done);
+                EXPECT_TRUE(shown.startsWith(u"U \"Naknade troškova\" → "_s)) << shown.toStdString();
+                EXPECT_TRUE(shown.endsWith(u"\"Popis kategorija naknada troskova\":\r\n- šifra "_s + advanced
+                                           + u": nije popunjen \"Konto\".\r\nOperacija otkazana."_s))
+                    << shown.toStdString();
+                EXPECT_EQ(writtenRows(), before) << "nothing written";
+                category(advanced, own, free);
+            }
+            return command();
+        };
         // The document and its advance.
         db::Dataset& zap = ds(u"Zap"_s);
         zap.close();
@@ -793,10 +877,14 @@ protected:
             advance.field(u"Kurs2Akont"_s).setValue(117.6012);
         }
         advance.post();
-        EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, document)) << p.problems();
-        EXPECT_TRUE(
-            compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 2))))
+        EXPECT_TRUE(booking("the advance's requests", true,
+                            [&] { return compensations::GenerateDocumentRequests(**w, document); }))
             << p.problems();
+        clerkTypesModel97();
+        EXPECT_TRUE(booking("the advance's payment", true, [&] {
+            return compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(),
+                                                         newJournal(QDate(2024, 4, 2)));
+        })) << p.problems();
         // The costs at the closing: a trip of 36 hours from the 10th (two per
         // diems of 4 000,55, lodging 5 000,50, a ticket 1 234,56), or 200 km.
         db::Dataset& closing = ds(u"NaknTrZatv"_s);
@@ -837,12 +925,15 @@ protected:
             items.post();
         }
         try {
-            EXPECT_TRUE(compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
-                                                        QDate(2024, 4, 20)))
-                << p.problems();
-            EXPECT_TRUE(
-                compensations::PostClosingPayment(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20))))
-                << p.problems();
+            EXPECT_TRUE(booking("the closing", false, [&] {
+                return compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
+                                                       QDate(2024, 4, 20));
+            })) << p.problems();
+            clerkTypesModel97();
+            EXPECT_TRUE(booking("the closing's payment", true, [&] {
+                return compensations::PostClosingPayment(**w, document, kind, GetParam(),
+                                                         newJournal(QDate(2024, 4, 20)));
+            })) << p.problems();
         } catch (const compensations::ClosingRefused& refused) {
             ADD_FAILURE() << refused.text.toStdString();
         }
@@ -976,6 +1067,7 @@ protected:
             return;
         }
         EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), 1);
+        clerkTypesModel97();
         EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
         EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
         EXPECT_EQ(p.problems(), "");
@@ -1092,6 +1184,7 @@ protected:
             EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
                                                       {}, false, false)
                             .has_value());
+            clerkTypesModel97();
         };
         ui::ScriptedPrompter p;
         const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
@@ -1128,8 +1221,10 @@ protected:
         invoiceForm(u"racun"_s, invoice);
         const qint64 restPaid = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
         request(restPaid);
-        // "Knjiženje racuna": its classification, then its journal.
-        p.expectModal(QDialog::Accepted);
+        // "Knjiženje racuna": its classification (the program-budget
+        // edition's), then its journal.
+        if (!standard())
+            p.expectModal(QDialog::Accepted);
         p.expectModal(QDialog::Accepted);
         invoices::PostDocument(invoiceForm(u"racun"_s, invoice, restPaid));
         p.expectModal(QDialog::Accepted);
@@ -1141,6 +1236,7 @@ protected:
     }
 
     podacitest::Workstation* w = nullptr;
+    bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
     QString municipality, taxOffice;
     QString supplier;
     QString posted; ///< the employee paid abroad
@@ -1177,6 +1273,7 @@ enum class Calculation {
 struct Row {
     Calculation calculation;
     Accounts accounts;
+    bool model97 = false; ///< "GenBroj" pressed on every generated request before it is paid
 };
 
 const char* nameOf(Calculation c)
@@ -1230,16 +1327,21 @@ std::vector<Row> rows()
                           Calculation::Trip, Calculation::PrivateCar, Calculation::ForeignPerDiems,
                           Calculation::ForeignPay, Calculation::InvoiceWithAdvance,
                           Calculation::InvoiceWithAdvanceExtended})
+    {
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
+        out.push_back({c, Accounts::Same, true});
+    }
     return out;
 }
 
 TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
 {
     for (const Row& row : rows()) {
-        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts));
+        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts)
+                     + (row.model97 ? ", model 97 typed on every request" : ""));
         emptyBooks();
+        model97 = row.model97;
         // A row that fails (an unexpected message included) fails alone: the
         // rows after it still run.
         try {
@@ -1356,6 +1458,134 @@ TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
     EXPECT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, month); }),
               u"Konto [472799] stipendiste ["_s + first + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s);
     expectNothingWritten();
+}
+
+// Foreign pay adds the climate and war supplements and the country's living
+// costs to the pay and takes the deductions' instalments off it: below zero
+// they would turn into their opposite (a negative net order, an instalment
+// paid to the employee). Each card refuses such a value as it is typed,
+// naming its box, and keeps the value it had; a value stored below zero
+// before (by an older program) refuses the line that would take it.
+TEST_P(ClosedBooks, ForeignPayAmountsBelowZeroAreRefusedWhereTheyAreSavedAndByTheLine)
+{
+    foreignPayLists();
+    db::Dataset& employee = codelists::OpenCodeList(**w, u"ZaposleniStal"_s);
+    ASSERT_TRUE(employee.locate(u"Sifra"_s, posted));
+    const QString mission = employee.field(u"strSifra_Drzave"_s).asString();
+    db::Dataset& deductions = ds(u"tabDevZar_Obustave"_s);
+    const struct {
+        const char* what;
+        std::function<db::Dataset&()> row; ///< the row being edited
+        QString field;
+        QVariant value;
+        QString refusal;
+    } typed[] = {
+        {"the climate supplement", [&]() -> db::Dataset& { return employee; }, u"dblKlimatskiDodatak"_s, -5000,
+         u"Polje „Klimatski dodatak” ne može biti manje od nule."_s},
+        {"the war supplement", [&]() -> db::Dataset& { return employee; }, u"dblRatniDodatak"_s, -5000,
+         u"Polje „Ratni dodatak” ne može biti manje od nule."_s},
+        {"the country's living costs",
+         [&]() -> db::Dataset& {
+             db::Dataset& c = codelists::OpenCodeList(**w, u"Drzave"_s);
+             EXPECT_TRUE(c.locate(u"Sifra"_s, mission));
+             return c;
+         },
+         u"dblDrzavaTroskovi"_s, -50, u"Polje „Troškovi života (devizne zarade)” ne može biti manje od nule."_s},
+        {"a deduction's debt", [&]() -> db::Dataset& { return deductions; }, u"dblUkupanDug"_s, -100,
+         u"Polje „Ukupan dug” ne može biti manje od nule."_s},
+        {"a deduction's instalments", [&]() -> db::Dataset& { return deductions; }, u"inBrojRata"_s, -1,
+         u"Polje „Broj rata” ne može biti manje od nule."_s},
+        {"a deduction's instalment", [&]() -> db::Dataset& { return deductions; }, u"dblMesecnaRata"_s, -100,
+         u"Polje „Mesečna rata” ne može biti manje od nule."_s},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.what);
+        db::Dataset& d = c.row();
+        if (&d == &deductions)
+            d.append();
+        else
+            d.edit();
+        const QVariant before = d.field(c.field).value();
+        QString refusal;
+        try {
+            d.field(c.field).setValue(c.value);
+        } catch (const db::DbError& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(d.field(c.field).value(), before) << "the box keeps the value it had";
+        d.field(c.field).setValue(0);
+        d.cancel();
+    }
+
+    // Values stored below zero before the cards refused them: the line is
+    // refused, each named with the window where it is corrected.
+    db::Dataset& h = ds(u"tabDevZarZagl"_s);
+    h.append();
+    setFields(h, {{u"strParam"_s, u"12"_s},
+                  {u"datDatum"_s, QDate(2024, 6, 30)},
+                  {u"datDatumIsplate"_s, QDate(2024, 7, 15)},
+                  {u"intMesec"_s, 5},
+                  {u"strIK"_s, u"00001"_s},
+                  {u"strFK"_s, u"130"_s},
+                  {u"strOveravaSifra"_s, signers[0]},
+                  {u"strOdobravaSifra"_s, signers[1]}});
+    h.post();
+    const QString who = employee.field(u"Sifra"_s).asString() + u" Ivan Ivanovic"_s;
+    const struct {
+        const char* what;
+        QString stored, restored;
+        QString refusal;
+    } stored[] = {
+        {"the supplements",
+         u"update zaposleni set dblKlimatskiDodatak=-5000, dblRatniDodatak=-5000 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set dblKlimatskiDodatak=0, dblRatniDodatak=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za klimatski dodatak i ratni dodatak.\r\nUnose se na kartici zaposlenog u "
+               "„Popis zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the country's living costs", u"update zaposleni set dblDrzavaTroskovi=-50 where Status='Drzave'"_s,
+         u"update zaposleni set dblDrzavaTroskovi=40.55 where Status='Drzave'"_s,
+         u"Država ["_s + mission + u"] zaposlenog "_s + who
+             + u" ima troškove života manje od nule. Unose se u „Popis drzava”, polje „Troškovi života (devizne "
+               "zarade)”.\r\nOperacija otkazana."_s},
+    };
+    db::Dataset& l = ds(u"tabDevZarStavke"_s);
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.what);
+        inYear(c.stored);
+        l.append();
+        setFields(l, {{u"strZap_Sifra"_s, posted}, {u"strIzF"_s, u"01"_s}, {u"strFK"_s, u"130"_s}});
+        QString refusal;
+        try {
+            l.post();
+        } catch (const std::runtime_error& e) {
+            refusal = QString::fromUtf8(e.what());
+            l.cancel();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.devzar_stavke"_s), 0);
+        inYear(c.restored);
+    }
+
+    // An instalment stored below zero: the line that would take it is
+    // refused, the deduction named, and the instalment stays to take.
+    inYear(u"insert into zap_devzar_obustave (RecGla, strVrstaDuga, dblUkupanDug, inBrojRata, inBrojRataOstalo, "
+           "dblMesecnaRata, datPocetakObustave) select Record, 'Kredit', 100, 1, 1, -100, '2024-01-01' from zaposleni "
+           "where Status='stalno zaposlen' and Sifra="_s
+           + db::sql::text(posted));
+    l.append();
+    setFields(l, {{u"strZap_Sifra"_s, posted}, {u"strIzF"_s, u"01"_s}, {u"strFK"_s, u"130"_s}});
+    QString refusal;
+    try {
+        l.post();
+    } catch (const std::runtime_error& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(refusal, u"Obustava „Kredit” ima mesečnu ratu manju od nule. Ispravlja se u „Obustave” zaposlenog "
+                       "(„Ukupan dug” i „Broj rata”).\r\nOperacija otkazana."_s);
+    EXPECT_EQ(count(u"select inBrojRataOstalo from Kor1God2024.zap_devzar_obustave"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.devzar_stavke where dblObustaveDev<>0"_s), 0)
+        << "no instalment taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks,

@@ -257,6 +257,78 @@ TEST_F(ForeignPayOutputs, EachEditionTakesItsClassificationAndTheStandardFileRea
     EXPECT_EQ(lines[8][6], u"5533.22"_s) << "the employee's three contributions and the tax of 0 summed";
 }
 
+// The tax and contribution orders pay the payees their constants name as the
+// lists stand when the file is made: an account entered after the line was
+// calculated and its requests made, a payee chosen anew in the constants;
+// a value cleared in the list leaves the order's.
+TEST_F(ForeignPayOutputs, TheFileTakesThePayeesAndTheirAccountsAsTheyAreWhenItIsMade)
+{
+    budzet.exec(u"update zaposleni set ZiroRacun = '', strSifraPlac_Sifra = '' where Sifra = 'JR2'"_s);
+    rebuild();
+    budzet.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = 7"_s);
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(u"DevZar"_s));
+    payroll::WriteForeignPayAccessTemplate(program.filePath(u"DevZar/DevZar.mdb"_s));
+    // "payee account|payment code" of the file's orders, by the order's name.
+    const auto exported = [&](QString* message) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        const QString file = payroll::ExportForeignPayAccessFile(budzet, 7, program.path(), QDate(2025, 3, 14));
+        *message = p.prompts.empty() ? QString() : p.prompts.back().text;
+        QStringList rows;
+        if (file.isEmpty())
+            return rows;
+        for (const QStringList& r : testutil::mdbExport(file, payroll::kForeignPayOrdersTable))
+            rows << r.value(9) + u'|' + r.value(8) + u'|' + r.value(14);
+        rows.removeFirst(); // the heading
+        rows.sort();
+        return rows;
+    };
+
+    QString message;
+    EXPECT_EQ(exported(&message), QStringList());
+    EXPECT_EQ(message, u"Nalozi bez racuna primaoca ili sifre placanja: PIO z, ZO z, Nez z, PIO p, ZO p, Nez p.\r\n"
+                       "Primaoca bira konstanta u meniju Devizne zarade - Sifarnici - Konstante (porezi i doprinosi); "
+                       "racun i sifra placanja primaoca upisuju se u Popis racuna iz javnog sektora (Pomocni "
+                       "sifarnici). Nalozi ih uzimaju kada se fajl pravi: posle unosa ponovo pritisnite „Kreiraj”.\n"
+                       "Access fajl nije napravljen."_s);
+
+    struct Step {
+        const char* change;  ///< what the user does in the lists
+        QStringList rows;    ///< the file's orders then
+    };
+    const Step steps[] = {
+        {"update zaposleni set ZiroRacun = '840-721313-43', strSifraPlac_Sifra = '253' where Sifra = 'JR2'",
+         {u"Nez p|84072131343|253"_s, u"Nez z|84072131343|253"_s, u"PIO p|84072131343|253"_s,
+          u"PIO z|84072131343|253"_s, u"Porez|840000000071111122|254"_s, u"ZO p|84072131343|253"_s,
+          u"ZO z|84072131343|253"_s}},
+        {"insert into zaposleni (Status, Sifra, Naziv, ZiroRacun, strSifraPlac_Sifra, konto1) values ('primaoc', "
+         "'JR3', 'PIO fond', '840-0000000999999-98', '254', '')",
+         {}},
+        {"update devplate_konst set strJR_Sifra = 'JR3' where Sifra = '002KDZ'",
+         {u"Nez p|84072131343|253"_s, u"Nez z|84072131343|253"_s, u"PIO p|84072131343|253"_s,
+          u"PIO z|840000000099999998|254"_s, u"Porez|840000000071111122|254"_s, u"ZO p|84072131343|253"_s,
+          u"ZO z|84072131343|253"_s}},
+        {"update zaposleni set ZiroRacun = '' where Sifra = 'JR1'",
+         {u"Nez p|84072131343|253"_s, u"Nez z|84072131343|253"_s, u"PIO p|84072131343|253"_s,
+          u"PIO z|840000000099999998|254"_s, u"Porez|840000000071111122|254"_s, u"ZO p|84072131343|253"_s,
+          u"ZO z|84072131343|253"_s}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        budzet.exec(QString::fromUtf8(step.change));
+        budzet.commit();
+        if (step.rows.isEmpty())
+            continue;
+        EXPECT_EQ(exported(&message), step.rows);
+        EXPECT_TRUE(message.startsWith(u"Access fajl kreiran: "_s)) << message.toStdString();
+    }
+    EXPECT_EQ(budzet.scalar(u"select strPrimaoc_Sifra from devzar_izv_virmani where strKonst_Sifra = '002KDZ'"_s)
+                  .toString(),
+              u"JR3"_s);
+    EXPECT_EQ(count(u"select count(*) from devzar_izv_virmani where blnPorIDopr = 1 and strKonst_Sifra is null"_s), 0);
+}
+
 TEST_F(ForeignPayOutputs, TheCalculationAndItsPaymentArePostedBalancedOnceEach)
 {
     budzet.exec(u"update devplate_konst set strKonto1 = '131211' where strVrsta = 'DevZarKonst'"_s);

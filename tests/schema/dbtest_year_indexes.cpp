@@ -258,6 +258,65 @@ TEST_F(YearIndexes, TheSharesOfAForeignPayLineGetEightDecimalsKeepingTheirValues
               QStringLiteral("0.09090909"));
 }
 
+// Years made earlier stored a foreign-pay line's dinar coefficient without
+// its decimals (3,5 read back as 3); widened, the line keeps what it holds
+// and takes the coefficient's three decimals from then on.
+TEST_F(YearIndexes, TheDinarCoefficientOfAForeignPayLineGetsItsDecimals)
+{
+    const auto stored = [this] {
+        return admin.scalar(QStringLiteral("select dblKoefDin from ") + kOld + QStringLiteral(".devzar_stavke"))
+            .toString();
+    };
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".devzar_stavke modify dblKoefDin double(4,0) DEFAULT NULL"));
+    admin.exec(QStringLiteral("insert into ") + kOld + QStringLiteral(".devzar_stavke (RecGla, dblKoefDin) values (1, 3.5)"));
+    EXPECT_EQ(stored(), QStringLiteral("3")) << "no decimals: 3,50 is lost";
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::WidenYearColumns(program).contains(kOld));
+    for (const QString& d : {kOld, kCurrent})
+        EXPECT_EQ(admin.scalar(QStringLiteral("select column_type from information_schema.columns where table_schema=")
+                               + db::sql::text(d)
+                               + QStringLiteral(" and table_name='devzar_stavke' and column_name='dblKoefDin'"))
+                      .toString(),
+                  QStringLiteral("double(15,3)"))
+            << d.toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("3")) << "the value kept";
+    program.exec(QStringLiteral("update ") + kOld + QStringLiteral(".devzar_stavke set dblKoefDin = 3.5"));
+    program.commit();
+    EXPECT_EQ(stored(), QStringLiteral("3.5"));
+}
+
+// A year (or the template new years copy) that gets the mark of a proposed
+// foreign-pay rate has it on the rates still as the program seeded them,
+// not on one a user changed, nor on the general constants.
+TEST_F(YearIndexes, TheRatesAYearStillHoldsAsSeededBecomeProposalsWhenTheMarkComes)
+{
+    // Both years with the rows a year starts with.
+    for (const QString& d : {kOld, kCurrent}) {
+        admin.exec(QStringLiteral("drop database ") + d);
+        schema::LoadFreshSchema(admin, d, schema::DatabaseKind::Year);
+    }
+    admin.exec(QStringLiteral("alter table ") + kOld + QStringLiteral(".devplate_konst drop column blnPredlog"));
+    admin.exec(QStringLiteral("update ") + kOld
+               + QStringLiteral(".devplate_konst set dblProcenat = 14 where Sifra = '002KDZ'"));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_EQ(schema::AddMissingYearColumns(program), QStringList{kOld});
+    const auto marks = [this](const QString& d) {
+        return admin
+            .scalar(QStringLiteral("select group_concat(coalesce(Sifra, strVrsta), '=', blnPredlog order by Record) from ")
+                    + d + QStringLiteral(".devplate_konst"))
+            .toString();
+    };
+    EXPECT_EQ(marks(kOld), QStringLiteral("001KDZ=1,002KDZ=0,003KDZ=1,004KDZ=1,005KDZ=1,006KDZ=1,007KDZ=1,"
+                                          "DevZarKonst=0"));
+    EXPECT_EQ(marks(kCurrent), QStringLiteral("001KDZ=1,002KDZ=1,003KDZ=1,004KDZ=1,005KDZ=1,006KDZ=1,007KDZ=1,"
+                                              "DevZarKonst=0"))
+        << "a fresh year starts with the seeded rates as proposals";
+}
+
 TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 {
     db::Connection workstation;
@@ -278,7 +337,8 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 // The columns the steps do not bring everywhere (the standard edition runs
 // none above its version; a year at the program's version runs none again):
 // the treasury recapitulation's user and run, the keys a carried advance
-// invoice and its payments keep of the previous year's rows.
+// invoice and its payments keep of the previous year's rows, the part of a
+// calculation a generated payment request pays.
 TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
 {
     // "table.column type" of the late columns the year has.
@@ -294,7 +354,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
             .toString();
     };
     const QString fresh = late(kCurrent);
-    EXPECT_EQ(fresh, QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+    EXPECT_EQ(fresh, QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra varchar(20),"
+                                    "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+                                    "priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
                                     "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
     for (const QString& d : {kOld, kStaging})
         for (const schema::YearColumn& c : schema::LateYearAddedColumns())
@@ -311,7 +373,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     db::Connection program;
     testutil::connectAsProgram(program);
     EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
-    EXPECT_EQ(late(kOld), QStringLiteral("hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+    EXPECT_EQ(late(kOld), QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra "
+                                         "varchar(20),hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik "
+                                         "varchar(50),priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
                                          "ulavansi.PrenetRecord int(11)"));
     workstation.commit();
 

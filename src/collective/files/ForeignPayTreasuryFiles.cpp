@@ -126,17 +126,19 @@ core::Money groupAmount(const QVariant& sum, const QString& payee, const QString
                                  + kNoFile};
 }
 
-/// Runs `build` in one snapshot of the calculation under the hourglass;
+/// Runs `build` in one snapshot of calculation `calculation` under the
+/// hourglass, its orders' payees first brought to the lists as they stand;
 /// a refusal is shown and gives nothing.
 template <class Build>
-std::optional<ForeignPayXmlFile> buildFile(db::Connection& budzet, const treasury::ExportContext& context,
-                                           Build&& build)
+std::optional<ForeignPayXmlFile> buildFile(db::Connection& budzet, qint64 calculation,
+                                           const treasury::ExportContext& context, Build&& build)
 {
     std::optional<ForeignPayXmlFile> file;
     try {
         if (treasury::RefuseWithoutDirectUserCode(context))
             return std::nullopt;
         ui::BusyCursor busy;
+        budzet.transaction([&] { payroll::RefreshForeignPayTaxPayees(budzet, calculation); });
         db::Transaction snapshot(budzet, db::Transaction::Kind::ReadOnlySnapshot);
         file = build();
         snapshot.commit();
@@ -157,7 +159,7 @@ QString ForeignPayXmlFolder(const QString& programFolder)
 std::optional<ForeignPayXmlFile> PayrollCommitmentsFile(db::Connection& budzet, qint64 calculation,
                                                         const treasury::ExportContext& context, const QDate& today)
 {
-    return buildFile(budzet, context, [&]() -> std::optional<ForeignPayXmlFile> {
+    return buildFile(budzet, calculation, context, [&]() -> std::optional<ForeignPayXmlFile> {
         const std::optional<CalculationHead> head = readHead(budzet, calculation);
         if (!head)
             return std::nullopt;
@@ -207,7 +209,7 @@ std::optional<ForeignPayXmlFile> PayrollPaymentsFile(db::Connection& budzet, qin
                                                      const treasury::ExportContext& context, const QDate& today,
                                                      const QString& reference)
 {
-    return buildFile(budzet, context, [&]() -> std::optional<ForeignPayXmlFile> {
+    return buildFile(budzet, calculation, context, [&]() -> std::optional<ForeignPayXmlFile> {
         if (!allDigits(reference))
             throw ForeignPayFilesRefused{requests::kForeignPayReferenceRefused + kNoFile};
         const std::optional<CalculationHead> head = readHead(budzet, calculation);
@@ -248,7 +250,7 @@ std::optional<ForeignPayXmlFile> ForeignPayCommitmentsFile(db::Connection& budze
         ui::showMessage(u"Neispravan Cumulative reason code (moze biti PO07 ili PO05)."_s);
         return std::nullopt;
     }
-    return buildFile(budzet, context, [&]() -> std::optional<ForeignPayXmlFile> {
+    return buildFile(budzet, calculation, context, [&]() -> std::optional<ForeignPayXmlFile> {
         if (!options.reference.isEmpty() && !allDigits(options.reference))
             throw ForeignPayFilesRefused{requests::kForeignPayReferenceRefused + kNoFile};
         const std::optional<CalculationHead> head = readHead(budzet, calculation);

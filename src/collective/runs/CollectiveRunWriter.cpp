@@ -69,8 +69,11 @@ RowValues headerRow(CollectiveRunKind kind, const CollectiveConfiguration& k,
     if (standard && salary)
         month = choice.month - 1; // the standard edition counts the months from 0
     row << std::pair{u"intMesec"_s, db::sql::integer(month)};
-    if (salary && !standard)
-        row << RowValues{{u"dtDatumPlacanja"_s, contracts::SqlDate(choice.paymentDate)},
+    // The returns select a run by its payment month or date, in both
+    // editions: the standard edition's dialog asks no payment date, so the
+    // run is paid on its date.
+    if (salary)
+        row << RowValues{{u"dtDatumPlacanja"_s, contracts::SqlDate(standard ? choice.date : choice.paymentDate)},
                          {u"intMesePlacanja"_s, db::sql::integer(choice.month)}};
     return row;
 }

@@ -4,6 +4,7 @@
 #include "collective/runs/ForeignPayCollective.h"
 #include "collective/runs/ForeignPayCostOutputs.h"
 #include "contracts/ContractCalculationData.h"
+#include "payroll/ForeignPayProposedRates.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
@@ -276,7 +277,14 @@ bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
         lines->refresh();
     if (db::Dataset* headers = podaci_.dataset(u"tabDevZarZagl"_s); headers && headers->active())
         headers->refresh();
-    ui::showMessage(u"Operacija uspešno okončana."_s);
+    // The first calculation of the year says that its rates are proposals.
+    const QString note =
+        header > 0 ? payroll::FirstCalculationRatesNote(
+                         budzet, budzet.scalar(u"select count(*) from devzar_stavke where RecGla = %1 and blnDevZar = 1"_s
+                                                   .arg(header))
+                                     .toInt())
+                   : QString();
+    ui::showMessage(u"Operacija uspešno okončana."_s + (note.isEmpty() ? QString() : u"\r\n"_s + note));
     return true;
 }
 

@@ -329,10 +329,7 @@ void TUnosF::chooseRecipientAccount()
 
 void TUnosF::model97Reference()
 {
-    const QString document = list_.header->field(u"BrojDok"_s).asString();
-    db::Dataset& h = editHeader();
-    h.field(u"Modul"_s).setValue(97);
-    h.field(u"GenBroj"_s).setValue(shell::ReferenceCheckDigits(document) + u'-' + document);
+    GenerateReference(editHeader());
 }
 
 void TUnosF::ConfigureForKind()

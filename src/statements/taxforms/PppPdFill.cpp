@@ -63,6 +63,7 @@ QString emptyKindRefusal(const QString& list, const QString& field)
 
 const QString kContractConstants = u"Konstante za obracun autorskih honorara"_s;
 const QString kContractSubKinds = u"Vrste ugovora"_s;
+const QString kSalaryConfigurations = u"Konfiguracije"_s;
 const QString kCompensationConstants = u"Konstante za naknade troskova"_s;
 
 const QString kColumns =
@@ -243,6 +244,9 @@ SourceQuery salaryQuery(db::Connection& c, const PppPdPeriod& p, bool initial)
                         "k.Sifra=g.SifraVrstaUgovora order by k.Record limit 1),"_s
         + sql::text(first) + u')';
     q.svp = svpOf(u"'01'"_s, ovp);
+    q.emptyKinds.push_back({u"ifnull("_s + ovp + u",'')=''"_s,
+                            emptyKindRefusal(kSalaryConfigurations + u" %1"_s, u"PPP_PD OVP:"_s),
+                            u"ifnull(g.SifraVrstaUgovora,'')"_s});
     q.a = {gross,
            dec(u"s.OporeziviPrihod"_s),
            dec(u"s.PorezDohodak"_s),
