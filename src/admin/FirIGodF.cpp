@@ -16,6 +16,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "schema/FirstRun.h"
+#include "schema/KeptTable.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -245,6 +246,12 @@ void TFirIGodF::build()
     FirstRunHint->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 6px; }"));
     FirstRunHint->hide();
     layout->addWidget(FirstRunHint);
+    SummedYearsNote = new QLabel(this);
+    SummedYearsNote->setObjectName(QStringLiteral("SummedYearsNote"));
+    SummedYearsNote->setWordWrap(true);
+    SummedYearsNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; padding: 6px; }"));
+    SummedYearsNote->hide();
+    layout->addWidget(SummedYearsNote);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
@@ -481,8 +488,24 @@ void TFirIGodF::showAdministration()
     if (!shell::RequireAdministrator(podaci_.session()))
         return;
     prepare(Mode::Administration);
+    countKeptTables();
     ui::prompter().modalForm(QStringLiteral("TFirIGodF"), [this] { return exec(); });
     PositionOnActiveFirmYear(podaci_);
+}
+
+void TFirIGodF::countKeptTables()
+{
+    std::vector<schema::SummedYear> summed;
+    guarded([&] {
+        try {
+            schema::KeepTablesEverywhere(podaci_.MySql, 1, &summed);
+        } catch (const db::ConnectionLost&) {
+            // No server connection to count with (the start made none):
+            // the start counts, and names what it cannot.
+        }
+    });
+    SummedYearsNote->setText(schema::SummedYearsMessage(summed));
+    SummedYearsNote->setVisible(!summed.empty());
 }
 
 void TFirIGodF::showChangeFirmYear()

@@ -118,9 +118,14 @@ public:
 
     // --- the four situations --------------------------------------------------
     /// "Administracija direktnih korisnika i poslovnih godina" (administrators
-    /// only; else the refusal message). Afterwards positions the firm and
-    /// year tables on the active firm and year.
+    /// only; else the refusal message). Before it shows, counts the kept
+    /// tables of the years that lack them (countKeptTables()). Afterwards
+    /// positions the firm and year tables on the active firm and year.
     void showAdministration();
+    /// Counts again the kept tables of every year the start left summed
+    /// (schema::KeepTablesEverywhere) and names in SummedYearsNote those
+    /// that still cannot be kept, and why.
+    void countKeptTables();
     /// Ctrl+G "Promena aktivnog korisnika i poslovne godine".
     void showChangeFirmYear();
     /// The login's choice of firm and year: true when a switch was attempted
@@ -166,6 +171,9 @@ public:
     QWidget* Panel3 = nullptr;
     /// The first run's guide above the grids (hidden otherwise).
     QLabel* FirstRunHint = nullptr;
+    /// The years whose kept tables cannot be kept, and why (hidden when
+    /// there are none).
+    QLabel* SummedYearsNote = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;

@@ -349,8 +349,9 @@ void BackupRestore::beginDatabase(const QString& name)
     if (existed && !replace)
         throw RestoreFailed(notReplaced(name));
     // One workstation at a time restores a database: they would share the
-    // working database.
-    lock_ = std::make_unique<db::NamedLock>(connection_, QStringLiteral("obnova.") + name.toLower());
+    // working database. The same lock keeps a starting workstation from
+    // counting the year while its tables are swapped.
+    lock_ = std::make_unique<db::NamedLock>(connection_, schema::kRestoreLock, 30, name);
     database_ = name;
     staging_ = name + kStagingSuffix;
     replaced_ = name + kReplacedSuffix;

@@ -4,7 +4,10 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/StatementReader.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/FreshSchema.h"
 #include "schema/UpgradeStep.h"
 #include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
@@ -12,6 +15,7 @@
 #include "admin/SqlTools.h"
 #include "platform/core/PrivateFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,10 +43,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The file's bytes as the text the connection sends back unchanged: each
-/// byte becomes the character code page 1250 gives it, and the connection
-/// turns it into the same byte again.
-QString readScript(const QString& path, qsizetype skip)
+/// The file's bytes from `skip` on.
+QByteArray readScript(const QString& path, qsizetype skip)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -51,22 +53,28 @@ QString readScript(const QString& path, qsizetype skip)
                                           QString::fromUtf8(core::kReadAdvice))
                                      .toStdString());
     const QByteArray bytes = f.readAll();
-    return core::fromCp1250(bytes.mid(qMin(skip, bytes.size())));
+    return bytes.mid(qMin(skip, bytes.size()));
+}
+
+/// The columns of a script's tables, as the template holds them (lower case).
+QSet<QString> scriptColumns(db::Connection& server, ChartScriptKind kind)
+{
+    const ChartScriptTables tables = ChartScriptTablesOf(kind);
+    QStringList names{db::sql::text(tables.replaced)};
+    for (const QString& t : tables.read)
+        names << db::sql::text(t);
+    QSet<QString> columns;
+    for (const auto& row : server
+                               .query(QStringLiteral("select lower(column_name) from information_schema.columns "
+                                                     "where table_schema=")
+                                      + db::sql::text(schema::kTemplateDatabase) + QStringLiteral(" and table_name in (")
+                                      + names.join(u',') + u')')
+                               .rows)
+        columns.insert(row.at(0).toString());
+    return columns;
 }
 
 } // namespace
-
-ChartScriptKind ChartScriptKindOf(const QString& fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    if (name.startsWith(QLatin1String("kontniplanuparivanje20")))
-        return ChartScriptKind::Pairing;
-    if (name.startsWith(QLatin1String("kontniplan20")))
-        return ChartScriptKind::Chart;
-    if (name.startsWith(QLatin1String("obrazac5")))
-        return ChartScriptKind::Statement;
-    return ChartScriptKind::None;
-}
 
 QString ScriptImportFolder()
 {
@@ -102,31 +110,63 @@ bool ScriptImport::runStatement(const QString& filePath)
     return run(filePath, ChartScriptKind::Statement);
 }
 
-void ScriptImport::runOn(const QString& database, const QString& text, bool dropBackups)
+QList<QByteArray> ScriptImport::checkedStatements(const QString& filePath, ChartScriptKind kind)
 {
-    db::ScriptProcessor& uvoz = podaci_.UvozMySQL;
-    uvoz.connection().ensureConnected();
-    if (dropBackups) {
-        schema::SchemaProbe probe(uvoz.connection());
-        uvoz.setScript(QStringList{QStringLiteral("use ") + database + u';'});
-        if (probe.TableExists(database, QStringLiteral("konta_bck")))
-            uvoz.add(QStringLiteral("drop table konta_bck;"));
-        if (probe.TableExists(database, QStringLiteral("kontazatv_bck")))
-            uvoz.add(QStringLiteral("drop table kontazatv_bck;"));
-        uvoz.executeInTransaction();
+    QByteArray bytes = readScript(filePath, kind == ChartScriptKind::Statement ? 3 : 0);
+    db::Connection& server = podaci_.UvozMySQL.connection();
+    server.ensureConnected();
+    const QSet<QString> columns = scriptColumns(server, kind);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    db::StatementReader reader(buffer);
+    QList<QByteArray> out;
+    QByteArray statement;
+    while (reader.next(statement)) {
+        QString refusal;
+        if (!CheckChartScriptStatement(statement, kind, columns, &refusal)) {
+            QString shown = core::fromCp1250(statement.left(90)).simplified();
+            if (statement.size() > 90)
+                shown += QStringLiteral(" …");
+            throw ScriptFileError(QStringLiteral("Fajl %1 nije odgovarajući: u redu %2 je naredba (%3) kakvu skripta "
+                                                 "kontnog plana i obrasca 5 ne sadrži: %4.\r\noperacija otkazana; "
+                                                 "nijedna baza nije menjana.")
+                                      .arg(QFileInfo(filePath).fileName())
+                                      .arg(reader.line())
+                                      .arg(shown, refusal)
+                                      .toStdString());
+        }
+        out << statement;
     }
-    uvoz.setScript(QStringList{QStringLiteral("use ") + database + u';' + text});
-    uvoz.executeInTransaction();
+    return out;
+}
+
+void ScriptImport::runOn(const QString& database, const QList<QByteArray>& statements, bool dropBackups)
+{
+    db::Connection& server = podaci_.UvozMySQL.connection();
+    server.ensureConnected();
+    const schema::DefaultDatabase use(server, database);
+    if (dropBackups) {
+        schema::SchemaProbe probe(server);
+        db::Transaction unit(server);
+        for (const QString& copy : {QStringLiteral("konta_bck"), QStringLiteral("kontazatv_bck")})
+            if (probe.TableExists(database, copy))
+                server.exec(QStringLiteral("drop table ") + copy);
+        unit.commit();
+    }
+    db::Transaction unit(server);
+    for (const QByteArray& statement : statements)
+        server.execBytes(statement);
+    unit.commit();
 }
 
 bool ScriptImport::run(const QString& filePath, ChartScriptKind kind)
 {
     ui::BusyCursor busy;
     const bool chart = kind != ChartScriptKind::Statement;
-    const qsizetype skip = chart ? 0 : 3;
+    const QList<QByteArray> statements = checkedStatements(filePath, kind);
     db::Connection& server = podaci_.UvozMySQL.connection();
     say(QStringLiteral("Prazna godina ..."));
-    runOn(schema::kTemplateDatabase, readScript(filePath, skip), chart);
+    runOn(schema::kTemplateDatabase, statements, chart);
     say(QStringLiteral("Prazna godina OK."));
 
     server.ensureConnected();
@@ -136,7 +176,7 @@ bool ScriptImport::run(const QString& filePath, ChartScriptKind kind)
         if (fy.godina != year)
             continue;
         say(fy.database + QStringLiteral(" ..."));
-        runOn(fy.database, readScript(filePath, skip), chart);
+        runOn(fy.database, statements, chart);
         say(fy.database + QStringLiteral(" OK."));
     }
 

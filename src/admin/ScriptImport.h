@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/ChartScriptStatements.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -18,17 +20,6 @@ class TPodaciF;
 
 namespace admin {
 
-/// What a script of the import folder changes, by the beginning of its name.
-enum class ChartScriptKind {
-    None,      ///< a file the import does not run
-    Chart,     ///< "kontniplan20...": the chart of accounts (`konta`)
-    Pairing,   ///< "kontniplanuparivanje20...": the chart's pairing table (`kontaZatv`)
-    Statement, ///< "obrazac5...": the template of the budget-execution statement
-};
-
-/// The kind of a script by its file name (the folder is ignored).
-ChartScriptKind ChartScriptKindOf(const QString& fileName);
-
 /// The folder the update program fills with scripts: "uvozBK" in the
 /// program's folder.
 QString ScriptImportFolder();
@@ -39,16 +30,27 @@ QString ScriptImportFolder();
 /// all firms receive the same change. Other years are not touched: a later
 /// new year takes the change from the template.
 ///
-/// The script's text goes to the server unchanged (its bytes, as the
-/// connection's code page carries them); a statement script is read without
-/// its first three bytes (the UTF-8 byte-order mark). Before a chart or
-/// pairing script, each database loses its `konta_bck` and `kontazatv_bck`,
-/// because the scripts rename the current tables to those names.
+/// The script's statements go to the server unchanged (their bytes); a
+/// statement script is read without its first three bytes (the UTF-8
+/// byte-order mark). Before a chart or pairing script, each database loses
+/// its `konta_bck` and `kontazatv_bck`, because the scripts rename the
+/// current tables to those names.
 ///
-/// The work runs on the data module's server processor `UvozMySQL`. Only a
-/// file of the import folder (or one a caller took from there) is run; no
-/// statement is built from anything but the program's own text, the
-/// catalogue's firm numbers and years, and the file.
+/// The whole file is read once before anything runs, statement by statement
+/// as the restore reads a backup (db::StatementReader), and each statement
+/// must be one such a script runs on its own tables
+/// (CheckChartScriptStatement, with the columns of those tables in the
+/// template): the scripts run as the server's administrator in every firm's
+/// year. A file that holds any other statement runs nowhere: the message
+/// names its line and why, and the statements that run are those checked,
+/// byte for byte.
+///
+/// The work runs on the connection of the data module's server processor
+/// `UvozMySQL`, each database in one transaction, its default database
+/// given back afterwards. Only a file of the import folder (or one a caller
+/// took from there) is run; no statement is built from anything but the
+/// program's own text, the catalogue's firm numbers and years, and the
+/// file.
 ///
 /// @code
 ///   admin::ScriptImport import(podaci);
@@ -59,7 +61,8 @@ QString ScriptImportFolder();
 /// Errors: a failing statement throws db::DbError; the databases already
 /// done keep the change, the later ones do not get it, the options flag is
 /// not set and the log ends with the database begun. A file that cannot be
-/// read throws std::runtime_error (the window shows it in the error box).
+/// read, or holds a statement refused, throws std::runtime_error before
+/// anything runs (the window shows it in the error box).
 class ScriptImport {
 public:
     explicit ScriptImport(shell::TPodaciF& podaci);
@@ -77,7 +80,10 @@ public:
 
 private:
     bool run(const QString& filePath, ChartScriptKind kind);
-    void runOn(const QString& database, const QString& text, bool dropBackups);
+    /// The file's statements, each checked; throws ScriptFileError naming
+    /// the first one refused.
+    QList<QByteArray> checkedStatements(const QString& filePath, ChartScriptKind kind);
+    void runOn(const QString& database, const QList<QByteArray>& statements, bool dropBackups);
     void say(const QString& line);
 
     shell::TPodaciF& podaci_;

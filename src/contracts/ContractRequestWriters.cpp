@@ -1,5 +1,7 @@
 #include "contracts/ContractRequestWriters.h"
 
+#include "requests/data/RequestWrites.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -519,16 +521,22 @@ void RequestWriter::write(PlannedRequest& r)
                             c_.compensation ? std::pair<QString, QString>()
                                             : std::pair{linkAccount, pending_->literal(l.kontoPlac)},
                             owedTo);
-        setLineColumns(line, number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
+        // The budget line the request is checked on is the one it is
+        // counted on: the planned request's in the program budget, as its
+        // commitment's, the header's in the standard edition.
+        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l);
         line.setText(u"Opis"_s, text);
         line.setText(u"strProgram_Sifra"_s, r.program);
         addWhenSet(line, u"vrstaNakn"_s, l.costKind);
+        // The program activity keys the budget line a request uses, with
+        // or without a commitment.
+        if (!standard)
+            line.setText(u"PASifra"_s, r.activity);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
             line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number) : r.commitmentLine);
             if (!standard) {
-                line.setText(u"PASifra"_s, r.activity);
                 // A bonus kind's obligation account goes on its tax line too.
                 if (r.component == RequestComponent::Net || !l.ek2.isEmpty())
                     line.setText(u"EK2"_s, l.ek2);
@@ -549,7 +557,8 @@ void RequestWriter::flush()
         // their numbers' digits (six, the series' number).
         QHash<qint64, qint64> keyOf;
         keyOf.reserve(t.numbers.size());
-        for (const auto& row : t.headerRows.insertReturning(c, t.headers, u"Record, BrojZahteva"_s).rows)
+        for (const auto& row :
+             requests::WriteRequestHeaders(c_.podaci, t.headers, t.headerRows, u"Record, BrojZahteva"_s).rows)
             keyOf.insert(row[1].toString().toLongLong(), row[0].toLongLong());
         if (keyOf.size() != t.numbers.size())
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
@@ -579,7 +588,7 @@ void RequestWriter::flush()
             accounts += u"),";
         }
         accounts.chop(1);
-        const qint64 firstLine = t.lineRows.insert(c, t.lines);
+        const qint64 firstLine = requests::WriteRequestLines(c_.podaci, t.lines, t.lineRows);
         // Each line's two links from the line itself (its key and amount),
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.

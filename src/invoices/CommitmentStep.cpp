@@ -201,13 +201,15 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
             schema::KeptDrawnOnLine(target.podaci.budzet, target.database, plan.number, plan.lineNumber);
         std::vector<std::pair<QString, QString>> parts = {
             {db::sql::tableName(target.table(u"prilogstavke5"_s)),
-             u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)}};
+             u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)},
+            {db::sql::tableName(target.table(u"prilogstavke5"_s)), u"Record="_s + db::sql::integer(plan.line)}};
         if (!kept)
             parts.push_back(
                 {db::sql::tableName(target.table(u"prilogstavke"_s)),
                  u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)});
         const std::vector<core::Money> sums = SumsOfAmounts(target.podaci.budzet, parts);
-        plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[1]);
+        plan.previousLine = sums[1];
+        plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[2]);
         plan.grownHeader = sums[0] + plan.grownLine;
         return true;
     }
@@ -219,6 +221,16 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
         return false;
     }
     return true;
+}
+
+QString GrownLineNote(const CommitmentPlan& plan)
+{
+    if (plan.kind != CommitmentPlan::Kind::Grow || !(plan.grownLine < plan.previousLine))
+        return {};
+    return u"Stavka %1 preuzete obaveze %2 sada iznosi %3 umesto %4: koliko zahtevi za plaćanje po njoj i ovo "
+           "plaćanje traže. Razlika od %5 više nije preuzeta obaveza."_s
+        .arg(plan.lineNumber, plan.number, plan.grownLine.text(), plan.previousLine.text(),
+             (plan.previousLine - plan.grownLine).text());
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,

@@ -47,9 +47,14 @@ struct CommitmentPlan {
     qint64 header = 0;  ///< its key (AddLine, Grow)
     qint64 line = 0;    ///< the matching line's key (Link, Grow)
     QString lineNumber; ///< its two-digit number (Link, Grow)
-    /// Grow: the line's and its header's new amounts (HoldPlannedLine).
-    core::Money grownLine, grownHeader;
+    /// Grow: the line's and its header's new amounts, and the line's amount
+    /// before (HoldPlannedLine).
+    core::Money grownLine, grownHeader, previousLine;
 };
+
+/// What the user is told of a grown line that ends lower than it was: the
+/// rest of the commitment is released. Empty when the line grew or stayed.
+QString GrownLineNote(const CommitmentPlan& plan);
 
 /// The two choosers of "Generisanje zahteva". Each is built once for the
 /// window it is shown over (once for the data module when a command comes

@@ -212,10 +212,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     bool changed = false;
     QString refusal;
+    QString grownNote;
     c.transaction([&] {
         written.reset();
         changed = false;
         refusal.clear();
+        grownNote.clear();
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
         // So does the line of a chosen commitment the payment would draw on.
@@ -255,6 +257,7 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             WriteCommitment(commitmentTarget, *payment, commitment, *plan);
         }
         planned = plan->kind;
+        grownNote = GrownLineNote(*plan);
         if (request.existing) {
             WriteRequestLine(requestTarget, *payment, 2, request.header, payment->commitmentNumber,
                              payment->commitmentLine);
@@ -280,6 +283,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         ui::showAfterUnit(refusal);
     if (!written)
         return std::nullopt;
+    // A grown line that ends below its amount released the rest of the
+    // clerk's commitment: said once the command is done.
+    if (!grownNote.isEmpty())
+        ui::showAfterUnit(grownNote);
     return WrittenPaymentRequest{planned, *written};
 }
 

@@ -12,6 +12,7 @@
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/RequestNumbers.h"
+#include "requests/data/RequestWrites.h"
 #include "shell/PodaciF.h"
 #include "shell/Numbering.h"
 #include "shell/Session.h"
@@ -299,7 +300,7 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
     } else if (target.nextYear) {
         row.append({u"strOpis"_s, db::sql::text(purposeText(payment))});
     }
-    const qint64 record = requests::InsertRow(c, table, row);
+    const qint64 record = requests::WriteRequestHeader(podaci, table, row);
     if (commitment)
         payment.commitmentNumber = number;
     else
@@ -371,7 +372,7 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
         }
         row.append({u"EK2"_s, db::sql::text(ek2)});
     }
-    requests::InsertRow(c, table, row);
+    requests::WriteRequestLines(podaci, table, {row});
     if (commitment)
         payment.commitmentLine = schema::CommitmentLineText(line);
     return line;

@@ -1,5 +1,7 @@
 #include "ledger/Journals.h"
 
+#include "ledger/GeneratedJournals.h"
+
 #include "ledger/OpenItems.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
@@ -190,14 +192,9 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
     };
     ds.beforeDelete = [p, view](db::Dataset& d) {
         const qint64 key = keyOf(d);
-        if (view != View::General) {
-            const QVariant generated = p->budzet.scalar(u"select record from finstavke where recgla="_s
-                                                        + db::sql::integer(key)
-                                                        + u" and vrstaKnjige='Pomocna' and prilog is not null limit 1"_s);
-            if (!generated.isNull())
-                refuse(u"Ovaj nalog nije dozvoljeno brisati, zato u sebi ima stavke generisane iz zahteva.\r\n"
-                       "Operacija otkazana."_s);
-        }
+        if (view != View::General)
+            if (const QString refusal = GeneratedJournalRefusal(p->budzet, key); !refusal.isEmpty())
+                refuse(refusal);
         // The journal goes whole: its lines and the header in one unit (the
         // dataset's own delete then finds the row gone).
         db::Transaction unit(p->budzet);

@@ -96,6 +96,44 @@ std::vector<PostingGroup> commissions(db::Connection& budzet, const QString& rec
     return out;
 }
 
+/// A payment request of the calculation, with the commitment line it
+/// draws on, and the order it pays: its expense account and codes.
+struct PaidRequest {
+    QString number, commitment, commitmentLine;
+    QString ek, izf, fk, program, activity, sp;
+};
+
+/// The calculation's payment requests (number `number`), in the order
+/// written.
+std::vector<PaidRequest> paidRequests(db::Connection& budzet, int number)
+{
+    const db::ResultSet rs = budzet.query(
+        u"select g.BrojZahteva, coalesce(s.BrojZahteva, ''), coalesce(s.PodRB, ''), coalesce(s.EK, ''),"
+        " coalesce(s.IzF, ''), coalesce(s.FK, ''), coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''),"
+        " coalesce(s.SP, '') from priloggla g join prilogstavke s on s.RecFin = g.Record where g.vrstaDod = 'devzar'"
+        " and g.RecFinDod = %1 order by g.Record, s.Record"_s.arg(number));
+    std::vector<PaidRequest> out;
+    for (const auto& r : rs.rows)
+        out.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
+                       r[5].toString(), r[6].toString(), r[7].toString(), r[8].toString()});
+    return out;
+}
+
+/// The request that pays group `g` of the payment: the first whose line
+/// carries the group's expense account and codes (the standard edition's
+/// lines carry no program codes); none for a tax or
+/// contribution of the net pay, which no request pays.
+const PaidRequest* paidRequestOf(const std::vector<PaidRequest>& requests, const PostingGroup& g)
+{
+    if (g.taxes && g.costKind == u"001TDZ"_s)
+        return nullptr;
+    for (const PaidRequest& r : requests)
+        if (r.ek == g.ek4 && r.izf == g.izf && r.fk == g.fk && r.sp == g.sp
+            && (r.program.isEmpty() || r.program == g.program) && (r.activity.isEmpty() || r.activity == g.activity))
+            return &r;
+    return nullptr;
+}
+
 qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& date, bool payment)
 {
     const QString code = payment ? u"056X3"_s : u"055X3"_s;
@@ -133,7 +171,9 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
             core::Money debit, credit;
             QString analytics;
             QString column; ///< where the account comes from
+            const PaidRequest* paid = nullptr; ///< the request the line pays, if any
         };
+        const std::vector<PaidRequest> payments = payment ? paidRequests(budzet, broj) : std::vector<PaidRequest>();
         std::vector<Entry> entries;
         core::Money total;
         for (const PostingGroup& g : groups) {
@@ -142,10 +182,11 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
                 entries.push_back({&g, g.ek, g.debit, g.credit, g.analytics, u"strEK"_s});
                 total += g.credit;
             } else {
-                entries.push_back({&g, g.ek, g.credit, g.debit, g.analytics, u"strEK"_s});
-                entries.push_back({&g, classOne, g.debit, g.credit, {}, u"strKonto1"_s});
-                entries.push_back({&g, g.ek4, g.credit, g.debit, {}, u"strEK4"_s});
-                entries.push_back({&g, g.ek7, g.debit, g.credit, {}, u"strEK7"_s});
+                const PaidRequest* paid = paidRequestOf(payments, g);
+                entries.push_back({&g, g.ek, g.credit, g.debit, g.analytics, u"strEK"_s, paid});
+                entries.push_back({&g, classOne, g.debit, g.credit, {}, u"strKonto1"_s, paid});
+                entries.push_back({&g, g.ek4, g.credit, g.debit, {}, u"strEK4"_s, paid});
+                entries.push_back({&g, g.ek7, g.debit, g.credit, {}, u"strEK7"_s, paid});
             }
         }
         if (entries.empty()) throw PayrollRefused(u"Obračun nema obaveza za knjiženje.\r\nOperacija otkazana."_s);
@@ -155,8 +196,9 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
         // What the requests paid beyond the orders is an expense of the
         // order paid from its source, as the Treasury paid it.
         for (const PostingGroup& g : paidBeyond) {
-            entries.push_back({&g, g.ek4, g.credit, core::Money(), {}, u"strEK4"_s});
-            entries.push_back({&g, g.ek7, core::Money(), g.credit, {}, u"strEK7"_s});
+            const PaidRequest* paid = paidRequestOf(payments, g);
+            entries.push_back({&g, g.ek4, g.credit, core::Money(), {}, u"strEK4"_s, paid});
+            entries.push_back({&g, g.ek7, core::Money(), g.credit, {}, u"strEK7"_s, paid});
         }
         // No line is written without its account: the place it is entered is named.
         for (const Entry& e : entries)
@@ -176,16 +218,29 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
         QStringList rows;
         for (const Entry& e : entries) {
             const PostingGroup& g = *e.group;
-            rows << u"(%1, %2, %3, %4, 1, 'Pomocna', %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17)"_s.arg(
-                QString::number(key), text(e.account), e.debit.plainText(), e.credit.plainText(), text(e.analytics),
-                text(u"Devizna zarada za mesec %1, Broj obračuna: %2 | %3"_s.arg(month).arg(broj).arg(g.opis)),
-                text(kind), QString::number(broj), text(g.izf), text(g.ik), text(g.fk), text(g.pek), text(g.pif),
-                text(g.sp), text(g.dk), text(g.program), text(g.activity));
+            // A line that pays a request names it, as every request's
+            // payment does: its expense is the request's, which the budget
+            // line counts already.
+            const QString paid = e.paid ? u"2, 2, %1, %2, %3"_s.arg(text(e.paid->number), text(e.paid->commitment),
+                                                                     text(e.paid->commitmentLine))
+                                        : u"null, null, null, null, null"_s;
+            rows << u"(%1, %2, %3, %4, 1, 'Pomocna', %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18)"_s
+                        .arg(QString::number(key), text(e.account), e.debit.plainText(), e.credit.plainText(),
+                             text(e.analytics),
+                             text(u"Devizna zarada za mesec %1, Broj obračuna: %2 | %3"_s.arg(month).arg(broj).arg(g.opis)),
+                             text(kind), QString::number(broj), text(g.izf), text(g.ik), text(g.fk), text(g.pek),
+                             text(g.pif), text(g.sp), text(g.dk), text(g.program), text(g.activity), paid);
         }
         budzet.exec(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, VrstaKnjige, SifProj, Opis,"
-                    " VrstaDod, RecFinDod, IzF, SifraIndir, FK, PEK, PIF, SP, sifraDir, strProgram_Sifra, PASifra) values "_s
+                    " VrstaDod, RecFinDod, IzF, SifraIndir, FK, PEK, PIF, SP, sifraDir, strProgram_Sifra, PASifra,"
+                    " prilog, st, prilogBr, BrZahteva, PodRB) values "_s
                     + rows.join(u", "_s));
         requests::UpdateJournalSums(budzet, key);
+        // The requests the payment pays are paid, on its date.
+        if (payment)
+            for (const QString& n : {u""_s, u"5"_s})
+                budzet.exec(u"update priloggla%1 set Placen = 1, DatumPlacanja = %2 where vrstaDod = 'devzar' and"
+                            " RecFinDod = %3"_s.arg(n, db::sql::date(date), QString::number(broj)));
         budzet.exec(u"update devzar_zagl set %1 = 1 where Record = %2"_s.arg(payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s,
                                                                           record));
     });

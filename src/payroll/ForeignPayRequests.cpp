@@ -8,12 +8,15 @@
 #include "payroll/ForeignPayOutputs.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
+#include "requests/data/BudgetChecks.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/GeneratedPayees.h"
+#include "requests/data/RequestWrites.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -138,7 +141,7 @@ void writeOrderRequests(shell::TPodaciF& podaci, const RequestFrame& f, const Re
     RowValues commitment = commitments.take();
     const QString commitmentNumber = commitments.lastNumber();
     commitment << headerColumns(f, s, o, amount) << RowValues{{u"Primalac"_s, text(QString())}};
-    const qint64 commitmentKey = requests::InsertRow(c, u"priloggla5"_s, commitment);
+    const qint64 commitmentKey = requests::WriteRequestHeader(podaci, u"priloggla5"_s, commitment);
     const QDate due = f.paymentDate;
     RowValues commitmentLine = lineColumns(f, o, commitmentKey, amount, purpose);
     commitmentLine << RowValues{
@@ -148,19 +151,19 @@ void writeOrderRequests(shell::TPodaciF& podaci, const RequestFrame& f, const Re
     };
     if (!f.standard)
         commitmentLine << RowValues{{u"PASifra"_s, text(o.activity)}, {u"EK2"_s, text(o.ek2)}};
-    requests::InsertRow(c, u"prilogstavke5"_s, commitmentLine);
+    requests::WriteRequestLines(podaci, u"prilogstavke5"_s, {commitmentLine});
 
     RowValues payment = payments.take();
     payment << headerColumns(f, s, o, amount)
             << RowValues{{u"SvrhaPlacanja"_s, text(QString())},
                          {u"strBrojZahtevaPO"_s, text(commitmentNumber)},
                          {u"strSvrha"_s, text(purpose)}};
-    const qint64 paymentKey = requests::InsertRow(c, u"priloggla"_s, payment);
+    const qint64 paymentKey = requests::WriteRequestHeader(podaci, u"priloggla"_s, payment);
     RowValues paymentLine = lineColumns(f, o, paymentKey, amount, purpose);
     paymentLine << RowValues{{u"BrojZahteva"_s, text(commitmentNumber)}, {u"PodRB"_s, text(u"01"_s)}};
     if (!f.standard)
         paymentLine << RowValues{{u"PASifra"_s, text(o.activity)}};
-    const qint64 lineKey = requests::InsertRow(c, u"prilogstavke"_s, paymentLine);
+    const qint64 lineKey = requests::WriteRequestLines(podaci, u"prilogstavke"_s, {paymentLine});
     // The line's account split: the class-2 account and the source's revenue account.
     QList<RowValues> links;
     for (const auto& [account, kind] : {std::pair{o.ek2, u"EK"_s}, std::pair{o.konto7, u"IF"_s}})
@@ -255,57 +258,65 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         return -1;
     }
     int written = 0;
-    const QString refusal = [&]() -> QString {
-        // The series' locks are held from the first number until after the commit.
-        requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
-        requests::CommandNumbers payments(podaci, u"priloggla"_s);
-        db::Transaction unit(c);
-        const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
-                                        " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
-                                            .arg(record));
-        if (h.empty() || h.rows[0][5].toInt() == 1)
-            return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-        // The lines and the payees as they are under the calculation's lock
-        // (another workstation may have saved a line or the constants
-        // meanwhile).
-        RefreshForeignPayOrderSettings(c, calculation);
-        if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
-            return lacking;
-        const auto& row = h.rows[0];
-        RequestFrame f;
-        f.standard = edition == core::Edition::Standard;
-        f.number = row[0].toInt();
-        f.approver = row[1].toString();
-        f.verifier = row[2].toString();
-        f.today = requests::Today(podaci);
-        const QDate date = row[3].toDate();
-        // The standard edition keeps no payment date: the calculation's date
-        // is paid, the requests are made and dated today. A calculation
-        // without a payment date is paid on its own date.
-        const QDate paid = row[4].toDate().isValid() ? row[4].toDate() : date;
-        f.paymentDate = f.standard ? date : paid;
-        f.created = f.standard ? f.today : date;
-        f.document = f.standard ? f.today : paid;
-        f.directUser = contracts::ReadFirmCodes(podaci).directUser;
-        f.commission = core::Money::fromAmount(
-            c.scalar(u"select dblProvizija from devplate_konst where strVrsta = 'DevZarKonst' order by Record limit 1"_s)
-                .toDouble());
-        std::vector<std::pair<QString, RequestOrder>> toPay; // each paid order with its purpose
-        for (const bool net : {true, false}) {
-            const QString purpose = (net ? u"Uplata Neto devizne zarade br: "_s : u"Uplata Troskova devizne zarade br: "_s)
-                                    + QString::number(f.number);
-            for (const RequestOrder& o : requestOrders(c, record, net))
-                if (o.amount > core::Money())
-                    toPay.emplace_back(purpose, o);
-        }
-        for (const auto& [purpose, o] : toPay) {
-            writeOrderRequests(podaci, f, o, purpose, commitments, payments);
-            ++written;
-        }
-        c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
-        unit.commit();
-        return {};
-    }();
+    QString refusal;
+    try {
+        // The budget lines the commitments use stay locked until after the
+        // commit; a refusal of their check is said once they are free.
+        requests::BudgetLineHold hold(podaci);
+        refusal = [&]() -> QString {
+            // The series' locks are held from the first number until after the commit.
+            requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
+            requests::CommandNumbers payments(podaci, u"priloggla"_s);
+            db::Transaction unit(c);
+            const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
+                                            " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
+                                                .arg(record));
+            if (h.empty() || h.rows[0][5].toInt() == 1)
+                return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+            // The lines and the payees as they are under the calculation's lock
+            // (another workstation may have saved a line or the constants
+            // meanwhile).
+            RefreshForeignPayOrderSettings(c, calculation);
+            if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
+                return lacking;
+            const auto& row = h.rows[0];
+            RequestFrame f;
+            f.standard = edition == core::Edition::Standard;
+            f.number = row[0].toInt();
+            f.approver = row[1].toString();
+            f.verifier = row[2].toString();
+            f.today = requests::Today(podaci);
+            const QDate date = row[3].toDate();
+            // The standard edition keeps no payment date: the calculation's date
+            // is paid, the requests are made and dated today. A calculation
+            // without a payment date is paid on its own date.
+            const QDate paid = row[4].toDate().isValid() ? row[4].toDate() : date;
+            f.paymentDate = f.standard ? date : paid;
+            f.created = f.standard ? f.today : date;
+            f.document = f.standard ? f.today : paid;
+            f.directUser = contracts::ReadFirmCodes(podaci).directUser;
+            f.commission = core::Money::fromAmount(
+                c.scalar(u"select dblProvizija from devplate_konst where strVrsta = 'DevZarKonst' order by Record limit 1"_s)
+                    .toDouble());
+            std::vector<std::pair<QString, RequestOrder>> toPay; // each paid order with its purpose
+            for (const bool net : {true, false}) {
+                const QString purpose = (net ? u"Uplata Neto devizne zarade br: "_s : u"Uplata Troskova devizne zarade br: "_s)
+                                        + QString::number(f.number);
+                for (const RequestOrder& o : requestOrders(c, record, net))
+                    if (o.amount > core::Money())
+                        toPay.emplace_back(purpose, o);
+            }
+            for (const auto& [purpose, o] : toPay) {
+                writeOrderRequests(podaci, f, o, purpose, commitments, payments);
+                ++written;
+            }
+            c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
+            unit.commit();
+            return {};
+        }();
+    } catch (const db::Abort&) {
+        return -1; // the budget check has refused, and said why
+    }
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);
         return -1;

@@ -81,6 +81,11 @@ void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment)
         u" where g.VrstaDod = '%1' and g.RecFinDod = %2"_s.arg(payment ? u"devzarPl"_s : u"devzarObr"_s, number);
     budzet.exec(u"delete s from finstavke s join finglava g on s.RecGla = g.Record"_s + where);
     budzet.exec(u"delete g from finglava g"_s + where);
+    // Its requests are unpaid again with it.
+    if (payment)
+        for (const QString& n : {u""_s, u"5"_s})
+            budzet.exec(u"update priloggla%1 set Placen = 0, DatumPlacanja = null where vrstaDod = 'devzar' and"
+                        " RecFinDod = %2"_s.arg(n, number));
     budzet.exec(u"update devzar_zagl set %1 = 0 where Record = %2"_s.arg(payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s,
                                                                         record));
     unit.commit();

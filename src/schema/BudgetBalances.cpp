@@ -63,6 +63,7 @@ struct BalanceSource {
     /// What the count reads the lines from, named as the line table; empty:
     /// the table itself.
     std::function<QString(const QString& database)> countFrom;
+    QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
 };
 
 QString exact(const QString& column)
@@ -97,7 +98,7 @@ const std::vector<BalanceSource>& balanceSources()
                          return CommitmentLineUnchangedSql(line, header, changeTable(database), database.isEmpty());
                      },
                      iznos, {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("RedniBroj")},
-                     {QStringLiteral("BrojZahteva")}, {}});
+                     {QStringLiteral("BrojZahteva")}, {}, {QStringLiteral("RedniBroj")}});
         s.push_back({6, QStringLiteral("prilogstavke6"), QStringLiteral("priloggla6"), QStringLiteral("RecFin"),
                      QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"),
                      [](const QString& line, const QString&, const QString& database) {
@@ -419,12 +420,12 @@ const KeptTable& BudgetBalancesTable()
             for (const QString& code : {QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
                                         QStringLiteral("PASifra"), QStringLiteral("SP")})
                 t.copiedColumns.push_back({s.lines, code, {}});
-            t.indexes.push_back({s.lines, s.linkIndex, s.link});
+            t.indexes.push_back({s.lines, s.linkIndex, s.link, s.linkIndexRest});
         }
         // A change line's triggers find its commitment by its number.
         t.indexes.push_back({QStringLiteral("priloggla5"), QStringLiteral("BrojZahteva"), QStringLiteral("BrojZahteva")});
-        t.indexes.push_back(
-            {QStringLiteral("prilogstavke6"), QStringLiteral("BrojZahteva_PodRB"), QStringLiteral("BrojZahteva")});
+        t.indexes.push_back({QStringLiteral("prilogstavke6"), QStringLiteral("BrojZahteva_PodRB"),
+                             QStringLiteral("BrojZahteva"), {QStringLiteral("PodRB")}});
         t.triggers = balanceTriggers();
         for (KeptTrigger& moves : commitmentChangeTriggers())
             t.triggers.push_back(std::move(moves));

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SessionSetting.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
@@ -11,9 +12,11 @@
 #include "schema/UpgradeStep.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -115,35 +118,164 @@ Found inspect(db::Connection& server, const QString& database, const KeptTable& 
     return found;
 }
 
-/// Why `kept` cannot be kept over the tables `found`, in Serbian; empty
-/// when it can.
-QString refusalOf(const Found& found, const KeptTable& kept)
+/// A column's form as the catalogue query reads it ("varchar(4)
+/// latin1_swedish_ci"): its type's name, length and what follows.
+struct ColumnForm {
+    QString type;
+    qint64 length = -1;
+    QString rest;
+    bool read(const QString& form)
+    {
+        static const QRegularExpression shape(QStringLiteral("^([a-z]+)\\((\\d+)\\)(.*)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = shape.match(form);
+        if (!m.hasMatch())
+            return false;
+        type = m.captured(1).toLower();
+        length = m.captured(2).toLongLong();
+        rest = m.captured(3);
+        return true;
+    }
+};
+
+/// Whether a source column of form `source` is `own` with fewer characters
+/// (the same type and collation): every value it holds fits the kept
+/// column, and widening it to the kept column's length keeps them all.
+bool narrower(const QString& source, const QString& own)
 {
-    QStringList reasons;
+    ColumnForm s, o;
+    return s.read(source) && o.read(own) && s.type == o.type && s.rest == o.rest && s.length < o.length;
+}
+
+/// What keeping `kept` over the tables `found` takes: the sources of an
+/// earlier layout brought up to date (a narrower key column widened, an
+/// index its triggers name added), or why it cannot be kept at all.
+struct Shortfall {
+    struct Widening {
+        QString table;
+        QString column;
+        QString own; ///< the kept column's form
+    };
+    std::vector<Widening> widenings;
+    std::vector<const KeptIndex*> missingIndexes;
+    QStringList refusals;
+    bool none() const { return widenings.empty() && missingIndexes.empty() && refusals.isEmpty(); }
+    /// Why the table cannot be kept, once what could be brought up to date
+    /// was: the refusals, and what is still not up to date.
+    QString refusal() const
+    {
+        QStringList out = refusals;
+        for (const Widening& w : widenings)
+            out << QStringLiteral("kolona %1.%2 je uža nego što je program vodi (%3)").arg(w.table, w.column, w.own);
+        for (const KeptIndex* i : missingIndexes)
+            out << QStringLiteral("tabela %1 nema indeks %2 po koloni %3").arg(i->table, i->name, i->column);
+        return out.join(QStringLiteral("; "));
+    }
+};
+
+Shortfall shortfallOf(const Found& found, const KeptTable& kept)
+{
+    Shortfall out;
     for (const QString& s : kept.sources) {
         const auto engine = found.engines.find(s.toLower());
         if (engine != found.engines.end() && engine->second.compare(kYearTableEngine, Qt::CaseInsensitive) != 0)
-            reasons << QStringLiteral("tabela %1 je tipa %2, a program tabele godine vodi samo kao %3 (samo on "
-                                      "poništava nedovršene izmene)")
-                           .arg(s, engine->second, kYearTableEngine);
+            out.refusals << QStringLiteral("tabela %1 je tipa %2, a program tabele godine vodi samo kao %3 (samo on "
+                                           "poništava nedovršene izmene)")
+                                .arg(s, engine->second, kYearTableEngine);
     }
     for (const KeptColumn& c : kept.copiedColumns) {
         const auto source = found.columns.find(key(c.table, c.column));
         const auto own = found.columns.find(key(kept.name, c.kept()));
         if (source == found.columns.end())
-            reasons << QStringLiteral("tabela %1 nema kolonu %2").arg(c.table, c.column);
-        else if (own != found.columns.end() && source->second != own->second)
-            reasons << QStringLiteral("kolona %1.%2 je %3, a program je vodi kao %4")
-                           .arg(c.table, c.column, source->second, own->second);
+            out.refusals << QStringLiteral("tabela %1 nema kolonu %2").arg(c.table, c.column);
+        else if (own == found.columns.end() || source->second == own->second)
+            continue;
+        else if (narrower(source->second, own->second)) {
+            const bool listed = std::any_of(out.widenings.begin(), out.widenings.end(), [&](const auto& w) {
+                return key(w.table, w.column) == key(c.table, c.column);
+            });
+            if (!listed)
+                out.widenings.push_back({c.table, c.column, own->second});
+        } else
+            out.refusals << QStringLiteral("kolona %1.%2 je %3, a program je vodi kao %4")
+                                .arg(c.table, c.column, source->second, own->second);
     }
     // A trigger that names an index its table lacks fails every write of
-    // the table it sits on.
+    // the table it sits on; one of that name over another column would
+    // read the wrong rows.
     for (const KeptIndex& i : kept.indexes) {
+        if (!found.has(i.table))
+            continue;
         const auto index = found.indexes.find(key(i.table, i.name));
-        if (found.has(i.table) && (index == found.indexes.end() || index->second != i.column.toLower()))
-            reasons << QStringLiteral("tabela %1 nema indeks %2 po koloni %3").arg(i.table, i.name, i.column);
+        if (index == found.indexes.end())
+            out.missingIndexes.push_back(&i);
+        else if (index->second != i.column.toLower())
+            out.refusals << QStringLiteral("tabela %1 ima indeks %2 po koloni %3, a program ga vodi po koloni %4")
+                                .arg(i.table, i.name, index->second, i.column);
     }
-    return reasons.join(QStringLiteral("; "));
+    return out;
+}
+
+/// A column default as the catalogue shows it that a widened column can be
+/// given again as it stands: NULL, a quoted text or a number.
+bool plainDefault(const QString& value)
+{
+    static const QRegularExpression plain(QStringLiteral("^(NULL|'([^'\\\\]|''|\\\\.)*'|-?[0-9]+(\\.[0-9]+)?)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(value).hasMatch();
+}
+
+/// Widens `column` of `database`.`table` to the type of form `own`,
+/// keeping its character set, collation, nullability and default.
+void widen(db::Connection& server, const QString& database, const QString& table, const QString& column,
+           const QString& own)
+{
+    ColumnForm form;
+    form.read(own);
+    const db::ResultSet found = server.query(
+        QStringLiteral("select is_nullable, column_default, character_set_name, collation_name from "
+                       "information_schema.columns where table_schema=")
+        + db::sql::text(database) + QStringLiteral(" and table_name=") + db::sql::text(table.toLower())
+        + QStringLiteral(" and column_name=") + db::sql::text(column));
+    if (found.rows.empty())
+        return; // gone meanwhile: the check after it refuses the year
+    const auto& row = found.rows.front();
+    QString definition = form.type + u'(' + QString::number(form.length) + u')';
+    const QString charset = row.at(2).toString(), collation = row.at(3).toString();
+    if (!row.at(2).isNull() && db::sql::isIdentifier(charset) && db::sql::isIdentifier(collation))
+        definition += QStringLiteral(" character set ") + charset + QStringLiteral(" collate ") + collation;
+    definition += row.at(0).toString() == u"NO" ? QStringLiteral(" not null") : QStringLiteral(" null");
+    if (!row.at(1).isNull()) {
+        if (!plainDefault(row.at(1).toString()))
+            throw db::DbError(QStringLiteral("Godina ") + database + QStringLiteral(": kolona ") + table + u'.'
+                              + column + QStringLiteral(" ima podrazumevanu vrednost ") + row.at(1).toString()
+                              + QStringLiteral(", pa je program ne proširuje"));
+        definition += QStringLiteral(" default ") + row.at(1).toString();
+    }
+    server.exec(QStringLiteral("alter table ") + db::sql::tableName(database + u'.' + table) + QStringLiteral(" modify ")
+                + db::sql::identifier(column) + u' ' + definition);
+}
+
+/// Brings the sources of `kept` in `database` to what the kept table needs
+/// (Shortfall), and answers what still stands in the way, read anew.
+Shortfall fitSources(db::Connection& server, const QString& database, const KeptTable& kept)
+{
+    const Shortfall first = shortfallOf(inspect(server, database, kept), kept);
+    if (!first.refusals.isEmpty())
+        return first;
+    for (const Shortfall::Widening& w : first.widenings)
+        widen(server, database, w.table, w.column, w.own);
+    for (const KeptIndex* i : first.missingIndexes) {
+        QStringList columns{db::sql::identifier(i->column)};
+        for (const QString& c : i->rest)
+            columns << db::sql::identifier(c);
+        server.exec(QStringLiteral("alter table ") + db::sql::tableName(database + u'.' + i->table)
+                    + QStringLiteral(" add index if not exists ") + db::sql::identifier(i->name) + QStringLiteral(" (")
+                    + columns.join(u',') + u')');
+    }
+    if (first.widenings.empty() && first.missingIndexes.empty())
+        return first;
+    return shortfallOf(inspect(server, database, kept), kept);
 }
 
 /// What a unit under LOCK TABLES that failed held: its writes and its
@@ -243,7 +375,7 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     server.ensureConnected();
     server.exec(QStringLiteral("commit"));
     const QString table = db::sql::tableName(database + u'.' + kept.name);
-    Found found = inspect(server, database, kept);
+    const Found found = inspect(server, database, kept);
     const db::SessionSetting mode = db::SessionSetting::programSqlMode(server);
     const db::SessionSetting wait = db::SessionSetting::lockWait(server, lockWaitSeconds);
     // The mark goes first: from here until it is written again at the end,
@@ -257,8 +389,16 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     dropTriggers(server, database, kept);
     server.exec(QStringLiteral("drop table if exists ") + table);
     createTable(server, database, kept);
-    found = inspect(server, database, kept);
-    if (const QString refusal = refusalOf(found, kept); !refusal.isEmpty()) {
+    // What an earlier layout lacks is brought up to date; what is left
+    // refuses the year, which keeps no table to be taken for kept.
+    QString refusal;
+    try {
+        refusal = fitSources(server, database, kept).refusal();
+    } catch (const db::DbError&) {
+        server.exec(QStringLiteral("drop table if exists ") + table);
+        throw;
+    }
+    if (!refusal.isEmpty()) {
         server.exec(QStringLiteral("drop table if exists ") + table);
         throw db::DbError(QStringLiteral("Godina ") + database + QStringLiteral(" ne može da vodi tabelu ")
                           + kept.name + QStringLiteral(": ") + refusal + u'.');
@@ -357,15 +497,32 @@ QString PrepareKeptTables(db::Connection& server, const QString& database)
         if (!inspect(server, database, *kept).hasSources(*kept))
             continue;
         createTable(server, database, *kept);
-        if (const QString refusal = refusalOf(inspect(server, database, *kept), *kept); !refusal.isEmpty())
+        if (const QString refusal = fitSources(server, database, *kept).refusal(); !refusal.isEmpty())
             refusals << refusal;
     }
     return refusals.join(QStringLiteral("; "));
 }
 
-QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds)
+QString SummedYearsMessage(const std::vector<SummedYear>& summed)
+{
+    if (summed.empty())
+        return {};
+    QStringList lines;
+    for (const SummedYear& y : summed)
+        lines << QStringLiteral("- ") + y.reason;
+    return QStringLiteral("Program ne vodi stanja budžetskih linija i povučene iznose u sledećim godinama, pa ih pri "
+                          "svakoj proveri sabira iz svih stavki, što traje znatno duže:\r\n")
+        + lines.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\nKada se uzrok otkloni, program će godinu ponovo prebrojati pri sledećem pokretanju ili "
+                         "otvaranju prozora \"Administracija direktnih korisnika i poslovnih godina\".");
+}
+
+QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds, std::vector<SummedYear>* summed)
 {
     mysql.ensureConnected();
+    // No table lock is waited for longer than a count would wait: a year
+    // a restore holds under its lock is read again at the next start.
+    const db::SessionSetting wait = db::SessionSetting::lockWait(mysql, lockWaitSeconds);
     const QString years = YearDatabaseCondition(QStringLiteral("%1"));
     // Per kept table: what each year holds of it ('T', 'C'), its triggers
     // ('G') and, in a second query, which years carry its mark.
@@ -392,46 +549,91 @@ QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds)
     }
 
     std::set<std::pair<QString, QString>> marked; // (database, kept table)
+    std::set<QString> unread;                      // years whose marks could not be read now
     {
-        QStringList probes;
+        std::vector<std::pair<QString, QString>> probed;
         for (const auto& [database, f] : found)
             for (const KeptTable* kept : KeptTables())
                 if (f.has(kept->name))
-                    probes << QStringLiteral("select ") + db::sql::text(database) + u',' + db::sql::text(kept->name)
-                            + QStringLiteral(" from dual where exists (select 1 from ")
-                            + db::sql::tableName(database + u'.' + kept->name) + QStringLiteral(" where ")
-                            + kept->markWhere + u')';
-        if (!probes.isEmpty())
-            for (const auto& row : mysql.query(probes.join(QStringLiteral(" union all "))).rows)
-                marked.emplace(row.at(0).toString(), row.at(1).toString());
+                    probed.emplace_back(database, kept->name);
+        const auto probe = [](const QString& database, const QString& table) {
+            const KeptTable& kept = **std::find_if(KeptTables().begin(), KeptTables().end(),
+                                                   [&](const KeptTable* k) { return k->name == table; });
+            return QStringLiteral("select ") + db::sql::text(database) + u',' + db::sql::text(kept.name)
+                + QStringLiteral(" from dual where exists (select 1 from ")
+                + db::sql::tableName(database + u'.' + kept.name) + QStringLiteral(" where ") + kept.markWhere + u')';
+        };
+        QStringList probes;
+        for (const auto& [database, table] : probed)
+            probes << probe(database, table);
+        try {
+            if (!probes.isEmpty())
+                for (const auto& row : mysql.query(probes.join(QStringLiteral(" union all "))).rows)
+                    marked.emplace(row.at(0).toString(), row.at(1).toString());
+        } catch (const db::ConnectionLost&) {
+            throw;
+        } catch (const db::DbError&) {
+            // A kept table gone since the catalogue was read (a restore's
+            // swap) or held under another session's lock: each year alone.
+            for (const auto& [database, table] : probed) {
+                try {
+                    if (!mysql.query(probe(database, table)).rows.empty())
+                        marked.emplace(database, table);
+                } catch (const db::ConnectionLost&) {
+                    throw;
+                } catch (const db::DbError& e) {
+                    if (e.serverErrno() != 1146)
+                        unread.insert(database);
+                }
+            }
+        }
+        mysql.exec(QStringLiteral("commit"));
     }
 
     QStringList made;
     std::optional<ui::BusyCursor> busy; // counting a large year takes a moment
     for (const auto& [database, f] : found) {
-        bool keptHere = false;
+        if (unread.contains(database))
+            continue;
+        std::vector<const KeptTable*> due;
         for (const KeptTable* kept : KeptTables()) {
             if (!f.hasSources(*kept))
                 continue;
-            bool complete = marked.contains({database, kept->name}) && refusalOf(f, *kept).isEmpty()
+            bool complete = marked.contains({database, kept->name}) && shortfallOf(f, *kept).none()
                 && f.engines.at(kept->name.toLower()).compare(kYearTableEngine, Qt::CaseInsensitive) == 0;
             const auto& own = triggers[database];
             for (const KeptTrigger& t : kept->triggers) {
                 const auto it = own.find(t.name.toLower());
                 complete = complete && it != own.end() && it->second == triggerForm(t);
             }
-            if (complete)
-                continue;
-            if (!busy)
-                busy.emplace();
+            if (!complete)
+                due.push_back(kept);
+        }
+        if (due.empty())
+            continue;
+        // A year a restore is replacing is the restore's to count.
+        const std::unique_ptr<db::NamedLock> restoring = db::NamedLock::tryAcquire(mysql, kRestoreLock, database);
+        if (!restoring)
+            continue;
+        if (!busy)
+            busy.emplace();
+        bool keptHere = false;
+        for (const KeptTable* kept : due) {
             try {
                 KeepTable(mysql, database, *kept, lockWaitSeconds);
                 keptHere = true;
             } catch (const db::ConnectionLost&) {
                 throw;
-            } catch (const db::DbError&) {
-                // Held open by a workstation, refused to this login, or a
-                // year whose tables cannot be kept: its readers sum.
+            } catch (const db::LockConflict&) {
+                // Held open by a workstation: the next start counts it.
+            } catch (const db::DbError& e) {
+                // Refused (or refused to this login): its readers sum.
+                if (summed)
+                    summed->push_back({database, kept->name,
+                                       e.message().startsWith(QStringLiteral("Godina "))
+                                           ? e.message()
+                                           : QStringLiteral("Godina %1 ne može da vodi tabelu %2: %3")
+                                                 .arg(database, kept->name, e.message())});
             }
         }
         if (keptHere)

@@ -36,12 +36,15 @@ struct KeptColumn {
 };
 
 /// An index of a source that a trigger reads the source by (FORCE INDEX):
-/// `name` on `table`, leading with `column`. Without it every write of the
-/// trigger's table would fail.
+/// `name` on `table`, leading with `column` (and `rest` after it, as the
+/// schema makes it). Without it every write of the trigger's table would
+/// fail; a year of an earlier layout that lacks it gets it where the table
+/// is kept.
 struct KeptIndex {
     QString table;
     QString name;
     QString column;
+    QStringList rest = {};
 };
 
 /// A table that a year database keeps beside the tables it is counted from
@@ -118,12 +121,17 @@ bool IsKeptTable(const QString& table);
 /// open throws db::LockConflict and keeps no mark. A database that lacks a
 /// source is left without the mark.
 ///
+/// Sources of an earlier layout are brought up to date first: a copied key
+/// column narrower than the kept table's (the same type with fewer
+/// characters, the same collation) is widened, keeping its nullability and
+/// default, and an index the triggers name that a source lacks is added.
+///
 /// Refused (db::DbError with the reason in Serbian, the year left without
 /// triggers, table and mark, so that its readers sum): a source on another
-/// engine than kYearTableEngine, a copied key column whose type or
-/// collation differs from the kept table's, and a source without an index
-/// its triggers name. Commits what the connection had
-/// open.
+/// engine than kYearTableEngine, a copied key column wider than the kept
+/// table's, of another type or collation, or missing, and an index of the
+/// name the triggers use over another column. Commits what the connection
+/// had open.
 void KeepTable(db::Connection& server, const QString& database, const KeptTable& kept, int lockWaitSeconds = 1);
 
 /// Takes `kept` away from `database` before its tables move to another
@@ -143,21 +151,50 @@ void ForgetTables(db::Connection& server, const QString& database);
 /// For a database being put together before it takes a year's place (a
 /// restore's working database, where nobody works): drops the kept tables
 /// it holds, which came without their triggers, makes them anew, empty and
-/// without their mark, and answers why its tables could not be kept (a
-/// source on another engine, a copied key column that differs, an index
-/// missing), in Serbian,
-/// empty when they can. The caller refuses such a database: a year whose
-/// drawn amounts cannot be kept would be read by summing for ever.
+/// without their mark, brings sources of an earlier layout up to date as
+/// KeepTable() does (a narrower key column widened, a missing index
+/// added), and answers why its tables could not be kept (a source on
+/// another engine, a key column wider or of another type or collation, an
+/// index over another column), in Serbian, empty when they can. The caller
+/// refuses such a database: a year whose drawn amounts cannot be kept would
+/// be read by summing for ever.
 QString PrepareKeptTables(db::Connection& server, const QString& database);
+
+/// The named lock (db::NamedLock, taken with the database's name) that a
+/// restore holds over a database from its first statement until the year's
+/// tables are in and counted: the start leaves such a year to the next
+/// start, so that a count never meets a year half swapped.
+inline const QString kRestoreLock = QStringLiteral("obnova");
+
+/// A year whose kept table could not be kept at the start, and why, in
+/// Serbian (KeepTable()'s refusal): its readers sum the sources until the
+/// cause is gone and a start counts it.
+struct SummedYear {
+    QString database;
+    QString table;
+    QString reason;
+};
+
+/// The message that tells the administrator which years are summed and
+/// why, in Serbian; empty when none is.
+QString SummedYearsMessage(const std::vector<SummedYear>& summed);
 
 /// KeepTables() for the template `praznagodina` and every firm-year
 /// database ("kor<firm>god<year>") where a kept table lacks a trigger, the
 /// mark, or has one of another form (another body, another sql_mode) or its
-/// sources another engine, key or lack an index its triggers name; one query over the server's catalogue
-/// finds them, and a server where nothing is missing pays two statements. A
-/// year held open (or one the login may not make triggers in, or one
-/// refused) is left for the next start and read by summing. Returns the
-/// databases made exact.
-QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
+/// sources another engine, key or lack an index its triggers name; one
+/// query over the server's catalogue finds them, and a server where nothing
+/// is missing pays two statements. Returns the databases made exact.
+///
+/// Never stops the start over one year: a year held open by a workstation,
+/// or one a restore is replacing (its kRestoreLock held, its tables perhaps
+/// gone between the catalogue's read and the mark's), is left for the next
+/// start and read by summing meanwhile; no table lock is waited for longer
+/// than `lockWaitSeconds`. A year whose table is refused (KeepTable()), or
+/// one the login may not make triggers in, is summed as well, and listed in
+/// `summed` with the reason. Throws db::ConnectionLost, and db::DbError
+/// when the catalogue cannot be read.
+QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds = 1,
+                                 std::vector<SummedYear>* summed = nullptr);
 
 } // namespace schema

@@ -13,32 +13,57 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace shell {
+
+namespace {
+
+/// One of the start's steps after the upgrade: none of them stops the start
+/// or the steps after it. A failure is said and left to the next start; a
+/// lost connection ends the start as before.
+void lateStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const db::ConnectionLost&) {
+        throw;
+    } catch (const db::DbError& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(e.message());
+    }
+}
+
+} // namespace
 
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
 {
     if (!schema::UpgradeDatabase(podaci.MySql, policy))
         return false;
-    schema::AddMissingYearIndexes(podaci.MySql);
+    lateStep([&] { schema::AddMissingYearIndexes(podaci.MySql); });
     // Tables without transactions first: what is kept over them is counted
     // again once they have them.
-    if (const schema::YearEngineConversion engines = schema::MakeYearTablesTransactional(podaci.MySql);
-        !engines.refused.isEmpty()) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(schema::YearEnginesRefusedMessage(engines.refused));
-    }
-    schema::KeepTablesEverywhere(podaci.MySql);
-    schema::AddMissingYearColumns(podaci.MySql);
-    schema::WidenYearColumns(podaci.MySql);
-    try {
-        schema::AddMissingStartingData(podaci.MySql);
-    } catch (const db::DbError& e) {
-        // The year stays as it was; the next start tries again.
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(e.message());
-    }
+    lateStep([&] {
+        if (const schema::YearEngineConversion engines = schema::MakeYearTablesTransactional(podaci.MySql);
+            !engines.refused.isEmpty()) {
+            ui::prompter().setBusyCursor(false);
+            ui::showMessage(schema::YearEnginesRefusedMessage(engines.refused));
+        }
+    });
+    lateStep([&] {
+        std::vector<schema::SummedYear> summed;
+        schema::KeepTablesEverywhere(podaci.MySql, 1, &summed);
+        if (!summed.empty()) {
+            ui::prompter().setBusyCursor(false);
+            ui::showMessage(schema::SummedYearsMessage(summed));
+        }
+    });
+    lateStep([&] { schema::AddMissingYearColumns(podaci.MySql); });
+    lateStep([&] { schema::WidenYearColumns(podaci.MySql); });
+    // The year stays as it was; the next start tries again.
+    lateStep([&] { schema::AddMissingStartingData(podaci.MySql); });
     return true;
 }
 

@@ -13,8 +13,12 @@ namespace shell {
 /// search indexes that years of earlier versions lack
 /// (schema::AddMissingYearIndexes), the columns they lack
 /// (schema::AddMissingYearColumns), and widens the text columns they hold
-/// narrower than the fresh schema (schema::WidenYearColumns). False when the
-/// program is older than its database.
+/// narrower than the fresh schema (schema::WidenYearColumns); between them
+/// it makes the year tables transactional and counts the kept tables
+/// (schema::KeepTablesEverywhere), naming the years it must leave summed and
+/// why (schema::SummedYearsMessage). None of these steps stops the start or
+/// the ones after it: a failure is shown and left to the next start. False
+/// when the program is older than its database.
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy);
 
 /// The first-run hook of the start-up, on a server without the catalogue:

@@ -9,6 +9,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/RequestWrites.h"
 #include "requests/data/DraftSession.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "requests/data/RequestKinds.h"
@@ -134,23 +135,29 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
                                    "racunKomitenta, validate, zaklj, sravnjen, placen, sifraKorisnika, iznos"_s;
             const QString headerValues = db::sql::integer(r) + u", "_s + q(number) + u", "_s + d + u", "_s + d
                 + u", "_s + q(partner) + u", "_s + q(row.account) + u", 1, 1, 1, 1, "_s + f + u", "_s + amount;
-            c.exec(u"insert into priloggla5("_s + header + u") values("_s + headerValues + u')');
-            const QString commitment = QString::number(c.lastInsertId());
-            c.exec(u"insert into prilogstavke5(recFin, redniBroj, ik, fk, ek, pek, izF, pif, "_s + lineColumns
-                   + u", iznos, opis, validate, zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB, "
-                     "datumplacanja, datpl, promena) values("_s
-                   + commitment + u", 1, '0000', "_s + q(row.fk) + u", "_s + q(row.ek) + u", '00', "_s
-                   + q(row.source) + u", '00', "_s + codes + u", "_s + amount + u", "_s + q(kDescription)
-                   + u", 1, 1, 1, 0, '', '', "_s + q(shortDate) + u", "_s + d + u", 0)"_s);
-            c.exec(u"insert into priloggla("_s + header + u", finbroj) values("_s + headerValues + u", "_s + finbroj
-                   + u')');
-            const QString payment = QString::number(c.lastInsertId());
-            c.exec(u"insert into prilogstavke(recFin, redniBroj, ik, fk, ek, pek, izF, pif, "_s + lineColumns
-                   + u", iznos, opis, validate, zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB, "
-                     "datumplacanja, datpl) values("_s
-                   + payment + u", 1, '0000', "_s + q(row.fk) + u", "_s + q(row.ek) + u", '00', "_s + q(row.source)
-                   + u", '00', "_s + codes + u", "_s + amount + u", "_s + q(kDescription) + u", 1, 1, 1, 1, "_s
-                   + q(number) + u", '01', '', null)"_s);
+            // The opening balance's commitments and payments were paid
+            // already: written as paid, counted and never refused. A line
+            // of each takes the codes and the amount of the row; `rest` the
+            // values of the columns after `opis`.
+            const auto request = [&](const QString& kind, const QString& headerColumns, const QString& headerRow,
+                                     const QString& restColumns, const QString& rest) {
+                const QString key = requests::WritePaidRequestRows(c, u"priloggla"_s + kind, headerColumns,
+                                                                   {u'(' + headerRow + u')'})
+                                        .scalar()
+                                        .toString();
+                requests::WritePaidRequestRows(
+                    c, u"prilogstavke"_s + kind,
+                    u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, "_s + lineColumns
+                        + u", iznos, opis, validate, zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB, "
+                          "datumplacanja, datpl"_s + restColumns,
+                    {u'(' + key + u", 1, '0000', "_s + q(row.fk) + u", "_s + q(row.ek) + u", '00', "_s
+                     + q(row.source) + u", '00', "_s + codes + u", "_s + amount + u", "_s + q(kDescription)
+                     + u", 1, 1, 1, "_s + rest + u')'});
+            };
+            request(u"5"_s, header, headerValues, u", promena"_s,
+                    u"0, '', '', "_s + q(shortDate) + u", "_s + d + u", 0"_s);
+            request(QString(), header + u", finbroj"_s, headerValues + u", "_s + finbroj, QString(),
+                    u"1, "_s + q(number) + u", '01', '', null"_s);
 
             const QString supplier = row.ek.startsWith(u"49"_s) ? u"254112"_s : u"252111"_s;
             const QString funding = client && row.source == u"04"_s ? u"742271"_s : u"791111"_s;

@@ -10,6 +10,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/RequestWrites.h"
 #include "requests/data/DraftSession.h"
 #include "requests/entry/ImportOptionsDialog.h"
 #include "requests/data/RequestImportPreparation.h"
@@ -118,8 +119,9 @@ Header requestHeader(db::Connection& c, const QString& suffix, const QString& nu
     const QVariant key = c.scalar(u"select record from priloggla"_s + suffix + u" where brojzahteva="_s + lit(number)
                                   + u" order by record limit 1"_s);
     if (key.isNull()) {
-        c.exec(u"insert into priloggla"_s + suffix + u'(' + columns + u") values("_s + values + u')');
-        h.key = static_cast<qint64>(c.lastInsertId());
+        h.key = requests::WritePaidRequestRows(c, u"priloggla"_s + suffix, columns, {u'(' + values + u')'})
+                    .scalar()
+                    .toLongLong();
     } else {
         h.key = key.toLongLong();
         h.nextLine = c.scalar(u"select coalesce(max(rednibroj),0)+1 from prilogstavke"_s + suffix + u" where recfin="_s
@@ -187,9 +189,8 @@ public:
                 }
                 // The run queues one header per table and number, so the
                 // number returned names its slot.
-                const db::ResultSet keys =
-                    c_.query(u"insert into priloggla"_s + suffix + u'(' + queued[i].columns + u") values "_s
-                             + rows.join(u", "_s) + u" returning brojzahteva, record"_s);
+                const db::ResultSet keys = requests::WritePaidRequestRows(
+                    c_, u"priloggla"_s + suffix, queued[i].columns, rows, u"brojzahteva, record"_s);
                 if (keys.rows.size() != end - i)
                     throw db::DbError(u"Zaglavlja zahteva nisu upisana."_s);
                 for (const auto& row : keys.rows) {
@@ -257,18 +258,19 @@ private:
     std::map<QString, std::vector<Queued>> queued_;
 };
 
-/// Rows written as multi-row statements, per statement head ("insert into t
-/// (columns) values"), 500 rows at a time and at flush().
+/// Rows written as multi-row statements, per table and columns, 500 rows at
+/// a time and at flush(). The requests' rows are the opening balance's, paid
+/// already (requests::WritePaidRequestRows).
 class BatchedRows {
 public:
     explicit BatchedRows(db::Connection& c) : c_(c) {}
 
-    void add(const QString& head, const QString& row)
+    void add(const QString& table, const QString& columns, const QString& row)
     {
-        QStringList& rows = pending_[head];
+        QStringList& rows = pending_[{table, columns}];
         rows << row;
         if (rows.size() >= 500)
-            write(head, rows);
+            write({table, columns}, rows);
     }
 
     void flush()
@@ -278,16 +280,21 @@ public:
     }
 
 private:
-    void write(const QString& head, QStringList& rows)
+    using Head = std::pair<QString, QString>;
+
+    void write(const Head& head, QStringList& rows)
     {
         if (rows.isEmpty())
             return;
-        c_.exec(head + rows.join(u", "_s));
+        if (requests::IsRequestTable(head.first))
+            requests::WritePaidRequestRows(c_, head.first, head.second, rows);
+        else
+            c_.exec(u"insert into "_s + head.first + u'(' + head.second + u") values "_s + rows.join(u", "_s));
         rows.clear();
     }
 
     db::Connection& c_;
-    std::map<QString, QStringList> pending_;
+    std::map<Head, QStringList> pending_;
 };
 
 /// The import items of `dates` that ledger lines carry already.
@@ -408,7 +415,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
                                     "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
         const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
                               const QString& rest, const QString& extraColumns) {
-            batched.add(u"insert into prilogstavke"_s + suffix + u'(' + lineColumns + extraColumns + u") values "_s,
+            batched.add(u"prilogstavke"_s + suffix, lineColumns + extraColumns,
                         u'(' + QString::number(headers.key(h.slot)) + u", "_s + QString::number(h.line) + u", "_s
                             + ikValue + lineCommon + rest + u')');
         };
@@ -438,7 +445,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
         ledgerLine(u"131211"_s, false, QString());
         ledgerLine(supplier, true, p.partner);
         ledgerLine(fundingAccount, false, QString());
-        batched.add(u"insert into finstavke("_s + kLedgerColumns + u") values "_s, lines.join(u", "_s));
+        batched.add(u"finstavke"_s, kLedgerColumns, lines.join(u", "_s));
         ++result.rows;
     }
     batched.flush();
@@ -500,11 +507,14 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
                                      + QString::number(commitmentKey))
                                 .toInt();
             const QString subNumber = schema::CommitmentLineText(sub);
-            c.exec(u"insert into prilogstavke(recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, "
-                   "zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB, datumplacanja, datpl) values("_s
-                   + QString::number(payment.key) + u", "_s + QString::number(payment.nextLine) + u", '0000', "_s
-                   + lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source()) + u", '00', '0000', "_s + amount
-                   + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, 1, "_s + lit(commitment) + u", '01', '', null)"_s);
+            requests::WritePaidRequestRows(
+                c, u"prilogstavke"_s,
+                u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, sravnjeno, "
+                "obavezaIzmirenja, brojZahteva, podRB, datumplacanja, datpl"_s,
+                {u'(' + QString::number(payment.key) + u", "_s + QString::number(payment.nextLine) + u", '0000', "_s
+                 + lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source()) + u", '00', '0000', "_s + amount
+                 + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, 1, "_s + lit(commitment)
+                 + u", '01', '', null)"_s});
             // The commitment import has no account of its own for source 04:
             // the designed account of the options dialog serves.
             static const char16_t* const funding[] = {u"791111", u"791111", u"731121", u"791111"};

@@ -14,6 +14,7 @@
 #include "requests/data/DraftSession.h"
 #include "requests/posting/JournalSeries.h"
 #include "requests/data/RequestKinds.h"
+#include "requests/data/RequestWrites.h"
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
@@ -83,9 +84,20 @@ Order insertOrder(db::Connection& budzet, const QString& code, const QDate& date
     return o;
 }
 
+/// The request a posting line books: its kind (5 the commitment, 2 the
+/// payment), its number and, for the payment, the commitment it pays. The
+/// marks keep the payment's expense line out of the budget line's direct
+/// postings: the commitment already uses it.
+struct BookedRequest {
+    int kind;
+    QString number;
+    QString commitment;
+};
+
 /// A posting row of the batch statement.
 QString postingRow(qint64 order, const QString& account, const core::Money& debit, const core::Money& credit,
-                   const QString& directUser, const db::ResultSet& line, const QString& partner, bool programBudget)
+                   const QString& directUser, const db::ResultSet& line, const QString& partner, bool programBudget,
+                   const BookedRequest& request)
 {
     QStringList v{db::sql::integer(order),
                   db::sql::text(account),
@@ -101,7 +113,12 @@ QString postingRow(qint64 order, const QString& account, const core::Money& debi
                   db::sql::text(partner),
                   u"1"_s,
                   db::sql::text(kBook),
-                  db::sql::text(text(line, u"strProgram_Sifra"_s))};
+                  db::sql::text(text(line, u"strProgram_Sifra"_s)),
+                  db::sql::integer(request.kind),
+                  db::sql::integer(request.kind),
+                  db::sql::text(request.number),
+                  request.commitment.isEmpty() ? u"NULL"_s : db::sql::text(request.commitment),
+                  request.commitment.isEmpty() ? u"NULL"_s : db::sql::text(u"01"_s)};
     if (programBudget)
         v << db::sql::text(text(line, u"PASifra"_s));
     return u'(' + v.join(u',') + u')';
@@ -193,8 +210,10 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     const QDate today = requests::Today(podaci);
     const QDateTime created(today, QTime(0, 0));
 
-    // What is refused under the locks is said once they are given back.
-    ui::MessagesAfterUnit messages;
+    // What is refused under the locks is said once they are given back;
+    // the budget lines the commitments use stay locked until after the
+    // commit.
+    requests::BudgetLineHold hold(podaci);
     // The numbering locks are held until after the commit (the objects are
     // destroyed after `unit`).
     requests::CommandNumbers commitmentNumbers(podaci, requests::Kind(5).headerTable);
@@ -319,7 +338,7 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
                                 {u"strOpis"_s, db::sql::text(text(line, u"strOpis"_s))},
                                 {u"blnPlacanje"_s, u"1"_s},
                                 {u"strZahtevZaPlacanje"_s, db::sql::text(paymentNumber)}};
-        const qint64 commitmentKey = requests::InsertRow(c, u"priloggla5"_s, commitment);
+        const qint64 commitmentKey = requests::WriteRequestHeader(podaci, u"priloggla5"_s, commitment);
         RowValues commitmentLine{{u"RecFin"_s, db::sql::integer(commitmentKey)}};
         commitmentLine << budgetLine
                        << RowValues{{u"PodRB"_s, db::sql::text(u"1"_s)},
@@ -328,7 +347,7 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
                                     {u"promena"_s, u"0"_s},
                                     {u"DatumPlacanja"_s, db::sql::text(dayMonth)},
                                     {u"DatPl"_s, db::sql::date(lineDate)}};
-        requests::InsertRow(c, u"prilogstavke5"_s, commitmentLine);
+        requests::WriteRequestLines(podaci, u"prilogstavke5"_s, {commitmentLine});
 
         // The payment request that pays it in full.
         RowValues payment = paymentNumbers.numberColumns(paymentNumber.toLongLong());
@@ -337,19 +356,23 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
                              {u"strSvrha"_s, db::sql::text(text(line, u"strSvrha"_s))},
                              {u"DatumIsplate"_s, db::sql::date(p.paymentDate)},
                              {u"PratecaDokumentacija"_s, db::sql::text(u"Racun"_s)}};
-        const qint64 paymentKey = requests::InsertRow(c, u"priloggla"_s, payment);
+        const qint64 paymentKey = requests::WriteRequestHeader(podaci, u"priloggla"_s, payment);
         RowValues paymentLine{{u"RecFin"_s, db::sql::integer(paymentKey)}};
         paymentLine << budgetLine << RowValues{{u"PodRB"_s, db::sql::text(u"01"_s)}};
-        requests::InsertRow(c, u"prilogstavke"_s, paymentLine);
+        requests::WriteRequestLines(podaci, u"prilogstavke"_s, {paymentLine});
 
         const core::Money zero;
-        postings << postingRow(o.record, kClassOneAccount, amount, zero, directUser, line, {}, programBudget)
-                 << postingRow(o.record, partnerAccount, zero, amount, directUser, line, recipient, programBudget)
+        const BookedRequest committed{5, commitmentNumber, {}};
+        const BookedRequest paid{2, paymentNumber, commitmentNumber};
+        postings << postingRow(o.record, kClassOneAccount, amount, zero, directUser, line, {}, programBudget, committed)
+                 << postingRow(o.record, partnerAccount, zero, amount, directUser, line, recipient, programBudget,
+                               committed)
                  << postingRow(pay.record, text(line, u"strEK_Sifra"_s), amount, zero, directUser, line, {},
-                               programBudget)
-                 << postingRow(pay.record, kClassOneAccount, zero, amount, directUser, line, {}, programBudget)
-                 << postingRow(pay.record, partnerAccount, amount, zero, directUser, line, recipient, programBudget)
-                 << postingRow(pay.record, kRevenueAccount, zero, amount, directUser, line, {}, programBudget);
+                               programBudget, paid)
+                 << postingRow(pay.record, kClassOneAccount, zero, amount, directUser, line, {}, programBudget, paid)
+                 << postingRow(pay.record, partnerAccount, amount, zero, directUser, line, recipient, programBudget,
+                               paid)
+                 << postingRow(pay.record, kRevenueAccount, zero, amount, directUser, line, {}, programBudget, paid);
 
         ++batch.pairs;
         batchLines.append({{u"RecGla"_s, db::sql::integer(batch.header)},
@@ -364,7 +387,7 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     requests::InsertRows(c, u"zpzbirni_stavke"_s, batchLines);
     if (!postings.isEmpty())
         c.exec(u"insert into finstavke(recgla, SifraKonta, Dug, Potrazivanje, SifraDir, SifraIndir, FK, PEK, IzF, "
-               "PIF, SP, SifProj, Kurs, Vrstaknjige, strProgram_Sifra"_s
+               "PIF, SP, SifProj, Kurs, Vrstaknjige, strProgram_Sifra, prilog, st, prilogBr, BrZahteva, PodRB"_s
                + (programBudget ? u", PASifra"_s : QString()) + u") values "_s + postings.join(u','));
     requests::UpdateJournalSums(c, o.record);
     requests::UpdateJournalSums(c, pay.record);

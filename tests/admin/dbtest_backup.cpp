@@ -15,6 +15,10 @@
 #include "codelists/CodeLists.h"
 #include "admin/Restore.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
+#include "schema/Upgrade.h"
+#include "schema/UpgradeStep.h"
+#include "edition/EditionPolicy.h"
 #include "shell/AdministratorRole.h"
 #include "testutil/WidgetApp.h"
 #include "testutil/QtPrinters.h"
@@ -31,6 +35,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <latch>
 #include <thread>
@@ -353,6 +359,174 @@ TEST_F(BackupTest, ARestoredYearKeepsItsBudgetLinesBalances)
                                   "PASifra, SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '', 9.5)"));
         EXPECT_EQ(kept(), 1260.0) << "a line written after the restore is kept";
         EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+// Years written by earlier versions hold some of the codes the budget
+// lines' balances copy narrower than the program keeps them, and lack an
+// index the balances' triggers read by: such a year file is restored,
+// brought up to date and kept. Only a column the kept rows could not hold,
+// or would compare otherwise, refuses the file.
+TEST_F(BackupTest, AYearOfAnEarlierLayoutIsRestoredBroughtUpToDateAndKept)
+{
+    const QStringList lines{QStringLiteral("prilogstavke1"), QStringLiteral("prilogstavke3"),
+                            QStringLiteral("prilogstavke5"), QStringLiteral("prilogstavke6"),
+                            QStringLiteral("finstavke")};
+    const auto onLines = [&](const QString& change) {
+        QStringList out;
+        for (const QString& t : lines)
+            out << QStringLiteral("alter table Kor1God2024.") + t + u' ' + change;
+        return out;
+    };
+    const auto columnType = [&](const QString& table, const QString& column) {
+        return admin
+            .scalar(QStringLiteral("select concat_ws(' ', column_type, if(is_nullable='NO', 'not null', 'null'), "
+                                   "column_default) from information_schema.columns where table_schema='kor1god2024' "
+                                   "and table_name=")
+                    + db::sql::text(table) + QStringLiteral(" and column_name=") + db::sql::text(column))
+            .toString()
+            .toStdString();
+    };
+    const auto hasIndex = [&](const QString& table, const QString& index) {
+        return count(QStringLiteral("select count(*) from information_schema.statistics where "
+                                    "table_schema='kor1god2024' and table_name=")
+                     + db::sql::text(table) + QStringLiteral(" and index_name=") + db::sql::text(index))
+            > 0;
+    };
+    // A payment of 1 000,00 and a commitment of 300,00 on a project of four
+    // characters and a source of two, as every layout holds them.
+    admin.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, DatumIsplate) values (1, '2024-02-10')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, "
+                              "SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '0042', 1000)"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.priloggla5 (Record) values (1)"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, "
+                              "PASifra, SP, DatPl, promena, Iznos) values (1, 1, '423111', '01', '130', '0701', "
+                              "'0001', '0042', '2024-03-01', 0, 300)"));
+    const auto kept = [&](int kind) {
+        return admin
+            .scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.budzetstanje where Konto='423111' and "
+                                   "SP='0042' and IzF='01' and Vrsta=")
+                    + QString::number(kind))
+            .toDouble();
+    };
+
+    // The projects' column as the step of 2.3.6.0 found it, in every table
+    // that step widens; and that step itself, run later on the restored
+    // year as a start runs it on a year of that version (the template too).
+    const QStringList projectTables{QStringLiteral("prilogstavke"),      QStringLiteral("prilogstavke1"),
+                                    QStringLiteral("prilogstavke3"),     QStringLiteral("prilogstavke4"),
+                                    QStringLiteral("prilogstavke5"),     QStringLiteral("prilogstavke6"),
+                                    QStringLiteral("prilogstavke7"),     QStringLiteral("prilogstavke8"),
+                                    QStringLiteral("prilogstavke1temp"), QStringLiteral("prilogstavke2temp"),
+                                    QStringLiteral("prilogstavke5temp"), QStringLiteral("finstavke"),
+                                    QStringLiteral("ulplacanja")};
+    QStringList fourCharacters;
+    for (const QString& t : projectTables)
+        fourCharacters << QStringLiteral("alter table Kor1God2024.") + t + QStringLiteral(" modify SP varchar(4) DEFAULT NULL");
+    const auto projectsStep = [&] {
+        dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
+        const auto step = std::find_if(schema::AllSteps().begin(), schema::AllSteps().end(),
+                                       [](const schema::Step& s) { return s.threshold == 2360; });
+        ASSERT_NE(step, schema::AllSteps().end());
+        schema::SchemaProbe probe(admin);
+        schema::StepScript script(probe, step->threshold, edition::Policy(core::Edition::ProgramBudget));
+        step->build(script);
+        const std::optional<schema::ScriptFailure> failed = schema::RunUpgradeScript(admin, script.statements());
+        EXPECT_FALSE(failed) << failed->serverMessage.toStdString();
+        for (const QString& t : projectTables)
+            EXPECT_EQ(columnType(t, QStringLiteral("SP")), "varchar(6) null NULL") << t.toStdString();
+    };
+    struct Layout {
+        const char* name;
+        QStringList older;  // what makes the year's layout the earlier one
+        std::function<void()> upToDate;
+        std::function<void()> later = {}; // what a start of that version runs on it afterwards
+    };
+    const Layout layouts[] = {
+        {"projects of four characters, before they took six", fourCharacters,
+         [&] {
+             for (const QString& t : lines)
+                 EXPECT_EQ(columnType(t, QStringLiteral("SP")), "varchar(6) null NULL") << t.toStdString();
+         },
+         projectsStep},
+        {"sources of ten characters", onLines(QStringLiteral("modify IzF varchar(10) NOT NULL DEFAULT ''")),
+         [&] {
+             for (const QString& t : lines)
+                 EXPECT_EQ(columnType(t, QStringLiteral("IzF")), "varchar(20) not null ''") << t.toStdString();
+         }},
+        {"commitment lines without the index of their header",
+         {QStringLiteral("alter table Kor1God2024.prilogstavke5 drop index RecFin_RedniBroj")},
+         [&] { EXPECT_TRUE(hasIndex(QStringLiteral("prilogstavke5"), QStringLiteral("RecFin_RedniBroj"))); }},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        for (const QString& change : layout.older)
+            admin.exec(change);
+        const QString file = backupYear();
+        try {
+            restore(file, true);
+        } catch (const admin::RestoreFailed& e) {
+            ADD_FAILURE() << e.what();
+        }
+        layout.upToDate();
+        for (const schema::KeptTable* k : schema::KeptTables())
+            EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.") + k->name + QStringLiteral(" where ")
+                            + k->markWhere),
+                      1)
+                << k->name.toStdString();
+        EXPECT_EQ(kept(1), 1000.0);
+        EXPECT_EQ(kept(5), 300.0);
+        if (layout.later) {
+            layout.later();
+            for (const schema::KeptTable* k : schema::KeptTables())
+                EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.") + k->name
+                                + QStringLiteral(" where ") + k->markWhere),
+                          1)
+                    << k->name.toStdString() << " after the step";
+            EXPECT_EQ(kept(1), 1000.0);
+        }
+        // The next start finds nothing to count again.
+        std::vector<schema::SummedYear> summed;
+        EXPECT_EQ(schema::KeepTablesEverywhere(admin, 1, &summed), QStringList());
+        EXPECT_TRUE(summed.empty());
+        QFile::remove(file);
+    }
+}
+
+TEST_F(BackupTest, AYearWhoseCodesTheKeptRowsCannotHoldIsRefusedAsItWas)
+{
+    const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
+    const struct {
+        const char* table;
+        const char* file;    // the column as the file has it
+        const char* current; // as the year has it
+        const char* why;
+    } cases[] = {
+        {"prilogstavke1", "SP varchar(8) DEFAULT NULL", "SP varchar(6) DEFAULT NULL",
+         "kolona prilogstavke1.SP je varchar(8) latin1_swedish_ci, a program je vodi kao varchar(6) latin1_swedish_ci"},
+        {"prilogstavke3", "IzF varchar(20) COLLATE latin1_bin NOT NULL DEFAULT ''", "IzF varchar(20) NOT NULL DEFAULT ''",
+         "kolona prilogstavke3.IzF je varchar(20) latin1_bin, a program je vodi kao varchar(20) latin1_swedish_ci"},
+        {"prilogstavke5", "SP varchar(6) CHARACTER SET utf8mb3 DEFAULT NULL", "SP varchar(6) DEFAULT NULL",
+         "kolona prilogstavke5.SP je varchar(6) utf8mb3_general_ci"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString table = QStringLiteral("alter table Kor1God2024.") + QLatin1String(c.table) + QStringLiteral(" modify ");
+        admin.exec(table + QLatin1String(c.file));
+        const QString file = backupYear();
+        admin.exec(table + QLatin1String(c.current));
+        try {
+            restore(file, true);
+            ADD_FAILURE() << "restored";
+        } catch (const admin::RestoreFailed& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Baza Kor1God2024 je ostala kakva je bila."),
+                                             Qt::CaseInsensitive))
+                << e.what();
+        }
+        EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
+        EXPECT_EQ(leftovers(), QStringList());
+        QFile::remove(file);
     }
 }
 

@@ -1,16 +1,20 @@
 // The chart-of-accounts and statement scripts: the template year and the
 // active year of every firm take the script, other years do not, and the
-// window refuses a file that does not fit its mode.
+// window refuses a file that does not fit its mode, or one that holds a
+// statement reaching beyond the chart's and the statement's own tables.
 
 #include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/ScriptImport.h"
+#include "schema/DrawnAmounts.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QFile>
+
+#include <initializer_list>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -184,6 +188,142 @@ TEST_F(ScriptImportTest, FailingDatabaseStopsTheImportWithoutTheFlag)
     EXPECT_TRUE(p.prompts[0].text.contains(QStringLiteral("konta"), Qt::CaseInsensitive)) << p.prompts[0].text.toStdString();
     EXPECT_EQ(chartName(QStringLiteral("kor1god2024")), QStringLiteral("Plate Čačak"));
     EXPECT_EQ(flag("blnKP"), QStringLiteral("0"));
+    EXPECT_EQ(p.problems(), "");
+}
+
+
+// A script runs as the server's administrator in the template and every
+// firm's year: a file that holds any statement beyond its own tables (the
+// forms a backup's restore refuses, a trigger dropped, the server's
+// accounts or another database read into the chart) runs nowhere, not even
+// its statements before that one, and names the line.
+TEST_F(ScriptImportTest, AScriptReachingBeyondItsOwnTablesRunsNowhere)
+{
+    const QString outFile = folder.filePath(QStringLiteral("izvezeno.txt"));
+    const QByteArray out = QFile::encodeName(outFile);
+    // What a file could reach: every year's triggers and kept marks, the
+    // charts, the server's accounts and files.
+    const auto state = [&] {
+        QStringList s;
+        for (const QString& database : kYear2024 + QStringList{QStringLiteral("kor3god2023")}) {
+            s << database + QStringLiteral(" triggers ")
+                    + admin.scalar(QStringLiteral("select count(*) from information_schema.triggers where "
+                                                  "trigger_schema=")
+                                   + db::sql::text(database))
+                          .toString();
+            s << database + QStringLiteral(" marks ")
+                    + admin.scalar(QStringLiteral("select (select count(*) from ") + database
+                                   + QStringLiteral(".prilogpovuceno where BrojZahteva='' and PodRB='') + (select "
+                                                    "count(*) from ")
+                                   + database + QStringLiteral(".budzetstanje where Vrsta=-1)"))
+                          .toString();
+            s << database + QStringLiteral(" konta ")
+                    + admin.scalar(QStringLiteral("select concat(count(*), ' ', ifnull(group_concat(konto, naziv "
+                                                  "order by konto), '')) from ")
+                                   + database + QStringLiteral(".konta"))
+                          .toString();
+            s << database + QStringLiteral(" tables ")
+                    + admin.scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
+                                   + db::sql::text(database))
+                          .toString();
+        }
+        s << QStringLiteral("accounts ") + admin.scalar(QStringLiteral("select count(*) from mysql.user")).toString();
+        s << QStringLiteral("flags ") + flag("blnKP") + flag("blnKPUparivanje");
+        return s;
+    };
+    const QStringList before = state();
+    const QByteArray trigger = schema::DrawnAmountsTable().triggers.front().name.toLatin1();
+
+    // The script's own first statements, then the one refused (line 3).
+    const QByteArray chartHead = "RENAME TABLE konta TO konta_Bck;\r\nCREATE TABLE konta LIKE konta_Bck;\r\n";
+    struct Case {
+        const char* name;
+        QByteArray statement;
+        const char* why; // what the refusal says
+        const char* file = "kontniplan2024.sql";
+    };
+    const Case cases[] = {
+        // The forms a backup's restore refuses.
+        {"another year emptied", "DELETE FROM finstavke", "tabelu koja nije"},
+        {"a database selected", "USE Kor2God2024", "samo naredbe"},
+        {"a server account", "CREATE USER 'x'@'%' IDENTIFIED BY 'y'", "ne preimenuje"},
+        {"every right given", "GRANT ALL ON *.* TO 'x'@'%'", "samo naredbe"},
+        {"a file written on the server", "SELECT * FROM konta INTO OUTFILE '" + out + "'", "samo naredbe"},
+        {"rows written into a file", "INSERT INTO konta (konto) SELECT konto FROM konta_Bck INTO OUTFILE '" + out + "'",
+         "reč INTO"},
+        {"a database dropped", "DROP DATABASE Kor2God2024", "samo naredbe"},
+        {"rows into another database", "INSERT INTO Kor2God2024.konta (konto) VALUES ('1')", "tabelu koja nije"},
+        {"a server file read", "INSERT INTO konta (konto, naziv) VALUES ('1', load_file('/etc/passwd'))",
+         "funkciju load_file"},
+        {"a setting of the server", "SET GLOBAL general_log=1", "samo naredbe"},
+        {"another sql_mode", "SET sql_mode='NO_BACKSLASH_ESCAPES'", "samo naredbe"},
+        {"a password set", "SET PASSWORD FOR root@localhost = PASSWORD('x')", "samo naredbe"},
+        {"the users' roles changed", "UPDATE konfiguracija.korisnici SET Rola='administrator'", "tabelu koja nije"},
+        {"an executable comment", "INSERT INTO konta (konto) VALUES ('1') /*!50000 , ((SELECT 1 FROM mysql.user)) */",
+         "komentar"},
+        {"a table filled from the accounts", "CREATE TABLE konta LIKE mysql.user", "ne preimenuje"},
+        // A kept table's trigger dropped while its mark stays.
+        {"a trigger dropped", "DROP TRIGGER " + trigger, "samo naredbe"},
+        {"a trigger dropped in a comment the server runs", "/*!50000 DROP TRIGGER " + trigger + " */", "samo naredbe"},
+        {"a kept table emptied", "UPDATE budzetstanje SET Iznos = 0", "tabelu koja nije"},
+        {"a year's table renamed away", "RENAME TABLE prilogstavke TO konta_bck", "ne preimenuje"},
+        // The server's accounts, another firm or the catalogue read into the chart.
+        {"the accounts into the chart", "INSERT INTO konta (konto, naziv) SELECT '9', group_concat(User) FROM mysql.user",
+         "funkciju group_concat"},
+        {"the passwords into the chart", "INSERT INTO konta (konto, naziv) SELECT konto, naziv FROM mysql.`user`",
+         "druge baze"},
+        {"the accounts by a subquery",
+         "INSERT INTO konta (konto, naziv) SELECT '9', (SELECT min(naziv) FROM mysql.user) FROM DUAL", "druge baze"},
+        {"another firm's chart", "INSERT INTO konta (konto, naziv) SELECT konto, naziv FROM kor2god2024.konta",
+         "druge baze"},
+        {"the catalogue's users", "INSERT INTO konta (konto, naziv) SELECT '9', naziv FROM korisnici",
+         "čita tabelu korisnici"},
+        {"a table behind a given name", "INSERT INTO konta (konto, naziv) SELECT '9', x.naziv FROM konta AS x, finstavke",
+         "zarezom"},
+        {"the server's folder", "INSERT INTO konta (konto, naziv) SELECT '9', @@datadir", "promenljivu"},
+        {"the login", "INSERT INTO konta (konto, naziv) SELECT '9', current_user", "reč current_user"},
+        {"the login behind a given name",
+         "INSERT INTO konta (konto, naziv) SELECT '9' AS `current_user`, current_user FROM DUAL", "funkcije servera"},
+        {"a statement that sleeps", "INSERT INTO konta (konto, naziv) SELECT '9', sleep(5)", "funkciju sleep"},
+        {"a file loaded", "LOAD DATA INFILE '/etc/passwd' INTO TABLE konta", "samo naredbe"},
+        {"a procedure called", "CALL mysql.AddGeometryColumn('', '', '', '', 0)", "samo naredbe"},
+        // The statement script's table only, in its mode.
+        {"the chart emptied by a statement script", "DELETE FROM konta", "tabelu koja nije", "obrazac5_2024.sql"},
+        {"a quote left open", "INSERT INTO obrazac5stavkeprazan (Konto) VALUES ('1)", "navodnik", "obrazac5_2024.sql"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.file);
+        const bool statement = file.startsWith(QLatin1String("obrazac5"));
+        write(file, statement ? "\xEF\xBB\xBF" "DELETE FROM obrazac5stavkeprazan;\r\nDELETE FROM obrazac5stavkeprazan "
+                                "WHERE Konto = '1';\r\n" + c.statement + ";\r\n"
+                              : chartHead + c.statement + ";\r\n");
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_EQ(start(statement ? admin::TUvozKPF::kStatementMode : admin::TUvozKPF::kChartMode, file),
+                  QStringList{QStringLiteral("Status")});
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(p.prompts[0].text.contains(QStringLiteral("u redu 3"))) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(QString::fromUtf8(c.why))) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(QStringLiteral("nijedna baza nije menjana")))
+            << p.prompts[0].text.toStdString();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(state(), before);
+        EXPECT_FALSE(QFile::exists(outFile));
+    }
+
+    // The script's own forms still run, in every year of the active year.
+    write(QStringLiteral("kontniplan2024.sql"),
+          chartHead
+              + "INSERT INTO konta (konto, naziv) SELECT '411111', concat('Plate ', min(naziv)) FROM konta_Bck "
+                "WHERE konto = '121111' HAVING count(*) >= 0;\r\n"
+                "UPDATE konta SET naziv = 'Plate' WHERE konto = '411111' AND naziv IS NULL;\r\n");
+    ui::ScriptedPrompter p;
+    EXPECT_EQ(start(admin::TUvozKPF::kChartMode, QStringLiteral("kontniplan2024.sql")).last(),
+              QStringLiteral("kor2god2024 OK."));
+    for (const QString& database : kYear2024)
+        EXPECT_EQ(chartName(database), QStringLiteral("Plate")) << database.toStdString();
     EXPECT_EQ(p.problems(), "");
 }
 

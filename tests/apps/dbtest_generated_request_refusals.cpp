@@ -176,6 +176,10 @@ protected:
                "'', '791111', 'UG-5', '', '')"_s);
         inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) "
                "values (9, 'Z1', 8, 100, 10, 117.25)"_s);
+        // The net's budget line has its quota of July: its commitment passes
+        // the budget check.
+        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m7, m7TK) values "
+               "('411', '', '', '', '', 1e9, 1e9)"_s);
     }
 
     podacitest::Workstation* w = nullptr;

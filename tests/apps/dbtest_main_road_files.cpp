@@ -690,13 +690,23 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         QTest::mouseClick(costKinds->BitBtn3, Qt::LeftButton); // "Prihvati"
         closeChild(costKinds);
         // Tried again, the requests are made from the line calculated before;
-        // the retry says so and the window's list shows them.
+        // the retry says so and the window's list shows them. The net's
+        // commitment uses a budget line the road gave no quota (the road
+        // funds its own line, not the foreign pay's): the budget check says
+        // so first, and lets it through with the ban off.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
         p.expectMessage();
+        p.expectMessage();
+        const size_t before = p.prompts.size();
         form->Frame71->BitBtnGenerisanje->click();
         requestsMade = p.prompts.back().text;
         EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.size(), before + 2) << p.problems();
+        EXPECT_TRUE(p.prompts.size() > before
+                    && p.prompts[before].text.startsWith(u"Upozorenje!!!\r\nIznos je prekoracio dozvoljenu kvotu FK ["_s)
+                    && p.prompts[before].text.contains(u"] za konto [411] zakljucno sa mesecom ["_s))
+            << (p.prompts.size() > before ? p.prompts[before].text.toStdString() : std::string());
         for (int tab = 0; tab < form->PageControl1->count(); ++tab) // "Zahtevi i knjizenja" clicked
             if (form->PageControl1->widget(tab)->isAncestorOf(form->Frame71))
                 form->PageControl1->setCurrentIndex(tab);

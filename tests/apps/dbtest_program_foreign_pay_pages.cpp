@@ -69,6 +69,17 @@ protected:
         inYear(u"insert into devzar_izv_nalozi (RecGla, strVrsteTr_Sifra, strEK, strEK4, strEK7, strIzF, strAnalitika,"
                " curDug, curPotr) values (5, '001TDZ', '237111', '411115', '791111', '01', 'Z1', 0, 1000),"
                " (5, '001TDZ', '411115', '411115', '791111', '01', '', 1000, 0)"_s);
+        // The budget lines of the net pay and of the cost kind have their
+        // quotas: the requests' commitments pass the budget check.
+        for (const char* konto : {"411", "422"}) {
+            QString months, quotas;
+            for (int m = 1; m <= 12; ++m) {
+                months += u", m%1, m%1TK"_s.arg(m);
+                quotas += u", 1e6, 1e6"_s;
+            }
+            inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months + u") values ('"_s
+                   + QString::fromLatin1(konto) + u"', '', '', '', ''"_s + quotas + u')');
+        }
         // The code lists the page's codes come from.
         inYear(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('12345', 'Ministarstvo X',"
                " 'Direktni korisnici')"_s);

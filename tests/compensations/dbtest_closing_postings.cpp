@@ -521,6 +521,8 @@ TEST_P(ClosingPostings, AnItemWithoutAdvanceIsCommittedLineByCategoryOneWithAnAd
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, WebPrezentacija, m1, Konto1) values "
                "('NaknadeKategorije', '03NK', 'Smestaj', 'Smestaj', 6000, '423111')"_s);
     admin.exec(u"update Kor1God2024.zaposleni set WebPrezentacija='Dnevnica' where Sifra='02NK'"_s);
+    // The lodging's own budget line takes its line of the commitment.
+    admin.exec(u"update Kor1God2024.kvote set m4=1e6, m4TK=1e6 where Konto='423'"_s);
     const QString ek2 = standard() ? QString() : u"237111"_s;
     struct Case {
         const char* why;

@@ -159,18 +159,18 @@ TEST_F(CompensationRequests, ACommutingCalculationPaysTaxPerMunicipalityAndNetPe
          "000005|E3|205-33|2300|P-33|-|U-E3|240|NetoNaknada|000005|%P|-|000005|01||2300|Nakn.jav.prev. br: 7",
          ""},
         {"every group up to the limit", "2800", "", "",
-         "000001|PR01|840-1-11|200|92-070-104567890|97|PP OPJ-8|PorezNaknada|-|-|-|F1|200|Nakn.jav.prev. br: 7\n"
-         "000002|PR01|840-1-11|100|87-071-104567890|97|PP OPJ-8|PorezNaknada|-|-|-|F1|100|Nakn.jav.prev. br: 7\n"
-         "000003|E1|160-11|2800|P-11|-|U-E1|NetoNaknada|-|-|-|F1|2800|Nakn.jav.prev. br: 7\n"
-         "000004|E2|160-22|1500|P-22|-|U-E2|NetoNaknada|-|-|-|F1|1500|Nakn.jav.prev. br: 7\n"
-         "000005|E3|205-33|2300|P-33|-|U-E3|NetoNaknada|-|-|-|F1|2300|Nakn.jav.prev. br: 7"},
+         "000001|PR01|840-1-11|200|92-070-104567890|97|PP OPJ-8|PorezNaknada|-|-|-||200|Nakn.jav.prev. br: 7\n"
+         "000002|PR01|840-1-11|100|87-071-104567890|97|PP OPJ-8|PorezNaknada|-|-|-||100|Nakn.jav.prev. br: 7\n"
+         "000003|E1|160-11|2800|P-11|-|U-E1|NetoNaknada|-|-|-||2800|Nakn.jav.prev. br: 7\n"
+         "000004|E2|160-22|1500|P-22|-|U-E2|NetoNaknada|-|-|-||1500|Nakn.jav.prev. br: 7\n"
+         "000005|E3|205-33|2300|P-33|-|U-E3|NetoNaknada|-|-|-||2300|Nakn.jav.prev. br: 7"},
         {"one group above, one at the limit", "2300",
          "000001|2800|%P|prevoz|7|05|E1|422111||2800|Nakn.jav.prev. br: 7|09.04|2024-04-09|232111",
          "000001|E1|160-11|2800|P-11|-|U-E1|240|NetoNaknada|000001|%P|-|000001|01||2800|Nakn.jav.prev. br: 7",
-         "000001|PR01|840-1-11|200|92-070-104567890|97|PP OPJ-8|PorezNaknada|-|-|-|F1|200|Nakn.jav.prev. br: 7\n"
-         "000002|PR01|840-1-11|100|87-071-104567890|97|PP OPJ-8|PorezNaknada|-|-|-|F1|100|Nakn.jav.prev. br: 7\n"
-         "000003|E2|160-22|1500|P-22|-|U-E2|NetoNaknada|-|-|-|F1|1500|Nakn.jav.prev. br: 7\n"
-         "000004|E3|205-33|2300|P-33|-|U-E3|NetoNaknada|-|-|-|F1|2300|Nakn.jav.prev. br: 7"},
+         "000001|PR01|840-1-11|200|92-070-104567890|97|PP OPJ-8|PorezNaknada|-|-|-||200|Nakn.jav.prev. br: 7\n"
+         "000002|PR01|840-1-11|100|87-071-104567890|97|PP OPJ-8|PorezNaknada|-|-|-||100|Nakn.jav.prev. br: 7\n"
+         "000003|E2|160-22|1500|P-22|-|U-E2|NetoNaknada|-|-|-||1500|Nakn.jav.prev. br: 7\n"
+         "000004|E3|205-33|2300|P-33|-|U-E3|NetoNaknada|-|-|-||2300|Nakn.jav.prev. br: 7"},
     };
     const auto withPurpose = [purpose](std::string s) {
         for (size_t at; (at = s.find("%P")) != std::string::npos;)

@@ -1189,7 +1189,7 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"6db0709e9ed4550ee615ee69208ef3c1"_s)
+              u"6094ee23b7d0cc13c45247a035d9ef67"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1263,7 +1263,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"a208e8420c9fa07ac112c82287d84eb1"_s)
+              u"6a7d3c5d01d79430a48f998e8b0016ec"_s)
         << whole.join(u'\n').toStdString();
 }
 

@@ -158,14 +158,23 @@ TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheH
       + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
     const qint64 first = payment(doc, 300);
     const qint64 second = payment(doc, 200);
-    for (const auto& [pay, line, header] :
-         {std::tuple{first, u"300.000"_s, u"350.000"_s}, std::tuple{second, u"500.000"_s, u"550.000"_s}}) {
+    // The first payment lowers the line the clerk entered: the released
+    // rest is said once the requests are written.
+    const QString lowered = u"Stavka 01 preuzete obaveze 100007 sada iznosi 300,00 umesto 1.000,00: koliko zahtevi za "
+                            "plaćanje po njoj i ovo plaćanje traže. Razlika od 700,00 više nije preuzeta obaveza."_s;
+    for (const auto& [pay, line, header, note] :
+         {std::tuple{first, u"300.000"_s, u"350.000"_s, lowered}, std::tuple{second, u"500.000"_s, u"550.000"_s, QString()}}) {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
         dialogs.then(existingCommitment(u"100007"_s));
         dialogs.then(newRequest());
+        if (!note.isEmpty())
+            p.expectMessage();
         invoices::GeneratePaymentRequest(on(doc, pay));
         EXPECT_EQ(p.problems(), "");
+        if (!note.isEmpty()) {
+            EXPECT_EQ(p.prompts.back().text, note);
+        }
         EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5 where RedniBroj=1"_s), line);
         EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), header);
         EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100007/01"_s);
@@ -201,6 +210,7 @@ TEST_P(PaymentRequests, AGrownLineWaitsForAnotherWorkstationsLineOfTheSameCommit
         DialogScript<TKonPlF> dialogs(p);
         dialogs.then(existingCommitment(u"100007"_s));
         dialogs.then(newRequest());
+        p.expectMessage(); // 1 000,00 lowered to 300,00
         invoices::GeneratePaymentRequest(on(doc, pay));
         other.finish();
         EXPECT_EQ(p.problems(), "");

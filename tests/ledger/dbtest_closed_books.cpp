@@ -119,7 +119,8 @@ protected:
         inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
                "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
                "select '416' union all select '422' union all select '472' union all select '411' union all "
-               "select '415' union all select '425') x, (select '' fk union all select '130' union all select '912') "
+               "select '415' union all select '425' union all select '421') x, (select '' fk union all select '130' "
+               "union all select '912') "
                "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         w->session.RequestPrefix = u"7"_s;

@@ -167,6 +167,64 @@ TEST_F(LedgerWorld, ASubsidiaryJournalWithLinesOfRequestsIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 1); // its lines went with it
 }
 
+// A journal that a document's posted state depends on goes only with what
+// made it: by what the posting wrote (a line of a request, the posting's
+// mark on its header or on its lines, the number restitution items keep),
+// whatever the document code; a journal whose items were reset, and one
+// typed by hand, go.
+TEST_F(LedgerWorld, AJournalThatADocumentDependsOnIsNotDeletedByHand)
+{
+    const QString requests = QStringLiteral("Ovaj nalog nije dozvoljeno brisati, zato u sebi ima stavke generisane iz "
+                                            "zahteva.\r\nOperacija otkazana.");
+    const QString posting = QStringLiteral("Ovaj nalog nije dozvoljeno brisati, zato što je nastao knjiženjem obračuna "
+                                           "ili dokumenta: briše se poništavanjem tog knjiženja.\r\nOperacija otkazana.");
+    const QString restitution = QStringLiteral("Ovaj nalog nije dozvoljeno brisati, zato što su njime proknjižene "
+                                               "stavke restitucije: prvo resetujte status knjiženja tih stavki.\r\n"
+                                               "Operacija otkazana.");
+    struct Case {
+        const char* what;
+        const char* header; ///< a statement on the journal `%1` (its key) and its number `%2`
+        QString refusal;    ///< empty: deleted
+    };
+    const Case cases[] = {
+        {"a line of a request", "update Kor1God2024.finstavke set prilog=2 where RecGla=%1", requests},
+        {"a calculation's posting", "update Kor1God2024.finglava set VrstaDod='devzarPl', RecFinDod=3 where Record=%1",
+         posting},
+        {"a posting that marks its lines", "update Kor1God2024.finstavke set VrstaDod='zarade', RecFinDod=5 "
+                                           "where RecGla=%1", posting},
+        {"posted restitution items", "insert into Kor1God2024.restitucijastavke (Ime, brojZahtevaBK, "
+                                     "brojKnjizenjaBK) values ('Ana', '000001', '%2')", restitution},
+        {"restitution items reset", "insert into Kor1God2024.restitucijastavke (Ime, brojZahtevaBK, "
+                                    "brojKnjizenjaBK) values ('Ana', '000001', null)", {}},
+        {"typed by hand", "", {}},
+    };
+    db::Dataset& headers = ds(QStringLiteral("MyFinDokum"));
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.exec(QStringLiteral("delete from Kor1God2024.restitucijastavke"));
+        const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), ++number);
+        addLine(journal, QStringLiteral("Pomocna"), QStringLiteral("423111"), 50, 0);
+        if (*c.header)
+            admin.exec(QString::fromLatin1(c.header).arg(journal).arg(number));
+        headers.close();
+        headers.open();
+        ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));
+        ui::ScriptedPrompter p;
+        if (!c.refusal.isEmpty()) {
+            p.expectMessage();
+            EXPECT_THROW(headers.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, c.refusal);
+        } else {
+            headers.remove();
+            EXPECT_EQ(p.problems(), "");
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finglava where Record=") + db::sql::integer(journal)),
+                  c.refusal.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST_F(LedgerWorld, TheLinesOnlyViewKeepsGeneratedLinesAndTheTotalsOfItsJournal)
 {
     const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);

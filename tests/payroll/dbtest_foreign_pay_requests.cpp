@@ -9,6 +9,11 @@
 #include "payroll/ForeignPayPosting.h"
 #include "payroll/ForeignPayRequests.h"
 #include "payroll/ForeignPayReversals.h"
+#include "codelists/CodeLists.h"
+#include "ledger/Journals.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
+#include "testutil/ClosedBooks.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -61,6 +66,16 @@ protected:
           " (9, 'Z1', 8, 100, 10, 117.25)"_s);
         // The commitments are at 41 in the series without a prefix.
         inYear(u"insert into priloggla5 (BrojNaloga, BrojZahteva) values (41, '000041')"_s);
+        // The budget lines of the net pay and of the cost kind have their
+        // quotas: the requests' commitments pass the budget check.
+        QString months, quotas;
+        for (int m = 1; m <= 12; ++m) {
+            months += u", m%1, m%1TK"_s.arg(m);
+            quotas += u", 1000000, 1000000"_s;
+        }
+        for (const QString& konto : {u"411"_s, u"422"_s})
+            inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months + u") values ('"_s + konto
+                   + u"', '133', '0601', '0001', ''"_s + quotas + u')');
     }
 
     Workstation& station(int id)
@@ -68,6 +83,9 @@ protected:
         Workstation& w = login(id, u"user"_s + QString::number(id), u"Ana Anic"_s);
         w.session.RequestPrefix = QString();
         w.now = QDateTime(QDate(2024, 8, 2), QTime(9, 0));
+        // The budget checks' edition is set where the data module lives, as
+        // the program sets it when it starts.
+        requests::SetBudgetEdition(*w, core::Edition::ProgramBudget);
         return w;
     }
 };
@@ -93,6 +111,7 @@ TEST_F(ForeignPayRequests, EachPaidOrderGetsACommitmentAndAPaymentRequestInEithe
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0"_s);
         Workstation& w = station(id++);
+        requests::SetBudgetEdition(*w, c.edition);
         EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, c.edition), 2);
 
         // The commitments: 42 and 43, amount the order's plus the commission.
@@ -387,6 +406,193 @@ TEST_F(ForeignPayRequests, TheDeletionReadsTheFlagsAsTheyAreWhenItLocksTheCalcul
         EXPECT_EQ(yearRows(u"select concat((select count(*) from priloggla), '|', (select count(*) from priloggla5 "
                            "where BrojNaloga > 41), '|', blnZahtevi, '|', blnKnjPlac) from devzar_zagl where Record = 9"_s),
                   QStringList{c.left});
+    }
+}
+
+// The budget line's quota through July for the calculation's accounts (411
+// and 422 of FK 133, program 0601, activity 0001), all of it in June (the
+// standard edition pays on the calculation's date, 30 June), and the
+// refusal option.
+class ForeignPayBudget : public ForeignPayRequests {
+protected:
+    void quota(const QString& konto, double july)
+    {
+        QString months;
+        for (int m = 1; m <= 12; ++m)
+            months += u", m%1 = %2, m%1TK = %2"_s.arg(m).arg(m == 6 ? db::sql::number(july) : u"0"_s);
+        inYear(u"update kvote set "_s + months.mid(2) + u" where Konto = "_s + db::sql::text(konto));
+    }
+    void refuse(bool on) { admin.exec(u"update konfiguracija.opcije set AprKvZabrana="_s + (on ? u"1"_s : u"0"_s)); }
+
+    /// The liability lines the calculation's posting and its payment read:
+    /// the net pay, its tax and a cost, each with its expense and revenue
+    /// accounts.
+    void orders()
+    {
+        inYear(u"insert into devzar_izv_nalozi (RecGla, strParam, strDK, strFK, strEK, strIzF, curDug, curPotr,"
+               " datDatumObr, strVrsteTr_Sifra, blnPorIDopr, strEK4, strEK7, strProgram_Sifra, strPASifra, strOpis)"
+               " values (9, '12', '54321', '133', '237111', '01', 0, 132023.50, '2024-06-30', '001TDZ', 0, '411115',"
+               " '791111', '0601', '0001', 'Neto'),"
+               " (9, '13', '54321', '133', '231211', '01', 0, 999, '2024-06-30', '001TDZ', 1, '411111', '791111',"
+               " '0601', '0001', 'Porez'),"
+               " (9, '14', '54321', '133', '232111', '01', 0, 29550, '2024-06-30', '250', 0, '422111', '791111',"
+               " '0601', '0001', 'Trosak')"_s);
+    }
+
+    /// The refusal of one cent more than budget line `konto` of July has
+    /// left, after `left` passed: its lines of the five amounts.
+    std::string oneCentMore(Workstation& w, const QString& konto, core::Money left)
+    {
+        const requests::BudgetCodes codes{u"133"_s, u"0601"_s, u"0001"_s, u""_s};
+        const QDate july(2024, 7, 15);
+        {
+            requests::BudgetLineHold hold(*w);
+            EXPECT_TRUE(requests::CheckQuotaAvailable(*w, 1, konto, july, left, codes));
+        }
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        {
+            requests::BudgetLineHold hold(*w);
+            EXPECT_FALSE(requests::CheckQuotaAvailable(*w, 1, konto, july, left + core::Money::fromCents(1), codes));
+        }
+        if (p.prompts.size() != 1u)
+            return "no refusal";
+        return p.prompts[0].text.split(u"\r\n"_s).mid(1).join(u'\n').toStdString();
+    }
+};
+
+// The requests' commitments use the budget line: the line's check refuses
+// them as it refuses a request typed by hand, and its message waits until
+// the series and the line are free; nothing is written. With the refusal
+// off the overrun is said and the requests are written.
+TEST_F(ForeignPayBudget, TheRequestsPassTheBudgetCheckOfTheirLines)
+{
+    quota(u"411"_s, 7000);
+    quota(u"422"_s, 30000);
+    for (const bool refusing : {true, false}) {
+        SCOPED_TRACE(refusing ? "refused" : "warned");
+        refuse(refusing);
+        Workstation& w = station(refusing ? 7 : 8);
+        Workstation& other = station(refusing ? 9 : 10);
+        testutil::CheckingPrompter p([&] {
+            EXPECT_TRUE(testutil::RowsFree(admin, u"Kor1God2024.devzar_zagl"_s, u"Record = 9"_s));
+            EXPECT_FALSE(db::NamedLock::isHeld(other->budzet, requests::RequestNumber::lockName(u"priloggla5"_s)));
+            EXPECT_EQ(requests::HeldBudgetLines(*w), 0);
+        });
+        p.expectMessage();
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), refusing ? -1 : 2);
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_TRUE(p.prompts[0].text.startsWith(
+            (refusing ? u""_s : u"Upozorenje!!!\r\n"_s)
+            + u"Iznos je prekoracio dozvoljenu kvotu FK [133] za konto [411] zakljucno sa mesecom [07]\r\n"_s))
+            << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(u"Iznos ove stavke [132.023,90]."_s)) << p.prompts[0].text.toStdString();
+        EXPECT_EQ(yearRows(u"select concat((select count(*) from priloggla), '|', (select count(*) from priloggla5"
+                           " where BrojNaloga > 41), '|', blnZahtevi) from devzar_zagl where Record = 9"_s),
+                  QStringList{refusing ? u"0|0|0"_s : u"2|2|1"_s});
+    }
+}
+
+// The payment of the calculation books the expenses its requests paid as
+// theirs: the budget line counts the net and the costs once, by their
+// commitments, and the tax that no request pays by the ledger; the
+// requests are paid on the payment's date. The calculation's journal and
+// the payment's leave every liability and the accruals at 0,00, in either
+// edition. The payment's journal goes only by its own command.
+TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiabilities)
+{
+    orders();
+    quota(u"411"_s, 200000);
+    quota(u"422"_s, 40000);
+    refuse(true);
+    int id = 7;
+    for (const core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        SCOPED_TRACE(int(edition));
+        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
+        inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjObr = 0, blnKnjPlac = 0"_s);
+        Workstation& w = station(id++);
+        requests::SetBudgetEdition(*w, edition);
+        {
+            ui::ScriptedPrompter p;
+            ASSERT_EQ(payroll::GenerateForeignPayRequests(*w, 9, edition), 2) << p.problems();
+        }
+        ASSERT_GT(payroll::PostForeignPayCalculation(w->budzet, 9, QDate(2024, 6, 30)), 0);
+        ASSERT_GT(payroll::PostForeignPayPayment(w->budzet, 9, QDate(2024, 7, 15)), 0);
+
+        // 200 000,00 less 132 023,90 requested and 999,00 of tax posted.
+        EXPECT_EQ(oneCentMore(w, u"411115"_s, core::Money::fromCents(6697710)),
+                  "Iznos tekuce kvote [200.000,00].\n"
+                  "Iznos na osnovu transfera sredstava [0,00] do ove stavke.\n"
+                  "Iznos na osnovu preuzetih obaveza [132.023,90] do ove stavke.\n"
+                  "Iznos na osnovu promena preuzetih obaveza [0,00] do ove stavke.\n"
+                  "Iznos na osnovu placanja bez preuzete obaveze [0,00] do ove stavke.\n"
+                  "Iznos iskljucivo iz pomocne knjige [-999,00] do ove stavke.\n"
+                  "Iznos ove stavke [66.977,11].\n"
+                  "Proracunata kvota [-0,01]");
+        // 40 000,00 less 29 550,40 requested.
+        EXPECT_EQ(oneCentMore(w, u"422111"_s, core::Money::fromCents(1044960)),
+                  "Iznos tekuce kvote [40.000,00].\n"
+                  "Iznos na osnovu transfera sredstava [0,00] do ove stavke.\n"
+                  "Iznos na osnovu preuzetih obaveza [29.550,40] do ove stavke.\n"
+                  "Iznos na osnovu promena preuzetih obaveza [0,00] do ove stavke.\n"
+                  "Iznos na osnovu placanja bez preuzete obaveze [0,00] do ove stavke.\n"
+                  "Iznos iskljucivo iz pomocne knjige [0,00] do ove stavke.\n"
+                  "Iznos ove stavke [10.449,61].\n"
+                  "Proracunata kvota [-0,01]");
+
+        // Each paid expense names the request it pays and its commitment.
+        EXPECT_EQ(yearRows(u"select concat(s.SifraKonta, '|', s.Dug, '|', coalesce(s.prilog, '-'), '|',"
+                           " coalesce(s.prilogBr, '-'), '|', coalesce(s.BrZahteva, '-')) from finstavke s join finglava g"
+                           " on g.Record = s.RecGla where g.VrstaDod = 'devzarPl' and s.SifraKonta like '4%'"
+                           " order by s.SifraKonta, s.Dug"_s),
+                  (QStringList{u"411111|999.000|-|-|-"_s, u"411115|0.400|2|000001|000042"_s,
+                               u"411115|132023.500|2|000001|000042"_s, u"422111|0.400|2|000002|000043"_s,
+                               u"422111|29550.000|2|000002|000043"_s}));
+        EXPECT_EQ(yearRows(u"select concat(Placen, '|', DatumPlacanja) from priloggla union all select concat(Placen,"
+                           " '|', DatumPlacanja) from priloggla5 where BrojNaloga > 41"_s),
+                  QStringList(4, u"1|2024-07-15"_s));
+        const closedbooks::Books books = closedbooks::ReadYearBooks(admin, u"Kor1God2024"_s);
+        EXPECT_EQ(books.open, QStringList());
+        EXPECT_EQ(books.journals, 2);
+        EXPECT_EQ(books.unbalanced, 0);
+        EXPECT_EQ(books.unaccounted, 0);
+
+        // The payment's journal by hand from the journal list: refused, the
+        // calculation still paid; its own command undoes it, and its
+        // requests are unpaid again.
+        codelists::CreateCodeListDatasets(*w, edition);
+        ledger::CreateLedgerDatasets(*w, edition);
+        db::Dataset& journals = *w->dataset(u"MyFinDokum"_s);
+        journals.open();
+        ASSERT_TRUE(journals.locate(u"SifraDokumenta"_s, u"056X3"_s));
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_THROW(journals.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, u"Ovaj nalog nije dozvoljeno brisati, zato u sebi ima stavke generisane iz "
+                                         "zahteva.\r\nOperacija otkazana."_s);
+        }
+        EXPECT_EQ(yearRows(u"select concat(blnKnjPlac, '|', (select count(*) from finglava where SifraDokumenta ="
+                           " '056X3')) from devzar_zagl where Record = 9"_s),
+                  QStringList{u"1|1"_s});
+        payroll::UnpostForeignPay(w->budzet, 9, true);
+        EXPECT_EQ(yearRows(u"select distinct concat(Placen, '|', coalesce(DatumPlacanja, '-')) from priloggla"_s),
+                  QStringList{u"0|-"_s});
+        // The calculation's own journal carries no request: refused as a
+        // posting of the calculation.
+        journals.refresh();
+        ASSERT_TRUE(journals.locate(u"SifraDokumenta"_s, u"055X3"_s));
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_THROW(journals.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_TRUE(p.prompts[0].text.contains(u"knjiženjem obračuna"_s)) << p.prompts[0].text.toStdString();
+        }
+        payroll::UnpostForeignPay(w->budzet, 9, false);
     }
 }
 

@@ -913,10 +913,10 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
 // Tables the balances cannot follow: on an engine without transactions a
 // rolled-back line stays while its trigger's change goes (or a restart
 // empties the table and keeps the balance); a wider or otherwise compared
-// column holds lines the kept copy cannot; without the index the header's
-// triggers read its lines by, every write of a header fails. Such a year
-// keeps no balances (no mark, no triggers) and is summed, at the count and
-// at the start.
+// column holds lines the kept copy cannot. Such a year keeps no balances
+// (no mark, no triggers) and is summed, at the count and at the start.
+// Without the index the header's triggers read its lines by, every write
+// of a header would fail: the start adds it back and counts the year.
 TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
 {
     struct Case {
@@ -932,7 +932,7 @@ TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
         {"prilogstavke1", "modify EK varchar(40) NOT NULL DEFAULT ''", "modify EK varchar(30) NOT NULL DEFAULT ''"},
         {"finstavke", "modify FK varchar(20) COLLATE latin1_bin NOT NULL DEFAULT ''",
          "modify FK varchar(20) NOT NULL DEFAULT ''"},
-        {"prilogstavke1", "drop index recFin", "add index recFin (RecFin)"},
+        {"prilogstavke1", "drop index recFin", "add index if not exists recFin (RecFin)"},
     };
     requestLine(5, u"423211"_s, 200, QDate(2024, 3, 31));
     for (const Case& c : cases) {
@@ -941,11 +941,19 @@ TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
         exec(u"alter table "_s + QLatin1String(c.table) + u' ' + QLatin1String(c.change));
         // The start finds it (counted before the change) and leaves it
         // summed, without its mark and its triggers, and the count says why;
-        // a kept table turned MyISAM is made anew and counted.
-        const bool madeAnew = QLatin1String(c.table) == schema::kBudgetBalancesTable;
+        // a kept table turned MyISAM is made anew and counted, and so is a
+        // year whose missing index the start adds.
+        const bool madeAnew = QLatin1String(c.table) == schema::kBudgetBalancesTable
+            || QLatin1String(c.change).startsWith(QLatin1String("drop index"));
         EXPECT_EQ(schema::KeepTablesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), madeAnew);
         EXPECT_EQ(marked(), madeAnew);
         EXPECT_EQ(triggers(), madeAnew ? 30 : 0);
+        if (QLatin1String(c.change).startsWith(QLatin1String("drop index"))) {
+            EXPECT_EQ(admin.scalar(u"select count(*) from information_schema.statistics where table_schema="
+                                   "'kor1god2024' and table_name='prilogstavke1' and index_name='recFin'"_s)
+                          .toInt(),
+                      1);
+        }
         if (!madeAnew) {
             try {
                 schema::KeepTable(admin, kYear, schema::BudgetBalancesTable(), 10);

@@ -6,6 +6,7 @@
 #include "request_world.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/CheckingPrompter.h"
 #include "requests/data/ChangeRequests.h"
 #include "requests/lists/PregledF.h"
 #include "requests/lists/PregledRows.h"
@@ -347,6 +348,69 @@ TEST_F(RequestLists, DeleteIsRefusedByTheRequestAsTheDatabaseHoldsIt)
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s), answer == ui::Button::Yes ? 0 : 1);
     }
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke1"_s), 0);
+}
+
+// A commitment goes only after every payment line that draws on it,
+// whichever command wrote the payment (no generator marks the commitment
+// itself): an administrator's delete is refused while one names it, also
+// one written while the question waits, and goes once it is gone.
+TEST_F(RequestLists, ACommitmentIsNotDeletedWhileAPaymentLineNamesIt)
+{
+    const QString refusal = u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za plaćanje "
+                            u"pa tek onda obavezu."_s;
+    w->session.IsAdministrator = true;
+    const qint64 commitment = add(u"priloggla5"_s, u"000001"_s);
+    addLine(u"prilogstavke5"_s, commitment, 1, u"EK, IzF, Iznos, DatPl"_s, u"'423111', '01', 60000, '2024-03-01'"_s);
+    const qint64 payment = add(u"priloggla"_s, u"000001"_s);
+    addLine(u"prilogstavke"_s, payment, 1, u"EK, IzF, Iznos, BrojZahteva, PodRB"_s,
+            u"'423111', '01', 60000, '000001', '01'"_s);
+    const auto commitments = [&] { return count(u"select count(*) from Kor1God2024.priloggla5"_s); };
+    {
+        requests::TPregledF* list = open(kEntry5);
+        list->Refresh->trigger();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        list->Del->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, refusal);
+        EXPECT_EQ(commitments(), 1);
+        closeAll();
+    }
+    // The payment request deleted from its own list, the commitment goes.
+    {
+        requests::TPregledF* list = open(kEntry2);
+        list->Refresh->trigger();
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        list->Del->trigger();
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke"_s), 0) << p.problems();
+        closeAll();
+    }
+    // Another workstation draws on it while the question waits: Yes keeps it.
+    {
+        requests::TPregledF* list = open(kEntry5);
+        list->Refresh->trigger();
+        testutil::CheckingPrompter p([&] {
+            if (count(u"select count(*) from Kor1God2024.prilogstavke"_s) == 0)
+                addLine(u"prilogstavke"_s, add(u"priloggla"_s, u"000002"_s), 1, u"EK, IzF, Iznos, BrojZahteva, PodRB"_s,
+                        u"'423111', '01', 100, '000001', '01'"_s);
+        });
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        list->Del->trigger();
+        ASSERT_EQ(p.prompts.size(), 2u) << p.problems();
+        EXPECT_EQ(p.prompts[0].caption, u"Upozorenje (kod: 1006)"_s);
+        EXPECT_EQ(p.prompts[1].text, refusal);
+        EXPECT_EQ(commitments(), 1);
+        closeAll();
+    }
+    admin.exec(u"delete from Kor1God2024.prilogstavke"_s);
+    requests::TPregledF* list = open(kEntry5);
+    list->Refresh->trigger();
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    list->Del->trigger();
+    EXPECT_EQ(commitments(), 0) << p.problems();
 }
 
 TEST_F(RequestLists, TheExportMarkIsTheAdministratorsAndAsksFirst)

@@ -9,6 +9,8 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/EntryLookupBox.h"
 #include "requests/entry/GenerationParamsDialog.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
 #include "treasury/CollectiveConfig.h"
 #include "treasury/CollectiveRequestsF.h"
 
@@ -56,6 +58,15 @@ protected:
                    "('komitent','0001',1,'Prvi d.o.o.','160-1-11',''), "
                    "('komitent','0002',2,'Drugi d.o.o.','160-2-22','252211'), "
                    "('komitent','0003',3,'Treci d.o.o.','160-3-33','')"_s);
+        // The budget line the configuration's lines use has its quotas: each
+        // commitment of a batch passes the budget check.
+        QString months, quotas;
+        for (int m = 1; m <= 12; ++m) {
+            months += u", m%1, m%1TK"_s.arg(m);
+            quotas += u", 100000, 100000"_s;
+        }
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP"_s + months
+                   + u") values ('423', '912', '2001', '0001', ''"_s + quotas + u')');
         admin.commit();
     }
 
@@ -347,6 +358,64 @@ TEST_P(CollectiveRequests, ABatchOfTwoTickedLinesWritesBalancedOrdersAndIsDelete
                                  u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s, u"prilogstavke5"_s})
         EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zpzbirni_konfig"_s), 3) << "the configuration stays";
+}
+
+// Each commitment of a batch passes its budget line's check, counting the
+// batch's commitments before it; a refusal leaves nothing of the batch and
+// is said once its locks are free. A batch written is counted once: by its
+// commitments, not again by the expense its payment order books.
+TEST_P(CollectiveRequests, ABatchPassesTheBudgetCheckAndIsCountedOnce)
+{
+    configLine(1, u"0001"_s, u"1234.5"_s);
+    configLine(2, u"0002"_s, u"100"_s);
+    admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
+    admin.exec(u"update Kor1God2024.kvote set m1TK=0, m2TK=0, m3TK=1300"_s);
+    admin.commit();
+    logInBoss();
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const requests::BudgetCodes codes{u"912"_s, u"2001"_s, u"0001"_s, u""_s};
+    const QDate march(2024, 3, 5);
+    {
+        ui::ScriptedPrompter p;
+        generate(p, {0, 1});
+        ASSERT_EQ(p.problems(), "");
+        ASSERT_FALSE(p.prompts.empty());
+        const QString refusal = p.prompts.back().text;
+        EXPECT_TRUE(refusal.startsWith(u"Iznos je prekoracio dozvoljenu kvotu FK [912] za konto [423] zakljucno sa "
+                                       "mesecom [03]\r\nIznos tekuce kvote [1.300,00].\r\n"_s))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(u"Iznos na osnovu preuzetih obaveza [1.234,50] do ove stavke."_s));
+        EXPECT_TRUE(refusal.contains(u"Iznos ove stavke [100,00]."_s));
+        EXPECT_EQ(requests::HeldBudgetLines(*podaci), 0);
+        for (const QString& table : {u"zpzbirni_gla"_s, u"finglava"_s, u"finstavke"_s, u"priloggla"_s,
+                                     u"priloggla5"_s, u"prilogstavke5"_s})
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
+        window->mdiArea()->closeAllSubWindows();
+    }
+    admin.exec(u"update Kor1God2024.kvote set m3TK=2000"_s);
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        generate(p, {0, 1});
+        ASSERT_EQ(p.prompts.back().text, u"Operacija uspešno okončana."_s) << p.problems();
+    }
+    // 2 000,00 less the batch's 1 334,50 is left, and not a cent more.
+    {
+        requests::BudgetLineHold hold(*podaci);
+        EXPECT_TRUE(requests::CheckQuotaAvailable(*podaci, 1, u"423111"_s, march, core::Money::fromCents(66550), codes));
+    }
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    {
+        requests::BudgetLineHold hold(*podaci);
+        EXPECT_FALSE(requests::CheckQuotaAvailable(*podaci, 1, u"423111"_s, march, core::Money::fromCents(66551), codes));
+    }
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].text.contains(u"Iznos na osnovu preuzetih obaveza [1.334,50] do ove stavke.\r\n"_s
+                                           "Iznos na osnovu promena preuzetih obaveza [0,00] do ove stavke.\r\n"
+                                           "Iznos na osnovu placanja bez preuzete obaveze [0,00] do ove stavke.\r\n"
+                                           "Iznos iskljucivo iz pomocne knjige [0,00] do ove stavke."_s))
+        << p.prompts[0].text.toStdString();
 }
 
 TEST_P(CollectiveRequests, ARefusedLineLeavesNothingOfItsBatch)

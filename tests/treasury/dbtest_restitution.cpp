@@ -4,6 +4,8 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "codelists/CodeLists.h"
+#include "ledger/Journals.h"
 #include "testutil/PodaciWorld.h"
 #include "TreasuryFileChecks.h"
 #include "treasury/RestitucijaF.h"
@@ -326,6 +328,39 @@ TEST_F(Restitution, PostingWritesOneBalancedOrderOfSixLinesPerItem)
     // Nothing waits any more: no second order.
     EXPECT_EQ(PostRestitutionAdvances(budzet(), u"01234"_s, u"01"_s, u"00"_s, kDay).items, 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 2);
+}
+
+// The posting's journal is the items' posted state: the journal list does
+// not delete it while an item keeps its number; once their status is reset
+// (the window then tells the user to delete it by hand), it goes.
+TEST_F(Restitution, ThePostingsJournalGoesByHandOnlyOnceItsItemsAreReset)
+{
+    item(u"R-1"_s, u"Petrović"_s, u"840-1-11"_s, 1000);
+    admin.exec(u"update Kor1God2024.restitucijastavke set brojZahtevaBK='9500001', fileIsib='b.xml'"_s);
+    const RestitutionPosting posted = PostRestitutionAdvances(budzet(), u"01234"_s, u"01"_s, u"00"_s, kDay);
+    ASSERT_EQ(posted.items, 1);
+    codelists::CreateCodeListDatasets(**w, core::Edition::ProgramBudget);
+    ledger::CreateLedgerDatasets(**w, core::Edition::ProgramBudget);
+    db::Dataset& journals = *(*w)->dataset(u"MyFinDokum"_s);
+    journals.open();
+    ASSERT_TRUE(journals.locate(u"Record"_s, posted.header));
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(journals.remove(), db::Abort);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Ovaj nalog nije dozvoljeno brisati, zato što su njime proknjižene stavke "
+                                     "restitucije: prvo resetujte status knjiženja tih stavki.\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(stamps(), QStringList{u"9500001/"_s + QString::number(posted.postingNumber)});
+    // "Resetuj status knjiženja" of every item of that posting.
+    admin.exec(u"update Kor1God2024.restitucijastavke set brojKnjizenjaBK=null where brojKnjizenjaBK="_s
+               + db::sql::text(QString::number(posted.postingNumber)));
+    ui::ScriptedPrompter p;
+    journals.remove();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 0);
 }
 
 TEST_F(Restitution, ThePersonsFileHasTenFieldsPerItem)

@@ -19,6 +19,7 @@
 #include "shell/Session.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -52,7 +53,21 @@ public:
 
     core::Edition edition = core::Edition::ProgramBudget;
     QStringList held; // server names, in the order taken
+    /// What the argument checks let through since the locks were last given
+    /// back, per budget line and source (checkedKey): the amounts the
+    /// command's request lines may still write without a check of their own.
+    QHash<QString, core::Money> checked;
 };
+
+/// The key of what was checked on a budget line (three-digit account, the
+/// codes of the edition's key) of one source of financing.
+QString checkedKey(shell::TPodaciF& podaci, const QString& account3, const QString& source, const BudgetCodes& codes)
+{
+    QStringList key{account3, source, codes.fk};
+    if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
+        key << codes.program << codes.activity << codes.project;
+    return key.join(u'\x1f');
+}
 
 enum class Part { Quota, Appropriation };
 
@@ -313,7 +328,7 @@ bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, con
 {
     const auto month = monthOf(date);
     if (!month) {
-        ui::showMessage(kBadDate);
+        ui::showAfterUnit(kBadDate);
         return false;
     }
     q.part = Part::Quota;
@@ -349,7 +364,7 @@ bool appropriationCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amo
 {
     const auto number = SourceNumber(source);
     if (!number) {
-        ui::showMessage(kBadSource);
+        ui::showAfterUnit(kBadSource);
         return false;
     }
     q.part = Part::Appropriation;
@@ -564,6 +579,7 @@ void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber
 void ReleaseBudgetLines(shell::TPodaciF& podaci)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
+    context.checked.clear();
     const QStringList names = std::exchange(context.held, {});
     db::NoteNamedLocksReleased(podaci.budzet, names);
     if (names.isEmpty() || !podaci.budzet.isConnected())
@@ -582,17 +598,48 @@ int HeldBudgetLines(shell::TPodaciF& podaci)
 
 // --- the checks -----------------------------------------------------------------
 
+namespace {
+
+/// Notes what an argument check let through, for the request lines the
+/// command writes next (TakeCheckedAmount).
+bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& account, const QString& source,
+                 const BudgetCodes& codes, core::Money amount)
+{
+    if (passed && amount > core::Money())
+        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, account.left(3), source, codes)] += amount;
+    return passed;
+}
+
+} // namespace
+
 bool CheckQuotaAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate& date, core::Money amount,
                          const BudgetCodes& codes, qint64 excludedLedgerRecord)
 {
-    return quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false);
+    return noteChecked(podaci,
+                       quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false),
+                       account, u"01"_s, codes, amount);
 }
 
 bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate&,
                                  core::Money amount, const QString& source, const BudgetCodes& codes,
                                  qint64 excludedLedgerRecord)
 {
-    return appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false);
+    return noteChecked(
+        podaci,
+        appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false),
+        account, source, codes, amount);
+}
+
+core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
+                              const BudgetCodes& codes, core::Money amount)
+{
+    auto& checked = BudgetCheckContext::of(podaci).checked;
+    const auto found = checked.find(checkedKey(podaci, account3, source, codes));
+    if (found == checked.end() || !(amount > core::Money()))
+        return {};
+    const core::Money taken = std::min(*found, amount);
+    *found -= taken;
+    return taken;
 }
 
 bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line)

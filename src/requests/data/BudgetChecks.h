@@ -170,8 +170,17 @@ QString CommitmentLineLockName(const QString& commitmentNumber, const QString& c
 /// isolation level is REPEATABLE READ or READ UNCOMMITTED: the reads after
 /// the lock must see what the other workstations committed while it waited.
 /// Gives back every budget-line and commitment-line lock the data module
-/// holds. Call it after the commit of the rows the checks let through.
+/// holds, and forgets what the checks let through (TakeCheckedAmount). Call
+/// it after the commit of the rows the checks let through.
 void ReleaseBudgetLines(shell::TPodaciF& podaci);
+/// How much of `amount` the argument checks above (CheckQuotaAvailable,
+/// CheckAppropriationAvailable, and so GroupsFitBudget) let through on the
+/// budget line (three-digit account `account3`, the codes of the edition's
+/// key) of source `source` since the last ReleaseBudgetLines(), and not yet
+/// taken: taken now. The request writer (RequestWrites.h) checks only what
+/// the command's own checks did not cover.
+core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
+                              const BudgetCodes& codes, core::Money amount);
 /// How many budget-line locks the data module holds now.
 int HeldBudgetLines(shell::TPodaciF& podaci);
 /// The lock's name (before the database prefix of db::NamedLock).

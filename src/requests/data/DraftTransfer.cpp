@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
+#include "requests/data/RequestWrites.h"
 #include "requests/posting/PostingCommands.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/ZahteviTempDM.h"
@@ -130,7 +131,7 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
         c.query(u"select * from "_s + draftHeader + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
     if (g.empty() || Cell(g, 0, u"eksport"_s).toInt() != 1)
         return;
-    const qint64 key = InsertRow(c, Kind(kind).headerTable, headerFromDraft(numbers.take(), g, kind == 1, date, true));
+    const qint64 key = WriteRequestHeader(podaci, Kind(kind).headerTable, headerFromDraft(numbers.take(), g, kind == 1, date, true));
     const db::ResultSet lines = linesOf(c, draftLines, record);
     QList<RowValues> rows;
     for (size_t i = 0; i < lines.rows.size(); ++i) {
@@ -141,7 +142,7 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
                              {u"DatPl"_s, db::sql::date(date)}};
         rows.append(row);
     }
-    InsertRows(c, Kind(kind).lineTable, rows);
+    WriteRequestLines(podaci, Kind(kind).lineTable, rows);
 
     if (kind == 5) {
         const QString commitmentNumber = numbers.lastNumber();
@@ -156,7 +157,7 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
             const qint64 draft = p[0].toLongLong();
             const db::ResultSet pg = c.query(u"select * from priloggla2temp where Record="_s + db::sql::integer(draft));
             const qint64 paymentKey =
-                InsertRow(c, Kind(2).headerTable, headerFromDraft(paymentNumbers->take(), pg, true, date, false));
+                WriteRequestHeader(podaci, Kind(2).headerTable, headerFromDraft(paymentNumbers->take(), pg, true, date, false));
             const db::ResultSet plines = linesOf(c, u"prilogstavke2temp"_s, draft);
             QList<RowValues> prow;
             for (size_t i = 0; i < plines.rows.size(); ++i) {
@@ -165,7 +166,7 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
                                  {u"PodRB"_s, podRbOf(Cell(plines, i, u"PodRB"_s))}};
                 prow.append(row);
             }
-            InsertRows(c, Kind(2).lineTable, prow);
+            WriteRequestLines(podaci, Kind(2).lineTable, prow);
             deleteDraft(c, u"priloggla2temp"_s, u"prilogstavke2temp"_s, draft);
         }
     }

@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
+#include "requests/data/RequestWrites.h"
 #include "requests/data/CommitmentChecks.h"
 #include "requests/data/DraftSession.h"
 #include "requests/entry/GenerationParamsDialog.h"
@@ -193,7 +194,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                         {u"blnTrezor"_s, u"0"_s},
                         {u"dattimCreated"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))},
                         {u"dattimDokument"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))}};
-    const qint64 key = InsertRow(c, kind.headerTable, header);
+    const qint64 key = WriteRequestHeader(podaci, kind.headerTable, header);
 
     // Changing a code of a program-budget line clears the codes below it: a
     // commitment line with both a project and a program activity gives a
@@ -228,7 +229,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                       {u"Zaklj"_s, u"1"_s},
                       {u"IK"_s, db::sql::value(line[8])}};
         // Lines of one source are numbered one after the other.
-        InsertRow(c, kind.lineTable, row);
+        WriteRequestLines(podaci, kind.lineTable, {row});
     }
     c.exec(u"update priloggla5 set blnPlacanje=1, strZahtevZaPlacanje="_s + db::sql::text(number)
            + u" where Record="_s + db::sql::integer(record));

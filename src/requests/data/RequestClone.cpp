@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
+#include "requests/data/RequestWrites.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/PodaciF.h"
@@ -69,7 +70,7 @@ qint64 writeClone(shell::TPodaciF& podaci, int kind, const QString& headerTable,
                         {u"Sravnjen"_s, u"0"_s},
                         {u"nazivPrimaoca"_s,
                          textValue(Cell(g, 0, u"nazivPrimaoca"_s).toString().remove(u'"'))}};
-    const qint64 key = InsertRow(c, headerTable, header);
+    const qint64 key = WriteRequestHeader(podaci, headerTable, header);
 
     QList<RowValues> rows;
     for (size_t i = 0; i < lines.rows.size(); ++i) {
@@ -90,7 +91,7 @@ qint64 writeClone(shell::TPodaciF& podaci, int kind, const QString& headerTable,
         row << RowValues{{u"strProgram_Sifra"_s, copy(u"strProgram_Sifra"_s)}, {u"PASifra"_s, copy(u"PASifra"_s)}};
         rows.append(row);
     }
-    InsertRows(c, lineTable, rows);
+    WriteRequestLines(podaci, lineTable, rows);
     if (db::Dataset* ds = podaci.dataset(Kind(kind).headerDataset);
         ds && ds->tableName().compare(headerTable, Qt::CaseInsensitive) == 0)
         podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);

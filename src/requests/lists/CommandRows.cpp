@@ -14,10 +14,11 @@
 #include "shell/Session.h"
 
 #include <QHash>
-
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,40 @@ QString valueList(const RowValues& row)
 }
 
 } // namespace
+
+namespace {
+
+/// How many RequestTablesOpen live on this thread.
+thread_local int requestTablesOpen = 0;
+
+/// Refuses a request table to the plain row writers.
+void refuseRequestTable(const QString& table)
+{
+    if (requestTablesOpen == 0 && IsRequestTable(table))
+        throw std::logic_error("a request row of " + table.toStdString()
+                               + " is written through requests::WriteRequestLines / WriteRequestHeader");
+}
+
+} // namespace
+
+bool IsRequestTable(const QString& table)
+{
+    static const QRegularExpression request(u"^prilog(gla|stavke)[1-8]?$"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString name = table.section(u'.', -1);
+    name.remove(u'`');
+    return request.match(name.trimmed()).hasMatch();
+}
+
+RequestTablesOpen::RequestTablesOpen()
+{
+    ++requestTablesOpen;
+}
+
+RequestTablesOpen::~RequestTablesOpen()
+{
+    --requestTablesOpen;
+}
 
 QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name)
 {
@@ -97,6 +132,7 @@ BudgetLineHold::~BudgetLineHold()
 
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row)
 {
+    refuseRequestTable(table);
     connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(row) + u" values "_s + valueList(row));
     return static_cast<qint64>(connection.lastInsertId());
 }
@@ -245,6 +281,7 @@ void RowBatch::clear()
 
 qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 {
+    refuseRequestTable(table);
     if (rows_ == 0)
         return 0;
     const Layout l = layout();
@@ -258,9 +295,24 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 db::ResultSet RowBatch::insertReturning(db::Connection& connection, const QString& table,
                                         const QString& returning) const
 {
+    refuseRequestTable(table);
     if (rows_ == 0)
         return {};
     return connection.query(statement(table, layout()) + u" returning "_s + returning);
+}
+
+QStringList RowBatch::literals(const QString& column) const
+{
+    QStringList out;
+    const auto at = columnAt_.constFind(column);
+    const Layout l = layout();
+    for (qsizetype r = 0; r < rows_; ++r) {
+        const qsizetype cell = at == columnAt_.constEnd()
+            ? -1
+            : l.cellAt[static_cast<size_t>(r * columns_.size() + *at)];
+        out << (cell < 0 ? QString() : valueOf(l, r, *at).toString());
+    }
+    return out;
 }
 
 RowBatch::Layout RowBatch::layout() const
@@ -411,14 +463,19 @@ QString RowBatch::statement(const QString& table, const Layout& l) const
     return sql;
 }
 
-qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
+RowBatch RowBatch::of(const QList<RowValues>& rows)
 {
     RowBatch batch;
     for (const RowValues& row : rows) {
         batch.addRow();
         batch.set(row);
     }
-    return batch.insert(connection, table);
+    return batch;
+}
+
+qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
+{
+    return RowBatch::of(rows).insert(connection, table);
 }
 
 CommandNumbers::CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable)

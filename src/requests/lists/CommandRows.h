@@ -41,12 +41,14 @@ using RowValues = QList<std::pair<QString, QString>>;
 /// @code
 ///   requests::RowBatch lines;
 ///   lines.addRow();
-///   lines.set(u"RedniBroj"_s, db::sql::integer(1));
+///   lines.set(u"RecGla"_s, db::sql::integer(journal));
 ///   lines.setText(u"Opis"_s, text);
-///   lines.insert(connection, u"prilogstavke1"_s);
+///   lines.insert(connection, u"finstavke"_s);
 /// @endcode
 class RowBatch {
 public:
+    /// A batch of `rows`, in their order.
+    static RowBatch of(const QList<RowValues>& rows);
     /// Starts a row: the values set next are its.
     void addRow();
     /// Sets column `column` of the last row to `literal`.
@@ -75,6 +77,10 @@ public:
 
     qsizetype size() const { return rows_; }
     bool isEmpty() const { return rows_ == 0; }
+    /// The literal each row gives column `column` (a value set for every
+    /// row counts), a null text for a row that leaves it out: one text per
+    /// row, in the order added.
+    QStringList literals(const QString& column) const;
     void clear();
     /// Inserts the rows into `table` (plain or qualified with its database)
     /// in one statement, in the order added; answers the key of the first
@@ -131,11 +137,31 @@ private:
 
 /// Inserts one row into `table` (plain or qualified with its database);
 /// answers its key. Throws db::DbError.
+///
+/// Neither this nor InsertRows nor RowBatch writes a request's header or
+/// line (IsRequestTable): those go through the request writer
+/// (requests/data/RequestWrites.h), whose lines pass the budget check;
+/// asked to, they throw std::logic_error before sending anything.
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row);
 /// Inserts the rows in one statement, each column a row leaves out taking
 /// its default; answers the key of the first (of an auto-increment key
 /// column), nothing for no rows. Throws db::DbError.
 qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows);
+
+/// Whether `table` (plain, quoted or qualified with its database, any case)
+/// is the header or line table of a request of kinds 1 to 8 ("priloggla",
+/// "prilogstavke5", …); drafts ("…temp") and splits are not.
+bool IsRequestTable(const QString& table);
+
+/// While one lives on this thread, the row writers above write request
+/// tables too. Only the request writer opens it, around its own inserts.
+class RequestTablesOpen {
+public:
+    RequestTablesOpen();
+    ~RequestTablesOpen();
+    RequestTablesOpen(const RequestTablesOpen&) = delete;
+    RequestTablesOpen& operator=(const RequestTablesOpen&) = delete;
+};
 
 /// The value of column `name` (any case) of row `row`; null when the
 /// result has no such column.

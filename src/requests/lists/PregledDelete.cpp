@@ -21,20 +21,29 @@ void TPregledF::deleteRequest()
     }
     const bool administrator = podaci_.session().IsAdministrator;
     const bool commitment = RequestKind == 5 && !Draft;
+    const QString record = db::sql::integer(gore_->field(u"Record"_s).asInteger());
     // The request as it stands in the database now, not as the list read it.
+    // A commitment is paid by any payment line that names it, whichever
+    // command wrote it: it goes only after them, or they would draw on
+    // nothing.
     const db::ResultSet now = gore_->connection().query(
-        u"select zaklj, recfindod, sravnjen, placen"_s + (commitment ? u", blnPlacanje"_s : QString())
-        + u" from "_s + db::sql::identifier(gore_->tableName()) + u" where record="_s
-        + db::sql::integer(gore_->field(u"Record"_s).asInteger()));
+        u"select zaklj, recfindod, sravnjen, placen"_s
+        + (commitment ? u", blnPlacanje, exists(select 1 from prilogstavke s where s.BrojZahteva=g.BrojZahteva)"_s
+                      : QString())
+        + u" from "_s + db::sql::identifier(gore_->tableName()) + u" g where g.record="_s + record);
     if (now.empty())
         return;
     const std::vector<QVariant>& row = now.rows.front();
-    if (commitment && row[4].toInt() == 1) {
+    const auto paidCommitment = [&](const std::vector<QVariant>& r) {
+        if (!commitment || (r[4].toInt() != 1 && r[5].toInt() != 1))
+            return false;
         ui::prompter().message(u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za "
                                u"plaćanje pa tek onda obavezu."_s,
                                ui::kApplicationTitle);
+        return true;
+    };
+    if (paidCommitment(row))
         return;
-    }
     if (RequestKind == 2 && !administrator) {
         ui::prompter().message(u"Zahtevi za plaćanje se brišu iz preuzetih obaveza."_s, ui::kApplicationTitle);
         return;
@@ -50,6 +59,15 @@ void TPregledF::deleteRequest()
     }
     if (shell::ShowCodedMessage(RequestKind == 2 ? 1033 : 1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
+    // A payment written while the question waited keeps its commitment too.
+    if (commitment) {
+        const db::ResultSet again = gore_->connection().query(
+            u"select 0, 0, 0, 0, blnPlacanje, exists(select 1 from prilogstavke s where s.BrojZahteva=g.BrojZahteva)"
+            " from priloggla5 g where g.record="_s
+            + record);
+        if (!again.empty() && paidCommitment(again.rows.front()))
+            return;
+    }
     gore_->remove();
     podaci_.WriteRefreshNote(*gore_, shell::ChangeNote, u"delete"_s, QString(), 0);
     if (dole_)

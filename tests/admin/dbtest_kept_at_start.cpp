@@ -1,0 +1,286 @@
+// What a workstation's start does with the tables a year keeps by triggers:
+// a start while a restore swaps the year goes on through every one of its
+// steps and leaves the year to the restore, which counts it; a year whose
+// tables cannot be kept is named with its reason at the start and in the
+// administration of firms and years, and counted again there once the
+// cause is gone.
+
+#include "testutil/PodaciWorld.h"
+
+#include "platform/db/DbError.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "admin/Backup.h"
+#include "admin/FirIGodF.h"
+#include "admin/Restore.h"
+#include "edition/EditionPolicy.h"
+#include "schema/BudgetBalances.h"
+#include "schema/DrawnAmounts.h"
+#include "schema/KeptTable.h"
+#include "shell/SchemaHooks.h"
+#include "testutil/WidgetApp.h"
+
+#include <QLabel>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using podacitest::PodaciWorld;
+
+const QString kYear = QStringLiteral("Kor1God2024");
+
+class KeptAtStart : public PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        testutil::widgetApp();
+        PodaciWorld::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
+        admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
+        // The template, for what the start adds to every year after it
+        // counts the kept tables (its late columns).
+        dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
+        // A payment of 1 000,00 and 250,50 on one budget line, a payment
+        // of 400,00 drawing on commitment line 000007/01.
+        admin.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, DatumIsplate) values (1, '2024-02-10')"));
+        admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
+                                  "PASifra, SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '', 1000), "
+                                  "(1, '423111', '01', '130', '0701', '0001', '', 250.5)"));
+        admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, EK, Iznos) "
+                                  "values (1, '000007', '01', '423211', 400)"));
+    }
+
+    void TearDown() override
+    {
+        for (const auto& r : admin.query(QStringLiteral("show databases")).rows)
+            if (admin::IsRestoreLeftover(r[0].toString()))
+                admin.exec(QStringLiteral("drop database `") + r[0].toString() + u'`');
+        PodaciWorld::TearDown();
+    }
+
+    /// A workstation's start up to the catalogue, with the start's own
+    /// upgrade hook; false (with why in `*failure`) when it stopped.
+    bool start(QString* failure = nullptr)
+    {
+        shell::Session session;
+        session.ServerName = settings->serverName();
+        shell::TPodaciF podaci(session, *settings);
+        const edition::Policy policy(core::Edition::ProgramBudget);
+        podaci.upgradeDatabase = [&] { return shell::UpgradeDatabaseHook(podaci, policy); };
+        try {
+            return podaci.ConnectServer(QStringLiteral("root"), session.ServerName);
+        } catch (const std::exception& e) {
+            if (failure)
+                *failure = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+
+    bool marked(const schema::KeptTable& kept)
+    {
+        try {
+            return count(QStringLiteral("select count(*) from Kor1God2024.") + kept.name + QStringLiteral(" where ")
+                         + kept.markWhere)
+                == 1;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    }
+
+    /// The kept amounts against what the lines sum: the payments of the
+    /// budget line, and what is drawn on the commitment line.
+    void exact(const std::string& what)
+    {
+        EXPECT_EQ(admin
+                      .scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.budzetstanje where Vrsta=1 and "
+                                             "Konto='423111'"))
+                      .toDouble(),
+                  admin.scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.prilogstavke1")).toDouble())
+            << what;
+        EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")),
+                  admin.scalar(QStringLiteral("select round(sum(Iznos) * 100) from Kor1God2024.prilogstavke where "
+                                              "BrojZahteva='000007' and PodRB='01'"))
+                      .toLongLong())
+            << what;
+    }
+
+    QTemporaryDir folder;
+};
+
+// While a restore swaps the year (its kept tables taken away, the tables
+// moved, the kept tables counted again), workstations start: each start
+// goes through every step it has, the late columns of the template after
+// the count included, and leaves the year to the restore, which ends with
+// the year counted and exact.
+TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
+{
+    // The year's kept tables and their sources are all a swap here needs;
+    // the other tables would only make each restore slower.
+    QStringList kept;
+    for (const schema::KeptTable* k : schema::KeptTables())
+        kept << k->name << k->sources;
+    for (const auto& r : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
+        if (!kept.contains(r[0].toString(), Qt::CaseInsensitive))
+            admin.exec(QStringLiteral("drop table Kor1God2024.`") + r[0].toString() + u'`');
+    const QString file = admin::BackupSqlDump(testutil::serverParams())
+                             .backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+
+    // A restore on a thread of its own (another workstation), stopped before
+    // its swap statement `at` until released or, should the start wait for
+    // it, for ten seconds at most.
+    struct Paused {
+        std::mutex m;
+        std::condition_variable cv;
+        bool paused = false;
+        bool released = false;
+        QByteArray statement;
+    };
+    const auto restore = [&](int at, Paused* p, QList<QByteArray>* swap, std::optional<QString>* failure) {
+        admin::BackupRestore r(testutil::serverParams());
+        r.replaceExisting = [](const QString&) { return true; };
+        r.swapWaitSeconds = 1;
+        int n = -1;
+        r.onProgress = [&](const admin::RestoreProgress& progress) {
+            if (progress.stage == admin::RestoreProgress::Stage::Swapping)
+                n = 0;
+        };
+        r.beforeStatement = [&](const QByteArray& statement) {
+            if (n < 0)
+                return;
+            if (swap)
+                *swap << statement;
+            if (p && n == at) {
+                std::unique_lock lock(p->m);
+                p->statement = statement.left(100);
+                p->paused = true;
+                p->cv.notify_all();
+                p->cv.wait_for(lock, std::chrono::seconds(10), [&] { return p->released; });
+            }
+            ++n;
+        };
+        try {
+            r.restore(file);
+        } catch (const admin::RestoreFailed& e) {
+            *failure = e.message();
+        }
+    };
+    QList<QByteArray> swap;
+    std::optional<QString> failure;
+    restore(-1, nullptr, &swap, &failure);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    // From the first statement that takes a kept table's mark away to the
+    // last of the count, each kind of statement once (not each trigger).
+    const auto firstForget = std::find_if(swap.begin(), swap.end(), [](const QByteArray& s) {
+        return s.startsWith("lock tables");
+    });
+    ASSERT_NE(firstForget, swap.end());
+    QList<int> points;
+    QByteArray kind;
+    for (int k = static_cast<int>(firstForget - swap.begin()); k < swap.size(); ++k) {
+        const QByteArray head = swap[k].left(14).toLower();
+        if (head != kind)
+            points << k;
+        kind = head;
+    }
+    ASSERT_GE(points.size(), 8);
+
+    int starts = 0;
+    for (const int at : points) {
+        Paused p;
+        std::optional<QString> restoreFailure;
+        std::thread restorer(restore, at, &p, nullptr, &restoreFailure);
+        bool paused = false;
+        {
+            std::unique_lock lock(p.m);
+            paused = p.cv.wait_for(lock, std::chrono::seconds(60), [&] { return p.paused; });
+        }
+        if (!paused) {
+            restorer.join();
+            ADD_FAILURE() << "the restore never came to statement " << at;
+            continue;
+        }
+        const std::string what = "started before " + std::to_string(at) + ": " + p.statement.toStdString();
+        // (Rebuilt: a column dropped in place keeps its bytes in the rows.)
+        admin.exec(QStringLiteral("alter table praznagodina.hr_sp_rekap drop column if exists Korisnik, algorithm=copy"));
+        QString startFailure;
+        bool started = false;
+        {
+            ui::ScriptedPrompter prompter;
+            started = start(&startFailure);
+            EXPECT_EQ(prompter.problems(), "") << what;
+        }
+        {
+            const std::lock_guard lock(p.m);
+            p.released = true;
+        }
+        p.cv.notify_all();
+        restorer.join();
+        EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
+        starts += started;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.columns where "
+                                       "table_schema='praznagodina' and table_name='hr_sp_rekap' and "
+                                       "column_name='Korisnik'")),
+                  1)
+            << what << ": the steps after the count ran";
+        EXPECT_FALSE(restoreFailure) << what << ": " << restoreFailure.value_or(QString()).toStdString();
+        for (const schema::KeptTable* k : schema::KeptTables())
+            EXPECT_TRUE(marked(*k)) << what << ": " << k->name.toStdString();
+        exact(what);
+    }
+    EXPECT_EQ(starts, points.size());
+}
+
+// A year whose budget lines' codes were widened by hand cannot keep its
+// balances: the start says which year and why, and so does the
+// administration of firms and years, which counts the year again once the
+// column is as the program keeps it.
+TEST_F(KeptAtStart, AYearThatCannotBeKeptIsNamedAndCountedAgainOnceTheCauseIsGone)
+{
+    ASSERT_TRUE(marked(schema::BudgetBalancesTable()));
+    admin.exec(QStringLiteral("alter table Kor1God2024.prilogstavke1 modify SP varchar(8) DEFAULT NULL"));
+    const QString why = QStringLiteral("Godina kor1god2024 ne može da vodi tabelu budzetstanje: kolona "
+                                       "prilogstavke1.SP je varchar(8) latin1_swedish_ci, a program je vodi kao "
+                                       "varchar(6) latin1_swedish_ci");
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(start());
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(p.prompts[0].text.contains(why)) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(QStringLiteral("sabira"))) << p.prompts[0].text.toStdString();
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_FALSE(marked(schema::BudgetBalancesTable()));
+    EXPECT_TRUE(marked(schema::DrawnAmountsTable())) << "what the year can keep, it keeps";
+
+    podacitest::Workstation& station = login(1, QStringLiteral("admin"), QStringLiteral("Ana Admin"));
+    station.session.IsAdministrator = true;
+    ASSERT_TRUE(station->ConnectServer(QStringLiteral("root"), settings->serverName()));
+    ui::ScriptedPrompter p;
+    admin::TFirIGodF form(*station);
+    form.countKeptTables();
+    EXPECT_FALSE(form.SummedYearsNote->isHidden());
+    EXPECT_TRUE(form.SummedYearsNote->text().contains(why)) << form.SummedYearsNote->text().toStdString();
+
+    admin.exec(QStringLiteral("alter table Kor1God2024.prilogstavke1 modify SP varchar(6) DEFAULT NULL"));
+    form.countKeptTables();
+    EXPECT_TRUE(form.SummedYearsNote->isHidden());
+    EXPECT_TRUE(marked(schema::BudgetBalancesTable()));
+    exact("counted again");
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_TRUE(start()) << "the next start has nothing to say";
+}
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
