@@ -28,24 +28,31 @@ namespace {
 const QString kNothingOwed = u"Izabrana naknada nema oporezivi prihod i nema razlike izmedju akontacija i utrošenih "
                              "sredstava.\r\noperacija otkazna."_s;
 
+const QString kCommutingRequestedRefusal =
+    u"Na osnovu ovog obračuna su već napravljeni zahtevi, a zatvaranje bi ga platilo još jednom.\r\n"
+    "Operacija otkazana!"_s;
+
 /// The closing state of calculation `header`: its kind, `obr`, `RecFinZatv`,
 /// `forsOb` and whether it has a line; its row locked when `forUpdate`.
 struct CalculationClosingState {
     QString kind;
     int calculated = 0, generated = 0, forced = 0;
     bool hasLines = false;
+    int ownRequests = 0; ///< `RecFin`: a commuting calculation's own requests
 };
 
 std::optional<CalculationClosingState> readCalculationState(db::Connection& c, qint64 header, bool forUpdate)
 {
     const db::ResultSet rs = c.query(
         u"select coalesce(g.Vrsta, ''), coalesce(g.obr, 0), coalesce(g.RecFinZatv, 0), coalesce(g.forsOb, 0), "
-        "exists(select 1 from naknadestavke s where s.RecGla=g.Record) from naknadegla g where g.Record="_s
+        "exists(select 1 from naknadestavke s where s.RecGla=g.Record), coalesce(g.RecFin, 0) from naknadegla g "
+        "where g.Record="_s
         + db::sql::integer(header) + (forUpdate ? u" for update"_s : QString()));
     if (rs.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
-    return CalculationClosingState{r[0].toString(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt() == 1};
+    return CalculationClosingState{r[0].toString(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt() == 1,
+                                   r[5].toInt()};
 }
 
 QString calculationRefusal(const CalculationClosingState& s)
@@ -56,6 +63,10 @@ QString calculationRefusal(const CalculationClosingState& s)
         return u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
     if (!s.hasLines)
         return u"Naknada nema nijednu stavku.\r\nOperacija otkazana!"_s;
+    // A commuting calculation is paid by the requests made from it; the
+    // closing's would pay its net and tax once more.
+    if (s.kind == u"prevoz"_s && s.ownRequests != 0)
+        return kCommutingRequestedRefusal;
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "compensations/CommutingClosing.h"
 
 #include "compensations/CompensationRequestRows.h"
+#include "compensations/FinalCalculation.h"
+#include "platform/core/Money.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/db/Connection.h"
@@ -11,7 +13,11 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
+#include <QDateTime>
+
 #include <functional>
+#include <stdexcept>
+#include <vector>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -20,23 +26,56 @@ namespace compensations {
 
 namespace {
 
-/// The closing flags of calculation `header`, its row locked in the open
-/// unit: number, `obr`, `RecFinZatv`, `RecFin3Zatv`, its kind.
+/// The closing flags of calculation `header`: number, `obr`, `RecFinZatv`,
+/// `RecFin3Zatv`, its kind, `RecFin3` and its own requests' `RecFin`.
 struct CommutingClosingFlags {
     qint64 number = 0;
     int calculated = 0, requests = 0, refund = 0;
     QString kind;
+    int posted = 0, ownRequests = 0;
 };
 
-std::optional<CommutingClosingFlags> lockCommutingClosing(db::Connection& c, qint64 header)
+std::optional<CommutingClosingFlags> readClosingFlags(db::Connection& c, qint64 header, bool forUpdate)
 {
     const db::ResultSet rs = c.query(u"select coalesce(BrojObracuna, 0), coalesce(obr, 0), coalesce(RecFinZatv, 0), "
-                                     "coalesce(RecFin3Zatv, 0), coalesce(Vrsta, '') from naknadegla where Record="_s
-                                     + db::sql::integer(header) + u" for update"_s);
+                                     "coalesce(RecFin3Zatv, 0), coalesce(Vrsta, ''), coalesce(RecFin3, 0), "
+                                     "coalesce(RecFin, 0) from naknadegla where Record="_s
+                                     + db::sql::integer(header) + (forUpdate ? u" for update"_s : QString()));
     if (rs.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
-    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toString()};
+    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(),
+                                 r[4].toString(),   r[5].toInt(), r[6].toInt()};
+}
+
+/// Its row locked in the open unit.
+std::optional<CommutingClosingFlags> lockCommutingClosing(db::Connection& c, qint64 header)
+{
+    return readClosingFlags(c, header, true);
+}
+
+QString resetRefusal(const CommutingClosingFlags& f)
+{
+    if (f.calculated == 0)
+        return u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s;
+    if (f.requests == 1)
+        return u"Napravljeni su zahtevi vezani za razliku naknade, prvo obrisite zahteve.\r\nOperacija otkazana."_s;
+    if (f.refund == 1)
+        return u"Napravljen je nalog za knjiženje povraćaja naknade.\r\nOperacija otkazana."_s;
+    if (f.posted == 1)
+        return u"Napravljen je nalog za knjiženje obračuna naknade.\r\nOperacija otkazana."_s;
+    // The requests made from the calculation itself pay what it holds: it
+    // stays as they were made.
+    if (f.ownRequests == 1)
+        return u"Na osnovu ovog obračuna su napravljeni zahtevi, prvo obrišite zahteve.\r\nOperacija otkazana."_s;
+    return {};
+}
+
+void refreshClosingLists(shell::TPodaciF& podaci)
+{
+    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZatv"_s, u"NaknadeStavke"_s})
+        if (db::Dataset* d = podaci.dataset(name); d && d->active())
+            podaci.RefreshKeepPosition(*d);
 }
 
 /// In one unit with the calculation's row locked: `refusal` of its flags
@@ -65,6 +104,118 @@ bool changeCommutingClosing(shell::TPodaciF& podaci, qint64 header,
 }
 
 } // namespace
+
+bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header)
+{
+    const bool done = changeCommutingClosing(
+        podaci, header,
+        [](const CommutingClosingFlags& f) {
+            return f.calculated != 0 ? u"Ovaj obračun je generisan.\r\nOperacija otkazana."_s : QString();
+        },
+        [header](db::Connection& c, const CommutingClosingFlags&) {
+            c.exec(u"update naknadestavke set IznosUk=Akontacija where RecGla="_s + db::sql::integer(header));
+            return true;
+        });
+    if (done)
+        refreshClosingLists(podaci);
+    return done;
+}
+
+void TakeOverTripAdvances(shell::TPodaciF& podaci, qint64 line, const QString& kind)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const QString key = db::sql::integer(line);
+    db::Transaction unit(c);
+    const db::ResultSet stored = c.query(u"select coalesce(obr, 0), datumOdl, datumDol, MestoOdl, MestoDol, "
+                                       "coalesce(Kolicina, 0) from naknadestavke where Record="_s
+                                       + key + u" for update"_s);
+    if (stored.empty())
+        throw ClosingRefused(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+    const auto& t = stored.rows.front();
+    if (t[0].toInt() != 0)
+        throw ClosingRefused(u"Obračun je već generisan.\r\nOperacija otkazana."_s);
+    const db::ResultSet items = c.query(u"select Record, coalesce(SifraNaknade, ''), coalesce(Akont, 0), "
+                                        "coalesce(KolicinaIznos, 0), coalesce(Iznos, 0), coalesce(kurs1Zatv, 0), "
+                                        "coalesce(kurs1Akont, 0), coalesce(kurs2Akont, 0) from naknadetroskovi where "
+                                        "RecGla="_s
+                                        + key + u" order by Record"_s);
+    if (items.empty())
+        throw ClosingRefused(u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s);
+    // A started day counts.
+    const QDateTime departure = t[1].toDateTime(), arrival = t[2].toDateTime();
+    const qint64 seconds = departure.isValid() && arrival.isValid() ? departure.secsTo(arrival) : 0;
+    const double days = seconds > 0 ? static_cast<double>((seconds + 86399) / 86400) : 0;
+    const bool car = kind == u"automobil"_s;
+    const QString trip = u"DatumOdl="_s + db::sql::dateTime(departure) + u", DatumDol="_s + db::sql::dateTime(arrival)
+                         + u", MestoOdl="_s + db::sql::text(t[3].toString()) + u", MestoDol="_s
+                         + db::sql::text(t[4].toString());
+    std::vector<AdvanceLine> advances;
+    std::vector<double> quantities;
+    for (const auto& i : items.rows) {
+        const QString category = i[1].toString();
+        double quantity = i[3].toDouble();
+        if (category == u"02NK"_s || category == u"06NK"_s || category == u"05NK"_s) {
+            quantity = category == u"05NK"_s ? t[5].toDouble() : days;
+            c.exec(u"update naknadetroskovi set "_s + trip + u", KolicinaIznos="_s + db::sql::number(quantity)
+                   + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
+        }
+        quantities.push_back(quantity);
+        advances.push_back({category, i[2].toDouble(), quantity});
+    }
+    std::vector<double> amounts;
+    if (!car) {
+        try {
+            amounts = SettleAtAdvance(advances);
+        } catch (const std::invalid_argument& refused) {
+            throw ClosingRefused(QString::fromStdString(refused.what()));
+        }
+    }
+    core::Money spent;
+    for (size_t n = 0; n < items.rows.size(); ++n) {
+        const auto& i = items.rows[n];
+        double amount = i[4].toDouble(), rate = i[5].toDouble();
+        if (!car) {
+            amount = amounts[n];
+            rate = i[6].toDouble();
+            c.exec(u"update naknadetroskovi set Iznos="_s + db::sql::number(amount) + u", kurs1Zatv="_s
+                   + db::sql::number(rate) + u", kurs2Zatv="_s + db::sql::number(i[7].toDouble())
+                   + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
+        }
+        spent += core::Money::fromAmount(amount * quantities[n] * rate);
+    }
+    c.exec(u"update naknadestavke set IznosUk="_s + spent.plainText() + u" where Record="_s + key);
+    unit.commit();
+}
+
+QString ClosingResetRefusal(shell::TPodaciF& podaci, qint64 header)
+{
+    podaci.budzet.ensureConnected();
+    const std::optional<CommutingClosingFlags> f = readClosingFlags(podaci.budzet, header, false);
+    return f ? resetRefusal(*f) : u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s;
+}
+
+bool ResetClosingCalculation(shell::TPodaciF& podaci, qint64 header)
+{
+    const bool done = changeCommutingClosing(podaci, header, &resetRefusal,
+                                             [header](db::Connection& c, const CommutingClosingFlags&) {
+                                                 const QString k = db::sql::integer(header);
+                                                 c.exec(u"update naknadestavke set bruto=0, brutouk=0, "
+                                                        "oporeziviprihod=0, porezdohodak=0, neto=0, oporprihodneto=0, "
+                                                        "neoporprihodneto=0, pdDnevnica=0, pdSmestaj=0, Neopor=0, "
+                                                        "NetoNetoPret=coalesce(PrethodniIznos, 0) "
+                                                        "where recgla="_s
+                                                        + k);
+                                                 c.exec(u"update naknadegla set obr=0, bruto=0, brutouk=0, "
+                                                        "oporeziviprihod=0, porezdohodak=0, neto=0, iznos=0, "
+                                                        "oporprihodneto=0, neoporprihodneto=0 where record="_s
+                                                        + k);
+                                                 return true;
+                                             });
+    if (done)
+        refreshClosingLists(podaci);
+    return done;
+}
 
 bool DeleteCommutingClosingRequests(shell::TPodaciF& podaci, qint64 header)
 {

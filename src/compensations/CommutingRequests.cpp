@@ -147,6 +147,18 @@ contracts::PlannedRequest requestOf(const CommutingGroup& g, const QString& ek2)
     return r;
 }
 
+/// Whether the older closing view requested calculation `record` already
+/// (`RecFinZatv`): its requests pay the same net and tax.
+bool requestedByClosing(db::Connection& c, qint64 record)
+{
+    return c.scalar(u"select coalesce(RecFinZatv, 0) from naknadegla where Record="_s + db::sql::integer(record))
+               .toInt()
+           != 0;
+}
+
+const QString kRequestedByClosing =
+    u"Na osnovu ove naknade već su napravljeni zahtevi zatvaranja akontacija.\r\nOperacija otkazana!"_s;
+
 } // namespace
 
 bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
@@ -160,6 +172,10 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
     if (source->header.recFin != 0) {
         ui::showMessage(RequestsExistRefusal());
+        return false;
+    }
+    if (requestedByClosing(c, record)) {
+        ui::showMessage(kRequestedByClosing);
         return false;
     }
     ui::BusyCursor busy;
@@ -204,6 +220,10 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
         ui::showAfterUnit(RequestsExistRefusal());
+        return false;
+    }
+    if (requestedByClosing(c, record)) {
+        ui::showAfterUnit(kRequestedByClosing);
         return false;
     }
     if (planOf(c, *locked, standard) != plan) {

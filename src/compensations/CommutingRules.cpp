@@ -402,6 +402,52 @@ int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source)
     return static_cast<int>(lines.rows.size());
 }
 
+bool CalculateCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
+{
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    // A refusal read under the row's lock is said once it is rolled back.
+    ui::MessagesAfterUnit messages;
+    db::Transaction unit(budzet);
+    try {
+        const QString k = db::sql::integer(header);
+        const db::ResultSet head = budzet.query(u"select coalesce(mesec, 0), coalesce(Vrsta, ''), coalesce(obr, 0) "
+                                                "from naknadegla where Record="_s
+                                                + k + u" for update"_s);
+        if (head.rows.empty() || head.rows[0][1].toString() != u"prevoz"_s)
+            return false;
+        guardHeader(podaci, header, false, false);
+        if (head.rows[0][2].toInt() != 0)
+            RefuseOperation(u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
+        const db::Dataset* konst = MonthConstants(podaci, head.rows[0][0].toLongLong());
+        const db::ResultSet lines =
+            budzet.query(u"select s.Record, coalesce(s.Akontacija, 0), coalesce(s.PrethodniIznos, 0) from "
+                         "naknadestavke s join naknadegla g on g.Record=s.RecGla and s.vrstaNaknade=g.Vrsta where "
+                         "g.Record="_s
+                         + k + u" order by s.Record"_s);
+        if (lines.rows.empty())
+            RefuseOperation(u"Naknada nema nijednu stavku.\r\nOperacija otkazana!"_s);
+        for (const auto& r : lines.rows) {
+            const CommutingTax t = lineTax(r[1].toDouble(), r[2].toDouble(), konst);
+            budzet.exec(u"update naknadestavke set Bruto="_s + t.bruto.plainText() + u", OporeziviPrihod="_s
+                        + t.bruto.plainText() + u", PorezDohodak="_s + t.porezDohodak.plainText() + u", BrutoUk="_s
+                        + t.brutoUk.plainText() + u", Neto="_s + t.neto.plainText() + u", NetoNetoPret="_s
+                        + (core::Money::fromAmount(r[2].toDouble()) + t.neto).plainText() + u", OporPrihodNeto="_s
+                        + t.oporPrihodNeto.plainText() + u", NeoporPrihodNeto="_s + t.neoporPrihodNeto.plainText()
+                        + u", Neopor="_s + (t.neopor ? u"1"_s : u"0"_s) + u" where Record="_s
+                        + db::sql::integer(r[0].toLongLong()));
+        }
+        updateHeaderTotals(budzet, header);
+        unit.commit();
+    } catch (const db::Abort&) {
+        return false;
+    }
+    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeStavke"_s, u"NaknadeZatv"_s})
+        if (db::Dataset* d = podaci.dataset(name); d && d->active())
+            podaci.RefreshKeepPosition(*d);
+    return true;
+}
+
 void SkipEditCheck(shell::TPodaciF& podaci, qint64 record)
 {
     shell::SkipEditGuardsOnce(podaci, kHeaderTable, record);

@@ -41,6 +41,14 @@ void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dat
 /// guard it or the defaults are missing. Returns the number of lines copied.
 int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source);
 
+/// "Obračunaj" of the public-transport closing view: every line of
+/// commuting calculation `header` taxed again (ComputeCommutingTax) with its
+/// month's constants, and the header's totals and `obr` 1, in one unit
+/// under its row lock. Refused (said once the unit is rolled back) when
+/// calculated already, without lines, while its requests or its posting
+/// guard it, or with an impossible rate. Answers true when calculated.
+bool CalculateCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
+
 /// Lets the next change or deletion of header `record` through its guard
 /// once: for a routine that sets the header's state flags itself. Another
 /// header is guarded as always; the bypass is spent by the first check.

@@ -1,5 +1,7 @@
 #include "compensations/CompensationDatasets.h"
 
+#include "compensations/ClosingLineRules.h"
+
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
 #include "compensations/ClosingDocumentRules.h"
@@ -217,6 +219,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     // The lines of a calculation being closed (the older closing view).
     auto& closingLines = tableOf(podaci, u"NaknadeZatv"_s, u"naknadestavke"_s);
     closingLines.setMaster(&header, u"RecGla"_s, u"Record"_s);
+    InstallClosingLineRules(podaci, closingLines);
 
     auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
     employees.setFilter(u"Status= 'stalno zaposlen'"_s);

@@ -1154,7 +1154,7 @@ bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, cons
 
 bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind)
 {
-    if (AdvanceCalculationJournalCode(kind).isEmpty())
+    if (!HasClosingHeaderCalculation(kind) && kind != u"prevoz"_s)
         return false;
     return undoCompensationStep(podaci,
                                 {u"naknadegla"_s, u"RecFin3Zatv"_s, kind + u"ZatvPovr"_s, QString(),

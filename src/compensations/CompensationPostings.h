@@ -186,7 +186,8 @@ bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, cons
 /// ("Obracun povraćaja ove naknade nije proknjižen.") while `RecFin3Zatv` is
 /// 0; the refund posting's lines (the kind + "ZatvPovr" and the number)
 /// deleted, journals left empty deleted, `RecFin3Zatv` = 0. The view has no
-/// refund posting of its own: this takes back one the earlier program made.
+/// refund posting of its own: this takes back one the earlier program made
+/// (business trips, private cars and public transport).
 bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind);
 
 } // namespace compensations

@@ -23,6 +23,9 @@ namespace payroll {
 namespace {
 
 const ClosingView kClosingViews[] = {
+    // Public transport has no item to close (its calculation is final): only
+    // the older view of its calculations.
+    {"prevoz", "Zatvaranje akontacija (javni prevoz)", nullptr, "Zatvaranjeakontacijastaro4", false},
     {"put", "Zatvaranje akontacija (sluzbeni put)", "Zatvaranjeakontacija21", "Zatvaranjeakontacijastaro1", true},
     {"automobil", "Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Zatvaranjeakontacija5",
      "Zatvaranjeakontacijastaro2", false},
@@ -110,7 +113,7 @@ TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& w
     shell::PointCalculationClosingList(requests, kind);
     if (requests)
         requests->open();
-    if (compensations::HasClosingHeaderCalculation(kind)) {
+    if (compensations::HasClosingHeaderCalculation(kind) || kind == u"prevoz"_s) {
         db::Dataset* postings = podaci.dataset(u"NaknadeKnj"_s);
         shell::PointCalculationClosingPostings(postings, kind);
         if (postings)
@@ -128,7 +131,9 @@ void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     shell::TGlavnaF* w = &window;
     for (const ClosingView& view : kClosingViews) {
         const ClosingView* v = &view;
-        window.onMenuItem(QString::fromLatin1(view.menuItem), ui::guarded([p, w, v] { OpenClosingView(*p, *w, *v); }));
+        if (view.menuItem)
+            window.onMenuItem(QString::fromLatin1(view.menuItem),
+                              ui::guarded([p, w, v] { OpenClosingView(*p, *w, *v); }));
         window.onMenuItem(QString::fromLatin1(view.olderItem),
                           ui::guarded([p, w, v] { OpenCalculationClosingView(*p, *w, *v); }));
     }

@@ -17,9 +17,9 @@ class TZaradeF;
 
 /// A compensation kind and the caption of its closing view.
 struct ClosingView {
-    const char* kind;     ///< "put", "automobil", "devizne"
-    const char* caption;  ///< "Zatvaranje akontacija (sluzbeni put)", ...
-    const char* menuItem; ///< "Zatvaranjeakontacija21", ...
+    const char* kind;     ///< "prevoz", "put", "automobil", "devizne"
+    const char* caption;  ///< "Zatvaranje akontacija (javni prevoz)", ...
+    const char* menuItem; ///< "Zatvaranjeakontacija21", ...; null: no item view (public transport)
     const char* olderItem; ///< "Zatvaranje akontacija staro" beside it: "Zatvaranjeakontacijastaro1", ...
     /// The evidence accounts are read and the OPJ date can be changed
     /// (business trips and foreign per diems).
@@ -41,7 +41,8 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
 TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view);
 
 /// The three "Zatvaranje akontacija" items of the compensation menus and
-/// the "Zatvaranje akontacija staro" items beside them.
+/// the four "Zatvaranje akontacija staro" items beside them (public
+/// transport has the older one only).
 void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace payroll

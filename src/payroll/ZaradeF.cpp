@@ -375,6 +375,10 @@ void TZaradeF::BitBtn1Click()
         scholarshipCalculate();
         return;
     }
+    if (calculationClosing()) {
+        calculationClosingCalculate();
+        return;
+    }
     if (closing()) {
         closingCalculate();
         return;
@@ -472,6 +476,10 @@ void TZaradeF::BitBtn2Click()
 {
     if (scholarship()) {
         scholarshipDeleteCalculation();
+        return;
+    }
+    if (calculationClosing()) {
+        calculationClosingReset();
         return;
     }
     if (closing()) {

@@ -166,8 +166,10 @@ public:
     /// the buttons' names of the closing views.
     void showClosingFrame();
     /// The older closing frame: the kind's calculations above, their lines
-    /// below, the requests page with its generation and deletion; no refund
-    /// posting buttons.
+    /// below with their typed columns, the calculation (public transport,
+    /// foreign per diems), the take-over of the advances, the requests page
+    /// with its generation and deletion and, where the kind posts, the
+    /// calculation's posting; no refund posting.
     void showCalculationClosingFrame();
     /// Double click on a closing item (or its popup command): its cost
     /// lines, view-only once the item is calculated.
@@ -216,6 +218,19 @@ private:
     qint64 calculationClosingHeader() const;
     /// The calculation and its closing requests shown again.
     void afterCalculationClosingChange();
+    /// The older closing view: the typed columns of the lines editable
+    /// while the current calculation is not calculated (as stored), every
+    /// other column read-only.
+    void lockClosingColumns();
+    /// "Obračunaj", "Briši obračun" and "Akontacija = Potrošeno" of the
+    /// older closing view.
+    void calculationClosingCalculate();
+    void calculationClosingReset();
+    void calculationClosingTakeOver();
+    /// The older view's current calculation (`header`, 0 without one) and
+    /// kind; for public transport `step` runs on it here. True when nothing
+    /// is left to do.
+    bool commutingClosingStep(bool (*step)(shell::TPodaciF&, qint64), QString& kind, qint64& header);
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;

@@ -2,7 +2,11 @@
 // an item's state, the search over the employees, the cost lines of an item
 // and its final calculation.
 
+#include "compensations/ClosingLineRules.h"
 #include "compensations/ClosingPostings.h"
+#include "compensations/CommutingClosing.h"
+#include "compensations/CommutingRules.h"
+#include "compensations/PerDiemClosing.h"
 #include "compensations/CompensationPostings.h"
 #include "compensations/ClosingRecipients.h"
 #include "compensations/ConstantsCheck.h"
@@ -39,6 +43,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +103,7 @@ private:
 };
 
 const QString kNoCostLine = u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s;
+const QString kNoCalculation = u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s;
 
 bool itemsPresent(const db::Dataset* d)
 {
@@ -267,17 +273,30 @@ void TZaradeF::showCalculationClosingFrame()
     const ClosingView* view = calculationClosing();
     if (!view)
         return;
+    const QString kind = QString::fromLatin1(view->kind);
     // The calculations and their lines; no item's calculation or payment.
-    for (QWidget* w : {Panel2, Panel3, Panel4, Panel7, static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                       static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi),
+    for (QWidget* w : {Panel2, Panel3, Panel7, static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi),
                        static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(Frame71BitBtn7),
                        static_cast<QWidget*>(Frame71BitBtn8), static_cast<QWidget*>(Frame71DBGrid2)})
         w->setVisible(false);
     PromenidatumOPJ1->setVisible(false);
+    // Public transport and foreign per diems calculate their calculations
+    // here and reset them; trips and cars arrive calculated.
+    const bool commuting = kind == u"prevoz"_s;
+    const bool calculates = commuting || kind == u"devizne"_s;
+    BitBtn1->setText(u"Obračunaj"_s);
+    BitBtn2->setText(u"Briši obračun"_s);
+    BitBtn1->setVisible(calculates);
+    BitBtn2->setVisible(calculates);
+    // What was spent taken over from the advances.
+    Panel4->setVisible(true);
+    BitBtn3->setText(u"Akontacija = Potrošeno"_s);
+    BitBtn3->setVisible(true);
     // A business trip's or a car's calculation posts its advance here, once,
-    // and takes that posting back; a foreign per diems' calculation has no
-    // posting of its own here.
-    const bool calculationPosted = compensations::HasClosingHeaderCalculation(QString::fromLatin1(view->kind));
+    // and takes that posting back; a commuting calculation its own
+    // calculation posting (the one its view posts); a foreign per diems'
+    // calculation has no posting of its own here.
+    const bool calculationPosted = compensations::HasClosingHeaderCalculation(kind) || commuting;
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
     for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
@@ -296,7 +315,7 @@ void TZaradeF::showCalculationClosingFrame()
     Frame71BitBtn8->setVisible(calculationPosted);
     // No refund posting here: it would post the payment of the closing's
     // requests, which is posted where they are paid. A refund posting the
-    // earlier program made is taken back here (trips and cars).
+    // earlier program made is taken back here.
     BitBtn7->setText(u"Knjiženje povraćaja"_s);
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
     BitBtn7->setVisible(false);
@@ -309,14 +328,164 @@ void TZaradeF::showCalculationClosingFrame()
     } else {
         DBGrid3->setModel(nullptr);
     }
-    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The lines show who, what is typed and what the calculation made of it.
+    if (db::Dataset* lines = DoleS(); lines && lines->active()) {
+        QStringList shown{u"SifraZaposlenog"_s};
+        if (commuting)
+            shown << u"Akontacija"_s;
+        // A per diem's amounts first: its calculation reads them.
+        for (bool perDiem : {true, false})
+            for (const compensations::ClosingLineColumn& c : compensations::ClosingLineColumns())
+                if (c.perDiemOnly == perDiem && compensations::TypedInClosingView(c, kind))
+                    shown << QString::fromLatin1(c.name);
+        shown << u"BrutoUk"_s << u"Bruto"_s << u"NeoporPrihodNeto"_s << u"PorezDohodak"_s;
+        if (kind == u"devizne"_s)
+            shown << u"pdDnevnica"_s << u"pdSmestaj"_s;
+        shown << u"Neto"_s;
+        for (db::Field* f : lines->fields())
+            f->visible = shown.contains(f->name(), Qt::CaseInsensitive);
+        podaci_.RefreshKeepPosition(*lines);
+        // Columns hidden by place for what the grid showed before; the
+        // shown ones in the order above.
+        if (auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model())) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                DBGrid2->setColumnHidden(c, false);
+            QHeaderView* header = DBGrid2->horizontalHeader();
+            int place = 0;
+            for (const QString& name : shown)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    if (model->fieldOfColumn(c)->name().compare(name, Qt::CaseInsensitive) == 0)
+                        header->moveSection(header->visualIndex(c), place++);
+        }
+    }
+    DBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    lockClosingColumns();
+}
+
+void TZaradeF::lockClosingColumns()
+{
+    const ClosingView* view = calculationClosing();
+    db::Dataset* lines = DoleS();
+    if (!view || !lines)
+        return;
+    // As stored: a calculation calculated on another workstation is locked
+    // here too.
+    const qint64 header = calculationClosingHeader();
+    const bool calculated =
+        header != 0
+        && podaci_.budzet.scalar(u"select coalesce(obr, 0) from naknadegla where Record="_s + db::sql::integer(header))
+                   .toInt()
+               == 1;
+    const QString kind = QString::fromLatin1(view->kind);
+    QStringList typed;
+    for (const compensations::ClosingLineColumn& c : compensations::ClosingLineColumns())
+        if (compensations::TypedInClosingView(c, kind))
+            typed << QString::fromLatin1(c.name).toLower();
+    for (db::Field* f : lines->fields())
+        f->readOnly = calculated || !typed.contains(f->name().toLower());
+}
+
+bool TZaradeF::commutingClosingStep(bool (*step)(shell::TPodaciF&, qint64), QString& kind, qint64& header)
+{
+    const ClosingView* view = calculationClosing();
+    header = calculationClosingHeader();
+    kind = view ? QString::fromLatin1(view->kind) : QString();
+    if (header == 0) {
+        ui::showMessage(kNoCalculation);
+        return true;
+    }
+    if (kind != u"prevoz"_s)
+        return false;
+    if (step(podaci_, header))
+        afterCalculationClosingChange();
+    return true;
+}
+
+void TZaradeF::calculationClosingCalculate()
+{
+    QString kind;
+    qint64 header = 0;
+    if (commutingClosingStep(&compensations::CalculateCommutingCalculation, kind, header) || kind != u"devizne"_s)
+        return;
+    try {
+        ui::BusyCursor busy;
+        compensations::CalculatePerDiemClosing(podaci_, header);
+    } catch (const compensations::ClosingRefused& refused) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(refused.text);
+        return;
+    }
+    afterCalculationClosingChange();
+}
+
+void TZaradeF::calculationClosingReset()
+{
+    const qint64 header = calculationClosingHeader();
+    const ClosingView* view = calculationClosing();
+    if (header == 0 || !view || (QString::fromLatin1(view->kind) != u"prevoz"_s
+                                 && QString::fromLatin1(view->kind) != u"devizne"_s))
+        return;
+    if (const QString refusal = compensations::ClosingResetRefusal(podaci_, header); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    if (compensations::ResetClosingCalculation(podaci_, header))
+        afterCalculationClosingChange();
+}
+
+void TZaradeF::calculationClosingTakeOver()
+{
+    QString kind;
+    qint64 header = 0;
+    if (commutingClosingStep(&compensations::TakeOverCommutingAdvances, kind, header) || kind.isEmpty())
+        return;
+    // A trip: the current line's dates and places typed, then its cost
+    // items spent as advanced.
+    db::Dataset* line = DoleS();
+    if (!itemsPresent(line)) {
+        ui::showMessage(kNoCalculation);
+        return;
+    }
+    const qint64 record = compensations::IntegerIn(*line, u"Record"_s);
+    if (podaci_.budzet
+            .query(u"select Record from naknadetroskovi where RecGla="_s + db::sql::integer(record) + u" limit 1"_s)
+            .empty()) {
+        ui::showMessage(kNoCostLine);
+        return;
+    }
+    if (podaci_.budzet.scalar(u"select coalesce(obr, 0) from naknadestavke where Record="_s + db::sql::integer(record))
+            .toInt()
+        != 0) {
+        ui::showMessage(u"Obračun je već generisan.\r\nOperacija otkazana."_s);
+        return;
+    }
+    {
+        shell::TOdDoF trip(this);
+        if (!compensations::EditDocumentTrip(podaci_, trip, *line, kind))
+            return;
+    }
+    try {
+        ui::BusyCursor busy;
+        compensations::TakeOverTripAdvances(podaci_, record, kind);
+    } catch (const compensations::ClosingRefused& refused) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(refused.text);
+        return;
+    }
+    podaci_.RefreshKeepPosition(*line);
+    if (db::Dataset* costs = podaci_.dataset(u"NaknVrednostiZatv"_s); costs && costs->active())
+        podaci_.RefreshKeepPosition(*costs);
 }
 
 void TZaradeF::afterCalculationClosingChange()
 {
-    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZahtZatv"_s, u"NaknadeKnj"_s})
+    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZatv"_s, u"NaknadeZahtZatv"_s, u"NaknadeKnj"_s})
         if (db::Dataset* d = podaci_.dataset(name); d && d->active())
             podaci_.RefreshKeepPosition(*d);
+    lockClosingColumns();
 }
 
 void TZaradeF::closeEvent(QCloseEvent* event)
@@ -447,7 +616,7 @@ void TZaradeF::closingCalculate()
         return;
     const QString kind = QString::fromLatin1(view->kind);
     if (!itemsPresent(item)) {
-        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        ui::showMessage(kNoCalculation);
         return;
     }
     const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
@@ -552,7 +721,7 @@ qint64 TZaradeF::closingItem(const QString& operation)
         return 0;
     // Without an employee there is no item either.
     if (!itemsPresent(GoreS()) || !itemsPresent(item)) {
-        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        ui::showMessage(kNoCalculation);
         return 0;
     }
     const qint64 record = compensations::IntegerIn(*item, u"Record"_s);

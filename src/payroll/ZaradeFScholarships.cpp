@@ -4,6 +4,7 @@
 
 #include "payroll/ZaradeF.h"
 
+#include "compensations/AdvanceChecks.h"
 #include "compensations/ClosingCalculationRequests.h"
 #include "compensations/CommutingClosing.h"
 #include "compensations/CompensationPostings.h"
@@ -81,6 +82,10 @@ void TZaradeF::showScholarshipFrame()
 
 void TZaradeF::GoreSDataChange()
 {
+    if (calculationClosing()) {
+        lockClosingColumns();
+        return;
+    }
     db::Dataset* months = DoleS();
     if (!scholarship() || !months || !months->active())
         return;
@@ -375,6 +380,10 @@ void TZaradeF::scholarshipDeleteCalculation()
 
 void TZaradeF::BitBtn3Click()
 {
+    if (calculationClosing()) {
+        calculationClosingTakeOver();
+        return;
+    }
     if (!scholarship())
         return;
     const qint64 key = scholarshipHeaderKey(GoreS());
@@ -442,9 +451,17 @@ void TZaradeF::Frame71BitBtn7Click()
 {
     if (const ClosingView* view = calculationClosing()) {
         const qint64 header = calculationClosingHeader();
-        if (header != 0
-            && compensations::PostClosingHeaderCalculation(podaci_, header, QString::fromLatin1(view->kind),
-                                                           compensations::DialogJournalChooser(podaci_, this)))
+        const QString kind = QString::fromLatin1(view->kind);
+        // A commuting calculation has one posting, its view's.
+        const bool posted =
+            header != 0
+            && (kind == u"prevoz"_s
+                    ? compensations::CheckCompensationOperationAllowed(podaci_, GoreS(), u"knjizenje"_s)
+                          && compensations::PostCommutingCalculation(podaci_, header, requests::BudgetEdition(podaci_),
+                                                                     compensations::DialogJournalChooser(podaci_, this))
+                    : compensations::PostClosingHeaderCalculation(podaci_, header, kind,
+                                                                  compensations::DialogJournalChooser(podaci_, this)));
+        if (posted)
             afterCalculationClosingChange();
         return;
     }
@@ -470,8 +487,10 @@ void TZaradeF::Frame71BitBtn7Click()
 void TZaradeF::Frame71BitBtn8Click()
 {
     if (const ClosingView* view = calculationClosing()) {
-        if (compensations::UnpostClosingHeaderCalculation(podaci_, calculationClosingHeader(),
-                                                          QString::fromLatin1(view->kind)))
+        const qint64 header = calculationClosingHeader();
+        const QString kind = QString::fromLatin1(view->kind);
+        if (kind == u"prevoz"_s ? compensations::UnpostCommutingCalculation(podaci_, header)
+                                : compensations::UnpostClosingHeaderCalculation(podaci_, header, kind))
             afterCalculationClosingChange();
         return;
     }

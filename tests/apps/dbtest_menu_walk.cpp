@@ -239,9 +239,10 @@ const Shows kShows[] = {
     {"Direkcijazadirekciju1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
     {"Direkcijazadirekciju21", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
     {"Obrazacbroj51", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta", "Standard"},
-    {"Zatvaranjeakontacijastaro1", "payroll::TZaradeF: Zatvaranje akontacija (sluzbeni put)", "Standard"},
-    {"Zatvaranjeakontacijastaro2", "payroll::TZaradeF: Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Standard"},
-    {"Zatvaranjeakontacijastaro3", "payroll::TZaradeF: Zatvaranje akontacija (devizne dnevnice)", "Standard"},
+    {"Zatvaranjeakontacijastaro1", "payroll::TZaradeF: Zatvaranje akontacija (sluzbeni put)"},
+    {"Zatvaranjeakontacijastaro2", "payroll::TZaradeF: Zatvaranje akontacija (priv. automobil u sl.svrhe)"},
+    {"Zatvaranjeakontacijastaro3", "payroll::TZaradeF: Zatvaranje akontacija (devizne dnevnice)"},
+    {"Zatvaranjeakontacijastaro4", "payroll::TZaradeF: Zatvaranje akontacija (javni prevoz)"},
 };
 // clang-format on
 

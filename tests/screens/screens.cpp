@@ -534,12 +534,38 @@ int main(int argc, char** argv)
                                       "datDatumIsplate, blnZahtevi, blnKnjObr, blnKnjPlac) values (1, '2024-01-31', 0, "
                                       "'12', '2024-02-05', 1, 0, 0)"));
     podaci.budzet.commit();
-    // The closing of business-trip advances, the foreign-currency pay, the
-    // persons of the collective runs, the report selector, the OPJ-1 window
-    // of business trips and the payouts (the older closing view of whole
-    // calculations is the standard edition's).
+    // A foreign per diems' calculation the earlier program left, its lines
+    // typed and calculated: Ana's two days abroad with lodging without
+    // receipt (taxed), Bora's within half the state's rate.
+    podaci.budzet.exec(QStringLiteral("insert into naknadegla (BrojObracuna, Vrsta, DatumIsplate, mesec, obr, Iznos, "
+                                      "BrutoUk, Bruto, PorezDohodak, Neto) values (7, 'devizne', '2024-04-05', 4, 1, "
+                                      "210, 220, 100, 10, 210)"));
+    podaci.budzet.exec(QStringLiteral(
+        "insert into naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, BrojObracuna, BrojDokumenta, Brojugovora, "
+        "IznosUk, DnevnicaUk, PrevozUk, SmestajRacunUk, SmestajBezRacunaUk, dnevnicaDrzava, Kurs, Kolicina, BrutoUk, "
+        "Bruto, NeoporPrihodNeto, PorezDohodak, pdDnevnica, pdSmestaj, Neto) select max(Record), 'devizne', '0001', 7, "
+        "7, 'DD-7', 130, 100, 0, 0, 30, 40, 1, 2, 140, 100, 40, 10, 6.67, 3.33, 130 from naknadegla union all select "
+        "max(Record), 'devizne', '0002', 7, 7, 'DD-7', 80, 40, 15, 25, 0, 40, 1, 2, 80, 0, 80, 0, 0, 0, 80 from "
+        "naknadegla"));
+    podaci.budzet.commit();
+    // The commuting calculation's lines, calculated: what each employee
+    // spent on tickets, untaxed.
+    podaci.budzet.exec(QStringLiteral(
+        "insert into naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, BrojObracuna, BrojDokumenta, Brojugovora, "
+        "Iznos, Kurs, Akontacija, IznosUk, BrutoUk, NeoporPrihodNeto, Neto) select Record, 'prevoz', '0001', 1, 1, '1', "
+        "2600, 1, 2600, 2600, 2600, 2600, 2600 from naknadegla where Vrsta='prevoz' union all select Record, 'prevoz', "
+        "'0002', 1, 1, '1', 2800, 1, 2800, 2800, 2800, 2800, 2800 from naknadegla where Vrsta='prevoz'"));
+    podaci.budzet.exec(QStringLiteral("update naknadegla set obr=1, BrutoUk=5400, NeoporPrihodNeto=5400 where "
+                                      "Vrsta='prevoz'"));
+    podaci.budzet.commit();
+    // The closing of business-trip advances, the older closing views of
+    // whole calculations, the foreign-currency pay, the persons of the
+    // collective runs, the report selector, the OPJ-1 window of business
+    // trips and the payouts.
     for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
                                          std::pair{"Zatvaranjeakontacijastaro1", "trip-closing-calculations"},
+                                         std::pair{"Zatvaranjeakontacijastaro3", "per-diem-closing-calculations"},
+                                         std::pair{"Zatvaranjeakontacijastaro4", "commuting-closing-calculations"},
                                          std::pair{"Generisanjeobracunadeviznihzarada1", "foreign-pay"},
                                          std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
                                          std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
