@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/data/BudgetSql.h"
+#include "schema/BudgetBalances.h"
 #include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 
@@ -52,10 +54,12 @@ QString accountOf(const QString& column, const QString& k, bool with49, bool onl
 // The budget line and the source of financing of request or ledger lines.
 QString lineOf(const AvailabilityRequest& r, const QString& source)
 {
-    QString c = u"s.IzF="_s + db::sql::text(source) + u" and s.FK="_s + db::sql::text(r.line.fk);
+    // The codes as the year stores them, whatever spelling the line was given in.
+    const requests::BudgetCodes line = requests::StoredCodes(r.line);
+    QString c = u"s.IzF="_s + db::sql::text(requests::StoredSource(source)) + u" and s.FK="_s + db::sql::text(line.fk);
     if (r.programBudget) {
-        c += u" and s.strProgram_Sifra="_s + db::sql::text(r.line.program) + u" and s.PASifra="_s
-            + db::sql::text(r.line.activity) + u" and s.SP="_s + db::sql::text(r.line.project);
+        c += u" and s.strProgram_Sifra="_s + db::sql::text(line.program) + u" and s.PASifra="_s
+            + db::sql::text(line.activity) + u" and s.SP="_s + db::sql::text(line.project);
     }
     return c;
 }
@@ -63,10 +67,11 @@ QString lineOf(const AvailabilityRequest& r, const QString& source)
 // The budget line of a frame row (`kvote` or `aproprijacije`).
 QString frameRowOf(const AvailabilityRequest& r)
 {
-    QString c = u"Konto="_s + db::sql::text(r.account) + u" and FK="_s + db::sql::text(r.line.fk);
+    const requests::BudgetCodes line = requests::StoredCodes(r.line);
+    QString c = u"Konto="_s + db::sql::text(r.account) + u" and FK="_s + db::sql::text(line.fk);
     if (r.programBudget) {
-        c += u" and ifnull(strProgram,'')="_s + db::sql::text(r.line.program) + u" and ifnull(strPA,'')="_s
-            + db::sql::text(r.line.activity) + u" and ifnull(strSP,'')="_s + db::sql::text(r.line.project);
+        c += u" and ifnull(strProgram,'')="_s + db::sql::text(line.program) + u" and ifnull(strPA,'')="_s
+            + db::sql::text(line.activity) + u" and ifnull(strSP,'')="_s + db::sql::text(line.project);
     }
     return c;
 }
@@ -137,8 +142,8 @@ std::vector<Piece> historyPieces(const AvailabilityRequest& r)
         {u"7"_s, u"pomocna knjiga"_s, u"ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)"_s, dateText(u"g.Datum"_s),
          u"cast(g.BrojKnjizenja as char)"_s, u"s.SifraKonta"_s, u"null"_s, u"null"_s, empty, dateText(u"g.Datum"_s),
          u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
-             + accountOf(u"s.SifraKonta"_s, k, true) + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s
-             + inRange(u"g.Datum"_s)},
+             + accountOf(u"s.SifraKonta"_s, k, true) + u" and s.prilog is null and g.VrstaKnjige='Pomocna' and "_s
+             + schema::NotAClosingJournal(u"g"_s) + inRange(u"g.Datum"_s)},
     };
 }
 
@@ -221,7 +226,8 @@ std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
                    dateText(u"g.Datum"_s),
                    u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
                        + accountOf(u"s.SifraKonta"_s, k, r.kind != Kind::QuotaApprovedOnly)
-                       + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + dated(u"g.Datum"_s)});
+                       + u" and s.prilog is null and g.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s)
+                       + dated(u"g.Datum"_s)});
     return out;
 }
 
@@ -308,7 +314,8 @@ QString MonthlySummarySql(const QString& fk, int month, int year)
         + u" union all "_s
         + sums(u"s.SifraKonta"_s, u"ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0)"_s, u"g.Datum"_s, u"1"_s, u"1"_s,
                u" from finglava g join finstavke s on s.RecGla=g.Record where g.Datum < "_s + next
-                   + u" and s.prilog is null and g.VrstaKnjige='Pomocna' and "_s);
+                   + u" and s.prilog is null and g.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s)
+                   + u" and "_s);
     const QString grouped = u"select k, sum(beforeMonth) as beforeMonth, sum(beforeNext) as beforeNext, "_s
                             u"sum(inMonth) as inMonth from ("_s
         + pieces + u") p group by k"_s;

@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/BudgetSql.h"
 #include "shell/PodaciF.h"
 
 namespace budget {
@@ -40,10 +41,11 @@ const QString kAprColumns = u"i1,i2,i3,i4,i5,i6,i7,i8,i9,i10,i11,i12,i1TA,i2TA,i
 const QString kKvoteColumns = u"m1,m2,m3,m4,m5,m6,m7,m8,m9,m10,m11,m12,m1TK,m2TK,m3TK,m4TK,m5TK,m6TK,m7TK,m8TK,"
                               "m9TK,m10TK,m11TK,m12TK"_s;
 
-// The condition that selects a budget line; the standard edition's line is
-// its functional classification alone.
-QString lineCondition(const requests::BudgetCodes& line, bool programBudget)
+// The condition that selects a budget line, by its codes as the year stores
+// them; the standard edition's line is its functional classification alone.
+QString lineCondition(const requests::BudgetCodes& given, bool programBudget)
 {
+    const requests::BudgetCodes line = requests::StoredCodes(given);
     QString c = u"fk="_s + db::sql::text(line.fk);
     if (programBudget) {
         c += u" and strProgram="_s + db::sql::text(line.program) + u" and strPA="_s + db::sql::text(line.activity)

@@ -15,6 +15,7 @@
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 
 #include <QComboBox>
@@ -356,12 +357,17 @@ private:
             cancelled_ = true;
             return std::nullopt;
         }
+        // The contract's codes as the commitment's lines store them.
+        const auto form = [](schema::CodeKind kind, const QString& code) {
+            return db::sql::text(schema::CodeForm(kind, code));
+        };
+        using schema::CodeKind;
         const db::ResultSet rs = podaci_.budzet.query(
             u"select s.RedniBroj from priloggla5 g join prilogstavke5 s on g.Record=s.RecFin where g.BrojZahteva="_s
             + db::sql::text(*number) + u" and s.EK="_s + db::sql::text(key.konto) + u" and s.IzF="_s
-            + db::sql::text(key.izf) + u" and s.PIF="_s + db::sql::text(key.pif) + u" and s.PEK="_s
-            + db::sql::text(key.pek) + u" and coalesce(s.SP, '')="_s + db::sql::text(key.sp)
-            + u" order by s.Record limit 1"_s);
+            + form(CodeKind::TwoDigit, key.izf) + u" and s.PIF="_s + form(CodeKind::TwoDigit, key.pif)
+            + u" and s.PEK="_s + form(CodeKind::TwoDigit, key.pek) + u" and s.SP="_s
+            + form(CodeKind::LineCode, key.sp) + u" order by s.Record limit 1"_s);
         if (rs.empty()) {
             ui::showMessage(CommitmentMismatchRefusal());
             cancelled_ = true;

@@ -16,6 +16,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Numbering.h"
 #include "shell/Session.h"
+#include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 
 #include <QComboBox>
@@ -48,10 +49,15 @@ QString CommitmentLinesMatching(const QString& database, const QString& number, 
     const auto table = [&](const QString& name) {
         return db::sql::tableName(database.isEmpty() ? name : database + u'.' + name);
     };
+    // The commitment's lines hold their codes in the year's one form; the
+    // payment's are compared in it ("0000" is no project, "1" source 01).
+    using schema::CodeFormSql;
+    using schema::CodeKind;
     return u" from "_s + table(u"priloggla5"_s) + u" g, "_s + table(u"prilogstavke5"_s)
         + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s + codes[0]
-        + u" and s.FK="_s + codes[1] + u" and s.IzF="_s + codes[2] + u" and s.PIF="_s + codes[3] + u" and s.PEK="_s
-        + codes[4] + u" and s.SP="_s + codes[5] + u" order by s.RedniBroj, s.Record"_s;
+        + u" and s.FK="_s + codes[1] + u" and s.IzF="_s + CodeFormSql(CodeKind::TwoDigit, codes[2]) + u" and s.PIF="_s
+        + CodeFormSql(CodeKind::TwoDigit, codes[3]) + u" and s.PEK="_s + CodeFormSql(CodeKind::TwoDigit, codes[4])
+        + u" and s.SP="_s + CodeFormSql(CodeKind::LineCode, codes[5]) + u" order by s.RedniBroj, s.Record"_s;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
+#include "schema/CodeForms.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -53,7 +54,7 @@ std::optional<report::PageDocument> LayOutOpenItems(shell::TPodaciF& podaci, con
     if (!summary)
         where += u" and s.SifProj="_s + db::sql::text(analytics);
     if (!project.isEmpty())
-        where += u" and s.SP="_s + db::sql::text(project);
+        where += u" and s.SP="_s + db::sql::text(schema::CodeForm(schema::CodeKind::LineCode, project));
     // Lines without a linking document enter only the program-budget
     // edition's subsidiary list, as one group of their own.
     if (general || edition == core::Edition::Standard)

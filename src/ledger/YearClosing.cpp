@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/BudgetBalances.h"
 #include "schema/FirstRun.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -23,7 +24,7 @@ namespace ledger {
 
 namespace {
 
-const QString kClosingSource = u"fin zatv"_s;
+const QString kClosingSource = schema::kClosingJournalKind;
 const QString kOpeningSource = u"poc stanje"_s;
 
 /// A group's balance, debit minus credit, summed exactly as decimals of the
@@ -231,9 +232,11 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
     if (!date)
         return false;
     const Firm firm = activeFirm(podaci);
-    // Lines whose journal is gone, in both books, and empty classification
-    // codes of every line of both books. Each is found by a plain read
-    // first: the writes, which lock what they scan, run only when needed.
+    // Lines whose journal is gone, in both books, found by a plain read
+    // first: the delete, which locks what it scans, runs only when needed.
+    // The lines' codes are left as they are: the closing groups by them, and
+    // a code filled in here would move a line off the budget line its year
+    // was checked on.
     const db::ResultSet orphans = c.query(
         u"select distinct s.recgla from finstavke s left join finglava g on g.record = s.recgla "
         "where s.recgla is not null and g.record is null"_s);
@@ -242,19 +245,6 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
         orphanKeys << db::sql::integer(row[0].toLongLong());
     if (!orphanKeys.isEmpty())
         c.exec(u"delete from finstavke where recgla in ("_s + orphanKeys.join(u',') + u')');
-    const QString emptyCodes
-        = u"sifproj is null or ek is null or pek is null or pek='' or izf is null or izf='' or pif is null or pif='' "
-          "or fk is null or fk='' or sp is null or sp='' or sifraDir is null or sifraDir='' or sifraIndir is null "
-          "or sifraIndir=''"_s;
-    if (!c.scalar(u"select record from finstavke where "_s + emptyCodes + u" limit 1"_s).isNull())
-        c.exec(u"update finstavke set sifproj=ifnull(sifproj,''), ek=ifnull(ek,''), "
-               "pek=if(pek is null or pek='','00',pek), izf=if(izf is null or izf='','01',izf), "
-               "pif=if(pif is null or pif='','00',pif), fk=if(fk is null or fk='',"_s
-               + lit(firm.fk) + u",fk), sp=if(sp is null or sp='','0000',sp), "
-                                 "sifraDir=if(sifraDir is null or sifraDir='',"_s
-               + lit(QString::number(podaci.session().ActiveFirmNumber))
-               + u",sifraDir), sifraIndir=if(sifraIndir is null or sifraIndir='','0000',sifraIndir) where "_s
-               + emptyCodes);
 
     const QString description = u"Zatvaranje klasa 4, 5, 7 i 8"_s;
     const qint64 key = insertHeader(c, date->date, u"101X3"_s, description, book, kClosingSource, std::nullopt);
@@ -283,7 +273,7 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
 
     // The class totals on 321111.
     QString classGroup = u"fk"_s;
-    QString fkOut = u"fk"_s, spOut = u"'000000'"_s, programOut = u"NULL, NULL"_s;
+    QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
     if (byProgram) {
         classGroup = u"strProgram_Sifra, PASifra, fk, sp"_s;
         spOut = u"sp"_s;
@@ -398,7 +388,7 @@ bool CloseYearClasses0123(const ClosingContext& ctx, const QString& book, bool b
     // For every 321122 line with a credit: the debit totals of 311611 and
     // 311612 (of its classification) move to 321122.
     QString match = u" and x.fk = r.fk"_s;
-    QString fkOut = u"fk"_s, spOut = u"'000000'"_s, programOut = u"NULL, NULL"_s;
+    QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
     QString carried = u"r.fk"_s;
     if (byProgram) {
         match += u" and coalesce(x.strProgram_Sifra,'') = coalesce(r.strProgram_Sifra,'') and coalesce(x.PASifra,'') = "
@@ -508,7 +498,7 @@ bool CreateOpeningBalanceEntry(const ClosingContext& ctx, const QString& book)
               << col(row, "sp") << col(row, "pif");
         else
             v << lit(firm.direct) << lit(u"00000"_s) << col(row, "fk") << lit(u"00"_s) << lit(u"01"_s)
-              << (standard ? lit(u"0000"_s) : col(row, "sp")) << lit(u"00"_s);
+              << (standard ? lit(u""_s) : col(row, "sp")) << lit(u"00"_s);
         v << lit(book) << col(row, "sifproj") << lit(kOpeningSource) << u"0"_s << lit(description)
           << col(row, "VezniDokument");
         if (standard)

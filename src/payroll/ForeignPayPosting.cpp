@@ -10,6 +10,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
+#include "schema/CodeForms.h"
 
 #include <memory>
 
@@ -83,8 +84,10 @@ std::vector<PostingGroup> commissions(db::Connection& budzet, const QString& rec
         " strPIF, strSP, strIK, strEK4, strKonto7, strProgram_Sifra, strPASifra) o left join (select s.EK, s.IzF,"
         " v.SifraKonta, sum(cast(s.Iznos as decimal(18,3))) paid from priloggla g join prilogstavke s on s.RecFin ="
         " g.Record join prilogveza v on v.RecGla = s.Record and v.Vrsta = 'IF' where g.vrstaDod = 'devzar' and"
-        " g.RecFinDod = %2 group by s.EK, s.IzF, v.SifraKonta) r on r.EK = o.strEK4 and r.IzF = o.strIzF and"
-        " r.SifraKonta = o.strKonto7"_s.arg(record, QString::number(number)));
+        " g.RecFinDod = %2 group by s.EK, s.IzF, v.SifraKonta) r on r.EK = o.strEK4 and r.IzF = %3 and"
+        " r.SifraKonta = o.strKonto7"_s.arg(record, QString::number(number),
+                                            // the request lines' source in its stored form
+                                            schema::CodeFormSql(schema::CodeKind::TwoDigit, u"o.strIzF"_s)));
     std::vector<PostingGroup> out;
     for (const auto& r : rs.rows) {
         const auto s = [&](int i) { return r[size_t(i)].isNull() ? QString() : r[size_t(i)].toString(); };
@@ -127,9 +130,16 @@ const PaidRequest* paidRequestOf(const std::vector<PaidRequest>& requests, const
 {
     if (g.taxes && g.costKind == u"001TDZ"_s)
         return nullptr;
+    // The request lines hold their codes in the year's one form; the
+    // calculation's orders as they were written.
+    using schema::CodeForm;
+    using schema::CodeKind;
+    const QString izf = CodeForm(CodeKind::TwoDigit, g.izf), sp = CodeForm(CodeKind::LineCode, g.sp);
+    const QString program = CodeForm(CodeKind::LineCode, g.program);
+    const QString activity = CodeForm(CodeKind::LineCode, g.activity);
     for (const PaidRequest& r : requests)
-        if (r.ek == g.ek4 && r.izf == g.izf && r.fk == g.fk && r.sp == g.sp
-            && (r.program.isEmpty() || r.program == g.program) && (r.activity.isEmpty() || r.activity == g.activity))
+        if (r.ek == g.ek4 && r.izf == izf && r.fk == g.fk && r.sp == sp
+            && (r.program.isEmpty() || r.program == program) && (r.activity.isEmpty() || r.activity == activity))
             return &r;
     return nullptr;
 }

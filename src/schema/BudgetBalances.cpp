@@ -64,6 +64,7 @@ struct BalanceSource {
     /// the table itself.
     std::function<QString(const QString& database)> countFrom;
     QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
+    QString headerCounted = {};     ///< the condition on its header `%1` that its lines count, or empty
 };
 
 QString exact(const QString& column)
@@ -111,6 +112,8 @@ const std::vector<BalanceSource>& balanceSources()
                      {}, ChangesWithLatestSql});
         // Direct postings of the subsidiary ledger: a credit gives back, a
         // debit uses.
+        // The year's closing journals close what was spent: no spending nor
+        // refund of a budget line.
         s.push_back({kBalanceOfLedger, QStringLiteral("finstavke"), QStringLiteral("finglava"),
                      QStringLiteral("RecGla"), QStringLiteral("recgla"), QStringLiteral("SifraKonta"), QStringLiteral("Datum"), {},
                      [](const QString& line, const QString&, const QString&) {
@@ -120,7 +123,7 @@ const std::vector<BalanceSource>& balanceSources()
                          + exact(QStringLiteral("%1.`Dug`")),
                      {QStringLiteral("Potrazivanje"), QStringLiteral("Dug"), QStringLiteral("prilog"),
                       QStringLiteral("VrstaKnjige")},
-                     {}, {}});
+                     {QStringLiteral("VrstaDod")}, {}, {}, NotAClosingJournal(QStringLiteral("%1"))});
         return s;
     }();
     return all;
@@ -179,6 +182,12 @@ QString counted(const BalanceSource& s, const QString& row, const QString& heade
     return s.counted ? QStringLiteral(" and (") + s.counted(row, header, database) + u')' : QString();
 }
 
+/// " and" the condition that the lines of header `header` count, or nothing.
+QString headerCounted(const BalanceSource& s, const QString& header)
+{
+    return s.headerCounted.isEmpty() ? QString() : QStringLiteral(" and ") + s.headerCounted.arg(header);
+}
+
 /// The date bounding a line `row` whose header is `header`.
 QString dateOf(const BalanceSource& s, const QString& row, const QString& header)
 {
@@ -201,7 +210,8 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
     return QStringLiteral("select ")
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
         + QStringLiteral(" from `") + s.header + QStringLiteral("` h where h.`Record` = ") + column(row, s.link)
-        + counted(s, row, QStringLiteral("h")) + also + QStringLiteral(" lock in share mode");
+        + counted(s, row, QStringLiteral("h")) + headerCounted(s, QStringLiteral("h")) + also
+        + QStringLiteral(" lock in share mode");
 }
 
 /// A header's lines (`header` NEW or OLD), grouped by their kept row. They
@@ -217,7 +227,8 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
                  named)
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
         + QStringLiteral("`) where s.`") + s.link + QStringLiteral("` = ")
-        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s"), header) + also
+        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s"), header) + headerCounted(s, header)
+        + also
         + QStringLiteral(" group by ") + keyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
@@ -390,13 +401,19 @@ QStringList countOf(const QString& database)
                 + (s.countFrom ? s.countFrom(database) : inDatabase(database, s.lines)) + QStringLiteral(" join ")
                 + inDatabase(database, s.header)
                 + QStringLiteral(" on ") + column(header, QStringLiteral("Record")) + QStringLiteral(" = ")
-                + column(lines, s.link) + QStringLiteral(" where 1") + counted(s, lines, header, database) + QStringLiteral(" group by ")
+                + column(lines, s.link) + QStringLiteral(" where 1") + counted(s, lines, header, database)
+                + headerCounted(s, header) + QStringLiteral(" group by ")
                 + keyOf(s, lines) + QStringLiteral(", ") + date;
     }
     return kinds;
 }
 
 } // namespace
+
+QString NotAClosingJournal(const QString& header)
+{
+    return QStringLiteral("not (%1.`VrstaDod` <=> ").arg(header) + db::sql::text(kClosingJournalKind) + u')';
+}
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)
 {

@@ -20,8 +20,10 @@ namespace schema {
 /// its commitment line: CommitmentLines.h), each line counted while its
 /// header exists; and the subsidiary ledger's direct lines (0: `prilog`
 /// empty, book "Pomocna", dated by the journal's `Datum`), credit less
-/// debit. Each row sums its lines' amounts as exact decimals of three
-/// places, as the checks' sums do; its codes are the lines' own, byte for
+/// debit, leaving out the lines of the year's closing journals
+/// (kClosingJournalKind), which close what was spent. Each row sums its
+/// lines' amounts as exact decimals of three places, as the checks' sums
+/// do; its codes are the lines' own, byte for
 /// byte (`Kljuc` tells apart what the columns' comparison takes for equal,
 /// such as "01" and "01 "), so that any condition the checks put on them
 /// finds exactly the rows its sum would.
@@ -41,6 +43,14 @@ namespace schema {
 /// count and the first one removed by anything that takes the triggers
 /// away; a reader without it sums the lines instead.
 inline const QString kBudgetBalancesTable = QStringLiteral("budzetstanje");
+
+/// `VrstaDod` of the journals of the year's closing ("101X3" to "103X3"),
+/// which only the closing writes: they close the accounts the year spent
+/// on, and are no spending nor refund of any budget line.
+inline const QString kClosingJournalKind = QStringLiteral("fin zatv");
+/// The condition that the journal header `header` (an alias, NEW, OLD) is
+/// not one of the closing journals: its direct lines count for the budget.
+QString NotAClosingJournal(const QString& header);
 
 /// `Vrsta` of the direct ledger lines' rows, and of the mark.
 inline constexpr int kBalanceOfLedger = 0;

@@ -7,6 +7,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CodeForms.h"
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/UpgradeStep.h"
@@ -357,8 +358,9 @@ QString triggerForm(const KeptTrigger& t)
 
 const std::vector<const KeptTable*>& KeptTables()
 {
-    static const std::vector<const KeptTable*> all = {&DrawnAmountsTable(), &BudgetBalancesTable(),
-                                                      &CurrentFrameTable()};
+    // The codes' form first: the others count rows already in it.
+    static const std::vector<const KeptTable*> all = {&CodeFormsTable(), &DrawnAmountsTable(),
+                                                      &BudgetBalancesTable(), &CurrentFrameTable()};
     return all;
 }
 

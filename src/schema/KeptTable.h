@@ -99,9 +99,10 @@ struct KeptTable {
 /// its rows survive a restart of the server.
 inline const QString kYearTableEngine = QStringLiteral("InnoDB");
 
-/// Every table a year keeps: the drawn amounts of the commitment lines
-/// (DrawnAmounts.h), the budget lines' balances (BudgetBalances.h) and the
-/// budget frame's current values (CurrentFrame.h).
+/// Every table a year keeps: the form of the budget codes (CodeForms.h),
+/// the drawn amounts of the commitment lines (DrawnAmounts.h), the budget
+/// lines' balances (BudgetBalances.h) and the budget frame's current values
+/// (CurrentFrame.h).
 const std::vector<const KeptTable*>& KeptTables();
 /// Whether `table` is one of KeptTables() (compared without regard to case):
 /// such a table is never copied or moved to another database (the server

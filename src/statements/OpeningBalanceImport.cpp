@@ -9,6 +9,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestWrites.h"
 #include "requests/data/DraftSession.h"
 #include "requests/entry/GenerationParamsDialog.h"
@@ -62,20 +63,39 @@ void wipe(db::Connection& c, const OpeningBalanceOptions& o, int year)
     }
 }
 
-/// The program activity of a project code: the "PA" row under a functional
-/// classification under a program; the code itself when there is none.
-QString programActivity(db::Connection& c, const QString& project, QHash<QString, QString>& cache)
+/// The budget-line codes a row's lines carry besides FK.
+struct RowCodes {
+    QString program;
+    QString activity;
+    QString project;
+};
+
+/// Field 6 names a program activity or a project; a line carries it in the
+/// one column of what it is, or the budget check would look for it on a line
+/// nobody checks. An activity is a "PA" row under a functional classification
+/// under a program; a code that is not one but is in the project list is a
+/// project; any other code is taken for an activity, as the client variant
+/// always took it.
+RowCodes rowCodes(db::Connection& c, const OpeningBalanceRow& row, QHash<QString, RowCodes>& cache)
 {
-    if (const auto found = cache.constFind(project); found != cache.constEnd())
+    const QString key = row.program + u'\x1f' + row.project;
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
-    const QVariant pa = c.scalar(
-        u"select a.sifra from sifrarnicistalni a, sifrarnicistalni f, sifrarnicistalni p where a.Sifrarnik='PA' and a.sifra="_s
-        + q(project)
-        + u" and f.record=a.recgla and f.Sifrarnik='Funkcionalne klasifikacije' and p.record=f.recgla"
-          " and p.Sifrarnik='Sifre programa' limit 1"_s);
-    const QString out = pa.isNull() ? project : pa.toString();
-    cache.insert(project, out);
-    return out;
+    RowCodes codes;
+    codes.program = row.program == u"-"_s ? QString() : row.program;
+    const bool activity = !c.scalar(u"select a.sifra from sifrarnicistalni a, sifrarnicistalni f, sifrarnicistalni p "
+                                    "where a.Sifrarnik='PA' and a.sifra="_s
+                                    + q(row.project)
+                                    + u" and f.record=a.recgla and f.Sifrarnik='Funkcionalne klasifikacije' and "
+                                      "p.record=f.recgla and p.Sifrarnik='Sifre programa' limit 1"_s)
+                               .isNull();
+    const bool project = !activity
+        && !c.scalar(u"select sifra from sifrarnicistalni where Sifrarnik='Sifre projekta' and sifra="_s
+                     + q(row.project) + u" limit 1"_s)
+                .isNull();
+    (project ? codes.project : codes.activity) = row.project;
+    cache.insert(key, codes);
+    return codes;
 }
 
 /// One posting order being gathered: its lines as value tuples.
@@ -105,13 +125,15 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
     qint64 r = requests::RequestNumber::next(c, u"priloggla5"_s, context.requestPrefix);
 
     ledger::ImportPartners partners(c, client);
-    QHash<QString, QString> activities;
+    // The program-budget edition's budget line is keyed by the program and
+    // the activity or project: every variant carries the row's codes there.
+    const bool withProgram = client || context.edition == core::Edition::ProgramBudget;
+    QHash<QString, RowCodes> known;
     const QString f = q(context.directUser);
-    const QString lineColumns = client ? u"sp, strProgram_Sifra, PASifra"_s : u"sp"_s;
+    const QString lineColumns = u"sp, strProgram_Sifra, PASifra"_s;
     const QString ledgerColumns =
-        u"recgla, brzahteva, prilogbr, podrb, st, kurs, sifraDir, sifraIndir, fk, pek, izf, sp, pif, "_s
-        + (client ? u"strProgram_Sifra, PASifra, "_s : QString())
-        + u"vrstaKnjige, konto4, uvozstavka, sifrakonta, dug, potrazivanje, SifProj, prilog"_s;
+        u"recgla, brzahteva, prilogbr, podrb, st, kurs, sifraDir, sifraIndir, fk, pek, izf, sp, pif, "
+        "strProgram_Sifra, PASifra, vrstaKnjige, konto4, uvozstavka, sifrakonta, dug, potrazivanje, SifProj, prilog"_s;
 
     for (const OpeningBalanceGroup& group : groups) {
         const QString d = db::sql::date(group.date);
@@ -124,12 +146,11 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
                 continue;
             if (client && (row.ek == u"414419"_s || row.program == u"-"_s))
                 continue;
-            const QString pa = client ? programActivity(c, row.project, activities) : QString();
+            const RowCodes rc = withProgram ? rowCodes(c, row, known) : RowCodes{};
             const QString partner = partners.code(row.account, row.partnerName);
             const QString number = requests::RequestNumberText(requests::CheckRequestNumber(r, context.requestPrefix));
             const QString amount = row.amount.plainText();
-            const QString sp = q(client ? row.project : u"0000"_s);
-            const QString codes = sp + (client ? u", "_s + q(row.program) + u", "_s + q(pa) : QString());
+            const QString codes = q(rc.project) + u", "_s + q(rc.program) + u", "_s + q(rc.activity);
 
             const QString header = u"brojnaloga, brojzahteva, datumPlacanja, datumIsplate, sifraKomitenta, "
                                    "racunKomitenta, validate, zaklj, sravnjen, placen, sifraKorisnika, iznos"_s;
@@ -162,9 +183,8 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
             const QString supplier = row.ek.startsWith(u"49"_s) ? u"254112"_s : u"252111"_s;
             const QString funding = client && row.source == u"04"_s ? u"742271"_s : u"791111"_s;
             const QString common = q(number) + u", "_s + q(number) + u", '01', 5, 1, "_s + f + u", '0000', "_s
-                + q(row.fk) + u", '00', "_s + q(row.source) + u", "_s + sp + u", '00', "_s
-                + (client ? q(row.program) + u", "_s + q(pa) + u", "_s : QString()) + u"'Pomocna', "_s + q(row.ek)
-                + u", 0, "_s;
+                + q(row.fk) + u", '00', "_s + q(row.source) + u", "_s + q(rc.project) + u", '00', "_s + q(rc.program)
+                + u", "_s + q(rc.activity) + u", 'Pomocna', "_s + q(row.ek) + u", 0, "_s;
             const auto line = [&](Order& order, const QString& account, bool debit, const QString& project,
                                   int kind) {
                 order.lines << u"(@order, "_s + common + q(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s
@@ -231,6 +251,7 @@ void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const 
     context.directUser = requests::ActiveDirectUser(podaci);
     context.requestPrefix = podaci.session().RequestPrefix;
     context.year = podaci.session().ActiveYear;
+    context.edition = requests::BudgetEdition(podaci);
     std::vector<db::Dataset*> datasets;
     for (const QString& name : refreshedDatasets())
         if (db::Dataset* d = podaci.dataset(name))

@@ -4,6 +4,7 @@
 // per row, a commitment request and a paid payment request with their lines,
 // and per date two posting orders "013X3" of the subsidiary ledger.
 
+#include "platform/core/Edition.h"
 #include "statements/OpeningBalanceXml.h"
 
 #include <QString>
@@ -50,6 +51,9 @@ struct OpeningBalanceContext {
     QString directUser;    ///< SifraDir of the active firm
     QString requestPrefix; ///< the session's request prefix
     int year = 0;          ///< the active business year (the month wipe)
+    /// The program-budget edition carries a row's program and activity or
+    /// project in every variant; the standard edition in the client's only.
+    core::Edition edition = core::Edition::ProgramBudget;
 };
 
 struct OpeningBalanceResult {

@@ -410,7 +410,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
                                                                : ownAccountFor0413;
         const QString lineStart = u"'0000', "_s;
         const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
-            + u", '00', '0000', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
+            + u", '00', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
         const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
                                     "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
         const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
@@ -432,7 +432,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
         const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
         const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
             + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
-            + u", '00', "_s + lit(r.source()) + u", '0000', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
+            + u", '00', "_s + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
             + QString::number(r.item) + u", "_s;
         QStringList lines;
         const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
@@ -512,7 +512,7 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
                 u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, sravnjeno, "
                 "obavezaIzmirenja, brojZahteva, podRB, datumplacanja, datpl"_s,
                 {u'(' + QString::number(payment.key) + u", "_s + QString::number(payment.nextLine) + u", '0000', "_s
-                 + lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source()) + u", '00', '0000', "_s + amount
+                 + lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source()) + u", '00', '', "_s + amount
                  + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, 1, "_s + lit(commitment)
                  + u", '01', '', null)"_s});
             // The commitment import has no account of its own for source 04:
@@ -520,7 +520,7 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
             static const char16_t* const funding[] = {u"791111", u"791111", u"731121", u"791111"};
             const QString common = QString::number(orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
                 + u", "_s + lit(subNumber) + u", 2, 1, "_s + f + u", '0000', "_s + lit(r.fk) + u", '00', "_s
-                + lit(r.source()) + u", '0000', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s + QString::number(r.item)
+                + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s + QString::number(r.item)
                 + u", "_s;
             QStringList lines;
             const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {

@@ -16,6 +16,7 @@
 #include "requests/entry/EntryLookupBox.h"
 #include "requests/entry/KindLineChecks.h"
 #include "requests/posting/PostingParametersF.h"
+#include "schema/CodeForms.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -180,7 +181,10 @@ QString CollectiveConfigRefusal(const ConfigLineTexts& l, bool programBudget)
     for (const Check& c : checks)
         if (c.text->isEmpty())
             return c.message;
-    if (programBudget && l.activity.isEmpty() == l.project.isEmpty())
+    // The import's "000000" names no project: its lines still want an
+    // activity or a project of their own before they go on a budget line.
+    const auto none = [](const QString& code) { return schema::CodeForm(schema::CodeKind::LineCode, code).isEmpty(); };
+    if (programBudget && none(l.activity) == none(l.project))
         return requests::kActivityOrProjectRefusal;
     return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "requests/posting/JournalSeries.h"
+#include "schema/CodeForms.h"
 #include "shell/Numbering.h"
 #include "treasury/RestitutionExport.h"
 #include "treasury/TreasuryAmount.h"
@@ -66,10 +67,15 @@ RestitutionPosting PostRestitutionAdvances(db::Connection& budzet, const QString
                                           db::sql::text(config.fk),
                                           db::sql::text(subCode(config.pek)),
                                           db::sql::text(source),
-                                          db::sql::text(config.projectOrActivity()),
+                                          db::sql::text(config.project),
                                           db::sql::text(subCode(subSource)),
                                           db::sql::text(kBook)}
                                   .join(u", "_s);
+        // A line names a project or, without one, the program activity, each
+        // in its own column: the budget check finds the activity in
+        // `PASifra` alone.
+        const bool withProject = !schema::CodeForm(schema::CodeKind::LineCode, config.project).isEmpty();
+        const QString activity = db::sql::text(withProject ? QString() : config.activity);
         QStringList rows;
         QStringList keys;
         for (size_t r = 0; r < items.rows.size(); ++r) {
@@ -94,10 +100,10 @@ RestitutionPosting PostRestitutionAdvances(db::Connection& budzet, const QString
                 rows << u'(' + db::sql::integer(result.header) + u", "_s + db::sql::text(l.account) + u", "_s
                             + (l.debit ? amount : u"0"_s) + u", "_s + (l.debit ? u"0"_s : amount) + u", "_s + fixed
                             + u", "_s + db::sql::text(l.withPartner ? partner : QString()) + u", "_s
-                            + db::sql::text(config.program) + u", "_s + description + u')';
+                            + db::sql::text(config.program) + u", "_s + activity + u", "_s + description + u')';
         }
         budzet.exec(u"insert into finstavke (recgla, sifrakonta, dug, potrazivanje, kurs, sifraDir, sifraIndir, fk, "
-                    "pek, izf, sp, pif, vrstaKnjige, sifproj, strProgram_Sifra, opis) values "_s
+                    "pek, izf, sp, pif, vrstaKnjige, sifproj, strProgram_Sifra, PASifra, opis) values "_s
                     + rows.join(u", "_s));
         requests::UpdateJournalSums(budzet, result.header);
         budzet.exec(u"update restitucijastavke set brojKnjizenjaBK="_s

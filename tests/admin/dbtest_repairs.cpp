@@ -100,13 +100,15 @@ TEST_F(RepairsTest, EmptyClassificationsAreFilledOnceAndCommitted)
 {
     postingsWithGaps();
     Workstation& w = station();
+    // Budget codes are stored in their one form: no project is '', a
+    // sub-code two digits at least.
     const QStringList expected = {
-        QStringLiteral("101|01|0911|01234|~|||~|"),          // invoice: source and class of its payment
-        QStringLiteral("102|07|0911|99999|~|||~|P1"),        // filled codes stay as they are
-        QStringLiteral("103|04|0912|01234|~|||~|"),          // advance
-        QStringLiteral("104|01|0913|01234|IK1|4231|1|2|"),   // work contract of kind X
-        QStringLiteral("105|||01234|~|||~|"),                // another kind of work contract: untouched
-        QStringLiteral("106|02|0914|01234|IK2|4232|3|4|"),   // author contract: no kind test
+        QStringLiteral("101|01|0911|01234|~||||"),           // invoice: source and class of its payment
+        QStringLiteral("102|07|0911|99999|~||||P1"),         // filled codes stay as they are
+        QStringLiteral("103|04|0912|01234|~||||"),           // advance
+        QStringLiteral("104|01|0913|01234|IK1|4231|01|2|"),  // work contract of kind X
+        QStringLiteral("105|||01234|~||||"),                 // another kind of work contract: untouched
+        QStringLiteral("106|02|0914|01234|IK2|4232|03|4|"),  // author contract: no kind test
     };
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);

@@ -174,10 +174,11 @@ TEST_P(CompensationPostings, ACommutingCalculationPostsOneBalancedJournalWithIts
                                "coalesce(strProgram_Sifra, '-'), coalesce(PASifra, '-'), sifraDir) from finstavke "
                                "order by Record"_s);
     if (standard()) {
-        EXPECT_EQ(lines, u"131211|5600.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|-|-|\n"
-                         u"232111|0.000|2800.000|Z1|"_s + base + u" Neto | Ana Anic|01|-|-|\n"
-                         u"232111|0.000|2400.500|Z2|"_s + base + u" Neto | Bora Boric|01|-|-|\n"
-                         u"232211|0.000|400.000||"_s + base + u" Porez na dohodak | Zvezdara|01|-|-|"_s);
+        // No program and no activity: both '' (the one form of "none").
+        EXPECT_EQ(lines, u"131211|5600.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|||\n"
+                         u"232111|0.000|2800.000|Z1|"_s + base + u" Neto | Ana Anic|01|||\n"
+                         u"232111|0.000|2400.500|Z2|"_s + base + u" Neto | Bora Boric|01|||\n"
+                         u"232211|0.000|400.000||"_s + base + u" Porez na dohodak | Zvezdara|01|||"_s);
     } else {
         EXPECT_EQ(lines, u"131211|5500.000|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|0101|0001|\n"
                          u"131211|100.500|0.000|01NK|"_s + base + u" Bruto | Javni prevoz|01|0202|0001|\n"
@@ -294,7 +295,7 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
               "2300.000|2300.000"_s);
     // Four lines per request line; a request to an employee of the lines,
     // not under the tax model, pays that employee's net.
-    const QString pa = standard() ? u"-"_s : u"0001"_s;
+    const QString pa = standard() ? QString() : u"0001"_s; // no activity is ''
     EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, "
                    "coalesce(BrZahteva, '-'), coalesce(PodRB, '-'), sifraDir, coalesce(PASifra, '-')) from finstavke "
                    "where prilogBr in ('000101', '000103') order by Record"_s),
@@ -433,7 +434,7 @@ TEST_P(CompensationPostings, AnAdvanceItemsPaymentPostsFourLinesPerCostRowOnTheK
                   k.code + u'|' + k.journalText + u"|2024-04-08|000201|"_s + k.kind + u"|12|54900.000|54900.000"_s);
         // Three advance rows and one exchange difference (the zero row none).
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 16);
-        const QString pa = standard() ? u"-"_s : u"0001"_s;
+        const QString pa = standard() ? QString() : u"0001"_s; // no activity is ''
         EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, Opis, "
                        "strProgram_Sifra, strEvidRacSifra, coalesce(PASifra, '-')) from finstavke order by Record "
                        "limit 4"_s),

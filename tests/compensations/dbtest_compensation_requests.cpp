@@ -292,10 +292,10 @@ TEST_F(CompensationRequests, TheStandardEditionRequestsTheTaxOfEveryBudgetLineUn
     ASSERT_TRUE(compensations::GenerateCommutingRequests(**w, 10));
     EXPECT_EQ(joinedRows(u"select g.SifraKomitenta, g.strDocType, s.EK, s.FK, s.Iznos, s.PASifra, s.EK2 from "
                    "Kor1God2024.priloggla5 g join Kor1God2024.prilogstavke5 s on s.RecFin=g.Record order by g.Record"_s),
-              "E1|05|422111|F1|2800|-|-\nE3|05|423111|F1|2300|-|-");
+              "E1|05|422111|F1|2800||-\nE3|05|423111|F1|2300||-"); // no activity is ''
     EXPECT_EQ(joinedRows(u"select g.SifraKomitenta, s.EK, s.FK, s.Iznos, s.PASifra from Kor1God2024.priloggla g join "
                    "Kor1God2024.prilogstavke s on s.RecFin=g.Record order by g.Record"_s),
-              "E1|422111|F1|2800|-\nE3|423111|F1|2300|-");
+              "E1|422111|F1|2800|\nE3|423111|F1|2300|");
     // Both budget lines' tax, up to the limit, without a commitment.
     EXPECT_EQ(joinedRows(u"select g.SifraKomitenta, g.strDocType, s.EK, s.FK, s.Iznos from Kor1God2024.priloggla1 g join "
                    "Kor1God2024.prilogstavke1 s on s.RecFin=g.Record order by g.Record"_s),
@@ -601,7 +601,7 @@ TEST_F(CompensationRequests, TheStandardEditionsDocumentRequestsAreMadeTodayUnde
     EXPECT_EQ(joinedRows(u"select g.SifraPlacanja, g.strDocType, date(g.dattimCreated), date(g.dattimDokument), "
                          "s.Iznos, s.PASifra from Kor1God2024.priloggla g join Kor1God2024.prilogstavke s on "
                          "s.RecFin=g.Record order by g.Record"_s),
-              "241|05|2024-04-20|2024-04-20|23200|-\n244|05|2024-04-20|2024-04-20|80|-");
+              "241|05|2024-04-20|2024-04-20|23200|\n244|05|2024-04-20|2024-04-20|80|");
     EXPECT_EQ(joinedRows(u"select g.strDocType, date(g.dattimCreated), s.FK, s.EK2 from Kor1God2024.priloggla5 g "
                          "join Kor1God2024.prilogstavke5 s on s.RecFin=g.Record order by g.Record"_s),
               "05|2024-04-20|F2|-\n05|2024-04-20|F2|-");

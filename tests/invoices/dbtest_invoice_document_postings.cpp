@@ -191,8 +191,8 @@ TEST_F(StandardInvoiceDocumentPostings, AnInvoiceIsBookedUnderTheFirmsCodes)
     post(false, invoice, payment, false);
     EXPECT_EQ(order(1), (QStringList{u"131211 D 1.000,00 C 0,00"_s, u"252111 D 0,00 C 1.000,00 D001"_s}));
     EXPECT_EQ(number(u"select count(*) from Kor1God2024.finstavke where IzF='' and SifraIndir='0000' and PEK='00' "
-                     "and SP='000000' and PIF='00' and sifraDir='12345' and FK='760' and strEvidRacSifra='ER1' and "
-                     "strProgram_Sifra is null and PASifra is null and strStariProjekatSifra is null"_s),
+                     "and SP='' and PIF='00' and sifraDir='12345' and FK='760' and strEvidRacSifra='ER1' and "
+                     "strProgram_Sifra='' and PASifra='' and strStariProjekatSifra is null"_s),
               2);
     EXPECT_EQ(refusalOf(false, invoice, 0), u"Račun je vec proknjižen.\r\nOperacija otkazana."_s);
 }

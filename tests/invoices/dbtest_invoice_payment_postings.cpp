@@ -404,7 +404,7 @@ TEST_F(StandardInvoicePaymentPostings, TheStandardEditionWritesNoProgramBudgetCo
     admin.exec(u"update Kor1God2024.priloggla set proslagodina=1 where Record="_s + db::sql::integer(request));
     post(false, invoice, payment);
     EXPECT_EQ(number(u"select count(*) from Kor1God2024.finstavke where strEvidRacSifra='ER1' and "
-                     "strProgram_Sifra='0101' and PASifra is null and strAnalitika2 is null and "
+                     "strProgram_Sifra='0101' and PASifra='' and strAnalitika2 is null and "
                      "strStariProjekatSifra is null"_s),
               4);
     EXPECT_EQ(number(u"select Placen from Kor1God2024.priloggla"_s), 1);

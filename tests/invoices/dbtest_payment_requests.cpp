@@ -63,10 +63,10 @@ TEST_P(PaymentRequests, ANewCommitmentAndRequestAreNumberedInTheUsersSeriesAndMa
               u"120001|120001|1234.500|2024-03-15|120001|Ulazni racun|Racun|97-123|97|1/2024|7|"_s
                   + (standard ? u"2024-03-20"_s : u"2024-03-02"_s) + u"|2024-03-20"_s);
     // The payment request's line settles the commitment's line; the
-    // standard edition writes no program activity and no ek2.
+    // standard edition writes no program activity ('') and no ek2.
     EXPECT_EQ(text(u"select concat_ws('|', RedniBroj, Iznos, BrojZahteva, PodRB, coalesce(DatPl, '-'), PASifra, "
                    "coalesce(EK2, '-'), strProgram_Sifra) from Kor1God2024.prilogstavke"_s),
-              standard ? u"1|1234.500|120001|01|-|-|0701"_s : u"1|1234.500|120001|01|-|0001|252111|0701"_s);
+              standard ? u"1|1234.500|120001|01|-||-|0701"_s : u"1|1234.500|120001|01|-|0001|252111|0701"_s);
     EXPECT_EQ(paymentValue(pay, u"concat_ws('|', ObavezaBroj, ObBrojStavka, ZahtevBroj, zahtevTabela)"_s),
               u"120001|01|120001|"_s);
     EXPECT_EQ(podaci->requiredDataset(u"PlacanjaRacun"_s).field(u"ZahtevBroj"_s).asString(), u"120001"_s);
@@ -274,6 +274,31 @@ TEST_P(PaymentRequests, APaymentWithoutAMatchingLineGetsANewLineOrUnderOneCommit
               u"1/00/1000.000,2/01/40.000"_s);
     EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"1040.000"_s);
     EXPECT_EQ(paymentValue(other, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100009/02"_s);
+}
+
+// A payment that spells "no project" as the Treasury's zeros draws on the
+// commitment line stored without one: the year keeps one form of the code,
+// and the payment's codes are compared in it.
+TEST_P(PaymentRequests, APaymentWhoseProjectIsZerosMatchesTheCommitmentLineWithoutOne)
+{
+    const qint64 doc = invoice();
+    commitment(u"100009"_s, 1000);
+    y(u"update prilogstavke5 set SP='0000'"_s);
+    const qint64 matching = payment(doc, 60);
+    y(u"update ulplacanja set SP='0000' where Record="_s + db::sql::integer(matching));
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100009"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, matching));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select group_concat(concat('[', SP, ']')) from Kor1God2024.prilogstavke5"_s), u"[]"_s);
+    EXPECT_EQ(paymentValue(matching, u"concat(ObavezaBroj, '/', ObBrojStavka, '/', ZahtevBroj)"_s),
+              u"100009/01/120001"_s);
 }
 
 TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)

@@ -173,23 +173,24 @@ TEST_F(YearClosing, TheByProgramVariantClosesEveryProgramApart)
 TEST_F(YearClosing, ADateNotAcceptedWritesNothing)
 {
     const qint64 j = addJournal(kPomocna, QStringLiteral("016X3"), 1);
-    addLine(j, kPomocna, QStringLiteral("423111"), 800, 0, QString()); // its empty FK is filled only by a closing
+    addLine(j, kPomocna, QStringLiteral("423111"), 800, 0, QString()); // an empty FK stays empty
     EXPECT_FALSE(ledger::CloseYearClasses4578(context(std::nullopt), kPomocna));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finglava")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke where fk=''")), 1);
 }
 
-TEST_F(YearClosing, TheFirstClosingCleansTheLinesOfBothBooks)
+TEST_F(YearClosing, TheFirstClosingDeletesOrphanLinesOfBothBooksAndLeavesTheOthersCodes)
 {
     const qint64 general = addJournal(QStringLiteral("Glavna"), QStringLiteral("016X3"), 1);
     addLine(general, QStringLiteral("Glavna"), QStringLiteral("241111"), 10, 0, QString());
     addLine(999999, QStringLiteral("Glavna"), QStringLiteral("241111"), 5, 0); // its journal is gone
     ASSERT_TRUE(ledger::CloseYearClasses4578(context(), kPomocna));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke where recgla=999999")), 0);
+    // A code filled in would move the line off the line it was counted on.
     EXPECT_EQ(admin.scalar(QStringLiteral("select fk from Kor1God2024.finstavke where recgla=")
                            + db::sql::integer(general))
                   .toString(),
-              QStringLiteral("130")); // the firm's classification
+              QString());
 }
 
 TEST_F(YearClosing, ClassesSixAndNineCloseOnTheirSideAndSkipZeroCents)

@@ -596,5 +596,38 @@ TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiab
     }
 }
 
+// The calculation's orders spell "no project" and the source as older
+// versions did ("0000", "1"); the requests store the year's one form, and
+// the payment still finds the request each expense pays, so the budget line
+// counts the net and the cost once.
+TEST_F(ForeignPayBudget, ThePaymentFindsItsRequestsHoweverTheOrdersSpellTheirCodes)
+{
+    orders();
+    inYear(u"update devzar_izv_nalozi set strSP = '0000', strIzF = '1'"_s);
+    inYear(u"update devzar_izv_virmani set strSP = '0000', strIzF = '1'"_s);
+    quota(u"411"_s, 200000);
+    quota(u"422"_s, 40000);
+    refuse(true);
+    Workstation& w = station(7);
+    {
+        ui::ScriptedPrompter p;
+        ASSERT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2) << p.problems();
+    }
+    ASSERT_GT(payroll::PostForeignPayCalculation(w->budzet, 9, QDate(2024, 6, 30)), 0);
+    ASSERT_GT(payroll::PostForeignPayPayment(w->budzet, 9, QDate(2024, 7, 15)), 0);
+    EXPECT_EQ(yearRows(u"select distinct concat(IzF, '|', SP) from prilogstavke union select distinct concat(IzF, "
+                       "'|', SP) from finstavke"_s),
+              QStringList{u"01|"_s});
+    EXPECT_EQ(yearRows(u"select concat(s.SifraKonta, '|', s.Dug, '|', coalesce(s.prilogBr, '-')) from finstavke s join"
+                       " finglava g on g.Record = s.RecGla where g.VrstaDod = 'devzarPl' and s.SifraKonta like '4%'"
+                       " order by s.SifraKonta, s.Dug"_s),
+              (QStringList{u"411111|999.000|-"_s, u"411115|0.400|000001"_s, u"411115|132023.500|000001"_s,
+                           u"422111|0.400|000002"_s, u"422111|29550.000|000002"_s}));
+    // 200 000,00 less 132 023,90 requested and 999,00 of tax posted.
+    EXPECT_TRUE(oneCentMore(w, u"411115"_s, core::Money::fromCents(6697710)).find(
+                    "Iznos na osnovu preuzetih obaveza [132.023,90]") != std::string::npos);
+    EXPECT_EQ(closedbooks::ReadYearBooks(admin, u"Kor1God2024"_s).open, QStringList());
+}
+
 } // namespace BRENVIK_UNITY_ID
 } // namespace

@@ -367,7 +367,8 @@ TEST_P(PaymentFromCommitmentEditions, ProjectBesideAProgramActivityIsDroppedOnly
         value(u"select concat(ifnull(SP, '-'), '/', ifnull(PASifra, '-'), '/', strProgram_Sifra) from "
               "Kor1God2024.prilogstavke where RedniBroj=1"_s)
             .toString();
-    EXPECT_EQ(first, GetParam() == core::Edition::ProgramBudget ? u"-/0001/0701"_s : u"0001/0001/0701"_s);
+    // No project is stored as '' whoever writes the line.
+    EXPECT_EQ(first, GetParam() == core::Edition::ProgramBudget ? u"/0001/0701"_s : u"0001/0001/0701"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentFromCommitmentEditions,

@@ -292,17 +292,18 @@ TEST_P(OpeningBalanceImport, TheWriterKeepsItsRulesForEachVariant)
         int march;                ///< the kind-1 requests left
     } cases[] = {
         {"plain", {V::Plain, {}, false, 3, false}, 3, u"000001,000002,000003", u"0041P,0042P",
-         u"131211,254112,491111,791111,131211,252111,414419,791111,131211,252111,425111,791111", u"0000//", 1},
+         u"131211,254112,491111,791111,131211,252111,414419,791111,131211,252111,425111,791111", u"/0701/4001", 1},
         {"classification", {V::ByFk, u"130"_s, false, -1, false}, 2, u"000001,000002", u"0041P,0042P",
-         u"131211,254112,491111,791111,131211,252111,425111,791111", u"0000//", 2},
+         u"131211,254112,491111,791111,131211,252111,425111,791111", u"/0701/4001", 2},
         {"client", {V::Client, {}, true, 3, true}, 1, u"000001", u"0041P",
-         u"131211,254112,491111,742271", u"4001/0701/4001", 2},
+         u"131211,254112,491111,742271", u"/0701/4001", 2},
     };
+    const bool standard = GetParam() == core::Edition::Standard;
     for (const auto& k : cases) {
         {
             db::Transaction t(c);
             const statements::OpeningBalanceResult r =
-                statements::WriteOpeningBalance(c, *groups, k.options, {u"12345"_s, QString(), 2024});
+                statements::WriteOpeningBalance(c, *groups, k.options, {u"12345"_s, QString(), 2024, GetParam()});
             t.commit();
             EXPECT_EQ(r.rows, k.rows) << k.name;
         }
@@ -325,7 +326,9 @@ TEST_P(OpeningBalanceImport, TheWriterKeepsItsRulesForEachVariant)
         EXPECT_EQ(year(u"select concat(sp,'/',ifnull(strProgram_Sifra,''),'/',ifnull(PASifra,'')) from %1prilogstavke "
                        "order by record limit 1"_s)
                       .toString(),
-                  QString::fromUtf16(k.codes))
+                  // An activity goes to PASifra alone; the standard edition's
+                  // own variants carry no program, and "no project" is ''.
+                  standard && k.options.variant != V::Client ? u"//"_s : QString::fromUtf16(k.codes))
             << k.name;
         EXPECT_EQ(year(u"select count(*) from %1priloggla1"_s).toInt(), k.march) << k.name;
         // Next case from the same year as the test found it, but for the kind-1 requests.

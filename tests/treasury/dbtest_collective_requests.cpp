@@ -277,6 +277,10 @@ TEST(CollectiveConfigRefusal, FollowsTheOrderOfTheChecksInEachEdition)
          u"Morate popuniti polje [Šifra plaćanja]"_s},
         {"both activity and project", [](auto& l) { l.project = u"5001"_s; }, true, both},
         {"neither activity nor project", [](auto& l) { l.activity.clear(); }, true, both},
+        // The import's "000000" is no project.
+        {"an activity beside the import's project of zeros", [](auto& l) { l.project = u"000000"_s; }, true, {}},
+        {"the import's project of zeros alone",
+         [](auto& l) { l.activity.clear(); l.project = u"000000"_s; }, true, both},
         {"missing fields come before the pair", [](auto& l) { l.activity.clear(); l.documentNumber.clear(); },
          true, u"Morate popuniti polje [Broj dokumenta]."_s},
         {"standard: the project is required after the sub-source",

@@ -294,7 +294,7 @@ TEST_F(Restitution, PostingWritesOneBalancedOrderOfSixLinesPerItem)
     EXPECT_EQ(header.rows[0][4].toDouble(), header.rows[0][5].toDouble());
 
     const auto lines = admin.query(u"select SifraKonta, Dug, Potrazivanje, SifProj, IzF, PIF, SP, sifraDir, "
-                                   "SifraIndir, Opis from Kor1God2024.finstavke where RecGla="_s
+                                   "SifraIndir, Opis, PASifra from Kor1God2024.finstavke where RecGla="_s
                                    + db::sql::integer(posted.header) + u" order by Record"_s);
     ASSERT_EQ(lines.rows.size(), 18u);
     core::Money debit, credit;
@@ -303,7 +303,10 @@ TEST_F(Restitution, PostingWritesOneBalancedOrderOfSixLinesPerItem)
         credit += core::Money::fromAmount(l[2].toDouble());
         EXPECT_EQ(l[4].toString(), u"01"_s);
         EXPECT_EQ(l[5].toString(), QString());
-        EXPECT_EQ(l[6].toString(), u"0004"_s);
+        // Without a project the lines name the program activity, where the
+        // budget check looks for it.
+        EXPECT_EQ(l[6].toString(), QString());
+        EXPECT_EQ(l[10].toString(), u"0004"_s);
         EXPECT_EQ(l[7].toString(), u"01234"_s);
         EXPECT_EQ(l[8].toString(), u"00"_s);
     }

@@ -63,9 +63,10 @@ public:
 /// codes of the edition's key) of one source of financing.
 QString checkedKey(shell::TPodaciF& podaci, const QString& account3, const QString& source, const BudgetCodes& codes)
 {
-    QStringList key{account3, source, codes.fk};
+    const BudgetCodes stored = StoredCodes(codes);
+    QStringList key{account3, StoredSource(source), stored.fk};
     if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
-        key << codes.program << codes.activity << codes.project;
+        key << stored.program << stored.activity << stored.project;
     return key.join(u'\x1f');
 }
 
@@ -108,7 +109,7 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
     const bool quota = q.part == Part::Quota;
     const QString lineKeys = LineCodeConditions(u"s."_s, q.codes, pb);
-    const QString source = quota ? u"01"_s : q.source;
+    const QString source = quota ? u"01"_s : StoredSource(q.source);
     const QString sourceCond = u" and s.IzF="_s + db::sql::text(source);
     const QDate boundDate = q.month >= 12 ? QDate(podaci.session().ActiveYear + 1, 1, 1)
                                           : QDate(podaci.session().ActiveYear, q.month + 1, 1);
@@ -167,7 +168,7 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
         QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
             + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
             + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
-            + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
+            + u" and s.prilog is null and s.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s);
         if (!q.lineCheck)
             sql += u" and s.Record"_s + op + db::sql::integer(q.excludedLedgerRecord);
         return sql;
@@ -476,9 +477,11 @@ QString BudgetLineLockName(shell::TPodaciF& podaci, const QString& account3, con
 {
     // The codes may be long; the server's lock names are not (64 characters
     // with the database's name in front), so the key is hashed.
-    QStringList key{account3, codes.fk};
+    // One line is one lock, however its codes were spelt.
+    const BudgetCodes stored = StoredCodes(codes);
+    QStringList key{account3, stored.fk};
     if (BudgetEdition(podaci) == core::Edition::ProgramBudget)
-        key << codes.program << codes.activity << codes.project;
+        key << stored.program << stored.activity << stored.project;
     const QByteArray digest = QCryptographicHash::hash(key.join(u'\x1f').toUtf8(), QCryptographicHash::Md5);
     return u"budzet."_s + QString::fromLatin1(digest.toHex());
 }

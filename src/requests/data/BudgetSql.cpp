@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/CodeForms.h"
 #include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
 
@@ -52,21 +53,35 @@ QString CodeCondition(const QString& column, const QString& code)
     return u" and "_s + column + u'=' + db::sql::text(code);
 }
 
+BudgetCodes StoredCodes(const BudgetCodes& codes)
+{
+    using schema::CodeKind;
+    return {codes.fk, schema::CodeForm(CodeKind::LineCode, codes.program),
+            schema::CodeForm(CodeKind::LineCode, codes.activity), schema::CodeForm(CodeKind::LineCode, codes.project)};
+}
+
+QString StoredSource(const QString& source)
+{
+    return schema::CodeForm(schema::CodeKind::TwoDigit, source);
+}
+
 QString LineCodeConditions(const QString& prefix, const BudgetCodes& codes, bool programBudget)
 {
-    QString out = CodeCondition(prefix + u"FK"_s, codes.fk);
+    const BudgetCodes stored = StoredCodes(codes);
+    QString out = CodeCondition(prefix + u"FK"_s, stored.fk);
     if (programBudget)
-        out += CodeCondition(prefix + u"strProgram_Sifra"_s, codes.program)
-            + CodeCondition(prefix + u"PASifra"_s, codes.activity) + CodeCondition(prefix + u"SP"_s, codes.project);
+        out += CodeCondition(prefix + u"strProgram_Sifra"_s, stored.program)
+            + CodeCondition(prefix + u"PASifra"_s, stored.activity) + CodeCondition(prefix + u"SP"_s, stored.project);
     return out;
 }
 
 QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget)
 {
-    QString out = CodeCondition(u"FK"_s, codes.fk);
+    const BudgetCodes stored = StoredCodes(codes);
+    QString out = CodeCondition(u"FK"_s, stored.fk);
     if (programBudget)
-        out += CodeCondition(u"strProgram"_s, codes.program) + CodeCondition(u"strPA"_s, codes.activity)
-            + CodeCondition(u"strSP"_s, codes.project);
+        out += CodeCondition(u"strProgram"_s, stored.program) + CodeCondition(u"strPA"_s, stored.activity)
+            + CodeCondition(u"strSP"_s, stored.project);
     return out;
 }
 

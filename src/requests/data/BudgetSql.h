@@ -35,6 +35,12 @@ QString InitialAppropriationColumn(int source);
 /// anything else (text, an empty field, a source without a column).
 std::optional<int> SourceNumber(const QString& source);
 
+/// The codes as the year stores them (schema/CodeForms.h): "0000" is no
+/// project, " 0001" activity "0001". A budget line is looked up, locked and
+/// summed by these, whatever spelling a caller was given.
+BudgetCodes StoredCodes(const BudgetCodes& codes);
+/// A source of financing as the year stores it ("1" is "01").
+QString StoredSource(const QString& source);
 /// The current quota of month `month` (1 to 12) of the `kvote` row a
 /// statement reads (unaliased), as an exact decimal: its kept column while
 /// the year keeps the current values (`kept`, FrameKept()), else computed
@@ -50,7 +56,8 @@ bool FrameKept(shell::TPodaciF& podaci);
 QString CodeCondition(const QString& column, const QString& code);
 /// The conditions on a request or ledger line's codes besides its account
 /// (`prefix` "s." or empty): FK, and in the program-budget edition
-/// (`programBudget`) also program, program activity and project.
+/// (`programBudget`) also program, program activity and project, each in
+/// its stored form.
 QString LineCodeConditions(const QString& prefix, const BudgetCodes& codes, bool programBudget);
 /// The same on the columns of `kvote` and `aproprijacije`.
 QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget);

@@ -1,6 +1,7 @@
 #include "requests/data/ChangeRequests.h"
 
 #include "requests/data/BudgetSql.h"
+#include "requests/data/ClosedYear.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/LineValidators.h"
 #include "requests/data/RequestNumbers.h"
@@ -516,6 +517,7 @@ void createKind(shell::TPodaciF& podaci, int kind)
             };
         }
     };
+    RefuseChangesInClosedYear(podaci, h, l);
 }
 
 } // namespace

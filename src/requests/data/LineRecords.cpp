@@ -11,6 +11,7 @@
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "requests/data/BudgetSql.h"
 #include "requests/data/CommitmentChecks.h"
 #include "requests/entry/CommitmentLookup.h"
 #include "requests/data/LineValidators.h"
@@ -198,7 +199,7 @@ void checkBudget(shell::TPodaciF& podaci, int kind, db::Dataset& s, bool onlyOth
 {
     const int source = sourceOf(s);
     bool fits = true;
-    if (s.field(u"IzF"_s).asString() == u"01"_s)
+    if (StoredSource(s.field(u"IzF"_s).asString()) == u"01"_s)
         fits = CheckLineQuota(podaci, kind);
     else if (!onlyOtherSourcesUpTo12 || (source >= 2 && source <= 12))
         fits = CheckLineAppropriation(podaci, kind);
@@ -281,7 +282,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         if (s.state() == db::Dataset::State::Insert)
             s.field(u"intRBIzF"_s)
                 .setValue(shell::NextNumber(s, u"intRBIzF"_s,
-                                            u"where T.izf="_s + db::sql::text(s.field(u"IzF"_s).asString())));
+                                            u"where T.izf="_s + db::sql::text(StoredSource(s.field(u"IzF"_s).asString()))));
         break;
     case 3:
         if (internal)

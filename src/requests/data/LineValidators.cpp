@@ -5,6 +5,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestRecords.h"
 #include "requests/data/DraftSession.h"
+#include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -80,14 +81,28 @@ QString CodeNames::subAccount(const QString& pek) const
     return listName(u"Podsifre ek klas"_s, pek);
 }
 
+QString CodeNames::lineCodeName(const QString& list, const QString& code) const
+{
+    const QString stored = schema::CodeForm(schema::CodeKind::LineCode, code);
+    if (!stored.isEmpty())
+        return listName(list, stored);
+    // A line stores a list's code of zeros ("0000", the Treasury's "no
+    // project") as no code at all: that row still names it.
+    podaci_.budzet.ensureConnected();
+    return podaci_.budzet
+        .scalar(u"select naziv from sifrarnicistalni where Sifrarnik="_s + db::sql::text(list)
+                + u" and sifra regexp '^0+$' order by record limit 1"_s)
+        .toString();
+}
+
 QString CodeNames::project(const QString& sp) const
 {
-    return listName(u"Sifre projekta"_s, sp);
+    return lineCodeName(u"Sifre projekta"_s, sp);
 }
 
 QString CodeNames::activity(const QString& pa) const
 {
-    return listName(u"PA"_s, pa);
+    return lineCodeName(u"PA"_s, pa);
 }
 
 AccountFlags AccountCommitmentFlags(shell::TPodaciF& podaci, const QString& ek)

@@ -37,12 +37,15 @@ struct CodeNames {
     QString source(const QString& izf) const;
     QString subSource(const QString& pif) const;
     QString subAccount(const QString& pek) const;
+    /// Project and program activity (`PASifra`, the program-budget
+    /// edition's) by the form a line stores them in (schema/CodeForms.h):
+    /// no code is named by the list's code of zeros, where it has one.
     QString project(const QString& sp) const;
-    /// Program activity (`PASifra`) of the program-budget edition.
     QString activity(const QString& pa) const;
 
 private:
     QString listName(const QString& list, const QString& code) const;
+    QString lineCodeName(const QString& list, const QString& code) const;
     shell::TPodaciF& podaci_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
+#include "requests/data/ClosedYear.h"
 #include "requests/data/LineValidators.h"
 #include "requests/data/RequestQueries.h"
 #include "requests/data/RequestRecords.h"
@@ -304,6 +305,7 @@ void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& polic
         line.setMaster(&header, u"RecFin"_s, u"Record"_s);
         declareLineFields(podaci, k, line);
         detail::installLineRules(podaci, kind, line, rules);
+        RefuseChangesInClosedYear(podaci, header, line);
         require(header, requiredHeaderColumns(k));
         if (k == 2)
             require(line, {u"RedniBroj"_s, u"Opis"_s, u"BrojZahteva"_s, u"PodRB"_s, u"IK"_s, u"FK"_s, u"EK"_s,

@@ -7,6 +7,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "requests/data/BudgetSql.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/RequestNumbers.h"
@@ -102,8 +103,9 @@ bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const
         QString account = g[1].toString();
         if (transferAccounts && !account.isEmpty())
             account = account.right(4) + u"11"_s;
-        const QString source = g[2].toString();
-        const BudgetCodes codes{g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()};
+        // One budget line however a generator spelt its codes ("0000", "1").
+        const QString source = StoredSource(g[2].toString());
+        const BudgetCodes codes = StoredCodes({g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()});
         const auto same = [&](const BudgetLineSum& l) {
             return l.account.left(3) == account.left(3) && l.source == source && l.codes.fk == codes.fk
                 && (!programBudget

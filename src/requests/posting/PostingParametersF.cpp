@@ -1,6 +1,7 @@
 #include "requests/posting/PostingParametersF.h"
 
 #include "platform/prompt/Prompter.h"
+#include "requests/data/BudgetSql.h"
 #include "requests/entry/CodeListBox.h"
 #include "requests/entry/LineWidgets.h"
 #include "shell/PodaciF.h"
@@ -171,7 +172,8 @@ std::optional<BudgetCodes> AskBudgetLine(shell::TPodaciF& podaci, QWidget* paren
     if (ui::prompter().modalForm(u"TfHelper_KontiranjeZar"_s, [&dialog] { return dialog.exec(); })
         != QDialog::Accepted)
         return std::nullopt;
-    return dialog.chosen();
+    // As the year stores it: the frame's rows and the lines are found by it.
+    return StoredCodes(dialog.chosen());
 }
 
 std::optional<PostingParameters> AskPostingParameters(shell::TPodaciF& podaci, QWidget* parent, const QString& mode,

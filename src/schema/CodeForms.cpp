@@ -1,0 +1,146 @@
+#include "schema/CodeForms.h"
+
+#include "platform/db/SqlLiteral.h"
+
+#include <QStringList>
+
+namespace schema {
+
+namespace {
+
+/// Blanks taken off both ends, as the server's trim() takes them.
+QString withoutBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool allDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString column(const QString& name)
+{
+    return db::sql::identifier(name);
+}
+
+/// The statements that put the stored rows of `table` of `database` in form:
+/// only the rows that are not, compared byte for byte.
+QString storedRowsInForm(const QString& database, const CodeTable& table)
+{
+    QStringList set;
+    QStringList same;
+    for (const CodeColumn& c : table.columns) {
+        const QString form = CodeFormSql(c.kind, column(c.column));
+        set << column(c.column) + QStringLiteral(" = ") + form;
+        same << QStringLiteral("cast(%1 as binary) <=> cast(%2 as binary)").arg(column(c.column), form);
+    }
+    return QStringLiteral("update ") + db::sql::tableName(database + u'.' + table.table) + QStringLiteral(" set ")
+        + set.join(QStringLiteral(", ")) + QStringLiteral(" where not (") + same.join(QStringLiteral(" and "))
+        + u')';
+}
+
+/// The trigger body that puts a written row's codes in form.
+QString rowInForm(const CodeTable& table)
+{
+    QStringList set;
+    for (const CodeColumn& c : table.columns)
+        set << QStringLiteral("NEW.") + column(c.column) + QStringLiteral(" = ")
+                + CodeFormSql(c.kind, QStringLiteral("NEW.") + column(c.column));
+    return QStringLiteral("set ") + set.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString CodeForm(CodeKind kind, const QString& code)
+{
+    const QString t = withoutBlanks(code);
+    if (kind == CodeKind::LineCode) {
+        for (const QChar c : t)
+            if (c != u'0')
+                return t;
+        // Empty, not null: an absent code is '' wherever it goes.
+        return QStringLiteral("");
+    }
+    if (!allDigits(t))
+        return t;
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t[zeros] == u'0')
+        ++zeros;
+    const QString significant = t.mid(zeros);
+    return significant.rightJustified(2, u'0');
+}
+
+QString CodeFormSql(CodeKind kind, const QString& expression)
+{
+    const QString trimmed = QStringLiteral("trim(coalesce(%1, ''))").arg(expression);
+    if (kind == CodeKind::LineCode)
+        return QStringLiteral("if(%1 regexp '^0*$', '', %1)").arg(trimmed);
+    const QString significant = QStringLiteral("trim(leading '0' from %1)").arg(trimmed);
+    return QStringLiteral("if(%1 regexp '^[0-9]+$', lpad(%2, greatest(2, char_length(%2)), '0'), %1)")
+        .arg(trimmed, significant);
+}
+
+const std::vector<CodeTable>& BudgetCodeTables()
+{
+    static const std::vector<CodeTable> all = [] {
+        const std::vector<CodeColumn> lineCodes = {
+            {QStringLiteral("strProgram_Sifra"), CodeKind::LineCode}, {QStringLiteral("PASifra"), CodeKind::LineCode},
+            {QStringLiteral("SP"), CodeKind::LineCode},               {QStringLiteral("IzF"), CodeKind::TwoDigit},
+            {QStringLiteral("PIF"), CodeKind::TwoDigit},              {QStringLiteral("PEK"), CodeKind::TwoDigit}};
+        std::vector<CodeTable> t;
+        for (const char* lines : {"prilogstavke", "prilogstavke1", "prilogstavke3", "prilogstavke4", "prilogstavke5",
+                                  "prilogstavke6", "prilogstavke7", "prilogstavke8", "prilogstavke1temp",
+                                  "prilogstavke2temp", "prilogstavke5temp", "finstavke"})
+            t.push_back({QString::fromLatin1(lines), lineCodes});
+        const std::vector<CodeColumn> frameCodes = {{QStringLiteral("strProgram"), CodeKind::LineCode},
+                                                    {QStringLiteral("strPA"), CodeKind::LineCode},
+                                                    {QStringLiteral("strSP"), CodeKind::LineCode}};
+        t.push_back({QStringLiteral("kvote"), frameCodes});
+        t.push_back({QStringLiteral("aproprijacije"), frameCodes});
+        return t;
+    }();
+    return all;
+}
+
+const KeptTable& CodeFormsTable()
+{
+    static const KeptTable table = [] {
+        KeptTable t;
+        t.name = kCodeFormsTable;
+        t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n"
+                                      "  PRIMARY KEY (`Oznaka`)");
+        t.markWhere = QStringLiteral("`Oznaka`=1");
+        t.markValues = QStringLiteral("(`Oznaka`) values (1)");
+        for (const CodeTable& codes : BudgetCodeTables()) {
+            t.sources << codes.table;
+            for (const char* event : {"insert", "update"})
+                t.triggers.push_back({codes.table + QStringLiteral("_sifre_b") + QLatin1Char(event[0]), codes.table,
+                                      QString::fromLatin1(event), rowInForm(codes), QStringLiteral("before")});
+        }
+        t.prepare = [](const QString& database) {
+            QStringList out;
+            for (const CodeTable& codes : BudgetCodeTables())
+                out << storedRowsInForm(database, codes);
+            return out;
+        };
+        // Nothing is counted: the rows put in form before the triggers were
+        // made are all the table stands for.
+        t.count = [](const QString&) { return QStringList(); };
+        return t;
+    }();
+    return table;
+}
+
+} // namespace schema
