@@ -216,16 +216,21 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
+    /// How select() takes the rows: all of them into the client first
+    /// (`Buffered`), or one at a time as the server sends them (`Streamed`,
+    /// for results larger than a client would hold).
+    enum class Fetch { Buffered, Streamed };
+
     /// Runs `sql` (program text, sent as code page 1250) and reads every
     /// cell of its result; returns the number of rows.
-    size_t select(const QString& sql)
+    size_t select(const QString& sql, Fetch fetch = Fetch::Buffered)
     {
         const QByteArray bytes = core::toCp1250(sql);
         if (mysql_real_query(m_, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
             std::fprintf(stderr, "raw client: %s\n", mysql_error(m_));
             std::exit(2);
         }
-        MYSQL_RES* res = mysql_store_result(m_);
+        MYSQL_RES* res = fetch == Fetch::Streamed ? mysql_use_result(m_) : mysql_store_result(m_);
         if (!res)
             return 0;
         const unsigned int columns = mysql_num_fields(res);

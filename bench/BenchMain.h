@@ -6,12 +6,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 namespace bench {
+
+/// The sizes a benchmark is registered with: `all`, or the one size the
+/// environment's BRENVIK_BENCH_ROWS gives (CTest's run at the smallest size
+/// sets it, bench/CMakeLists.txt). Benchmarks register before main reads
+/// the command line, so `--rows=N` does not reach these.
+inline std::vector<int64_t> sizes(std::initializer_list<int64_t> all)
+{
+    if (const char* rows = std::getenv("BRENVIK_BENCH_ROWS"); rows && *rows)
+        return {std::strtoll(rows, nullptr, 10)};
+    return all;
+}
 
 /// `--rows=N` on the command line sets the size of a benchmark that reads
 /// `BRENVIK_BENCH_ROWS` (benchRows of BenchDb.h), `--year=N` the loaded year

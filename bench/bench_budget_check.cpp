@@ -159,6 +159,66 @@ struct Env {
             + kind(3, transfers) + u", "_s + kind(6, either) + u", "_s + kind(0, either);
     }
 
+    /// The standard edition's quota to December from the kept balances, as a
+    /// DBA reads it: the account and FK's budget, then per kind the kept rows
+    /// of the account and FK alone (`byFk`, kinds 10 on), or every kept row
+    /// of the account and FK whatever its program and activity (kinds 0 to
+    /// 6, summed over them).
+    static QString dbaKeptStandard(const bench::LoadedLine& line, bool byFk)
+    {
+        const QString k = line.account;
+        const QString same = u" and IzF='01' and FK='"_s + line.fk + u"' and Mesec<24300"_s;
+        const QString own = u"Konto like '"_s + k + u"%'"_s;
+        const QString transfers = u"Konto like '49"_s + k + u"%'"_s;
+        const QString either = u"("_s + own + u" or "_s + transfers + u")"_s;
+        const auto kind = [&](int v, const QString& accounts) {
+            return u"(select sum(Iznos) from budzetstanje where Vrsta="_s + QString::number(v + (byFk ? 10 : 0))
+                + u" and "_s + accounts + same + u')';
+        };
+        return u"select (select m1TK+m2TK+m3TK+m4TK+m5TK+m6TK+m7TK+m8TK+m9TK+m10TK+m11TK+m12TK from kvote where "
+               "Konto='"_s
+            + k + u"' and FK='"_s + line.fk + u"' order by Record limit 1), "_s + kind(1, own) + u", "_s
+            + kind(5, either) + u", "_s + kind(3, transfers) + u", "_s + kind(6, either) + u", "_s + kind(0, either);
+    }
+
+    /// Adds sets of program and activity on the light line's account 423111
+    /// and FK to the small year until `count` were added: each set a direct
+    /// ledger line of 1,00 in four months, written by the year's triggers.
+    /// Then checks that the standard edition's check reads what the DBA's
+    /// reads of the kept rows do.
+    void addSets(qint64 count)
+    {
+        if (count <= sets)
+            return;
+        db::Connection& a = world.admin();
+        if (sets == 0)
+            a.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, Opis, Datum) select 'Pomocna', 'Skupovi', "
+                   "makedate(2024, 1 + seq * 30) from seq_0_to_11"_s);
+        a.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, FK, "
+               "strProgram_Sifra, PASifra, SP) select g.Record, 'Pomocna', '423111', 1, 0, '01', "_s
+               + db::sql::text(bench::kLightLine.fk)
+               + u", concat('9', lpad(n.seq div 1000, 3, '0')), lpad(n.seq mod 1000, 4, '0'), '' "
+                 "from seq_"_s
+               + QString::number(sets) + u"_to_"_s + QString::number(count - 1)
+               + u" n join (select Record, row_number() over (order by Record) - 1 as m from Kor1God2024.finglava "
+                 "where Opis='Skupovi') g on g.m in (n.seq % 12, (n.seq + 3) % 12, (n.seq + 6) % 12, (n.seq + 9) % 12)"_s);
+        a.exec(u"analyze table Kor1God2024.budzetstanje"_s);
+        sets = count;
+        // The program's amounts are the DBA's, at both levels.
+        prompter.last.clear();
+        shell::TPodaciF& podaci = *years[0].podaci;
+        requests::SetBudgetEdition(podaci, core::Edition::Standard);
+        {
+            const requests::BudgetLineHold hold(podaci);
+            requests::CheckQuotaAvailable(podaci, 1, u"423111"_s, kDay, core::Money::fromCents(Q_INT64_C(100000000000000)),
+                                          {bench::kLightLine.fk, {}, {}, {}});
+        }
+        requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
+        for (const bool byFk : {true, false})
+            compareAmounts(0, dbaKeptStandard(bench::kLightLine, byFk), "standard edition's kept");
+    }
+    qint64 sets = 0;
+
     /// Stops the bench unless a yardstick's six amounts are the program's:
     /// a check of an amount larger than the line names them in its text.
     void compare(int i, int l, bool quota, const QString& yardstickSql, const char* what)
@@ -166,6 +226,14 @@ struct Env {
         const core::Money tooMuch = core::Money::fromCents(Q_INT64_C(100000000000000));
         prompter.last.clear();
         check(i, l, quota, tooMuch);
+        compareAmounts(i, yardstickSql, (QByteArray(what) + " yardstick, line " + QByteArray::number(l)).constData(),
+                       quota);
+    }
+
+    /// Stops the bench unless the six amounts of yardstick `yardstickSql` on
+    /// year `i` are those the check that ran last named in its text.
+    void compareAmounts(int i, const QString& yardstickSql, const char* what, bool quota = true)
+    {
         if (prompter.last.isEmpty()) {
             std::fprintf(stderr, "year %d: the check let an amount through without a word\n", i + 1);
             std::exit(2);
@@ -183,8 +251,8 @@ struct Env {
             const core::Money program = m.hasMatch() ? core::Money::parse(m.captured(1)) : core::Money();
             const core::Money yardstick = core::Money::fromAmount(dba.value(p).toDouble());
             if (!m.hasMatch() || program != yardstick) {
-                std::fprintf(stderr, "year %d, line %d, %s yardstick, %s: the program reads %s, the yardstick %s\n%s\n",
-                             i + 1, l, what, qPrintable(labels[p]), qPrintable(m.captured(1)),
+                std::fprintf(stderr, "year %d, %s, %s: the program reads %s, the yardstick %s\n%s\n",
+                             i + 1, what, qPrintable(labels[p]), qPrintable(m.captured(1)),
                              qPrintable(yardstick.text()), qPrintable(prompter.last));
                 std::exit(2);
             }
@@ -242,11 +310,9 @@ BENCHMARK(BM_CheckLineQuotaValues)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmar
 // The standard edition's quota check of the same account and FK: its budget
 // line is the account and the functional classification alone, so it sums
 // the lines of every program (the heavy line and half its class's others).
-void BM_CheckQuotaStandardEdition(benchmark::State& state)
+void timeStandardQuota(benchmark::State& state, int i, const bench::LoadedLine& line)
 {
-    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
     shell::TPodaciF& podaci = *env->years[i].podaci;
-    const bench::LoadedLine& line = *kLines[l];
     const requests::BudgetCodes fkOnly{line.fk, {}, {}, {}};
     const auto check = [&] {
         benchmark::DoNotOptimize(
@@ -256,10 +322,44 @@ void BM_CheckQuotaStandardEdition(benchmark::State& state)
     requests::SetBudgetEdition(podaci, core::Edition::Standard);
     for (auto _ : state)
         check();
-    report(state, check);
+    state.counters["rows_read"] = bench::rowsRead(podaci.budzet, check);
     requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
 }
+
+void BM_CheckQuotaStandardEdition(benchmark::State& state)
+{
+    timeStandardQuota(state, static_cast<int>(state.range(0)), *kLines[state.range(1)]);
+    state.counters["lines"] = static_cast<double>(env->years[state.range(0)].lines);
+}
 BENCHMARK(BM_CheckQuotaStandardEdition)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The standard edition's quota check of the light line's account and FK as
+// the account is booked under more and more programs and activities: sets
+// of program and activity (each with direct ledger lines in four months)
+// are added to the small year until it holds `state.range(0)` more, then
+// the check is timed beside a DBA's read of the kept rows of the account and
+// FK and beside the read of every kept row of its programs and activities
+// (what the check read before it had the rows of the account and FK).
+void BM_StandardEditionWithMoreSets(benchmark::State& state)
+{
+    env->addSets(state.range(0));
+    timeStandardQuota(state, 0, bench::kLightLine);
+}
+
+/// Arguments: the sets added, then 1 for the kept rows of the account and FK,
+/// 0 for every kept row of its programs and activities.
+void BM_DbaStandardEditionWithMoreSets(benchmark::State& state)
+{
+    env->addSets(state.range(0));
+    bench::RawClient raw(u"Kor1God2024"_s);
+    bench::bareSelect(state, raw, Env::dbaKeptStandard(bench::kLightLine, state.range(1) == 1));
+}
+BENCHMARK(BM_StandardEditionWithMoreSets)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DbaStandardEditionWithMoreSets)->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandardEditionWithMoreSets)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DbaStandardEditionWithMoreSets)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandardEditionWithMoreSets)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DbaStandardEditionWithMoreSets)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardsticks, through the client library, without locks. Arguments: the
 // year and the line (as above), then 1 for the quota, 0 for the

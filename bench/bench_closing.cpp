@@ -112,7 +112,8 @@ void BM_CloseItemsOneByOne(benchmark::State& state)
     }
     state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CloseItemsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(100)->Arg(1000);
+BENCHMARK(BM_CloseItemsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({100, 1000})});
 
 /// The yardstick: what the closing writes, inserted bare for all items at
 /// once in one transaction: the items' results and mark, a commitment and a
@@ -158,7 +159,8 @@ void BM_BareClosingRows(benchmark::State& state)
     }
     state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareClosingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BareClosingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({100, 1000})});
 
 /// One calculated business-trip calculation (the older closing view's) of
 /// `lines` employees, each owed 1,500 and 100 of tax.
@@ -196,7 +198,8 @@ void BM_RequestWholeCalculation(benchmark::State& state)
     }
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RequestWholeCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(100)->Arg(1000);
+BENCHMARK(BM_RequestWholeCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({100, 1000})});
 
 /// The yardstick: the same rows bare, in one transaction: the commitment
 /// and its line, a request and its line per employee, the tax request.
@@ -237,13 +240,13 @@ BENCHMARK(BM_RequestWholeCalculationBare)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Arg(100)
-    ->Arg(1000);
+    ->ArgsProduct({bench::sizes({100, 1000})});
 
-/// A year of 100,000 closing items of 1,000 employees.
+/// A year of 100,000 closing items of 1,000 employees (`--rows=N`: N
+/// items of N/100 employees).
 void fillYearOfItems()
 {
-    tripsOf(1000);
+    tripsOf(static_cast<int>(std::max<qint64>(1, bench::benchRows(100000) / 100)));
     env->world.admin().exec(QStringLiteral(
         "insert into Kor1God2024.naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, BrojObracuna, BrojDokumenta, "
         "Brojugovora, Konto, PEK, IzF, PIF, SP, DatumIsplate, mesec, mesecObr, Akontacija) select z.Record, 'put', "

@@ -23,8 +23,12 @@
 
 namespace {
 
-constexpr int kPartners = 100000;
-constexpr int kOthers = 20000;
+// `--rows=N`: N partners and N/5 municipalities (read when the year is
+// made, after the command line is).
+qint64 partnerCount()
+{
+    return bench::benchRows(100000);
+}
 const QString kNameSearch = QString::fromUtf8("(Status='komitent') and (Naziv like 'Kovačević 12*')");
 
 struct Env {
@@ -45,12 +49,12 @@ struct Env {
                                " 'Šarić', 'Živković', 'Ilić', 'Nikolić', 'Popović', 'Lukić'), ' ', seq),"
                                " 'Čačak', '32000', lpad(seq, 9, '1'),"
                                " '840-0000001234567-89', '01D' from seq_1_to_")
-                           + QString::number(kPartners));
+                           + QString::number(partnerCount()));
         world.admin().exec(QStringLiteral(
                                "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv)"
                                " select 'Opstine', lpad(seq, 3, '0'), seq, concat('Opstina ', seq)"
                                " from seq_1_to_")
-                           + QString::number(kOthers));
+                           + QString::number(std::max<qint64>(1, partnerCount() / 5)));
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv)"
             " select 'Regije', concat(lpad(seq, 2, '0'), 'R'), seq, 'R', concat('Regija ', seq) from seq_1_to_4"));

@@ -1,7 +1,7 @@
-// Generating a batch of 1,000 collective payment requests end to end (one
-// unit: the numbering and series locks, two orders, a commitment and a
-// payment request with their lines per configuration line, the batch lines,
-// 6,000 posting lines and the orders' totals), beside bare inserts of the
+// Generating a batch of 1,000 (`--rows=N`: N) collective payment requests
+// end to end (one unit: the numbering and series locks, two orders, a
+// commitment and a payment request with their lines per configuration line,
+// the batch lines, 6,000 posting lines and the orders' totals), beside bare inserts of the
 // same rows without reads, locks or totals. The batch is removed again
 // outside the timing.
 
@@ -17,7 +17,11 @@
 
 namespace {
 
-constexpr int kLines = 1000;
+/// The configuration's lines (`--rows=N`: N, 1,000 unless told).
+int lineCount()
+{
+    return static_cast<int>(bench::benchRows(1000));
+}
 
 struct Env {
     bench::World world;
@@ -33,15 +37,17 @@ struct Env {
         a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
         a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, konto1) "
                               "select 'komitent', lpad(seq, 5, '0'), seq, concat('Primalac ', seq), '160-1-11', "
-                              "if(seq % 2, '', '252211') from seq_1_to_1000"));
+                              "if(seq % 2, '', '252211') from seq_1_to_%1")
+                   .arg(lineCount()));
         a.exec(QStringLiteral("insert into Kor1God2024.zpzbirni_konfig (Record, intRB, strPrimalac_Sifra, curIznos, "
                               "strEK_Sifra, strFK_Sifra, strIzF_Sifra, strModel, strPozivNaBroj, strBrDok, "
                               "strPIF_Sifra, strPEK_Sifra, strSP_Sifra, strVrstaDok_Sifra, strSifPl_Sifra, "
                               "strIK_Sifra, strSvrha, strProgram_Sifra, PASifra) select seq, seq, lpad(seq, 5, '0'), "
                               "1000 + seq, '472711', '912', '01', '97', concat('11-', seq), concat('R-', seq), '00', "
-                              "'00', '', '05', '253', '0000', 'Stipendija', '2001', '0001' from seq_1_to_1000"));
+                              "'00', '', '05', '253', '0000', 'Stipendija', '2001', '0001' from seq_1_to_%1")
+                   .arg(lineCount()));
         podaci = bench::dataModule(world, session);
-        for (int r = 1; r <= kLines; ++r)
+        for (int r = 1; r <= lineCount(); ++r)
             records << r;
     }
 
@@ -72,7 +78,7 @@ void BM_GenerateBatch(benchmark::State& state)
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["requests"] = 2 * kLines;
+    state.counters["requests"] = 2 * lineCount();
 }
 BENCHMARK(BM_GenerateBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -88,7 +94,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
         c.exec(QStringLiteral("insert into zpzbirni_gla (datObaveza, datPlacanje, intRecFinO, intRecFinP) values "
                               "('2024-03-05', '2024-03-20', %1, %1)").arg(o));
         const qint64 batch = static_cast<qint64>(c.lastInsertId());
-        for (int r = 1; r <= kLines; ++r) {
+        for (int r = 1; r <= lineCount(); ++r) {
             const QString number = QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0'));
             c.exec(QStringLiteral("insert into priloggla5 (BrojZahteva, Iznos, Zaklj, intRecZbirni) values ('%1', "
                                   "%2, 1, %3)").arg(number).arg(1000 + r).arg(batch));
@@ -102,7 +108,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
                                   "intRB) values (%1, '%2', '%2', %3, %4)").arg(batch).arg(number).arg(1000 + r).arg(r));
         }
         QStringList rows;
-        for (int r = 1; r <= kLines; ++r)
+        for (int r = 1; r <= lineCount(); ++r)
             for (int k = 0; k < 6; ++k)
                 rows << QStringLiteral("(%1, '131211', %2, 0, 'Pomocna')").arg(o).arg(1000 + r);
         c.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) values ")
@@ -112,7 +118,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["requests"] = 2 * kLines;
+    state.counters["requests"] = 2 * lineCount();
 }
 BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

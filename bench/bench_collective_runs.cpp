@@ -234,11 +234,11 @@ void runAsDba(db::Connection& c)
                .arg(y, header, sums.join(QStringLiteral(", "))));
     // The plan: n, amount, the link's account, the commitment line's EK2,
     // its text, the recipient, its account, the reference, the document,
-    // the model, the payment code, the request line's EK2.
+    // the model, the payment code, the request line's EK2, what it pays.
     c.exec(QStringLiteral("create temporary table %1plan (n int primary key, Iznos double, KontoEK varchar(10), EK2 "
                           "varchar(10), Tekst varchar(200), Primalac varchar(20), Racun varchar(30), GenBroj "
                           "varchar(50), BrojDok varchar(50), Modul int, SifraPlacanja varchar(10), EK2Zahteva "
-                          "varchar(10))")
+                          "varchar(10), Komponenta varchar(20))")
                .arg(y));
     c.exec(QStringLiteral(
                "insert into %1plan select o.n, round(case o.n when 1 then sum(s.DoprinosPIO) when 2 then "
@@ -248,7 +248,8 @@ void runAsDba(db::Connection& c)
                "k.strKontoPorez, k.strKontoZdrZap, k.strKontoZdrPosl), elt(o.n, k.strKontoPIOZap, k.strKontoNezapZap, "
                "k.strKontoPIOZap, k.strKontoNezapZap, k.strKontoPorez, k.strKontoZdrZap, k.strKontoZdrZap), "
                "concat(k.Naziv, ' br.: ', h.BrojObracuna), r.Sifra, r.ZiroRacun, '', 'PPP PD', 97, "
-               "r.strSifraPlac_Sifra, null from %1ugovoristavke s join %1ugovorigl h on h.Record=s.RecGla join "
+               "r.strSifraPlac_Sifra, null, case when o.n <= 4 then 'pio' when o.n = 5 then 'porez' else "
+               "'zdravstveno' end from %1ugovoristavke s join %1ugovorigl h on h.Record=s.RecGla join "
                "%1zaposleni k on k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora join %1zaposleni r on "
                "r.Status='primaoc' and r.Sifra=k.strRacunPorez join seq_1_to_7 o on o.seq=o.seq where s.RecGla=%2 "
                "group by o.n")
@@ -256,7 +257,7 @@ void runAsDba(db::Connection& c)
                .arg(y, header));
     c.exec(QStringLiteral("insert into %1plan select 7 + s.BrojDokumenta, s.dblPlateNetoSaOdbitkom, k.strKontoNeto, "
                           "k.strKontoNeto, concat(p.Ime, ' ', p.Prezime, h.BrojObracuna), p.Sifra, p.TekuciRacun, "
-                          "p.Partija, '', null, s.strPlacanje_Sifra, '' from %1ugovoristavke s join %1ugovorigl h on "
+                          "p.Partija, '', null, s.strPlacanje_Sifra, '', 'neto' from %1ugovoristavke s join %1ugovorigl h on "
                           "h.Record=s.RecGla join %1zaposleni k on k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora "
                           "join %1zaposleni p on p.Status='autor' and p.Sifra=s.SifraZaposlenog where s.RecGla=%2 and "
                           "s.dblPlateNetoSaOdbitkom > 0")
@@ -285,8 +286,8 @@ void runAsDba(db::Connection& c)
                           "date_format(h.dtDatumPlacanja, '%d.%m'), h.dtDatumPlacanja, 0, p.EK2 %4")
                .arg(y, lineColumns, lineValues.arg(QStringLiteral("p.Tekst")),
                     planOfHeaders.arg(y, QStringLiteral("priloggla5"), header)));
-    c.exec(QStringLiteral("insert into %1priloggla (%2, SvrhaPlacanja, strBrojZahtevaPO, strSvrha) select %3, '', "
-                          "700000 + p.n, concat(k.Naziv, ' br.: ', h.BrojObracuna) %4 join %1zaposleni k on "
+    c.exec(QStringLiteral("insert into %1priloggla (%2, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta) select "
+                          "%3, '', 700000 + p.n, concat(k.Naziv, ' br.: ', h.BrojObracuna), p.Komponenta %4 join %1zaposleni k on "
                           "k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora order by p.n")
                .arg(y, columns, common, planOfRun));
     c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, EK2) select %3, g.strBrojZahtevaPO, "

@@ -118,8 +118,7 @@ BENCHMARK(BM_SaveCommutingLinesOneByOne)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Arg(1000)
-    ->Arg(5000);
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 /// A calculation of `lines` lines and an empty one to copy it into.
 std::pair<QString, QString> sourceAndTarget(int lines)
@@ -143,7 +142,8 @@ void BM_CopyCommutingCalculation(benchmark::State& state)
     }
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CopyCommutingCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_CopyCommutingCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 /// The yardstick: the same lines copied by one bare INSERT ... SELECT and
 /// the header's totals summed once, in one transaction.
@@ -169,9 +169,11 @@ void BM_BareInsertSelect(benchmark::State& state)
     }
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
-/// A year of 100,000 business-trip documents of 1,000 employees.
+/// A year of 100,000 business-trip documents of 1,000 employees
+/// (`--rows=N`: N documents of N/100 employees).
 void fillYearOfDocuments()
 {
     emptyCalculations();
@@ -179,7 +181,8 @@ void fillYearOfDocuments()
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='stalno zaposlen'"));
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) "
                           "select 'stalno zaposlen', lpad(seq, 5, '0'), seq, 'Ime', concat('Prezime', seq) "
-                          "from seq_1_to_1000"));
+                          "from seq_1_to_%1")
+               .arg(std::max<qint64>(1, bench::benchRows(100000) / 100)));
     c.exec(QStringLiteral("insert into Kor1God2024.naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, "
                           "BrojObracuna, BrojDokumenta, Brojugovora, Konto, PEK, IzF, PIF, SP, DatumIsplate, mesec, "
                           "Akontacija) select z.Record, 'put', z.Sifra, (n.seq - 1) * 1000 + z.SifraGla, n.seq, '1', "
@@ -216,13 +219,15 @@ void BM_FirstScreenOf100000DocumentsBare(benchmark::State& state)
 }
 BENCHMARK(BM_FirstScreenOf100000DocumentsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A year of 100,000 commuting calculations, the last one with a line.
+/// A year of 100,000 commuting calculations (`--rows=N`: N), the last one
+/// with a line.
 void fillYearOfCalculations()
 {
     emptyCalculations();
     db::Connection& c = env->world.admin();
     c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (BrojObracuna, Vrsta, DatumIsplate, mesec, IK, FK) "
-                          "select seq, 'prevoz', '2024-04-05', 4, '', '' from seq_1_to_100000"));
+                          "select seq, 'prevoz', '2024-04-05', 4, '', '' from seq_1_to_%1")
+               .arg(bench::benchRows(100000)));
     c.exec(QStringLiteral("insert into Kor1God2024.naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, "
                           "BrojDokumenta, Brojugovora, Konto, PEK, IzF, PIF, SP, Akontacija) select min(Record), "
                           "'prevoz', '00001', 1, '1', '422', '', '', '', '', 3000 from Kor1God2024.naknadegla"));

@@ -104,13 +104,15 @@ void BM_PostCommutingCalculation(benchmark::State& state)
 {
     postCalculation(state, compensations::PostCommutingCalculation);
 }
-BENCHMARK(BM_PostCommutingCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_PostCommutingCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 void BM_PostCommutingPayment(benchmark::State& state)
 {
     postCalculation(state, compensations::PostCommutingPayment);
 }
-BENCHMARK(BM_PostCommutingPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_PostCommutingPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 /// The yardstick: a journal header and `lines` journal rows per employee
 /// inserted bare (one INSERT ... SELECT), its totals summed and the flag
@@ -153,14 +155,16 @@ void BM_BareCalculationRows(benchmark::State& state)
 {
     bareJournal(state, 1);
 }
-BENCHMARK(BM_BareCalculationRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_BareCalculationRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 /// Beside the payment: four rows per employee.
 void BM_BarePaymentRows(benchmark::State& state)
 {
     bareJournal(state, 4);
 }
-BENCHMARK(BM_BarePaymentRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_BarePaymentRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    ->ArgsProduct({bench::sizes({1000, 5000})});
 
 } // namespace
 

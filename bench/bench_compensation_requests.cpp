@@ -126,10 +126,11 @@ BENCHMARK(BM_GenerateCommutingRequests)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Args({1000, 0})
-    ->Args({5000, 0})
-    ->Args({1000, 1})
-    ->Args({5000, 1});
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int64_t loaded : {0, 1})
+            for (int64_t employees : bench::sizes({1000, 5000}))
+                b->Args({employees, loaded});
+    });
 
 /// A model-97 reference's two check digits of `digits` (an SQL expression),
 /// as SQL.
@@ -151,13 +152,14 @@ void generateAsDba(db::Connection& c, bool committed)
     c.exec(QStringLiteral("start transaction"));
     c.exec(QStringLiteral("create temporary table %1plan (n int primary key, Iznos double, BrojDok varchar(50), Modul "
                           "int, GenBroj varchar(50), SifraKomitenta varchar(20), RacunKomitenta varchar(30), "
-                          "SifraPlacanja varchar(10), vrstaUpl varchar(20), EK2 varchar(10), EK2Zahteva varchar(10))")
+                          "SifraPlacanja varchar(10), vrstaUpl varchar(20), EK2 varchar(10), EK2Zahteva varchar(10), "
+                          "Komponenta varchar(20))")
                .arg(y));
     c.exec(QStringLiteral(
                "insert into %1plan select row_number() over (order by z.SifraOpstine), sum(coalesce(s.PorezDohodak, "
                "0) - coalesce(s.PrethodniIznosPD, 0)), if(%2, 'PPP PD', 'PP OPJ-8'), 97, concat(%3, '-', "
                "z.SifraOpstine, '-', k.PIB), r.Sifra, r.ZiroRacun, coalesce(r.strSifraPlac_Sifra, ''), if(%2, "
-               "'NetoNaknada', 'PorezNaknada'), '232211', null from %1naknadestavke s join %1zaposleni z on "
+               "'NetoNaknada', 'PorezNaknada'), '232211', null, 'porez' from %1naknadestavke s join %1zaposleni z on "
                "z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' join konfiguracija.kor k on k.Broj=1 join "
                "%1sifrarnici t on t.Sifrarnik='Konstante' and t.Konstante='naknade' join %1zaposleni r on "
                "r.Status='primaoc' and r.Sifra=t.Racun1 where s.RecGla=10 group by z.SifraOpstine having sum(s.PorezDohodak) > 0")
@@ -167,7 +169,7 @@ void generateAsDba(db::Connection& c, bool committed)
                "insert into %1plan select (select count(*) from %1plan) + row_number() over (order by s.Record), "
                "s.Neto, s.Brojugovora, null, z.Partija, s.SifraZaposlenog, z.Tekuciracun, if(%2, if(exists (select "
                "1 from %1naknadestavke x where x.RecGla=10 and x.PorezDohodak > 0), '240', '241'), ''), "
-               "'NetoNaknada', '232111', '' from %1naknadestavke s join %1zaposleni z on z.Sifra=s.SifraZaposlenog "
+               "'NetoNaknada', '232111', '', 'neto' from %1naknadestavke s join %1zaposleni z on z.Sifra=s.SifraZaposlenog "
                "and z.Status='stalno zaposlen' where s.RecGla=10 and s.Neto > 0")
                .arg(y, committed ? QStringLiteral("1") : QStringLiteral("0")));
     const QString columns = QStringLiteral(
@@ -190,9 +192,10 @@ void generateAsDba(db::Connection& c, bool committed)
     const QString ofHeaders = QStringLiteral("from %1%2 g join %1plan p on p.n=g.BrojNaloga join %1naknadegla h on "
                                              "h.Record=10 join konfiguracija.kor k on k.Broj=1 order by g.Record");
     if (!committed) {
-        c.exec(QStringLiteral("insert into %1priloggla1 (%2, vrstaUpl, SvrhaPlacanja) select %3, p.vrstaUpl, '' %4")
+        c.exec(QStringLiteral("insert into %1priloggla1 (%2, vrstaUpl, SvrhaPlacanja, Komponenta) select %3, p.vrstaUpl, '', "
+                              "p.Komponenta %4")
                    .arg(y, columns, values, planned));
-        c.exec(QStringLiteral("insert into %1prilogstavke1 (%2, EK2) select %3, '' %4")
+        c.exec(QStringLiteral("insert into %1prilogstavke1 (%2, PASifra, EK2) select %3, '', '' %4")
                    .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla1"))));
     } else {
         const QString stamped = QStringLiteral("0, curdate(), curdate(), '05', concat(lpad(p.n, 6, '0'), '-24')");
@@ -204,9 +207,9 @@ void generateAsDba(db::Connection& c, bool committed)
                               "%3, date_format(h.DatumIsplate, '%d.%m'), h.DatumIsplate, 0, '', p.EK2 %4")
                    .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla5"))));
         c.exec(QStringLiteral("insert into %1priloggla (%2, blnTrezor, dattimCreated, dattimDokument, strDocType, "
-                              "strBrojZahtevaDispl, vrstaUpl, SvrhaPlacanja, strBrojZahtevaPO, strSvrha) select %3, "
-                              "%4, p.vrstaUpl, '', lpad(p.n, 6, '0'), concat('Naknada troskova javnog prevoza br: ', "
-                              "h.BrojObracuna) %5")
+                              "strBrojZahtevaDispl, vrstaUpl, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta) "
+                              "select %3, %4, p.vrstaUpl, '', lpad(p.n, 6, '0'), concat('Naknada troskova javnog "
+                              "prevoza br: ', h.BrojObracuna), p.Komponenta %5")
                    .arg(y, columns, values, stamped, planned));
         c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, PASifra, EK2) select %3, "
                               "g.strBrojZahtevaPO, '01', '', p.EK2Zahteva %4")
@@ -240,10 +243,11 @@ BENCHMARK(BM_DbaRequestInserts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Args({1000, 0})
-    ->Args({5000, 0})
-    ->Args({1000, 1})
-    ->Args({5000, 1});
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int64_t loaded : {0, 1})
+            for (int64_t employees : bench::sizes({1000, 5000}))
+                b->Args({employees, loaded});
+    });
 
 } // namespace
 

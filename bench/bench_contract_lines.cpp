@@ -75,8 +75,7 @@ BENCHMARK(BM_SaveCalculatedLinesWithTotals)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Arg(1000)
-    ->Arg(10000);
+    ->ArgsProduct({bench::sizes({1000, 10000})});
 
 /// The yardstick: the same rows inserted one by one, each committed, and
 /// the header's totals summed once at the end.
@@ -103,7 +102,8 @@ void BM_BareLineInserts(benchmark::State& state)
     // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->ArgsProduct({bench::sizes({1000, 10000})});
 
 /// BRENVIK_BENCH_ROWS calculations, 100,000 unless told.
 void fillYear()

@@ -230,7 +230,8 @@ QString checkDigits(const QString& digits)
 }
 
 /// The yardstick: what a DBA writes for the same requests. The plan of every
-/// request (its number, amount, recipient and accounts) goes into a
+/// request (its number, amount, recipient, accounts, what it pays, and for a
+/// deduction the person whose pay it is withheld from) goes into a
 /// temporary table with one INSERT ... SELECT from the calculation's lines,
 /// its persons and the firm: the three contribution requests of the budget
 /// line summed, each person's net and deduction; then one INSERT ... SELECT
@@ -243,14 +244,15 @@ void generateAsDba(db::Connection& c, qint64 calculation)
     c.exec(QStringLiteral("create temporary table Kor1God2024.plan (n int primary key, Iznos double, BrojDok "
                           "varchar(50), Modul int, GenBroj varchar(50), SifraKomitenta varchar(20), RacunKomitenta "
                           "varchar(30), SifraPlacanja varchar(10), EK varchar(10), IzF varchar(5), KontoPlac "
-                          "varchar(10), KontoEK varchar(10))"));
+                          "varchar(10), KontoEK varchar(10), Komponenta varchar(20), Duguje varchar(20))"));
     const QString firmReference =
         QStringLiteral("concat(%1, '-', k.SifraOpstine, '-', k.PIB)").arg(checkDigits(QStringLiteral("concat(k.SifraOpstine, k.PIB)")));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.plan select c.n, case c.n when 1 then sum(s.PorezFondZarada) when 2 then "
                "sum(s.PorezDohodak) else sum(s.DoprinosPIO) end, 'PP OPJ-2', 97, %2, if(c.n = 3, min(st.racun7), 'PR01'), "
                "if(c.n = 3, min(st.racun1), min(pr.ZiroRacun)), '', min(s.Konto), min(s.IzF), min(s.KontoPlac), case "
-               "c.n when 1 then '237611' when 2 then '237411' else '237511' end from Kor1God2024.ugovoristavke s join "
+               "c.n when 1 then '237611' when 2 then '237411' else '237511' end, case c.n when 1 then 'fond' when 2 then 'porez' else 'pio' "
+               "end, null from Kor1God2024.ugovoristavke s join "
                "konfiguracija.kor k on k.Broj=1 join Kor1God2024.zaposleni pr on pr.Sifra='PR01' join "
                "Kor1God2024.sifrarnicistalni st on st.Sifrarnik='Status PIO' and st.Sifra='01' join (select 1 n "
                "union all select 2 union all select 3) c where s.RecGla=%1 group by c.n")
@@ -259,7 +261,8 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "insert into Kor1God2024.plan select 2 + 2 * p.i + d.k, if(d.k = 0, p.Neto, p.dblOdbitak), '', if(d.k "
                "= 0, null, 97), if(d.k = 0, p.Partija, concat(%2, '-601', p.JMBG)), if(d.k = 0, p.SifraZaposlenog, "
                "'MV01'), if(d.k = 0, p.TekuciRacun, mv.ZiroRacun), if(d.k = 0, p.strPlacanje_Sifra, ''), p.Konto, "
-               "p.IzF, p.KontoPlac, if(d.k = 0, '237111', '254111') from (select row_number() over (order by "
+               "p.IzF, p.KontoPlac, if(d.k = 0, '237111', '254111'), if(d.k = 0, 'neto', 'obustava'), if(d.k = 0, null, "
+               "p.SifraZaposlenog) from (select row_number() over (order by "
                "s.Record) i, s.*, z.Partija, z.JMBG, z.TekuciRacun from Kor1God2024.ugovoristavke s join "
                "Kor1God2024.zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='autor' where s.RecGla=%1) p join "
                "Kor1God2024.zaposleni mv on mv.Sifra='MV01' join (select 0 k union all select 1) d")
@@ -268,10 +271,11 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "insert into Kor1God2024.priloggla1 (BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, "
                "Sravnjen, Validate, Zaklj, BrojDok, Modul, GenBroj, SifraKomitenta, PratecaDokumentacija, "
                "RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, Priprema, SifraPriprema, pripremaDatum, "
-               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf) select "
+               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf, Komponenta) select "
                "700000 + p.n, p.Iznos, k.SifraDir, g.DatumIsplate, 700000 + p.n, 1, 1, 1, p.BrojDok, p.Modul, "
                "p.GenBroj, p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, g.VrstaUgovora, g.BrojObracuna, '', '', "
-               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24' from Kor1God2024.plan p "
+               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24', p.Komponenta from "
+               "Kor1God2024.plan p "
                "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
                .arg(g));
     // The new headers' and lines' keys follow the first one each insert gave:
@@ -280,17 +284,17 @@ void generateAsDba(db::Connection& c, qint64 calculation)
     c.exec(QStringLiteral("set @firstRequest=last_insert_id()"));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
-               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select straight_join r.Record, 1, "
-               "concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
-               "1, 1, k.SifraDir, '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
+               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, PASifra, EK2) select straight_join "
+               "r.Record, 1, concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
+               "1, 1, k.SifraDir, '', '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
                "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
                "k.Broj=1 where r.Record>=@firstRequest order by r.Record")
                .arg(g));
     c.exec(QStringLiteral("set @firstLine=last_insert_id()"));
     c.exec(QStringLiteral(
-        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select straight_join "
-        "l.Record, "
-        "if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from Kor1God2024.prilogstavke1 l "
+        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta, Opis) select "
+        "straight_join l.Record, if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1, "
+        "if(v.k = 0, p.Duguje, null) from Kor1God2024.prilogstavke1 l "
         "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
         "(select 0 k union all select 1) v where l.Record>=@firstLine order by l.Record, v.k"));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
@@ -386,7 +390,8 @@ BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 /// the first request's number, then one INSERT ... SELECT of four journal
 /// lines per request line from the requests, their lines and their two
 /// links, the requests marked paid, in one transaction with the
-/// calculation's mark.
+/// calculation's mark. The liability's line names the person it is owed
+/// to: the one its "EK" link names (a deduction), else a net's recipient.
 void postPaymentAsDba(db::Connection& c, qint64 calculation)
 {
     const QString g = QString::number(calculation);
@@ -405,8 +410,9 @@ void postPaymentAsDba(db::Connection& c, qint64 calculation)
                "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, Kurs, SifProj, st, sifraDir, "
                "SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, prilog, prilogBr, konto4, strProgram_Sifra, "
                "PASifra, strEvidRacSifra) select %2, case p.k when 0 then s.EK when 1 then '131211' when 2 then e.SifraKonta "
-               "else f.SifraKonta end, if(p.k in (1, 3), s.Iznos, 0), if(p.k in (0, 2), s.Iznos, 0), 1, if(p.k in (1, "
-               "2), '', null), 1, k.SifraDir, s.IK, s.FK, '', s.PEK, s.IzF, s.SP, s.PIF, 'Pomocna', 1, r.BrojZahteva, "
+               "else f.SifraKonta end, if(p.k in (1, 3), s.Iznos, 0), if(p.k in (0, 2), s.Iznos, 0), 1, case p.k when 1 "
+               "then '' when 2 then coalesce(e.Opis, if(r.Komponenta = 'neto', r.SifraKomitenta, '')) end, 1, "
+               "k.SifraDir, s.IK, s.FK, '', s.PEK, s.IzF, s.SP, s.PIF, 'Pomocna', 1, r.BrojZahteva, "
                "s.EK, s.strProgram_Sifra, '', '' from %1 join Kor1God2024.prilogstavke1 s on s.RecFin=r.Record join "
                "Kor1God2024.prilogveza1 e on e.RecGla=s.Record and e.Vrsta='EK' join Kor1God2024.prilogveza1 f on "
                "f.RecGla=s.Record and f.Vrsta='IF' join konfiguracija.kor k on k.Broj=1 join (select 0 k union all "

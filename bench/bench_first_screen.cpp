@@ -33,8 +33,12 @@
 
 namespace {
 
-// BRENVIK_BENCH_ROWS partners, 200,000 unless told.
-const qint64 kPartners = bench::benchRows(200000);
+// BRENVIK_BENCH_ROWS partners (`--rows=N`), 200,000 unless told: read when
+// the year is made, after the command line is.
+qint64 partnerCount()
+{
+    return bench::benchRows(200000);
+}
 
 // The order of the partner list as code page 1250, computed per row.
 const QString kPartnerOrder = QStringLiteral(
@@ -62,7 +66,7 @@ struct Env {
                                " select 'komitent', concat(lpad(seq, 6, '0'), 'D'), seq, 'D',"
                                " concat('Partner ', seq), 'Čačak', '32000', lpad(seq, 9, '1'),"
                                " '840-0000001234567-89', '01D' from seq_1_to_")
-                           + QString::number(kPartners));
+                           + QString::number(partnerCount()));
         world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
         podaci = bench::dataModule(world, session);
         codelists::CreateCodeListDatasets(*podaci);

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kEmployees = 300;
+// 300 employees unless BRENVIK_BENCH_ROWS says (BenchMain.h's sizes).
+const int kEmployees = static_cast<int>(bench::sizes({300}).front());
 
 struct Env {
     bench::World world;

@@ -31,17 +31,22 @@ struct Env {
         a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, KucnaAdresa, PIB) select "
                               "'komitent', concat('P', seq), concat('Dobavljac ', seq), 'Ulica 1', '100200300' "
                               "from seq_1_to_500"));
+        // 100,000 invoices (`--rows=N`: N).
+        const qint64 invoices = bench::benchRows(100000);
         a.exec(QStringLiteral(
             "insert into Kor1God2024.ulracuni (BrojRacuna, DatumIzdavanja, DatumPrijema, SifraPartnera, VrstaUlPr, "
             "PDV, IznosSaPDV, IznosPDV, OsnovicaOdb1, odb1, PlacenoOstatak, PlacOst2) select seq, "
             "date_add('2024-01-01', interval seq % 360 day), date_add('2024-01-01', interval seq % 360 day), "
             "concat('P', 1 + seq % 500), elt(1 + seq % 4, '001', '003', '005', '009'), seq % 5 <> 0, 120, 20, 100, "
-            "20, 0, 0 from seq_1_to_100000"));
+            "20, 0, 0 from seq_1_to_%1")
+                   .arg(invoices));
         // Three payments per invoice, two of them paid.
         a.exec(QStringLiteral(
             "insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, Placen, finBroj, ZahtevBroj, "
-            "zahtevTabela) select 1 + seq % 100000, 'racun', date_add('2024-01-01', interval seq % 360 day), 40, "
-            "seq % 3 <> 0, seq % 1000, seq % 10000, if(seq % 2 = 0, '1', '') from seq_1_to_300000"));
+            "zahtevTabela) select 1 + seq % %1, 'racun', date_add('2024-01-01', interval seq % 360 day), 40, "
+            "seq % 3 <> 0, seq % 1000, seq % 10000, if(seq % 2 = 0, '1', '') from seq_1_to_%2")
+                   .arg(invoices)
+                   .arg(3 * invoices));
         podaci = bench::dataModule(world, session);
     }
 };

@@ -10,6 +10,7 @@
 // order.
 
 #include "BenchDb.h"
+#include "CardYardstick.h"
 
 #include "ledger/LedgerCards.h"
 #include "ledger/TrialBalance.h"
@@ -116,13 +117,7 @@ BENCHMARK(BM_LineByLineStatementBefore)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The card's lines: the account's lines by its index, their journals by key,
 // in the card's order.
-const QString kCardYardstick = QStringLiteral(
-    "select d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva,"
-    " s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr,"
-    " s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari,"
-    " s.DatumValute from finstavke s join finglava d on d.Record=s.RecGla"
-    " where s.SifraKonta='423000' and s.VrstaKnjige='Pomocna' and d.Datum between '2024-01-01' and '2024-12-31'"
-    " order by d.Datum, d.BrojKnjizenja, s.Record");
+const QString kCardYardstick = bench::cardYardstick(QStringLiteral("423000"));
 
 void checkCardYardstick();
 

@@ -3,6 +3,7 @@
 // new row's code until its commit) costs when two programs number one list.
 // Each workstation is a process of its own (fork), with its own data module
 // and connections, saving rows as the list's editor does (PostWithRecovery).
+// BRENVIK_BENCH_ROWS=N: N partners in all (BenchMain.h's sizes).
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -102,13 +103,13 @@ void addPartners(benchmark::State& state, int stations, int rows)
 
 void BM_OneWorkstationAdds2000Partners(benchmark::State& state)
 {
-    addPartners(state, 1, 2000);
+    addPartners(state, 1, static_cast<int>(bench::sizes({2000}).front()));
 }
 BENCHMARK(BM_OneWorkstationAdds2000Partners)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_TwoWorkstationsAdd1000PartnersEach(benchmark::State& state)
 {
-    addPartners(state, 2, 1000);
+    addPartners(state, 2, static_cast<int>(bench::sizes({2000}).front() / 2));
 }
 BENCHMARK(BM_TwoWorkstationsAdd1000PartnersEach)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -29,8 +29,10 @@ struct Env {
 };
 
 Env* env = nullptr;
-constexpr int kLines = 10000;
-constexpr int kPersons = 2000;
+// 2,000 persons unless BRENVIK_BENCH_ROWS says (BenchMain.h's sizes), five
+// lines each.
+const int kPersons = static_cast<int>(bench::sizes({2000}).front());
+const int kLines = 5 * kPersons;
 
 QString jmbg(int person)
 {

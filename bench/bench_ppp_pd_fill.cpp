@@ -80,8 +80,7 @@ void BM_InitialFill(benchmark::State& state)
         static_cast<double>(env->world.admin().scalar(QStringLiteral("select count(*) from ppp_pd")).toLongLong());
 }
 BENCHMARK(BM_InitialFill)
-    ->Arg(10000)
-    ->Arg(bench::benchRows(50000))
+    ->ArgsProduct({bench::sizes({10000, 50000})})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
@@ -115,8 +114,7 @@ void BM_BareInsertSelect(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(c.scalar(QStringLiteral("select count(*) from ppp_pd")).toLongLong());
 }
 BENCHMARK(BM_BareInsertSelect)
-    ->Arg(10000)
-    ->Arg(bench::benchRows(50000))
+    ->ArgsProduct({bench::sizes({10000, 50000})})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

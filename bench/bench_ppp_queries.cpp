@@ -175,7 +175,11 @@ void BM_BareTreasuryInsert(benchmark::State& state)
 }
 
 #define PPP_BENCH(name)                                                                                              \
-    BENCHMARK(name)->Arg(2000)->Arg(bench::benchRows(20000))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    BENCHMARK(name)                                                                                                  \
+        ->ArgsProduct({bench::sizes({2000, 20000})})                                                                 \
+        ->Unit(benchmark::kMillisecond)                                                                              \
+        ->UseRealTime()                                                                                              \
+        ->Iterations(3)
 
 PPP_BENCH(BM_PppOutsideEmployment);
 PPP_BENCH(BM_BareOutsideSums);

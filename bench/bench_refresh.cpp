@@ -82,7 +82,7 @@ void BM_RefreshIfChanged(benchmark::State& state)
         env->podaci->RefreshIfChanged(*env->list);
     state.counters["notes"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_RefreshIfChanged)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshIfChanged)->ArgsProduct({bench::sizes({1000, 1000000})})->Unit(benchmark::kMicrosecond);
 
 // The look-ups as they were: all notes of the dataset in time order, the
 // last one taken.
@@ -99,7 +99,7 @@ void BM_ReadAllNotesOfTheDataset(benchmark::State& state)
     }
     state.counters["notes"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_ReadAllNotesOfTheDataset)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAllNotesOfTheDataset)->ArgsProduct({bench::sizes({1000, 1000000})})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

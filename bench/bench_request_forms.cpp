@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int kRequests = 1000;
+// 1,000 requests unless BRENVIK_BENCH_ROWS says (BenchMain.h's sizes).
+const int kRequests = static_cast<int>(bench::sizes({1000}).front());
 const QString kDatabase = QStringLiteral("brenvik_bench_forms");
 
 /// A year database of the schema whose transfer lines hold 1,000 requests of

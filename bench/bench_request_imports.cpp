@@ -82,7 +82,8 @@ void BM_ImportRequestWorkbook(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(state.range(0));
     ui::installPrompter(before);
 }
-BENCHMARK(BM_ImportRequestWorkbook)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ImportRequestWorkbook)
+    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The yardstick: what a DBA would load for the same rows, in one
 /// transaction, 1,000 rows to a statement, keys given: the suppliers, the
@@ -150,7 +151,8 @@ void BM_BareRequestInserts(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_BareRequestInserts)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BareRequestInserts)
+    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -35,7 +35,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kRequests = 100000;
+// The requests of each table (`--rows=N`: N), read when the year is made,
+// after the command line is.
+qint64 requestCount()
+{
+    return bench::benchRows(100000);
+}
 
 const QStringList kHeaderTables = {u"priloggla"_s,  u"priloggla1"_s, u"priloggla3"_s, u"priloggla4"_s,
                                    u"priloggla5"_s, u"priloggla6"_s, u"priloggla7"_s, u"priloggla8"_s,
@@ -61,7 +66,7 @@ struct Env {
                 + u" (BrojNaloga, BrojZahteva, Iznos, DatumIsplate, SifraKomitenta, SifraPriprema, Zaklj, Sravnjen,"
                   " Placen, Validate) select seq, lpad(seq, 6, '0'), seq * 1.5, '2024-03-01', lpad(seq mod 997, 5, '0'),"
                   " 1 + seq mod 2, seq mod 10 = 0, seq mod 100 = 0, seq mod 1000 = 0, 1 from seq_1_to_"_s
-                + QString::number(kRequests));
+                + QString::number(requestCount()));
             world.admin().exec(u"analyze table Kor1God2024."_s + table);
         }
         world.admin().exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, NazivFirme) values (1, '12345', 'Firma')"));

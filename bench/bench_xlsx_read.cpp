@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kRows = 60000;
+// 60,000 rows unless BRENVIK_BENCH_ROWS says (BenchMain.h's sizes).
+const int kRows = static_cast<int>(bench::sizes({60000}).front());
 constexpr int kColumns = 66;
 constexpr int kTextColumns = 10;
 

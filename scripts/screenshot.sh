@@ -16,6 +16,8 @@
 #     subsidiary-journals-*.png,                the journal views of both books and
 #     journal-page-*.png, general-journals-*.png the journal page (both editions)
 #     supplier-overview-*.png                   the supplier overview of incoming invoices
+#     compensation-categories-*.png,            code lists kept in the partners' table, each
+#     contract-kinds-*.png                      with its own columns
 #     journal-print-*.png                       F10's posting-order page (both editions)
 #     plans-pb.png, plan-page-pb.png,           the plans and the page of a filled plan,
 #     plan-browser-pb.png, ...                  the plan browser and its entry (tests/screens)

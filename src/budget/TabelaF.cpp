@@ -195,6 +195,13 @@ void TTabelaF::setDataSource(db::Dataset* dataset, bool editable)
     } else {
         ui::showRecords(DBGrid1, model_, ui::runGuarded);
     }
+    // The appropriations and quotas run over a year of month columns: each
+    // row keeps its account in the row header, in view however far across.
+    if (dataset && (dataset->componentName() == u"Kvote"_s || dataset->componentName() == u"Apr"_s)
+        && dataset->findField(u"Konto"_s)) {
+        model_->setRowTitleField(u"Konto"_s);
+        DBGrid1->verticalHeader()->setVisible(true);
+    }
     if (dataset) {
         connect(dataset, &db::Dataset::scrolled, this, [this] { ShowRepostingStatus(); });
         connect(dataset, &db::Dataset::stateChanged, this, [this] { ShowRepostingStatus(); });

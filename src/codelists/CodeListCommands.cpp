@@ -229,6 +229,7 @@ TUniver1F* openSingleList(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
     s.helpContext = c.helpContext;
     f->configure(s);
     applyFurtherSettings(*f, c);
+    f->showCardColumns();
     if (c.editor == ListEditor::Analytics)
         f->showAnalyticsView();
     return f;

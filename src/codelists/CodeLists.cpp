@@ -5,6 +5,7 @@
 #include "codelists/EditorContext.h"
 #include "codelists/CodeListsInternal.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
@@ -422,9 +423,14 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
 
 void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds)
 {
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     shell::TPodaciF* p = &podaci;
     const CodeListDef* d = &def;
+    InstallNumberAtPost(ds, [p, d](db::Dataset& x) { return numberingWhere(*d, x, *p); });
+}
+
+void InstallNumberAtPost(db::Dataset& ds, std::function<QString(db::Dataset&)> series)
+{
+    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     // Whatever the handlers do, the lock goes with the end of the row's post.
     struct Finish {
         shell::SeriesNumber& number;
@@ -435,10 +441,10 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
             inner(x);
         number->given(x);
     };
-    ds.beforePost = [inner = ds.beforePost, number, p, d](db::Dataset& x) {
+    ds.beforePost = [inner = ds.beforePost, number, series = std::move(series)](db::Dataset& x) {
         if (inner)
             inner(x);
-        number->claim(x, numberingWhere(*d, x, *p));
+        number->claim(x, series(x));
     };
     ds.afterPost = [inner = ds.afterPost, number](db::Dataset& x) {
         std::optional<qint64> shownBefore;
@@ -450,12 +456,13 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         }
         // The code the window showed while the row was entered was taken by
         // another row of the series meanwhile (a list opened from a picker
-        // shares it): the row is saved under the next one, which is said,
-        // once the series is free again.
+        // shares it, another workstation saved one): the row is saved under
+        // the next one, which is said, once the series is free again.
         if (shownBefore) {
             const db::Field* code = x.findField(u"Sifra"_s);
             ui::showAfterUnit(u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(*shownBefore)
-                              + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod šifrom ["_s
+                              + u") u međuvremenu je dobio drugi unos iste serije šifara; red je sačuvan pod "
+                                "šifrom ["_s
                               + (code ? code->asString() : x.field(u"SifraGla"_s).asString()) + u"]."_s);
         }
     };
@@ -464,7 +471,11 @@ void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         if (inner)
             inner(x);
     };
-    ds.postError = [number](db::Dataset&) { number->release(); };
+    ds.postError = [inner = ds.postError, number](db::Dataset& x) {
+        number->release();
+        if (inner)
+            inner(x);
+    };
 }
 
 db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
@@ -481,6 +492,18 @@ db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
     return *ds;
 }
 
+QList<std::pair<QString, QString>> PublicFunctionalClasses(db::Connection& year)
+{
+    year.ensureConnected();
+    QList<std::pair<QString, QString>> out;
+    for (const auto& r : year.query(u"select Sifra, min(Naziv) from sifrarnicistalni where "
+                                    "Sifrarnik='Funkcionalne klasifikacije' and coalesce(recgla, 0)=0 group by Sifra "
+                                    "order by Sifra"_s)
+                             .rows)
+        out.push_back({r[0].toString(), r[1].toString()});
+    return out;
+}
+
 namespace detail {
 
 const QString kNoClassificationForActivity =
@@ -491,6 +514,19 @@ const QString kNoClassificationForProject =
     u"Projekat se unosi pod funkcionalnom klasifikacijom svog programa, a nijedna nije izabrana. "
     "Izaberite klasifikaciju u gornjoj listi; ako je ona prazna, dodajte je programu u Šifarnici → Sifarnici → "
     "Popis funkcionalnih klasifikacija (program gore, pa „Novi”)."_s;
+
+void takePublicClassification(db::Dataset& ds)
+{
+    const QString code = ds.field(u"Sifra"_s).asString();
+    for (const auto& [publicCode, name] : PublicFunctionalClasses(ds.connection()))
+        if (publicCode == code) {
+            ds.field(u"Naziv"_s).setValue(name);
+            return;
+        }
+    refuse(u"Funkcionalna klasifikacija ["_s + code
+           + u"] nije u popisu funkcionalnih klasifikacija. Klasifikacija programa se bira sa liste „Klasifikacija:” "
+             "(šifra i naziv se preuzimaju iz popisa)."_s);
+}
 
 void requireParent(db::Dataset& ds, const QString& link, const QString& refusal)
 {
@@ -669,6 +705,10 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             if (d->name == u"MyFunkcKlas"_s && !p->session().IsAdministrator)
                 detail::refuse(u"Samo korisnik sa rolom [Administrator] moze da edituje (insertuje) "
                                "funkcionalnu klasifikaciju"_s);
+            // Under a program (the program-budget edition) a classification
+            // is one of the public list, with its name.
+            if (d->name == u"MyFunkcKlas"_s && x.master())
+                detail::takePublicClassification(x);
             if (d->normaliseAccounts)
                 normaliseAccounts(*d, x);
             p->ConventionBeforePost(x);

@@ -3,8 +3,11 @@
 #include "platform/core/Edition.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -117,6 +120,11 @@ QString DiscriminatorFilter(const CodeListDef& def);
 /// classifications and projects are plain lists.
 void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition = core::Edition::ProgramBudget);
 
+/// The public functional classifications (the year's list, under no
+/// program) as {code, name}, by code: a program's classification is one of
+/// them. Throws db::DbError.
+QList<std::pair<QString, QString>> PublicFunctionalClasses(db::Connection& year);
+
 /// Opens or refreshes a list as its forms do: RefreshIfChanged with the
 /// list's discriminator filter. Throws std::invalid_argument for an unknown
 /// list name.
@@ -134,6 +142,12 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
 /// (shell::SeriesNumber; the lock is held until the commit). Install it after
 /// the list's own handlers.
 void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
+/// The same for a list numbered in a series of its own making: `series`
+/// answers the series' where text for the row (shell::NextNumber). Every
+/// list whose new rows the program numbers goes through it, so a row saved
+/// under another code than its page showed always says under which
+/// (after the commit, once the series' lock is given back).
+void InstallNumberAtPost(db::Dataset& ds, std::function<QString(db::Dataset&)> series);
 
 /// The BeforeDelete handler of a list by its rule: nothing, always refused
 /// ("Nije dozvoljeno brisanje."), or refused while the code is in use

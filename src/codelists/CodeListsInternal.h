@@ -33,6 +33,12 @@ void requireParent(db::Dataset& ds, const QString& link, const QString& refusal)
 extern const QString kNoClassificationForActivity;
 extern const QString kNoClassificationForProject;
 
+/// A functional classification saved under a program is one of the public
+/// list, with its name: the row's name is taken from it, and a code the
+/// list lacks is refused (refuse). A name typed under a program never
+/// renames the classification that every program shares.
+void takePublicClassification(db::Dataset& ds);
+
 /// Fills the display fields of the current row.
 void calcDisplay(Display display, db::Dataset& ds);
 /// Declares the display fields a list or twin of that kind needs.

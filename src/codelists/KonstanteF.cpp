@@ -424,11 +424,34 @@ QWidget* TKonstanteF::buildPage(int page)
     return widget;
 }
 
+namespace {
+
+/// The per-diem hour rules of the compensations page show the form they are
+/// typed in: an example in the empty box, the whole rule in its tip.
+void showRuleForm(ui::DbLineEdit* edit, int pageIndex, const QString& column)
+{
+    if (pageIndex != CompensationsPage)
+        return;
+    static const std::pair<const char*, const char*> examples[] = {
+        {"Konto3", "d<8"}, {"konto7", "8<=d<12"}, {"konto8", "d>=12"}};
+    for (const auto& [name, example] : examples)
+        if (column == QString::fromLatin1(name)) {
+            edit->setPlaceholderText(u"npr. "_s + QString::fromLatin1(example));
+            edit->setToolTip(u"d su sati putovanja preko celih dnevnica. Pravilo se piše celim satima manjim od 24, "
+                             "bez minuta i razmaka, sa <, <=, > ili >= (npr. "_s
+                             + QString::fromLatin1(example)
+                             + u"); tri pravila zajedno pokrivaju vreme od 0:00 do 23:59."_s);
+        }
+}
+
+} // namespace
+
 void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
                           Lookup lookup)
 {
     auto* e = new ui::DbLineEdit(page);
     e->setObjectName(u"DBEdit_"_s + column);
+    showRuleForm(e, pageIndex, column);
     bindings_.push_back({e, column, pageIndex});
     if (lookup == Lookup::None) {
         form->addRow(label, e);
@@ -642,6 +665,9 @@ void TKonstanteF::buildScheme(const QString& filter)
     const AccountEdit edits[] = {{"Frame211DBEdit18", "KontoDug", "Duguje"},
                                  {"Frame211DBEdit19", "KontoPotr", "Potrazuje"}};
     for (const auto& [name, column, label] : edits) {
+        // The rows above head the two accounts as the boxes below name them.
+        if (db::Field* f = scheme->findField(QString::fromLatin1(column)))
+            f->setDisplayLabel(QString::fromLatin1(label));
         auto* e = new ui::DbLineEdit(accounts);
         e->setObjectName(QString::fromLatin1(name));
         e->setDataSource(scheme);

@@ -4,6 +4,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
+#include "platform/prompt/FieldGaps.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PersonJmbg.h"
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -20,14 +23,71 @@ namespace {
 
 const QString kCancelled = u"\r\nOperacija otkazana."_s;
 
-/// The names of the municipality and bank boxes, which the two pages name
-/// differently: page "6" (scholarship holders) and page "5" (employees).
-struct NameBoxes {
-    QString municipality;
-    QString bank;
+/// A required box of the scholarship and employee pages: the box the check
+/// reads, the code box before it (a name filled by the picker beside the
+/// code), and the caption of its label without the colon.
+struct RequiredBox {
+    QString box;
+    QString code;
+    QString caption;
+    QString how; ///< how it is filled, where the caption alone does not say
 };
-const NameBoxes kScholarBoxes{u"Opstinanaziv"_s, u"BankaNaziv"_s};
-const NameBoxes kEmployeeBoxes{u"NazivOpstine"_s, u"NazivBanke"_s};
+
+const QString kPicked = u"izaberite je dugmetom „...” pored polja"_s;
+const QString kJmbgForm = u"13 cifara jedinstvenog matičnog broja"_s;
+
+/// The six required boxes, as the scholarship pages ("6") and the employee
+/// page ("5") spell them, in the order of the pages.
+struct BoxSpellings {
+    const char16_t *scholar, *scholarCode, *employee, *employeeCode, *caption;
+    const QString* how;
+};
+const BoxSpellings kRequired[] = {
+    {u"ime", nullptr, u"Ime", nullptr, u"Ime", nullptr},
+    {u"prezime", nullptr, u"Prezime", nullptr, u"Prezime", nullptr},
+    {u"jmbg", nullptr, u"JMBG", nullptr, u"JMBG", &kJmbgForm},
+    {u"tekuciracun", nullptr, u"tekuciRacun", nullptr, u"Tekući račun", nullptr},
+    {u"Opstinanaziv", u"sifraopstine", u"NazivOpstine", u"SifraOpstine", u"Opština", &kPicked},
+    {u"BankaNaziv", u"sifrabanke", u"NazivBanke", u"SifraBanke", u"Banka", &kPicked},
+};
+
+std::vector<RequiredBox> boxesOfPage(bool employees)
+{
+    const auto text = [](const char16_t* t) { return t ? QString::fromUtf16(t) : QString(); };
+    std::vector<RequiredBox> boxes;
+    for (const BoxSpellings& b : kRequired)
+        boxes.push_back({text(employees ? b.employee : b.scholar), text(employees ? b.employeeCode : b.scholarCode),
+                         text(b.caption), b.how ? *b.how : QString()});
+    return boxes;
+}
+
+const std::vector<RequiredBox>& scholarBoxes()
+{
+    static const std::vector<RequiredBox> boxes = boxesOfPage(false);
+    return boxes;
+}
+
+const std::vector<RequiredBox>& employeeBoxes()
+{
+    static const std::vector<RequiredBox> boxes = boxesOfPage(true);
+    return boxes;
+}
+
+const QString kEmployees = u"Stalno zaposleni"_s;
+
+bool scholarList(const QString& title)
+{
+    return title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
+        || title == u"Popis stipendista (sportisti)"_s;
+}
+
+/// The boxes of a list that names them; null for any other list.
+const std::vector<RequiredBox>* requiredBoxesOf(const QString& title)
+{
+    if (title == kEmployees)
+        return &employeeBoxes();
+    return scholarList(title) ? &scholarBoxes() : nullptr;
+}
 
 qint64 ownRecord(const db::Dataset& person)
 {
@@ -63,21 +123,24 @@ PersonRefusal contractPerson(db::Connection& budzet, const EditText& text, const
     return uniqueJmbg(budzet, u"autor"_s, text, person);
 }
 
-/// The six boxes of the scholarship and employee pages, with their messages.
-PersonRefusal requiredPersonBoxes(const EditText& text, const NameBoxes& names)
+/// The six boxes of the scholarship and employee pages: every empty one
+/// named at once, by its label, so that one "Prihvati" shows all there is
+/// to fill.
+PersonRefusal requiredPersonBoxes(const EditText& text, const std::vector<RequiredBox>& boxes)
 {
-    const std::pair<QString, QString> boxes[] = {
-        {u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s},
-        {u"Prezime"_s, u"Polje [Prezime] nije pravilno popunjeno."_s},
-        {u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s},
-        {names.municipality, u"Polje [Šifra opštine] nije pravilno popunjeno."_s},
-        {names.bank, u"Polje [Šifra banke] nije pravilno popunjeno."_s},
-        {u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s},
-    };
-    for (const auto& [box, message] : boxes)
-        if (text(box).isEmpty())
-            return {message + kCancelled};
-    return {};
+    ui::FieldGaps gaps;
+    for (const RequiredBox& b : boxes) {
+        if (!text(b.box).isEmpty())
+            continue;
+        if (b.how.isEmpty())
+            gaps.field(b.caption);
+        else
+            gaps.rule(u"Nije pravilno popunjeno polje <"_s + b.caption + u">: "_s + b.how + u'.');
+    }
+    if (gaps.empty())
+        return {};
+    gaps.lines.prepend(u"Polja čiji su nazivi obojeni ljubičasto moraju biti popunjena."_s);
+    return {gaps.text()};
 }
 
 } // namespace
@@ -88,7 +151,23 @@ const QStringList& RequiredPersonBoxes(const QString& title)
                                          u"JMBG"_s,           u"SifraOpstine"_s, u"OpstinaNaziv"_s, u"Tekuciracun"_s,
                                          u"SifraStatusPIO"_s, u"StatusNaziv"_s};
     static const QStringList none;
-    return title == kContractPersons ? contract : none;
+    if (title == kContractPersons)
+        return contract;
+    // The others by their pages' order, a picked name after its code box.
+    static const auto listed = [](const std::vector<RequiredBox>& boxes) {
+        QStringList out;
+        for (const RequiredBox& b : boxes) {
+            if (!b.code.isEmpty())
+                out << b.code;
+            out << b.box;
+        }
+        return out;
+    };
+    static const QStringList employees = listed(employeeBoxes());
+    static const QStringList scholars = listed(scholarBoxes());
+    if (title == kEmployees)
+        return employees;
+    return scholarList(title) ? scholars : none;
 }
 
 bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord)
@@ -101,18 +180,12 @@ PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, 
 {
     if (title == kContractPersons)
         return contractPerson(budzet, text, person, statusPlace);
-    if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
-        || title == u"Popis stipendista (sportisti)"_s) {
-        if (PersonRefusal r = requiredPersonBoxes(text, kScholarBoxes); !r.empty())
-            return r;
-        return uniqueJmbg(budzet, u"stipendista"_s, text, person);
-    }
-    if (title == u"Stalno zaposleni"_s) {
-        if (PersonRefusal r = requiredPersonBoxes(text, kEmployeeBoxes); !r.empty())
-            return r;
-        return uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person);
-    }
-    return {};
+    const std::vector<RequiredBox>* boxes = requiredBoxesOf(title);
+    if (!boxes)
+        return {};
+    if (PersonRefusal r = requiredPersonBoxes(text, *boxes); !r.empty())
+        return r;
+    return uniqueJmbg(budzet, title == kEmployees ? u"stalno zaposlen"_s : u"stipendista"_s, text, person);
 }
 
 void ShowPersonRefusal(const PersonRefusal& refusal)
@@ -138,7 +211,9 @@ bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal
     PersonRefusal refusal;
     bool saved = false;
     {
-        // The refusal waits for the user once the lock is released.
+        // The refusal waits for the user once the lock is released, and so
+        // does what the save itself says (a code it had to change).
+        ui::MessagesAfterUnit messages;
         const db::NamedLock jmbgs(budzet, shell::kJmbgLock);
         refusal = validate();
         saved = refusal.empty() && post();

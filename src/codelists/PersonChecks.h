@@ -21,9 +21,10 @@ namespace codelists {
 /// keys asked for are the field names of the person pages: "SifraGla",
 /// "SifraUk", "Ime", "Prezime", "JMBG", "SifraOpstine", "OpstinaNaziv",
 /// "Tekuciracun", "SifraStatusPIO", "StatusNaziv" (persons under contract)
-/// and "Ime", "Prezime", "JMBG", "OpstinaNaziv", "NazivBanke", "Tekuciracun"
-/// (scholarship holders and employees: the municipality and bank are checked
-/// by their name boxes, which the lookup buttons fill with the codes).
+/// and the name, JMBG, account, municipality-name and bank-name boxes of
+/// scholarship holders and employees, as their pages spell them (the
+/// municipality and bank are checked by their name boxes, which the lookup
+/// buttons fill with the codes).
 using EditText = std::function<QString(const QString& field)>;
 
 /// What refuses a person's save: a message of its own (`text`), or an entry
@@ -43,7 +44,8 @@ struct PersonRefusal {
 ///   where its account is entered), the JMBG unique among persons
 ///   under contract;
 /// - the three scholarship lists and "Stalno zaposleni": the six required
-///   boxes, each with its own message, and the JMBG unique among the
+///   boxes, every empty one named in one refusal by its label's words
+///   ("Opština", not the field's name), and the JMBG unique among the
 ///   scholarship holders, respectively the permanent employees;
 /// - any other title: none.
 ///
@@ -74,9 +76,11 @@ bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const Ed
 bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal()>& validate,
                        const std::function<bool()>& post, bool& refused);
 
-/// The boxes an editor of this title refuses to save empty with message 2085
-/// ("obojena ljubicasto": the editor colours their captions), in the order
-/// they are checked; empty for a title without such a check.
+/// The boxes an editor of this title refuses to save empty (the editor
+/// colours their captions, as its refusals say), in the page's order, a
+/// name filled by a picker right after its code box; empty for a title
+/// without such a check. Persons under contract are refused with message
+/// 2085 ("obojena ljubicasto").
 const QStringList& RequiredPersonBoxes(const QString& title);
 
 /// True when no other row of `zaposleni` with this `Status` (a person's:

@@ -1,4 +1,5 @@
 #include "codelists/Univer1F.h"
+#include "codelists/CardColumns.h"
 #include "codelists/CodeLists.h"
 #include "codelists/EditorContext.h"
 #include "codelists/PersonChecks.h"
@@ -599,21 +600,6 @@ void TUniver1F::setSearchColumns(const QStringList& columns, int selected)
     ComboBox1->setCurrentIndex(columns.isEmpty() ? -1 : selected);
 }
 
-QStringList TUniver1F::pageFields(const QString& page) const
-{
-    QStringList fields;
-    QWidget* p = notebookPage(page);
-    if (!p)
-        return fields;
-    for (ui::DbLineEdit* e : p->findChildren<ui::DbLineEdit*>())
-        if (!e->dataField().isEmpty() && e->isVisibleTo(p))
-            fields << e->dataField();
-    for (ui::DbComboBox* c : p->findChildren<ui::DbComboBox*>())
-        if (!c->dataField().isEmpty() && c->isVisibleTo(p))
-            fields << c->dataField();
-    return fields;
-}
-
 void TUniver1F::applyExtras(const QString& extras)
 {
     struct Slot {
@@ -702,24 +688,6 @@ void TUniver1F::applyExtras(const QString& extras)
         pageLabel(u"LabelKategorija"_s)->setText(u"Vrsta naknade:"_s);
         if (QWidget* toPerson = control(u"2"_s, u"JRDBCheckBoxMySQL4"_s))
             toPerson->setVisible(true);
-        // The grid shows the category's own columns, not the shared table's
-        // bank and register columns.
-        if (list_ && model_) {
-            const std::pair<QString, QString> columns[] = {
-                {u"Sifra"_s, u"Šifra"_s},           {u"Naziv"_s, u"Naziv"_s},
-                {u"kategorija"_s, u"Vrsta naknade"_s}, {u"konto1"_s, u"Konto"_s},
-                {u"prekidac"_s, u"Porez"_s},         {u"M1"_s, u"Neoporezivi iznos"_s},
-                {u"strSifraOsnovaPrimanja"_s, u"Šifra osnova primanja"_s}};
-            QStringList shown;
-            for (const auto& [name, caption] : columns) {
-                if (db::Field* f = list_->findField(name)) {
-                    f->setDisplayLabel(caption);
-                    shown << name;
-                }
-            }
-            if (!shown.isEmpty())
-                ui::showOnlyColumns(DBGrid1, model_, shown);
-        }
     } else if (extras == u"costKinds"_s) {
         // A foreign-pay cost kind's liability and expense accounts.
         show({u"Label11"_s, u"DBEdit5"_s, u"Konto klase 2:"_s, u"konto1"_s});
@@ -749,18 +717,9 @@ void TUniver1F::configure(const Univer1Setup& s)
     if (ds && s.refresh)
         podaci_.RefreshIfChanged(*ds, s.filter);
     setList(ds);
-    if (s.page == u"2"_s) {
+    if (s.page == u"2"_s)
         applyExtras(s.extras);
-        // The short lists kept in the table of partners and persons
-        // (municipalities, banks, cities, ...) show the columns their page
-        // edits, not the partners' and persons' columns.
-        if (ds && ds->tableName().compare(u"zaposleni"_s, Qt::CaseInsensitive) == 0 && model_)
-            ui::showOnlyColumns(DBGrid1, model_, pageFields(s.page));
-    } else if ((s.page == u"4"_s || s.page == u"5"_s) && ds && model_ && ds->findField(u"Prezime"_s)) {
-        // Natural persons (under contract, permanent employees) are known by
-        // their names and personal number, not by a partner's columns.
-        ui::showOnlyColumns(DBGrid1, model_, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s, u"JMBG"_s});
-    }
+    showCardColumns();
     wireLookupWriters(s.page);
     if (!s.searchColumns.isEmpty())
         setSearchColumns(s.searchColumns, s.searchIndex);
@@ -775,10 +734,32 @@ void TUniver1F::configure(const Univer1Setup& s)
         Edit1Change();
 }
 
+void TUniver1F::showCardColumns()
+{
+    if (!list_ || !model_)
+        return;
+    QStringList only;
+    // Natural persons (under contract, permanent employees) are known by
+    // their code, names and personal number.
+    if ((page_ == u"4"_s || page_ == u"5"_s) && list_->findField(u"Prezime"_s))
+        only = {u"Sifra"_s, u"SifraUk"_s, u"Ime"_s, u"Prezime"_s, u"JMBG"_s};
+    ShowCardColumns(DBGrid1, model_, *list_, CardColumns(notebookPage(page_)), only);
+}
+
 QString EmptyPickerHint(const QString& listTitle)
 {
-    return u"Lista \"%1\" je prazna. Novi red unesite ovde: dugme \"Novi\" (ili taster Insert), zatim "
-           "\"Prihvati\", pa ga dugmetom \"Prenos\" prenesite u obrazac."_s.arg(listTitle);
+    QString hint = u"Lista \"%1\" je prazna. Novi red unesite ovde: dugme \"Novi\" (ili taster Insert), zatim "
+                   "\"Prihvati\", pa ga dugmetom \"Prenos\" prenesite u obrazac."_s.arg(listTitle);
+    // A direct user without indirect users or projects still fills the
+    // code: the one row that stands for "none", as the Treasury writes it.
+    if (listTitle == u"Popis indirektnih korisnika"_s)
+        hint += u" Direktni korisnik koji nema indirektnih korisnika unosi ovde, pod svojim direktnim korisnikom, "
+                "jedan red za sebe: u polje \"Šifra:\" upiše 0 (puna šifra biće 00000, šifra bez indirektnog "
+                "korisnika) i naziv svoje ustanove, i njega bira u svakom zahtevu."_s;
+    else if (listTitle == u"Popis sifri projekta"_s)
+        hint += u" Korisnik koji nema projekata unosi ovde jedan red: u polje \"Šifra:\" upiše 0 (puna šifra biće "
+                "0000, koju Trezor čita kao 000000) i naziv \"bez projekta\", i njega bira u svakom zahtevu."_s;
+    return hint;
 }
 
 void ShowEmptyPickerHint(QLabel* hint, bool picker, const db::Dataset* list, const QString& listTitle)

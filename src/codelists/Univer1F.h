@@ -47,7 +47,9 @@ class TJRDBCheckBoxMySQL;
 namespace codelists {
 
 /// What a picker over an empty list says: the list, and how a row is added
-/// in place and brought back to the form.
+/// in place and brought back to the form; for the indirect users and the
+/// project codes also what a user without any of them enters (the code
+/// that stands for none).
 QString EmptyPickerHint(const QString& listTitle);
 
 /// Shows `hint` (with EmptyPickerHint of `listTitle`) when `picker` is set and
@@ -134,8 +136,11 @@ public:
     void setSearchColumns(const QStringList& columns, int selected = 0);
     /// Shows and labels the extras of page 2 (Univer1Setup::extras).
     void applyExtras(const QString& extras);
-    /// The fields the shown boxes of a page edit.
-    QStringList pageFields(const QString& page) const;
+    /// The list shows the columns its card (the current page) shows, headed
+    /// by the card's labels, not the columns of the other lists kept in its
+    /// table. configure() calls it; an opener that changes the card's boxes
+    /// or labels afterwards calls it again.
+    void showCardColumns();
     /// Makes the form a picker: the mode, "Prenos" shown under "Obriši".
     void setTransferMode(const QString& mode);
     /// Disables "Novi", "Izmeni", "Prihvati", "Obriši" and "Odustani"

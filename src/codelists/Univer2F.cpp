@@ -1,8 +1,10 @@
 #include "codelists/Univer2F.h"
+#include "codelists/CardColumns.h"
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
 #include "codelists/Univer1F.h"
+#include "codelists/Univer1Pages.h"
 
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -41,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -143,8 +146,9 @@ QString Univer2ListHint(const QString& caption)
     if (caption == kFunctional)
         return u"Gore su programi (unose se u "_s + program
                + u"), dole funkcionalne klasifikacije programa na kome ste gore. Klasifikacija se unosi pod svojim "
-                 "programom: izaberite program gore, pa „Novi”. Samo klasifikacije unete ovde nude se pri plaćanju "
-                 "i u programskim aktivnostima i projektima tog programa."_s;
+                 "programom: izaberite program gore, pa „Novi”, pa klasifikaciju sa liste „Klasifikacija:” (šifra i "
+                 "naziv dolaze iz popisa). Samo klasifikacije unete ovde nude se pri plaćanju i u programskim "
+                 "aktivnostima i projektima tog programa."_s;
     const auto under = [&](const QString& rows, const QString& row) {
         return u"Gore su funkcionalne klasifikacije izabranog programa, dole "_s + rows
                + u" klasifikacije na kojoj ste gore. "_s + row
@@ -335,6 +339,10 @@ void TUniver2F::buildPages()
     for (const char* hidden : {"SrkNaziv", "Adresa", "Telefoni", "MaticniBroj", "SifraDelatnosti", "PIB", "racun"})
         setEditorShown(u"0"_s, QString::fromLatin1(hidden), false);
     editor(u"0"_s, u"SifraGla"_s)->installEventFilter(this);
+    // First on the page: the classification is chosen before anything else.
+    PublicClass = addChoiceRow(u"0"_s, u"PublicClassRow"_s, u"Klasifikacija:"_s, u"PublicClass"_s, 0);
+    connect(PublicClass, &QComboBox::activated, this,
+            [this](int index) { ui::runGuarded([this, index] { storePublicClass(index); }); });
 
     addEditor(u"1"_s, u"SifraGla"_s, u"Šifra:"_s);
     addEditor(u"1"_s, u"Konto"_s, u"Konto:"_s, false, true);
@@ -356,23 +364,11 @@ void TUniver2F::buildPages()
                                "NazivAnalitika", "SifraSuf", "Sifra", "Naziv", "Konto3Dug", "Konto3Dug_Naziv",
                                "Konto3Potr", "Konto3Potr_Naziv"})
         setEditorShown(u"1"_s, QString::fromLatin1(hidden), false);
-    {
-        auto* relation = new QWidget(pages_.value(u"1"_s));
-        relation->setObjectName(u"RelationRow"_s);
-        auto* layout = new QHBoxLayout(relation);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(u"Svojstvo:"_s, relation);
-        label->setMinimumWidth(160);
-        DBComboBox1 = new QComboBox(relation);
-        DBComboBox1->setObjectName(u"DBComboBox1"_s);
-        DBComboBox1->addItems({u"suprug/a"_s, u"dete"_s});
-        layout->addWidget(label);
-        layout->addWidget(DBComboBox1);
-        pages_.value(u"1"_s)->layout()->addWidget(relation);
-        relation->setVisible(false);
-        connect(DBComboBox1, &QComboBox::activated, this,
-                [this](int index) { ui::runGuarded([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
-    }
+    DBComboBox1 = addChoiceRow(u"1"_s, u"RelationRow"_s, u"Svojstvo:"_s, u"DBComboBox1"_s);
+    DBComboBox1->setProperty(univer1::kDataField, u"strOdnos"_s);
+    DBComboBox1->addItems({u"suprug/a"_s, u"dete"_s});
+    connect(DBComboBox1, &QComboBox::activated, this,
+            [this](int index) { ui::runGuarded([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
     for (const QString& target : {u"Konto"_s, u"Konto3Dug"_s, u"Konto3Potr"_s})
         connect(row(u"1"_s, target)->button, &QToolButton::clicked, this,
                 [this, target] { ui::runGuarded([this, target] { PickAccountInto(target); }); });
@@ -388,6 +384,25 @@ void TUniver2F::buildPages()
         static_cast<QVBoxLayout*>(p->layout())->addStretch();
 }
 
+QComboBox* TUniver2F::addChoiceRow(const QString& page, const QString& rowName, const QString& caption,
+                                   const QString& boxName, int at)
+{
+    auto* row = new QWidget(pages_.value(page));
+    row->setObjectName(rowName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setMinimumWidth(160);
+    auto* box = new QComboBox(row);
+    box->setObjectName(boxName);
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box, 1);
+    static_cast<QVBoxLayout*>(pages_.value(page)->layout())->insertWidget(at, row);
+    row->setVisible(false);
+    return box;
+}
+
 TUniver2F::EditorRow& TUniver2F::addEditor(const QString& page, const QString& field, const QString& label,
                                            bool readOnly, bool withButton)
 {
@@ -399,6 +414,7 @@ TUniver2F::EditorRow& TUniver2F::addEditor(const QString& page, const QString& f
     r.label = new QLabel(label, r.row);
     r.label->setMinimumWidth(160);
     r.edit = new ui::DbLineEdit(r.row);
+    r.label->setBuddy(r.edit);
     r.edit->setObjectName(field);
     r.edit->setDataField(field);
     r.edit->setFieldReadOnly(readOnly);
@@ -598,6 +614,21 @@ void TUniver2F::showListEditors(const Univer2List& list)
         setMasterLabel(u"Konto:"_s);
     else if (c == kSourceSub)
         setMasterLabel(u"Izvor finansiranja:"_s);
+    // A program's classification is picked from the public list: its code
+    // and name come from there, so a name typed here never renames the
+    // classification every program shares.
+    const bool picked = c == kFunctional;
+    PublicClass->parentWidget()->setVisible(picked);
+    if (picked) {
+        const QSignalBlocker block(PublicClass);
+        PublicClass->clear();
+        PublicClass->addItem(QString(), QString());
+        for (const auto& [code, name] : PublicFunctionalClasses(podaci_.budzet))
+            PublicClass->addItem(code + u' ' + name, code);
+    }
+    for (const char* f : {"SifraGla", "SifraSuf"})
+        setEditorShown(u"0"_s, QString::fromLatin1(f), !picked);
+    editor(u"0"_s, u"Naziv"_s)->setFieldReadOnly(picked);
 
     const bool subCodes = c == kEconomicSub || c == kSourceSub;
     for (const char* f : {"SifraGla", "SifraSuf", "Sifra", "Naziv"})
@@ -614,6 +645,7 @@ void TUniver2F::showListEditors(const Univer2List& list)
     }
     DBComboBox1->parentWidget()->setVisible(c == kFamily);
     showRelation();
+    showCardColumns(!list.page.isEmpty());
     masterChanged();
 }
 
@@ -625,8 +657,45 @@ void TUniver2F::makePicker()
     showEmptyHint();
 }
 
+void TUniver2F::showCardColumns(bool card)
+{
+    // The lower list shows what its card shows, headed as the card labels
+    // it; the upper list its rows' code and name (persons: and their
+    // names), not the other columns of the tables the two lists share.
+    auto* lower = qobject_cast<ui::DatasetModel*>(DBGrid1->model());
+    QWidget* page = Notebook1->currentWidget();
+    if (card && detail_ && lower && page && page->layout()) {
+        std::vector<CardColumn> columns;
+        for (int i = 0; i < page->layout()->count(); ++i) {
+            QWidget* w = page->layout()->itemAt(i)->widget();
+            if (!w || !w->isVisibleTo(page))
+                continue;
+            for (const EditorRow& r : std::as_const(editors_))
+                if (r.row == w && !r.label->text().isEmpty())
+                    columns.push_back({r.dataField, CardCaption(r.label->text())});
+            if (w == DBComboBox1->parentWidget())
+                columns.push_back({u"strOdnos"_s, u"Svojstvo"_s});
+        }
+        ShowCardColumns(DBGrid1, lower, *detail_, columns);
+    }
+    auto* upper = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
+    if (master_ && upper) {
+        QStringList own;
+        for (const QString& f : {u"Sifra"_s, u"Naziv"_s, u"Ime"_s, u"Prezime"_s, u"Konto"_s})
+            if (master_->findField(f))
+                own << f;
+        if (!own.isEmpty())
+            ui::showOnlyColumns(DBGrid2, upper, own);
+    }
+}
+
 void TUniver2F::showRelation()
 {
+    if (caption() == kFunctional) {
+        const QSignalBlocker block(PublicClass);
+        PublicClass->setCurrentIndex(std::max(0, PublicClass->findData(db::currentFieldText(detail_, u"Sifra"_s))));
+        return;
+    }
     if (caption() != kFamily)
         return;
     const QSignalBlocker block(DBComboBox1);
@@ -640,6 +709,21 @@ void TUniver2F::storeRelation(const QString& relation)
     if (!editing())
         detail_->edit();
     detail_->field(u"strOdnos"_s).setValue(relation);
+}
+
+void TUniver2F::storePublicClass(int index)
+{
+    if (!detail_ || !detail_->active() || index <= 0)
+        return;
+    if (!editing())
+        detail_->edit();
+    // The number gives the code (with its leading zeros); the name is the list's.
+    const QString code = PublicClass->itemData(index).toString();
+    detail_->field(u"SifraSuf"_s).setValue(QString());
+    detail_->field(u"SifraGla"_s).setValue(code.toInt());
+    if (detail_->field(u"Sifra"_s).asString() != code)
+        detail_->field(u"Sifra"_s).setValue(code);
+    detail_->field(u"Naziv"_s).setValue(PublicClass->itemText(index).mid(code.size() + 1));
 }
 
 // --- state ------------------------------------------------------------------

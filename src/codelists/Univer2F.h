@@ -228,6 +228,10 @@ public:
     /// The relation of a family member ("suprug/a", "dete"), page "1";
     /// shown and bound to `strOdnos` by the family list only.
     QComboBox* DBComboBox1 = nullptr;
+    /// "Klasifikacija:" of a program's functional classification, page "0":
+    /// the public classifications to pick from (the code and name come from
+    /// there); shown by the program-budget list of classifications only.
+    QComboBox* PublicClass = nullptr;
 
     /// Whether "Odustani" and "Prihvati" are painted red (a refused close).
     bool captionsRed() const { return captionsRed_; }
@@ -247,9 +251,16 @@ private:
         QToolButton* button = nullptr;
         QString dataField;
     };
+    /// A hidden row of `page` with a caption and a list box (`boxName`),
+    /// placed at `at` (-1: after the rows so far); answers the box.
+    QComboBox* addChoiceRow(const QString& page, const QString& rowName, const QString& caption,
+                            const QString& boxName, int at = -1);
     EditorRow& addEditor(const QString& page, const QString& field, const QString& label, bool readOnly = false,
                          bool withButton = false);
     const EditorRow* row(const QString& page, const QString& field) const;
+    /// The lists show their own columns: the lower one those of its card
+    /// (when the list has one), the upper one its rows' code and name.
+    void showCardColumns(bool card);
     void buildPages();
     QTableView* makeGrid(const QString& name);
     void bindGrid(QTableView* view, db::Dataset* dataset);
@@ -261,6 +272,7 @@ private:
     void showRelation();
     void showEmptyHint();
     void storeRelation(const QString& relation);
+    void storePublicClass(int index);
     void leave();
     void closeFrame();
 

@@ -164,6 +164,10 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         g->setContentsMargins(0, 0, 0, 0);
         addEdit(g, 0, 0, u"Odlazak:"_s, u"datumOdl"_s, false);
         addEdit(g, 0, 2, u"Dolazak:"_s, u"datumDol"_s, false);
+        // The places with the moments: the closing's "Datum putovanja"
+        // shows what the advance was given.
+        addEdit(g, 1, 0, u"Mesto odlaska:"_s, u"MestoOdl"_s, false);
+        addEdit(g, 1, 2, u"Mesto dolaska:"_s, u"MestoDol"_s, false);
     }
     lv->addWidget(TripPanel);
 
@@ -205,19 +209,13 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
     }
     lv->addWidget(Panel11);
 
-    lineButtons = new QWidget(line);
-    lineButtons->setObjectName(u"lineButtons"_s);
-    auto* lb = new QHBoxLayout(lineButtons);
-    lb->setContentsMargins(0, 0, 0, 0);
-    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, lineButtons);
-    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obrisi"_s, lineButtons);
-    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, lineButtons);
-    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, lineButtons);
-    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, lineButtons);
-    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
-        lb->addWidget(b);
+    const contracts::LineCommandRow commands = contracts::MakeLineCommandRow(line, u"Obrisi"_s);
+    lineButtons = commands.row;
+    lineNew = commands.add, lineDelete = commands.remove, lineAccept = commands.accept;
+    lineCancel = commands.cancel, lineBack = commands.back;
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack})
         lineControls_ << b;
-    }
+    QHBoxLayout* lb = commands.layout;
     // The advance's costs, beside the buttons that save it: always in sight.
     BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Troškovi"_s, lineButtons);
     BitBtn2->setToolTip(u"Troškovi akontacije (dnevnice): novi red dugmetom \"Novi\" u prozoru troškova"_s);

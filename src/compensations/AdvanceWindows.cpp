@@ -230,8 +230,8 @@ void AdvanceMode::bindPage(TUnosAutoriF& form)
     for (const auto& [field, list] : frame_->lookupLists())
         if (requests::EntryLookupBox* box = frame_->lookup(field))
             box->setList(podaci.dataset(list));
-    // The departure and arrival belong to the advances.
-    for (const QString& field : {u"datumOdl"_s, u"datumDol"_s})
+    // The departure and arrival, moments and places, belong to the advances.
+    for (const QString& field : {u"datumOdl"_s, u"datumDol"_s, u"MestoOdl"_s, u"MestoDol"_s})
         frame_->bindField(field, pt ? nullptr : lines);
     frame_->bindField(u"DatumDokumenta"_s, pt ? nullptr : lines);
     frame_->bindField(u"SifraZaposlenog"_s, pt ? lines : nullptr);
@@ -304,7 +304,9 @@ void AdvanceMode::configure(TUnosAutoriF& form)
     form.Frame71->BitBtnGenerisanje->setText(u"Generisanje zahteva na osnovu naknade"_s);
     form.Frame71->BitBtn7->setText(u"Knjiženje plaćanja naknade"_s);
     form.Frame71->BitBtn8->setText(u"Otknjižavanje plaćanja naknade"_s);
-    if (pt) {
+    // A window that posts its calculation or advance says so in the
+    // compensation's words, not the contract's.
+    if (postsCalculation()) {
         form.CalculationPostings->BitBtnKnjizenje->setText(u"Knjiženje naknade"_s);
         form.CalculationPostings->BitBtnOtknjizavanje->setText(u"Otknjižavanje naknade"_s);
     }
@@ -337,6 +339,7 @@ void AdvanceMode::configure(TUnosAutoriF& form)
         form.EnableHeaderEditing(false);
         form.EnableItemEditing(false);
         form.PageControl1->setTabText(requestsTab, u"Zahtevi i knjizenja"_s);
+        form.PageControl1->setTabText(postingTab, u"Knjiženje naknade"_s);
         form.PageControl1->setTabVisible(postingTab, postsCalculation());
     }
     form.showListTab();
@@ -589,6 +592,10 @@ void AdvanceMode::CopyCalculation(TUnosAutoriF& form)
     CopyCommutingLines(podaci, target, *source);
 }
 
+const QString kTripAdvancePaysPerDiem =
+    u"U akontaciji službenog puta isplaćuje se samo dnevnica (02NK). Prevoz, smeštaj i ostali troškovi puta "
+    "unose se u konačnom obračunu, posle putovanja."_s;
+
 void AdvanceMode::CostLines(TUnosAutoriF& form)
 {
     shell::TPodaciF& podaci = form.podaci();
@@ -640,6 +647,12 @@ void AdvanceMode::CostLines(TUnosAutoriF& form)
                 offered << c;
         }
         dialog.DBLookupComboBox1->setOnly(u"Sifra"_s, offered);
+        // A trip's advance pays its per diem alone: the list says why it
+        // offers one kind.
+        if (kind == u"put"_s) {
+            dialog.KindHint->setText(kTripAdvancePaysPerDiem);
+            dialog.KindHint->show();
+        }
     }
     dialog.buttonObracunaj->setText(u"Povratak"_s);
     if (const db::Field* paid = item->findField(u"DatumIsplate"_s); paid && !paid->isNull())

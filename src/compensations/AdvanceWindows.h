@@ -27,6 +27,10 @@ class TFrame11;
 /// The four advance windows.
 enum class AdvanceView { PublicTransport, BusinessTrip, PrivateCar, ForeignPerDiem };
 
+/// What the cost lines of a business trip's advance say under their kind
+/// list, which offers the per diem alone.
+extern const QString kTripAdvancePaysPerDiem;
+
 /// The window's caption (its identity for the form's commands).
 QString AdvanceCaption(AdvanceView view);
 /// The view of a caption; none for another caption.
@@ -95,7 +99,7 @@ public:
 
 private:
     bool publicTransport() const { return view_ == AdvanceView::PublicTransport; }
-    /// Whether the window posts its calculation ("Obracun ugovora"): public
+    /// Whether the window posts its calculation ("Knjiženje naknade"): public
     /// transport, and in the standard edition the business trip and the
     /// private car (the advance of the current document).
     bool postsCalculation() const

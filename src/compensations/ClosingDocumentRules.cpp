@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace compensations {
 
+const QString kStillToPay = u"NetoZaIsplatu"_s;
+
 namespace {
 
 /// `month` takes the month of the date in `field` (none for an empty date).
@@ -59,6 +61,7 @@ void InstallClosingDocumentRules(shell::TPodaciF& podaci, db::Dataset& closing, 
         closing.addCalculatedField(QString::fromLatin1(name), db::FieldType::Float);
     closing.addCalculatedField(u"DnevnicaKol"_s, db::FieldType::Float);
     closing.addCalculatedField(u"Povracaj"_s, db::FieldType::Float);
+    closing.addCalculatedField(kStillToPay, db::FieldType::Float).displayFormat = db::format::kAmount;
     closing.addCalculatedField(u"Srav"_s).setDisplayLabel(u"Srav"_s);
     closing.addCalculatedField(u"Pl"_s).setDisplayLabel(u"Placen"_s);
     closing.onCalcFields = [inDinars](db::Dataset& d) {
@@ -69,6 +72,13 @@ void InstallClosingDocumentRules(shell::TPodaciF& podaci, db::Dataset& closing, 
         core::Money refund = core::Money::fromAmount(NumberIn(&d, u"Akontacija"_s));
         refund -= core::Money::fromAmount(NumberIn(&d, u"Neto"_s));
         d.field(u"Povracaj"_s).setValue(refund.toDouble());
+        // What the closing still pays the employee once it is calculated:
+        // the net less the advance paid, the refund seen from the other
+        // side (below zero the employee returns it).
+        if (IntegerIn(d, u"obr"_s) != 0)
+            d.field(kStillToPay).setValue((-refund).toDouble());
+        else
+            d.field(kStillToPay).clear();
         // A row being inserted has no flags of its own yet.
         const bool stored = d.state() != db::Dataset::State::Insert;
         const auto yesNo = [&](const char* flag) {

@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/DocumentIdentity.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/JournalSeries.h"
 #include "shell/PodaciF.h"
@@ -101,10 +102,20 @@ void addPair(std::vector<ClosingJournalLine>& lines, const QString& debit, const
     lines.push_back({credit, {}, m, creditProject, text, konto4});
 }
 
-void writeClosingLines(db::Connection& c, qint64 journal, const PostedItem& item, const QString& link,
-                       const std::vector<ClosingJournalLine>& lines, const QString& directUser, bool standard,
-                       const QString& database)
+/// The closing's identity as the rows of its postings carry it: the link,
+/// the item's number, the active year, whose database holds the item.
+requests::DocumentIdentity closingIdentity(shell::TPodaciF& podaci, const PostedItem& item, const QString& link)
 {
+    return {link, item.number, podaci.session().ActiveYear};
+}
+
+/// The lines of a closing posting into `journal` of the database of
+/// business year `holdingYear` (`database`, empty for the active year's).
+void writeClosingLines(shell::TPodaciF& podaci, qint64 journal, const PostedItem& item, const QString& link,
+                       const std::vector<ClosingJournalLine>& lines, const QString& directUser, bool standard,
+                       const QString& database, int holdingYear)
+{
+    const requests::DocumentIdentity identity = closingIdentity(podaci, item, link);
     QList<requests::RowValues> rows;
     for (const ClosingJournalLine& l : lines) {
         requests::RowValues row = requests::SubsidiaryLineColumns(journal, l.account, l.debit, l.credit);
@@ -128,26 +139,34 @@ void writeClosingLines(db::Connection& c, qint64 journal, const PostedItem& item
             {u"strEvidRacSifra"_s, db::sql::text(item.evidence)},
             {u"PASifra"_s, standard ? u"null"_s : db::sql::text(item.activity)},
         };
+        // Another year's database: the lines name the item's year, whose
+        // own items of the same number are others.
+        if (holdingYear != identity.year)
+            row.append({u"GodinaDod"_s, identity.yearIn(holdingYear)});
         rows << row;
     }
-    requests::InsertRows(c, database.isEmpty() ? u"finstavke"_s : database + u".finstavke"_s, rows);
+    requests::InsertRows(podaci.budzet, database.isEmpty() ? u"finstavke"_s : database + u".finstavke"_s, rows);
 }
 
 /// The posting's journal and its lines, inside the caller's unit: none
 /// for no lines (a journal without lines would never be taken back),
 /// else the chosen one or a new one of `code` (always a new one in another
-/// year's `database`), its totals summed again. False when the chosen
-/// journal is gone (shown).
+/// year's `database`, of business year `year`), its totals summed again.
+/// False when the chosen journal is gone (shown).
 bool writeClosingJournal(shell::TPodaciF& podaci, const JournalChoice& choice, const QString& code,
                          const PostedItem& item, const QString& link, const std::vector<ClosingJournalLine>& lines,
-                         bool standard, const QString& database = {})
+                         bool standard, const QString& database = {}, int year = 0)
 {
+    const int holdingYear = database.isEmpty() ? podaci.session().ActiveYear : year;
     if (lines.empty())
         return true;
     db::Connection& c = podaci.budzet;
     const QString kind = link.endsWith(u"Obr"_s) ? link.chopped(3) : link.chopped(4);
     requests::NewJournal header{choice.date, code, CompensationJournalText(kind), item.paid, item.request, link,
                                 item.number};
+    const requests::DocumentIdentity identity = closingIdentity(podaci, item, link);
+    if (holdingYear != identity.year)
+        header.sourceYear = identity.year;
     std::optional<qint64> journal;
     if (database.isEmpty())
         journal = OpenCompensationJournal(c, choice, header);
@@ -155,8 +174,8 @@ bool writeClosingJournal(shell::TPodaciF& podaci, const JournalChoice& choice, c
         journal = requests::InsertSubsidiaryJournal(c, header, database).first;
     if (!journal)
         return false;
-    writeClosingLines(c, *journal, item, link, lines, contracts::ReadFirmCodes(podaci).directUser, standard,
-                      database);
+    writeClosingLines(podaci, *journal, item, link, lines, contracts::ReadFirmCodes(podaci).directUser, standard,
+                      database, holdingYear);
     requests::UpdateJournalSums(c, *journal, database);
     return true;
 }
@@ -759,7 +778,7 @@ bool DeleteClosingCalculation(shell::TPodaciF& podaci, qint64 record, const QStr
         [&](db::Connection& c, const PostedItem& item) {
             // The advance's own calculation posting shares the link: only
             // the closing's journals go.
-            RemoveCompensationLines(c, kind + u"Obr"_s, item.number, {}, ClosingCalculationJournalCode(kind));
+            RemoveCompensationLines(c, {kind + u"Obr"_s, item.number}, 0, {}, ClosingCalculationJournalCode(kind));
             DeleteClosingRequestRows(c, record, kind);
             c.exec(u"update naknadestavke set DatumOPJ=null, MescOPJ=null, Iznos=0, IznosUk=0, obr=0, Bruto=0, "
                    "BrutoUk=0, OporeziviPrihod=0, PorezDohodak=0, Neto=0, OporPrihodNeto=0, NeoporPrihodNeto=0, "
@@ -836,7 +855,7 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
         return false;
     }
     const QString link = kind + u"Zatv"_s;
-    if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database))
+    if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database, asked->year))
         return false;
     MarkCompensationRequests(c, link, item->number, start->choice.date);
     c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
@@ -848,13 +867,18 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
 
 bool DeleteClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& kind)
 {
-    // A payment posted into the next year is taken back there.
+    // A payment posted into the next year is taken back there: the lines
+    // that carry this item's year, not those of the next year's own item of
+    // the same number.
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     const std::optional<PostedItem> shown = readPostedItem(c, record, false);
+    const int activeYear = podaci.session().ActiveYear;
     QString database;
+    int holdingYear = activeYear;
     if (shown && shown->paidFlag == 1 && shown->nextYear) {
-        database = yearDatabase(podaci, podaci.session().ActiveYear + 1);
+        holdingYear = activeYear + 1;
+        database = yearDatabase(podaci, holdingYear);
         if (database.isEmpty())
             return false;
     }
@@ -870,10 +894,12 @@ bool DeleteClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString&
             return QString();
         },
         [&](db::Connection& unitConnection, const PostedItem& item) {
-            RemoveCompensationLines(unitConnection, link, item.number, database, ClosingPaymentJournalCode(kind));
-            unitConnection.exec(u"delete from "_s
-                                + (database.isEmpty() ? u"primanja_trezor"_s : database + u".primanja_trezor"_s)
-                                + u" where strVrstaPrimanja='naknObr' and recGla="_s + db::sql::integer(record));
+            RemoveCompensationLines(unitConnection, closingIdentity(podaci, item, link), holdingYear, database,
+                                    ClosingPaymentJournalCode(kind));
+            // The item's receipts are kept in its own year's table: the
+            // next year's rows of the same key are its own items'.
+            unitConnection.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknObr' and recGla="_s
+                                + db::sql::integer(record));
             MarkCompensationRequests(unitConnection, link, item.number, std::nullopt);
             unitConnection.exec(u"update naknadestavke set RecFinObrPl=0, blnPlacSledecaGodina=0 where Record="_s
                                 + db::sql::integer(record));

@@ -4,7 +4,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "requests/data/DocumentIdentity.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,24 +21,38 @@ qint64 CorrectClosingRecipients(shell::TPodaciF& podaci, qint64 employee, const 
     if (who.rows.empty())
         return 0;
     const QString code = db::sql::text(who.rows[0][0].toString());
-    const QString closing = db::sql::text(kind + u"Zatv"_s);
-    const QString calculation = db::sql::text(kind + u"Obr"_s);
-    const db::ResultSet items = c.query(u"select BrojObracuna, Iznos from naknadestavke where RecGla="_s
+    const QString closing = kind + u"Zatv"_s;
+    const QString calculation = kind + u"Obr"_s;
+    const db::ResultSet items = c.query(u"select BrojObracuna, Iznos, coalesce(blnPlacSledecaGodina, 0) from "
+                                        "naknadestavke where RecGla="_s
                                         + db::sql::integer(employee) + u" and vrstaNaknade="_s + db::sql::text(kind)
                                         + u" order by Record"_s);
+    // A payment posted into the next year has its lines there, carrying
+    // this year; that year's own items of the same number keep theirs.
+    const shell::Session& s = podaci.session();
+    QString next;
+    for (const auto& [year, database] : requests::FirmYearDatabases(c, s.ActiveFirmNumber))
+        if (year == s.ActiveYear + 1)
+            next = database;
     qint64 changed = 0;
     for (const auto& item : items.rows) {
-        const QString number = db::sql::integer(item[0].toLongLong());
+        const qint64 number = item[0].toLongLong();
         // Amounts compared in cents, not as binary fractions.
         const QString cents = QString::number(core::Money::fromAmount(item[1].toDouble()).cents());
+        const requests::DocumentIdentity requested{closing, number};
         for (const char* table : {"priloggla", "priloggla5"})
             changed += static_cast<qint64>(c.exec(u"update "_s + QString::fromLatin1(table) + u" set sifraKomitenta="_s
-                                                  + code + u" where vrstaDod="_s + closing + u" and recfindod="_s
-                                                  + number + u" and round(iznos*100)="_s + cents));
+                                                  + code + u" where "_s + requested.rowsIn(0)
+                                                  + u" and round(iznos*100)="_s + cents));
         for (const QString& posting : {calculation, closing})
-            changed += static_cast<qint64>(c.exec(u"update finstavke set sifProj="_s + code + u" where vrstaDod="_s
-                                                  + posting + u" and recfindod="_s + number
+            changed += static_cast<qint64>(c.exec(u"update finstavke set sifProj="_s + code + u" where "_s
+                                                  + requests::DocumentIdentity{posting, number}.rowsIn(0)
                                                   + u" and sifproj<>''"_s));
+        if (item[2].toInt() == 1 && !next.isEmpty())
+            changed += static_cast<qint64>(
+                c.exec(u"update "_s + db::sql::identifier(next) + u".finstavke set sifProj="_s + code + u" where "_s
+                       + requests::DocumentIdentity{closing, number, s.ActiveYear}.rowsIn(s.ActiveYear + 1)
+                       + u" and sifproj<>''"_s));
     }
     unit.commit();
     return changed;

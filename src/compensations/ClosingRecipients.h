@@ -13,7 +13,8 @@ namespace compensations {
 /// closing's requests and commitments of the item's amount and the analytic
 /// code of its calculation and payment postings (where they have one) become
 /// the employee's code. Only rows of the view's kind that follow the item's
-/// number are touched, all in one unit. Answers how many rows changed.
+/// number and year are touched (a payment posted into the next year: its
+/// lines there), all in one unit. Answers how many rows changed.
 qint64 CorrectClosingRecipients(shell::TPodaciF& podaci, qint64 employee, const QString& kind);
 
 } // namespace compensations

@@ -12,7 +12,6 @@
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
-#include "platform/db/AmountFields.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "shell/DefF.h"
@@ -36,18 +35,6 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
     return ds;
 }
 
-/// The amounts of the calculations, trips and their lines and items read as
-/// amounts ("14.000,00") in the lists and the boxes; quantities
-/// ("Kolicina…"), exchange rates ("Kurs…") and percentages ("…Proc") are no
-/// amounts.
-void showAmounts(db::Dataset& d)
-{
-    db::ShowAmounts(d, [](const QString& name) {
-        return !name.startsWith(u"Kolicina"_s, Qt::CaseInsensitive) && !name.startsWith(u"Kurs"_s, Qt::CaseInsensitive)
-            && !name.endsWith(u"Proc"_s, Qt::CaseInsensitive);
-    });
-}
-
 /// A month's per-diem rules must count every trip: refused when they cannot.
 void checkRulesOnSave(db::Dataset& konst)
 {
@@ -68,36 +55,29 @@ void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
 {
     shell::TPodaciF* p = &podaci;
     const QString series = u"where (Status='NaknadeKategorije')"_s;
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     categories.afterOpen = [](db::Dataset& d) {
         for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
             d.field(f).onChange = [](db::Field& field) { shell::ComposeCodeOfField(field, 2); };
     };
-    categories.afterInsert = [p, number, series](db::Dataset& d) {
+    categories.afterInsert = [p, series](db::Dataset& d) {
         d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Naknade troskova kategorije"_s));
         d.field(u"Status"_s).setValue(u"NaknadeKategorije"_s);
         d.field(u"SifraGla"_s).setValue(shell::NextNumber(d, u"SifraGla"_s, series));
-        number->given(d);
     };
-    categories.beforePost = [p, number, series](db::Dataset& d) {
+    categories.beforePost = [p](db::Dataset& d) {
         if (TextIn(&d, u"Kategorija"_s).isEmpty())
             RefuseOperation(u"Polje <Vrsta naknade> ne sme biti prazno.\r\nOperacija otkazana."_s);
         p->ConventionBeforePost(d);
-        number->claim(d, series);
     };
-    categories.afterPost = [p, number](db::Dataset& d) {
+    categories.afterPost = [p](db::Dataset& d) {
         p->ConventionAfterPost(d);
-        number->finish();
         codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
     };
-    categories.postError = [number](db::Dataset&) { number->release(); };
-    categories.afterCancel = [p, number](db::Dataset& d) {
-        number->finish();
-        p->ConventionAfterCancel(d);
-    };
+    categories.afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
     categories.beforeDelete = [](db::Dataset&) {
         RefuseOperation(u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
     };
+    codelists::InstallNumberAtPost(categories, [series](db::Dataset&) { return series; });
 }
 
 /// The totals shown with a cost item: the advance (`AkontUk`) and the
@@ -249,13 +229,6 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
             .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
-    for (db::TableDataset* d : {&header, &lines, &closingLines, &advance, &closing, &advanceItems, &closingItems})
-        d->afterOpen = [opened = d->afterOpen](db::Dataset& x) {
-            if (opened)
-                opened(x);
-            showAmounts(x);
-        };
-
     // What was made from the current calculation or document: its requests,
     // the postings of their payment and of the calculation; the kind chooser
     // narrows them to its kind.

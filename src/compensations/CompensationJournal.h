@@ -6,6 +6,7 @@
 // and the change notes.
 
 #include "compensations/CompensationPostings.h"
+#include "requests/data/DocumentIdentity.h"
 #include "requests/posting/JournalSeries.h"
 
 #include <QDate>
@@ -32,12 +33,14 @@ std::vector<std::unique_ptr<db::NamedLock>> LockCompensationJournal(db::Connecti
 /// or not a subsidiary journal of the code), or a new one.
 std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalChoice& choice,
                                               const requests::NewJournal& header);
-/// Deletes the subsidiary lines of (`link`, `number`) in `database` (the
-/// connection's when empty), only those in journals of document code
-/// `code` when one is given; a journal left without lines goes, the
-/// others' totals are summed again.
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database = {},
-                             const QString& code = {});
+/// Deletes the subsidiary lines that `document` caused in `database` (the
+/// connection's when empty) of business year `holdingYear`
+/// (requests::DocumentIdentity; a document of the database read: year and
+/// holding year 0), only those in journals of document code `code` when one
+/// is given; a journal left without lines goes, the others' totals are
+/// summed again.
+void RemoveCompensationLines(db::Connection& c, const requests::DocumentIdentity& document, int holdingYear,
+                             const QString& database = {}, const QString& code = {});
 /// Whether postings may go into a later business year's database (the
 /// option `UlRacNY`).
 bool NextYearPostingOffered(shell::TPodaciF& podaci);

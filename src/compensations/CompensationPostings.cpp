@@ -17,6 +17,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/DocumentIdentity.h"
 #include "requests/posting/JournalSeries.h"
 #include "requests/posting/KonPlF.h"
 #include "shell/DefF.h"
@@ -277,18 +278,18 @@ void addPaidLines(CompensationLineBatch& batch, qint64 journal, const QString (&
     }
 }
 
-/// Deletes the subsidiary lines linked to (`link`, `number`), only those
-/// in journals of document `code` when one is given, in the firm-year
+/// Deletes the subsidiary lines that `document` caused in the database of
+/// business year `holdingYear` (requests::DocumentIdentity), only those in
+/// journals of document `code` when one is given, in the firm-year
 /// `database` when one is given (else the connection's own); each journal
 /// they were in is deleted when no line is left in it, else its totals are
 /// summed again. Inside the caller's unit.
-void removeCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& code = {},
-                             const QString& database = {})
+void removeCompensationLines(db::Connection& c, const requests::DocumentIdentity& document, int holdingYear,
+                             const QString& code = {}, const QString& database = {})
 {
     const QString prefix = database.isEmpty() ? QString() : db::sql::identifier(database) + u'.';
     const QString lines = prefix + u"finstavke"_s, journals = prefix + u"finglava"_s;
-    QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s + db::sql::integer(number)
-                    + u" and VrstaKnjige='Pomocna'"_s;
+    QString where = u" where "_s + document.rowsIn(holdingYear) + u" and VrstaKnjige='Pomocna'"_s;
     if (!code.isEmpty())
         where += u" and RecGla in (select Record from "_s + journals + u" where SifraDokumenta="_s
                  + db::sql::text(code) + u')';
@@ -308,13 +309,15 @@ void removeCompensationLines(db::Connection& c, const QString& link, qint64 numb
 }
 
 /// Sets `placen` and `datumPlacanja` of every request of (`kind`,
-/// `number`): paid on `date`, or unpaid without one.
+/// `number`): paid on `date`, or unpaid without one. A compensation's
+/// requests are in its own year's database: those another year's document
+/// of the same kind and number wrote there are not its.
 void markCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date)
 {
+    const requests::DocumentIdentity own{kind, number};
     for (const QString& table : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s})
         c.exec(u"update "_s + table + u" set Placen="_s + (date ? u"1"_s : u"0"_s) + u", DatumPlacanja="_s
-               + (date ? db::sql::date(*date) : u"null"_s) + u" where vrstaDod="_s + db::sql::text(kind)
-               + u" and RecFinDod="_s + db::sql::integer(number));
+               + (date ? db::sql::date(*date) : u"null"_s) + u" where "_s + own.rowsIn(0));
 }
 
 /// The change notes of a payment posting or its undo and the posting
@@ -389,7 +392,7 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
             if (!contracts::OwnRequestsOnly(podaci, requestsOf))
                 return false;
         }
-        removeCompensationLines(c, undo.link, f->number, undo.code);
+        removeCompensationLines(c, {undo.link, f->number}, 0, undo.code);
         if (!undo.requestKind.isEmpty())
             markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
         if (undo.table != u"naknadegla"_s)
@@ -1089,7 +1092,7 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         }
         // Only this posting's journals: the closing's posting of the same
         // document keeps its lines.
-        removeCompensationLines(c, kind + u"Obr"_s, d->number, code);
+        removeCompensationLines(c, {kind + u"Obr"_s, d->number}, 0, code);
         return true;
     });
     if (!undone)
@@ -1180,10 +1183,10 @@ std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalCh
     return openCompensationJournal(c, choice, header);
 }
 
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database,
-                             const QString& code)
+void RemoveCompensationLines(db::Connection& c, const requests::DocumentIdentity& document, int holdingYear,
+                             const QString& database, const QString& code)
 {
-    removeCompensationLines(c, link, number, code, database);
+    removeCompensationLines(c, document, holdingYear, code, database);
 }
 
 bool NextYearPostingOffered(shell::TPodaciF& podaci)

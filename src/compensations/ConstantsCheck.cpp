@@ -114,8 +114,10 @@ QStringList perDiemRuleProblems(const db::Dataset* konst)
         return {u"- nije popunjeno polje "_s + constantLabel("Konto3") + u'.',
                 u"- nije popunjeno polje "_s + constantLabel("konto7") + u'.',
                 u"- nije popunjeno polje "_s + constantLabel("konto8") + u'.'};
-    const QString problem = PerDiemRulesProblem(rules);
-    return problem.isEmpty() ? QStringList() : QStringList{u"- "_s + problem};
+    QStringList problems = PerDiemRulesProblems(rules);
+    for (QString& line : problems)
+        line.prepend(u"- "_s);
+    return problems;
 }
 
 SettingsProblems publicTransportProblems(const db::Dataset* konst)

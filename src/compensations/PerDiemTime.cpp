@@ -89,8 +89,10 @@ struct ParsedRules {
     TimeRule none, half, whole;
 };
 
-/// The parsed rules, or the message why they cannot count.
-std::optional<ParsedRules> parseRules(const PerDiemRules& rules, QString& message)
+/// The parsed rules, or in `problems` every reason why they cannot count:
+/// each rule not in its form, by its label and with an example of the form;
+/// only rules that all read have their cover checked.
+std::optional<ParsedRules> parseRules(const PerDiemRules& rules, QStringList& problems)
 {
     struct Slot {
         const QString* text;
@@ -106,18 +108,20 @@ std::optional<ParsedRules> parseRules(const PerDiemRules& rules, QString& messag
     for (const Slot& s : slots) {
         const std::optional<TimeRule> r = parseRule(*s.text, s.twoSided);
         if (!r) {
-            message = u"Pravilo za "_s + QString::fromUtf8(s.label) + u" ["_s + *s.text
-                      + u"] nije ispravno: upišite ga u obliku "_s + QString::fromLatin1(s.example)
-                      + u", celim satima manjim od 24, bez minuta i razmaka."_s;
-            return std::nullopt;
+            problems << u"Pravilo za "_s + QString::fromUtf8(s.label) + u" ["_s + *s.text
+                            + u"] nije ispravno: upišite ga u obliku "_s + QString::fromLatin1(s.example)
+                            + u", celim satima manjim od 24, bez minuta i razmaka."_s;
+            continue;
         }
         *s.out = *r;
     }
+    if (!problems.isEmpty())
+        return std::nullopt;
     for (int minute = 0; minute < 24 * 60; ++minute) {
         if (!p.none.holds(minute) && !p.half.holds(minute) && !p.whole.holds(minute)) {
-            message = u"Pravila za dnevnice ne pokrivaju ostatak vremena "_s + QString::number(minute / 60) + u':'
-                      + QString::number(minute % 60).rightJustified(2, u'0')
-                      + u": zajedno moraju pokriti vreme od 0:00 do 23:59."_s;
+            problems << u"Pravila za dnevnice ne pokrivaju ostatak vremena "_s + QString::number(minute / 60) + u':'
+                            + QString::number(minute % 60).rightJustified(2, u'0')
+                            + u": zajedno moraju pokriti vreme od 0:00 do 23:59."_s;
             return std::nullopt;
         }
     }
@@ -133,13 +137,18 @@ const QString kCancelledLine = u"\r\nOperacija otkazana."_s;
 
 } // namespace
 
-QString PerDiemRulesProblem(const PerDiemRules& rules)
+QStringList PerDiemRulesProblems(const PerDiemRules& rules)
 {
     if (allEmpty(rules))
-        return u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s;
-    QString message;
-    parseRules(rules, message);
-    return message;
+        return {u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica."_s};
+    QStringList problems;
+    parseRules(rules, problems);
+    return problems;
+}
+
+QString PerDiemRulesProblem(const PerDiemRules& rules)
+{
+    return PerDiemRulesProblems(rules).join(u"\r\n"_s);
 }
 
 QString CheckPerDiemRules(const PerDiemRules& rules)
@@ -152,8 +161,8 @@ QString CheckPerDiemRules(const PerDiemRules& rules)
 
 double PerDiemCount(const QDateTime& departure, const QDateTime& arrival, const PerDiemRules& rules)
 {
-    QString message;
-    const std::optional<ParsedRules> p = allEmpty(rules) ? std::nullopt : parseRules(rules, message);
+    QStringList problems;
+    const std::optional<ParsedRules> p = allEmpty(rules) ? std::nullopt : parseRules(rules, problems);
     if (!p)
         throw std::invalid_argument((PerDiemRulesProblem(rules) + kCancelledLine).toStdString());
     // Whole minutes of the trip by the clock on the wall (a change to summer

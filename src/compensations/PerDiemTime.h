@@ -16,9 +16,12 @@ struct PerDiemRules {
     QString whole;
 };
 
-/// What keeps the rules from counting a trip, as one line of a refusal
-/// (without "Operacija otkazana."): that they are not filled, or the first
-/// of their faults that CheckPerDiemRules names. Empty when they count.
+/// What keeps the rules from counting a trip, a line each (without
+/// "Operacija otkazana."): that they are not filled, or every rule not in
+/// its form (by its label, with an example of the form), or, when all read,
+/// the first time of day none of them covers. Empty when they count.
+QStringList PerDiemRulesProblems(const PerDiemRules& rules);
+/// The same lines joined into one text.
 QString PerDiemRulesProblem(const PerDiemRules& rules);
 
 /// Empty when the rules are sound: the first and the last one-sided ("d",

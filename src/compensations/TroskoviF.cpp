@@ -85,6 +85,11 @@ TTroskoviF::TTroskoviF(shell::TPodaciF& podaci, core::Edition edition, QWidget* 
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
     kindRow->addRow(new QLabel(u"Vrsta naknade:"_s), DBLookupComboBox1);
     layout->addLayout(kindRow);
+    KindHint = new QLabel(this);
+    KindHint->setObjectName(u"KindHint"_s);
+    KindHint->setWordWrap(true);
+    KindHint->hide();
+    layout->addWidget(KindHint);
 
     PanelAkont = panel(u"PanelAkont"_s, this);
     auto* advance = new QFormLayout(PanelAkont);

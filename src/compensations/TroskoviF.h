@@ -65,6 +65,8 @@ public:
     // The form's components, named as the form names them.
     QTableView* DBGrid1 = nullptr;
     requests::EntryLookupBox* DBLookupComboBox1 = nullptr; ///< "Vrsta naknade:"
+    /// Under the kind list: why it offers what it offers (hidden when empty).
+    QLabel* KindHint = nullptr;
     QWidget* PanelAkont = nullptr;     ///< "Akontacija:"
     QWidget* PanelOstvareno = nullptr; ///< "Ostvareno:"
     QWidget* PanelPut = nullptr;       ///< departure and return

@@ -193,8 +193,7 @@ db::TableDataset& createList(shell::TPodaciF& podaci, core::Edition edition, con
     }
     ds.afterOpen = [dp](db::Dataset& x) { composeOnChange(*dp, x); };
 
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
-    ds.afterInsert = [p, dp, number](db::Dataset& x) {
+    ds.afterInsert = [p, dp](db::Dataset& x) {
         x.field(dp->discColumn).setValue(dp->discValue);
         if (!dp->suffixCategory.isEmpty())
             x.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, dp->suffixCategory));
@@ -205,9 +204,8 @@ db::TableDataset& createList(shell::TPodaciF& podaci, core::Edition edition, con
             x.field(u"Sindikat"_s).setValue(0);
         }
         x.field(u"SifraGla"_s).setValue(shell::NextNumber(x, u"SifraGla"_s, series(*dp, x)));
-        number->given(x);
     };
-    ds.beforePost = [p, dp, number](db::Dataset& x) {
+    ds.beforePost = [p, dp](db::Dataset& x) {
         if (dp->name == u"ZaposleniAutori"_s) {
             // Saving composes the code again, whatever was typed into it.
             x.field(u"Sifra"_s).setValue(composedCode(*dp, x));
@@ -215,25 +213,15 @@ db::TableDataset& createList(shell::TPodaciF& podaci, core::Edition edition, con
             if (!account.asString().isEmpty())
                 account.setValue(shell::NormalizeAccountNumber(account.asString()));
         }
-        // The conventions first: a refusal among them leaves no number taken.
         p->ConventionBeforePost(x);
-        number->claim(x, series(*dp, x));
     };
-    ds.afterPost = [p, dp, number](db::Dataset& x) {
-        struct Finish {
-            shell::SeriesNumber& n;
-            ~Finish() { n.finish(); }
-        } finish{*number};
+    ds.afterPost = [p, dp](db::Dataset& x) {
         p->ConventionAfterPost(x);
         codelists::RefreshTwins(*p, dp->twins);
         if (dp->payeesAfterPost)
             codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
     };
-    ds.postError = [number](db::Dataset&) { number->release(); };
-    ds.afterCancel = [p, number](db::Dataset& x) {
-        number->finish();
-        p->ConventionAfterCancel(x);
-    };
+    ds.afterCancel = [p](db::Dataset& x) { p->ConventionAfterCancel(x); };
     ds.beforeDelete = [p, dp, edition](db::Dataset& x) {
         if (dp->name == u"ZaposleniAutori"_s)
             codelists::ContractPersonBeforeDelete(*p, edition, x);
@@ -248,6 +236,7 @@ db::TableDataset& createList(shell::TPodaciF& podaci, core::Edition edition, con
         if (dp->payeesAfterDelete)
             codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
     };
+    codelists::InstallNumberAtPost(ds, [dp](db::Dataset& x) { return series(*dp, x); });
     return ds;
 }
 

@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,10 @@
 using namespace Qt::StringLiterals;
 
 namespace contracts {
+
+const QString kLineNumberDigitsOnly =
+    u"\"Broj dokumenta:\" je redni broj stavke obračuna i prima samo cifre (npr. 1). Broj ugovora, npr. AH-1, upisuje "
+    "se u \"Broj ugovora:\"."_s;
 
 namespace {
 
@@ -115,6 +121,10 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     ui::DbLineEdit* lineNumber = addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
     lineNumber->setToolTip(u"Redni broj stavke obračuna: ceo broj, program predlaže sledeći. Broj ugovora se unosi u "
                            "\"Broj ugovora:\"."_s);
+    // An ordinal above zero takes digits alone (a sign would let "AH-1"
+    // become -1), and a refused key says where a contract's number goes.
+    lineNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), lineNumber));
+    lineNumber->setRejectedInputHint(kLineNumberDigitsOnly);
     // Codes in columns 0 to 3 (caption, code, name, picker), a second field
     // of a row from column 4.
     addEdit(lg, row++, 4, u"Broj ugovora:"_s, u"Brojugovora"_s, false);
@@ -184,20 +194,19 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     for (const QString& field : {u"SifraZaposlenog"_s, u"Konto"_s, u"PEK"_s, u"IzF"_s, u"KontoPlac"_s, u"PIF"_s,
                                  u"SP"_s, u"strPlacanje_Sifra"_s, u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s})
         addPicker(lg, field, false);
-    auto* lb = new QHBoxLayout;
-    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, linePanel);
-    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obriši"_s, linePanel);
-    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, linePanel);
-    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, linePanel);
-    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, linePanel);
-    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
-        lb->addWidget(b);
+    // The line's commands in a row of their own, which the window keeps in
+    // sight under the scrolled page: the line's "Prihvati" is never below
+    // the fold of a small screen.
+    const LineCommandRow commands = MakeLineCommandRow(linePanel, u"Obriši"_s);
+    lineButtons = commands.row;
+    lineNew = commands.add, lineDelete = commands.remove, lineAccept = commands.accept;
+    lineCancel = commands.cancel, lineBack = commands.back;
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack})
         lineControls_ << b;
-    }
-    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, linePanel, [this] { return lines_; }, ui::runGuarded);
-    lb->addWidget(lineNavigator);
-    lb->addStretch(1);
-    lg->addLayout(lb, row, 0, 1, 6);
+    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, lineButtons, [this] { return lines_; }, ui::runGuarded);
+    commands.layout->addWidget(lineNavigator);
+    commands.layout->addStretch(1);
+    lg->addWidget(lineButtons, row, 0, 1, 6);
     layout->addWidget(linePanel);
     layout->addStretch(1);
 }
@@ -283,6 +292,10 @@ void TFrame22::bind(db::Dataset* header, db::Dataset* lines)
     Vrstaisplate->setDataSource(lines);
     PIOFond->setDataSource(lines);
     Zdravstveno->setDataSource(lines);
+    // The lines' grid heads the two switches as their boxes say them.
+    for (const ui::TJRDBCheckBoxMySQL* box : {PIOFond, Zdravstveno})
+        if (db::Field* f = lines ? lines->findField(box->dataField()) : nullptr)
+            f->setDisplayLabel(box->text());
     for (auto it = lookups_.cbegin(); it != lookups_.cend(); ++it)
         it.value()->bind(lines, it.key());
     lines_ = lines;

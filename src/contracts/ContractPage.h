@@ -31,6 +31,10 @@ class TJRDBCheckBoxMySQL;
 
 namespace contracts {
 
+/// What the line's "Broj dokumenta:" says when a key other than a digit is
+/// typed: it is the line's ordinal, and where a contract's number goes.
+extern const QString kLineNumberDigitsOnly;
+
 /// The contract page `Frame221` of the document form: a calculation's
 /// header (number, dates, OVP, calculation kind and percentage of normed
 /// costs, indirect user, certifying and approving persons; the standard
@@ -60,6 +64,8 @@ public:
     QLabel* costsLabel = nullptr;   ///< "Troškovi:"
     QPushButton* headerAccept = nullptr;
     QPushButton* headerCancel = nullptr;
+    /// The row of the line's commands, kept in sight under the scrolled page.
+    QWidget* lineButtons = nullptr;
     QPushButton* lineNew = nullptr;
     QPushButton* lineDelete = nullptr;
     QPushButton* lineAccept = nullptr;

@@ -279,15 +279,20 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         return false;
     if (!CheckContractOperationAllowed(podaci, u"placanje"_s, ref.record))
         return false;
-    const CalculationMark mark(podaci, ref.record);
-    if (!mark.held())
-        return false;
     db::Connection& c = podaci.budzet;
     const std::optional<CalculationHeader> found = ReadCalculationHeader(c, ref, false);
     if (!found || !OwnRequestsOnly(podaci, *found))
         return false;
+    // The date is asked with no mark held; the flags are read again under
+    // the calculation's row lock.
     const std::optional<QDate> day = date ? date() : std::nullopt;
     if (!day)
+        return false;
+    // What is found under the mark and the locks is said once they are
+    // given back.
+    ui::MessagesAfterUnit messages;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held() || !OwnRequestsOnly(podaci, *found))
         return false;
     ui::BusyCursor busy;
     const CalculationHeader& h = *found;
@@ -308,7 +313,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
             unit.commit();
     }
     if (!refusal.isEmpty()) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
     NoteContractChange(podaci,
@@ -325,6 +330,9 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
         return false;
     if (!ConfirmDeletion())
         return false;
+    // The refusals wait for the calculation's mark, the book's lock and the
+    // calculation's row to be given back.
+    ui::MessagesAfterUnit messages;
     const CalculationMark mark(podaci, ref.record);
     if (!mark.held())
         return false;
@@ -332,8 +340,6 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
     db::Connection& c = podaci.budzet;
     if (!SubsidiaryBookOpen(c))
         return false;
-    // The refusals wait for the book's lock and the calculation's row.
-    ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);

@@ -29,7 +29,8 @@ bool SubsidiaryBookOpen(db::Connection& c)
 {
     if (!requests::SubsidiaryLedgerIsClosed(c))
         return true;
-    ui::showMessage(requests::kLedgerClosedMessage);
+    // Said once a calculation's mark the caller holds is given back.
+    ui::showAfterUnit(requests::kLedgerClosedMessage);
     return false;
 }
 

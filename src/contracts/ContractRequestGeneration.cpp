@@ -636,9 +636,9 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
         return false;
     if (!CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
         return false;
-    const CalculationMark mark(podaci, ref.record);
-    if (!mark.held())
-        return false;
+    // The lines are read and the requests planned (the user may choose their
+    // commitments) with no mark held; what they were planned from is read
+    // again under the calculation's mark and row lock before the write.
     const std::optional<CalculationHeader> h = ReadCalculationHeader(podaci.budzet, ref, false);
     if (!h)
         return false;
@@ -682,9 +682,13 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     }
     bool written = false;
     if (!planner.requests().empty()) {
-        // A refusal found under the locks is shown once the unit is rolled
-        // back and the budget lines given back: no workstation waits on them
-        // while the user reads it.
+        // A refusal found under the mark and the locks is shown once the
+        // unit is rolled back and they are given back: no workstation waits
+        // for them, nor is refused by them, while the user reads it.
+        ui::MessagesAfterUnit messages;
+        const CalculationMark mark(podaci, ref.record);
+        if (!mark.held())
+            return false;
         QString refusal;
         {
             requests::BudgetLineHold hold(podaci);
@@ -716,7 +720,7 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             }
         }
         if (!refusal.isEmpty()) {
-            ui::showMessage(refusal);
+            ui::showAfterUnit(refusal);
             return false;
         }
         NoteContractChange(podaci, kRequestDatasets, u"insert"_s);
@@ -746,12 +750,13 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         return false;
     if (!ConfirmDeletion())
         return false;
+    // The refusals read under the calculation's mark and row wait for them
+    // to be given back.
+    ui::MessagesAfterUnit messages;
     const CalculationMark mark(podaci, ref.record);
     if (!mark.held())
         return false;
     ui::BusyCursor busy;
-    // The refusals read under the calculation's row wait for the rollback.
-    ui::MessagesAfterUnit messages;
     bool paid = false;
     {
         db::Transaction unit(podaci.budzet);
@@ -774,7 +779,7 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         }
     }
     if (paid) {
-        ui::showMessage(PaidCalculationDeletionRefusal());
+        ui::showAfterUnit(PaidCalculationDeletionRefusal());
         return false;
     }
     NoteContractChange(podaci, kRequestDatasets, u"delete"_s, u"UgZaht"_s);

@@ -158,7 +158,7 @@ bool ContractMode::entered() const
 QWidget* ContractMode::createPage(TUnosAutoriF& form)
 {
     frame_ = new TFrame22(edition_);
-    QWidget* page = ScrolledEntryPage(form, u"Frame221Scroll"_s, frame_);
+    QWidget* page = ScrolledEntryPage(form, u"Frame221Scroll"_s, frame_, frame_->lineButtons);
     wire(form);
     return page;
 }

@@ -110,7 +110,14 @@ bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& opera
     return allowed;
 }
 
-CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header) : podaci_(podaci), header_(header)
+CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header)
+    : CalculationMark(podaci, header, [](const QString& owner) { ui::showMessage(calculationMarkedBy(owner)); })
+{
+}
+
+CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header,
+                                 const std::function<void(const QString&)>& refused)
+    : podaci_(podaci), header_(header)
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
@@ -129,7 +136,8 @@ CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header) : podac
                + db::sql::integer(header) + u','
                + db::sql::text(core::CyrillicToLatin(podaci.session().UserFullName))
                + u") on duplicate key update kor=values(kor)"_s);
-        lock_ = db::NamedLock::tryAcquire(c, shell::TableMarkLockName(kHeaderTable, header));
+        lock_ = db::NamedLock::tryAcquire(c, shell::TableMarkLockName(kHeaderTable, header), {},
+                                          db::NamedLock::Mark::Operation);
         if (lock_) {
             unit.commit();
             return;
@@ -137,7 +145,7 @@ CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header) : podac
         unit.rollback();
         owner = shell::TableMarkOwner(podaci, kHeaderTable, header);
     }
-    ui::showMessage(calculationMarkedBy(owner.value_or(QString())));
+    refused(owner.value_or(QString()));
 }
 
 CalculationMark::~CalculationMark()

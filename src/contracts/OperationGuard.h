@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,7 +51,15 @@ QString PaidCalculationDeletionRefusal();
 /// in between, the guard's message is shown and held() is false. The mark
 /// goes when the object does (or with the session, when the program dies).
 ///
+/// It is an operation mark (db::NamedLock::Mark::Operation): no box may wait
+/// for the user while it is held, or a clerk leaving it open would keep every
+/// other workstation out of the calculation. A step asks its questions
+/// before it takes the mark, reads again under it what they decided, and
+/// says what it found once the mark is given back: the step's
+/// ui::MessagesAfterUnit is declared before the mark.
+///
 /// @code
+///   ui::MessagesAfterUnit messages;   // shown after the mark is given back
 ///   contracts::CalculationMark mark(podaci, ref.record);
 ///   if (!mark.held())
 ///       return false;
@@ -58,6 +67,9 @@ QString PaidCalculationDeletionRefusal();
 class CalculationMark {
 public:
     CalculationMark(shell::TPodaciF& podaci, qint64 header);
+    /// The same, but a mark held by another workstation is told to
+    /// `refused` with its owner's name (which may throw) instead of shown.
+    CalculationMark(shell::TPodaciF& podaci, qint64 header, const std::function<void(const QString&)>& refused);
     ~CalculationMark();
     CalculationMark(const CalculationMark&) = delete;
     CalculationMark& operator=(const CalculationMark&) = delete;

@@ -54,44 +54,33 @@ db::TableDataset& personList(shell::TPodaciF& podaci, const QString& name, const
     shell::TPodaciF* p = &podaci;
     auto& ds = podaci.createDataset<db::TableDataset>(podaci.budzet, name, u"zaposleni"_s);
     ds.afterOpen = [width](db::Dataset& x) { composeOnChange(x, width); };
-    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
     const auto series = [status, anyStatus](const db::Dataset& x) {
         const QString suffix = u"(sifraSuf="_s + db::sql::text(x.field(u"SifraSuf"_s).asString()) + u')';
         return anyStatus ? u"where "_s + suffix
                          : u"where (Status="_s + db::sql::text(status) + u") and "_s + suffix;
     };
-    ds.afterInsert = [p, status, suffixCategory, series, defaults, number](db::Dataset& x) {
+    ds.afterInsert = [p, status, suffixCategory, series, defaults](db::Dataset& x) {
         x.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, suffixCategory));
         x.field(u"Status"_s).setValue(status);
         if (defaults)
             defaults(x);
         x.field(u"SifraGla"_s).setValue(shell::NextNumber(x, u"SifraGla"_s, series(x)));
-        number->given(x);
     };
-    ds.beforePost = [p, series, number](db::Dataset& x) {
+    ds.beforePost = [p](db::Dataset& x) {
         if (db::Field* account = x.findField(u"Tekuciracun"_s); account && !account->asString().isEmpty())
             account->setValue(shell::NormalizeAccountNumber(account->asString()));
-        // The conventions first: a refusal among them leaves no number taken.
         p->ConventionBeforePost(x);
-        number->claim(x, series(x));
     };
-    ds.afterPost = [p, number](db::Dataset& x) {
-        struct Finish {
-            shell::SeriesNumber& n;
-            ~Finish() { n.finish(); }
-        } finish{*number};
+    ds.afterPost = [p](db::Dataset& x) {
         p->ConventionAfterPost(x);
         codelists::RefreshTwins(*p, {u"SviPrimaoci"_s, u"StipendijeMes"_s});
     };
-    ds.postError = [number](db::Dataset&) { number->release(); };
-    ds.afterCancel = [p, number](db::Dataset& x) {
-        number->finish();
-        p->ConventionAfterCancel(x);
-    };
+    ds.afterCancel = [p](db::Dataset& x) { p->ConventionAfterCancel(x); };
     ds.afterDelete = [p](db::Dataset& x) {
         p->ConventionAfterDelete(x);
         codelists::RefreshTwins(*p, {u"StipendijeMes"_s});
     };
+    codelists::InstallNumberAtPost(ds, series);
     return ds;
 }
 

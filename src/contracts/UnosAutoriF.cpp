@@ -67,6 +67,23 @@ std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int 
     return {e, name};
 }
 
+LineCommandRow MakeLineCommandRow(QWidget* parent, const QString& deleteCaption)
+{
+    LineCommandRow r;
+    r.row = new QWidget(parent);
+    r.row->setObjectName(u"lineButtons"_s);
+    r.layout = new QHBoxLayout(r.row);
+    r.layout->setContentsMargins(0, 0, 0, 0);
+    r.add = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, r.row);
+    r.remove = ui::formButton(u"buttonObisiChild"_s, deleteCaption, r.row);
+    r.accept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, r.row);
+    r.cancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, r.row);
+    r.back = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, r.row);
+    for (QPushButton* b : {r.add, r.remove, r.accept, r.cancel, r.back})
+        r.layout->addWidget(b);
+    return r;
+}
+
 QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page, QWidget* pinned)
 {
     auto* scroll = new QScrollArea(form.NotebookPolja);

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,21 @@ void EnableSearchAndButtons(TUnosAutoriF& form, bool enabled);
 /// is refused (2011), otherwise the current row goes after Yes to 1006 (the
 /// dataset's own guards apply).
 void DeleteAfterQuestion(db::Dataset* dataset);
+
+/// The row of a document line's commands on an entry page: "Novi", the
+/// delete button captioned `deleteCaption`, "Prihvati", "Odustani" and
+/// "Povratak" (`buttonNoviChild` … `buttonPovratakChild`) in `layout`,
+/// which the caller finishes with what else the row holds.
+struct LineCommandRow {
+    QWidget* row = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* accept = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* back = nullptr;
+};
+LineCommandRow MakeLineCommandRow(QWidget* parent, const QString& deleteCaption);
 
 /// The entry page `page` in a scroll area named `name` for the form's
 /// notebook: on a small screen the page scrolls, its boxes never shrink.

@@ -7,12 +7,14 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/DocumentIdentity.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,10 @@ const QStringList kAdvanceColumns = {
     u"OsnovicaOdb2"_s, u"OsnovicaOdb4"_s, u"PlacOst2"_s, u"Opis"_s, u"FinBroj"_s, u"OS"_s, u"strPlacanje_Sifra"_s,
     u"strPlacanjeSvrha_Sifra"_s};
 
-// The columns its advance payments take over (the document is the carried row).
+// The columns its advance payments take over (the document is the carried
+// row). The budget codes come whole, the program activity and the register
+// codes with the others: a payment without them could not be checked
+// against, nor paid from, its budget line in the new year.
 const QStringList kPaymentColumns = {
     u"Datum"_s, u"odb1"_s, u"odb2"_s, u"odb3"_s, u"odb4"_s, u"bezOdb1"_s, u"bezOdb2"_s, u"bezOdb3"_s,
     u"bezOdb4"_s, u"IznosSaPDV"_s, u"IznosBezPDV"_s, u"IznosPDV"_s, u"zaokr"_s, u"ik"_s, u"FK"_s, u"EK"_s,
@@ -43,7 +48,7 @@ const QStringList kPaymentColumns = {
     u"finBroj"_s, u"Placen"_s, u"vrsta"_s, u"ObavezaBroj"_s, u"ObBrojStavka"_s, u"KontoZatv"_s, u"MestoTroska"_s,
     u"forsOb"_s, u"forsBezOb"_s, u"rucno"_s, u"rucnoknj"_s, u"god"_s, u"konto0"_s, u"DatumPlacanja"_s,
     u"strEKStari"_s, u"strNepokr_Sifra"_s, u"datNepokr_PeriodOd"_s, u"datNepokr_PeriodDo"_s, u"strPlac_Sifra"_s,
-    u"strProgram_Sifra"_s};
+    u"strProgram_Sifra"_s, u"strPASifra"_s, u"strSvrha"_s, u"strEvidRacSifra"_s, u"strStariProjekatSifra"_s};
 
 // Carry-over and deletion of one year run one workstation at a time.
 const QString kLockName = u"ulavansi.prenos"_s;
@@ -85,9 +90,18 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
     const QString held = open + u" and a.record in ("_s + (keys.isEmpty() ? u"0"_s : keys.join(u',')) + u')';
     const db::ResultSet advances = podaci.PY.query(u"select a.record, a."_s + kAdvanceColumns.join(u",a."_s)
                                                    + u" from ulavansi a where "_s + held + u" order by a.record"_s);
-    // The advance payments of all of them in one read, by document.
+    // The advance payments of all of them in one read, by document. A
+    // payment's request marks name a request of the year it was made in:
+    // one made in that year's own database gets that year as its `god`, so
+    // that the new year never takes its own request of the same number for
+    // it.
+    QStringList paymentColumns;
+    for (const QString& column : kPaymentColumns)
+        paymentColumns << (column == u"god"_s ? u"if(coalesce(p.god, 0)=0 and coalesce(p.ZahtevBroj, '')<>'', "_s
+                                                    + QString::number(podaci.session().ActiveYear - 1) + u", p.god)"_s
+                                              : u"p."_s + column);
     const db::ResultSet payments = podaci.PY.query(
-        u"select p.recgla, p.record, p."_s + kPaymentColumns.join(u",p."_s)
+        u"select p.recgla, p.record, "_s + paymentColumns.join(u',')
         + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and "_s + held
         + u" order by p.record"_s);
     podaci.PY.disconnect();
@@ -112,6 +126,34 @@ void copyOpenAdvances(shell::TPodaciF& podaci, const QString& previous)
                    + valuesOf(*p, 2) + u')');
     }
     t.commit();
+}
+
+/// The numbers of the carried advance invoices (keys `in`, as " in (…)")
+/// whose payments caused a request, a commitment or a posting in this year
+/// or, in next-year mode, in a later one; those of `named` are left out.
+QStringList requestedCopies(shell::TPodaciF& podaci, const QString& in, const QStringList& named)
+{
+    db::Connection& c = podaci.budzet;
+    const shell::Session& s = podaci.session();
+    QHash<qint64, qint64> numberOf;
+    std::vector<requests::DocumentIdentity> payments;
+    for (const auto& row : c.query(u"select p.Record, a.BrojRacuna from ulplacanja p, ulavansi a where "
+                                   "p.RecGla=a.Record and p.vrsta='avans' and a.Record"_s
+                                   + in + u" order by a.BrojRacuna, p.Record"_s)
+                               .rows) {
+        numberOf.insert(row[0].toLongLong(), row[1].toLongLong());
+        payments.push_back({u"avans"_s, row[0].toLongLong(), s.ActiveYear});
+    }
+    QStringList out;
+    for (const requests::CausedRow& r :
+         requests::RowsCausedBy(c, s.ActiveFirmNumber, payments,
+                                {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"finstavke"_s})) {
+        const QString number = QString::number(numberOf.value(r.key));
+        if (!named.contains(number) && !out.contains(number))
+            out << number;
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    return out;
 }
 
 } // namespace
@@ -182,15 +224,21 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
               "p.vrsta='avans' and p.PrenetRecord is null and (a.PrenetRecord is not null or p.datum is null or "
               "p.datum>="_s
             + newYear + u"))) order by a.brojracuna"_s);
-        if (!worked.empty()) {
-            QStringList closed, paid;
-            for (const auto& row : worked.rows)
-                (row[1].toInt() == 1 ? closed : paid) << QString::number(row[0].toLongLong());
+        QStringList closed, paid;
+        for (const auto& row : worked.rows)
+            (row[1].toInt() == 1 ? closed : paid) << QString::number(row[0].toLongLong());
+        // A copy's payment requested, committed or posted by this year (in
+        // its database, or in a later one in next-year mode) is this year's
+        // work too: the old year would pay it again once the copy is gone.
+        const QStringList requested = requestedCopies(podaci, in, closed + paid);
+        if (!closed.isEmpty() || !paid.isEmpty() || !requested.isEmpty()) {
             message = u"Preneti avansi se ne brisu:"_s;
             if (!closed.isEmpty())
                 message += u"\r\nzatvoreni konacnim racunom u ovoj godini: "_s + closed.join(u", "_s);
             if (!paid.isEmpty())
                 message += u"\r\nplaceni u ovoj godini: "_s + paid.join(u", "_s);
+            if (!requested.isEmpty())
+                message += u"\r\nsa zahtevom, obavezom ili knjizenjem u ovoj godini: "_s + requested.join(u", "_s);
             message += u"\r\nOperacija otkazana."_s;
             keys.clear();
         } else if (!keys.isEmpty()) {

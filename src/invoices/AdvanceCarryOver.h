@@ -25,10 +25,12 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci);
 /// "Brisanje nezatvorenih avansa iz prethodne godine": removes the carried
 /// advance invoices with their advance payments, in one transaction, under
 /// the payment locks of every copy. When a copy was closed into a final
-/// invoice of the active year, or holds a payment the carry-over did not
-/// bring (one without `PrenetRecord`), nothing is removed and the message
-/// names those copies by number: deleting them would lose this year's work,
-/// and the carry-over cannot run again while any copy stays. Of a copy
+/// invoice of the active year, holds a payment the carry-over did not bring
+/// (one without `PrenetRecord`), or has a payment that this year requested,
+/// committed or posted (in its database or, in next-year mode, a later
+/// one), nothing is removed and the message names those copies by number:
+/// deleting them would lose this year's work, or have the old year pay
+/// again, and the carry-over cannot run again while any copy stays. Of a copy
 /// carried by an earlier version (no `PrenetRecord` of its own), a payment
 /// dated before the active year came with it. The message is shown with no
 /// lock held. Returns how many were removed.

@@ -288,12 +288,16 @@ QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& p)
     return requests::BudgetLineLockName(podaci, p.ek.left(3), budgetCodes(podaci, p));
 }
 
-bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& p, int kind, const QDate& date)
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& p, const QDate& date)
 {
+    shell::TPodaciF& podaci = target.podaci;
     const requests::BudgetCodes codes = budgetCodes(podaci, p);
+    // The budget of the year whose database the rows go to: next-year mode
+    // writes the commitment and the request into that year's tables.
+    const requests::BudgetYear year{target.database, target.year};
     if (p.izf == u"01"_s)
-        return requests::CheckQuotaAvailable(podaci, kind, p.ek, date, p.amount, codes);
-    return requests::CheckAppropriationAvailable(podaci, kind, p.ek, date, p.amount, p.izf, codes);
+        return requests::CheckQuotaAvailableIn(podaci, year, p.ek, date, p.amount, codes);
+    return requests::CheckAppropriationAvailableIn(podaci, year, p.ek, p.amount, p.izf, codes);
 }
 
 } // namespace invoices

@@ -102,14 +102,15 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                      const CommitmentPlan& plan, const QString& paymentMarks = {});
 
-/// The budget check of a request of `kind` (5: commitment, 1: payment
-/// without commitment) for the payment's budget line on `date`: the quota
-/// for source "01", the appropriation of its source otherwise. The check
-/// shows its own messages; the budget line stays locked until the caller
+/// The budget check of a request (a commitment, or a payment without one)
+/// for the payment's budget line on `date`, in the budget of the year whose
+/// database `target` writes to: the quota for source "01", the
+/// appropriation of its source otherwise. The check shows its own messages;
+/// the budget line stays locked, in that year's database, until the caller
 /// releases it after the commit.
-bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& payment, int kind, const QDate& date);
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& payment, const QDate& date);
 /// The name of the budget line's lock that PaymentFitsBudget takes for the
-/// payment (requests::BudgetLineLockName).
+/// payment (requests::BudgetLineLockName), in the target's database.
 QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& payment);
 
 } // namespace invoices

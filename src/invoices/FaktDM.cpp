@@ -7,7 +7,6 @@
 #include "invoices/NepokretIzv.h"
 #include "invoices/Remainders.h"
 #include "invoices/VatRules.h"
-#include "platform/db/AmountFields.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
@@ -99,15 +98,6 @@ void applyShown(db::Dataset& d)
     }
 }
 
-/// The amounts of the invoices' datasets read as amounts ("60.000,00") in
-/// the lists and the boxes; rates and exchange rates are not amounts.
-void showAmounts(db::Dataset& d)
-{
-    db::ShowAmounts(d, [](const QString& name) {
-        return !name.startsWith(u"Stopa"_s, Qt::CaseInsensitive) && !name.contains(u"Kurs"_s, Qt::CaseInsensitive);
-    });
-}
-
 QString text(const db::Dataset& d, const QString& field)
 {
     return d.field(field).asString();
@@ -164,7 +154,6 @@ db::TableDataset& createDocument(shell::TPodaciF& podaci, const QString& name, c
     };
     d.afterOpen = [](db::Dataset& x) {
         applyShown(x);
-        showAmounts(x);
         InstallVatRules(x);
         // The document number carried into requests follows the supplier's own number.
         if (db::Field* f = x.findField(u"VezBroj"_s))
@@ -211,7 +200,6 @@ db::TableDataset& createPayments(shell::TPodaciF& podaci, const QString& name, d
         if (inner)
             inner(x);
         applyShown(x);
-        showAmounts(x);
         if (standard)
             for (const QString& absent : {u"strPASifra"_s, u"strStariProjekatSifra"_s})
                 if (db::Field* f = x.findField(absent))
@@ -226,16 +214,17 @@ db::QueryDataset& createQuery(shell::TPodaciF& podaci, const QString& name, cons
     q.readOnly = true;
     q.afterOpen = [](db::Dataset& x) {
         applyShown(x);
-        showAmounts(x);
     };
     return q;
 }
 
-/// The posting lines of journals made from documents or payments.
+/// The posting lines of journals made from documents or payments of this
+/// year: lines another year's payment of the same key posted into this
+/// year's database (next-year mode) are that payment's, not this one's.
 QStringList postingLines(const QString& condition)
 {
     return {u"select g.brojknjizenja, g.datum, g.broj, s.sifrakonta, s.dug, s.potrazivanje, s.opis, s.sifproj, s.recfindod"_s,
-            u"from finglava g, finstavke s"_s, u"where g.record=s.recgla and "_s + condition};
+            u"from finglava g, finstavke s"_s, u"where g.record=s.recgla and s.GodinaDod is null and "_s + condition};
 }
 
 void createQueries(shell::TPodaciF& podaci, db::Dataset& invoices, db::Dataset& advances,

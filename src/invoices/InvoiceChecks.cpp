@@ -49,6 +49,10 @@ db::Dataset* payments(const InvoiceContext& c)
 
 } // namespace
 
+const QString kReferenceGap =
+    u"Nije pravilno popunjeno polje <Poziv>: upišite poziv na broj sa računa dobavljača ili kliknite dugme "
+    "„Poziv:”, koje ga pravi po modelu 97 iz broja dokumenta (za dokument broj 123: model 97, poziv 20-123)."_s;
+
 bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
 {
     const db::Dataset* doc = documents(context);
@@ -78,7 +82,9 @@ bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
     require(!empty(u"RacunDob"_s), u"Račun dobavljača"_s, u"RacunDob"_s);
     require(!empty(u"Rac"_s), u"Nas racun"_s, u"Rac"_s);
     require(!empty(u"BrojDok"_s), u"Broj dokumenta"_s, u"BrojDok"_s);
-    require(!empty(u"Poziv"_s), u"Poziv"_s, u"Poziv"_s);
+    // What the reference is and how the form makes one, not only that it is missing.
+    if (empty(u"Poziv"_s))
+        gaps.rule(kReferenceGap, {u"Poziv"_s});
     return gaps.refuse(missing);
 }
 

@@ -14,6 +14,10 @@ struct InvoiceContext;
 /// gap and the fields the form marks.
 using FieldGaps = ui::FieldGaps;
 
+/// The line of a refusal for a document without a reference: what to type,
+/// or that the button "Poziv:" makes one of model 97 from the number.
+extern const QString kReferenceGap;
+
 /// The checks of a document before it is saved ("Prihvati", and "Avansi:"
 /// on an invoice being entered), in this order: the posting, receipt, DPO
 /// (incoming invoices only), issue and VAT dates, the turnover kind and the

@@ -1,6 +1,7 @@
 #include "invoices/InvoicePostingUnits.h"
 
 #include "invoices/InvoicePostingLines.h"
+#include "invoices/PaymentRequestRefusal.h"
 #include "invoices/Remainders.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -9,6 +10,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
+#include "requests/data/DocumentIdentity.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
@@ -232,13 +234,15 @@ QString targetOf(shell::TPodaciF& podaci, const Row& payment)
     return database;
 }
 
-QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())
         return kNotGenerated;
     if (p.integer(u"finBroj"_s) != 0)
@@ -246,7 +250,7 @@ QString paymentRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
     return {};
 }
 
-QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
@@ -259,18 +263,22 @@ QString unpostingRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
         return closedAdvanceText(podaci);
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.integer(u"finBroj"_s) == 0)
         return kPaymentNotPosted;
     return {};
 }
 
-QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
+QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs, qint64 record)
 {
     if (rs.empty())
         return kPaymentGone;
     const Row p{rs};
     if (p.integer(u"Rucno"_s) == 1)
         return byHandText(podaci);
+    if (const QString carried = CarriedRequestRefusal(podaci, record); !carried.isEmpty())
+        return carried;
     if (p.integer(u"finBroj"_s) != 0)
         return kRequestOfPostedPayment;
     if (p.text(u"ZahtevBroj"_s).trimmed().isEmpty())
@@ -278,14 +286,31 @@ QString removalRefusal(shell::TPodaciF& podaci, const db::ResultSet& rs)
     return {};
 }
 
-/// The condition that selects the payment's requests (`g`) or posting lines
-/// (no alias) of its kind: `vrstaDod` and `RecFinDod`; the program-budget
-/// edition leaves out rows carried from the previous year for invoice
-/// payments (`proslagodina`).
-QString generatedFrom(shell::TPodaciF& podaci, const Row& payment, qint64 record, bool carriedApart)
+/// The business year of `target` (targetOf): the payment's `god`, or the
+/// active year for its own database.
+int targetYear(shell::TPodaciF& podaci, const Row& payment, const QString& target)
 {
-    QString where = u"VrstaDod="_s + db::sql::text(payment.text(u"vrsta"_s)) + u" and RecFinDod="_s
-        + db::sql::integer(record);
+    return target.isEmpty() ? podaci.session().ActiveYear : payment.integer(u"god"_s);
+}
+
+/// The condition that selects the requests or posting lines (no alias) that
+/// payment `record` caused in the database `target` (targetOf): by the
+/// payment's identity, its kind, key and year, so that a year's own payment
+/// of the same key never takes the rows another year's payment wrote there,
+/// nor the other way round. In another year's database a row written before
+/// rows kept their document's year counts as the payment's when it also
+/// matches `written` (the request or the order the payment names). The
+/// program-budget edition leaves out rows carried from the previous year for
+/// invoice payments (`proslagodina`).
+QString generatedFrom(shell::TPodaciF& podaci, const Row& payment, qint64 record, const QString& target,
+                      bool carriedApart, const QString& written = {})
+{
+    const requests::DocumentIdentity identity{payment.text(u"vrsta"_s), record, podaci.session().ActiveYear};
+    const int holding = targetYear(podaci, payment, target);
+    QString where = identity.rowsIn(holding);
+    if (holding != identity.year && !written.isEmpty())
+        where = u"(("_s + where + u") or (VrstaDod="_s + db::sql::text(identity.kind) + u" and RecFinDod="_s
+            + db::sql::integer(record) + u" and GodinaDod is null and "_s + written + u"))"_s;
     if (carriedApart && !standard(podaci))
         where += u" and proslagodina is null"_s;
     return where;
@@ -324,7 +349,7 @@ QString PaymentTargetDatabase(shell::TPodaciF& podaci, const QVariant& god)
 QString PaymentPostingRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return paymentRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return paymentRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& choice)
@@ -338,7 +363,7 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
     budzet.transaction([&] {
         locks.clear();
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = paymentRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = paymentRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const bool advance = isAdvancePayment(p);
@@ -373,11 +398,8 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         }
 
         const requests::RequestKind& kind = requestKindOf(p);
-        QString where = generatedFrom(podaci, p, record, options.extended && !advance);
-        // Another year's requests are told from that year's own by the
-        // request's number as well: the payment's key is this year's.
-        if (!target.isEmpty())
-            where += u" and BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s));
+        const QString where = generatedFrom(podaci, p, record, target, options.extended && !advance,
+                                            u"BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s)));
         const db::ResultSet requestRows
             = budzet.query(u"select DatumIsplate, BrojZahteva, SifraKorisnika, SifraKomitenta, Record from "_s
                            + in(target, kind.headerTable) + u" where "_s + where + u" order by Record for update"_s);
@@ -400,15 +422,25 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         const QString zahtevTabela = p.text(u"zahtevTabela"_s).trimmed();
         const QString prilog = zahtevTabela.isEmpty() ? u"2"_s : db::sql::integer(zahtevTabela.toLongLong());
         const QString st = p.text(u"ObavezaBroj"_s).trimmed().isEmpty() ? u"1"_s : u"2"_s;
+        // The order and its lines carry the payment's year where another year's database holds them.
+        const int holding = targetYear(podaci, p, target);
+        const int foreignYear = holding == podaci.session().ActiveYear ? 0 : podaci.session().ActiveYear;
         QStringList requestKeys;
         for (size_t i = 0; i < requestRows.rows.size(); ++i) {
             const Row r{requestRows, i};
             const QString number = r.text(u"BrojZahteva"_s);
             // A new order holds only the lines written with it: its totals are theirs.
-            const auto [key, postingNumber] = orderFor(
-                budzet, target, choice,
-                {choice.date, code, description, r.value(u"DatumIsplate"_s).toDate(), number, p.text(u"vrsta"_s),
-                 record, requests::Totals(planned[i]), choice.existing ? std::nullopt : std::optional(held.numbers.at(i))});
+            requests::NewJournal header{choice.date,
+                                        code,
+                                        description,
+                                        r.value(u"DatumIsplate"_s).toDate(),
+                                        number,
+                                        p.text(u"vrsta"_s),
+                                        record,
+                                        requests::Totals(planned[i]),
+                                        choice.existing ? std::nullopt : std::optional(held.numbers.at(i))};
+            header.sourceYear = foreignYear;
+            const auto [key, postingNumber] = orderFor(budzet, target, choice, header);
             requestKeys << db::sql::integer(r.integer(u"Record"_s));
             QString columns = u"RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, FK, PEK, IzF, SP, "
                               "PIF, VrstaKnjige, st, prilog, prilogBr, SifProj, Opis, VrstaDod, RecFinDod, BrZahteva, "
@@ -417,6 +449,8 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
                 columns += u", strEvidRacSifra"_s;
             if (options.extended && pb)
                 columns += u", PASifra, strAnalitika2, strStariProjekatSifra"_s;
+            if (foreignYear != 0)
+                columns += u", GodinaDod"_s;
             QStringList rows;
             for (const requests::JournalLine& l : planned[i]) {
                 QStringList v{db::sql::integer(key),
@@ -448,6 +482,8 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
                 if (options.extended && pb)
                     v << db::sql::text(p.text(u"strPASifra"_s)) << db::sql::text(p.text(u"strNepokr_Sifra"_s))
                       << db::sql::text(p.text(u"strStariProjekatSifra"_s));
+                if (foreignYear != 0)
+                    v << db::sql::integer(foreignYear);
                 rows << u'(' + v.join(u", "_s) + u')';
             }
             budzet.exec(u"insert into "_s + in(target, u"finstavke"_s) + u" ("_s + columns + u") values "_s
@@ -469,7 +505,7 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
 QString PaymentUnpostingRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return unpostingRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return unpostingRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
@@ -480,20 +516,17 @@ void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
     budzet.transaction([&] {
         book.reset();
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = unpostingRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = unpostingRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const bool advance = isAdvancePayment(p);
         const QString target = targetOf(podaci, p);
-        QString lines = generatedFrom(podaci, p, record, !advance);
-        QString requestRows = lines;
-        if (!target.isEmpty()) {
-            // Only the order and the request this payment names: the
-            // other year's own rows may carry the same key.
-            lines += u" and RecGla in (select Record from "_s + in(target, u"finglava"_s) + u" where BrojKnjizenja="_s
-                + db::sql::integer(p.integer(u"finBroj"_s)) + u" and VrstaKnjige="_s + db::sql::text(kBook) + u')';
-            requestRows += u" and BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s));
-        }
+        const QString lines = generatedFrom(
+            podaci, p, record, target, !advance,
+            u"RecGla in (select Record from "_s + in(target, u"finglava"_s) + u" where BrojKnjizenja="_s
+                + db::sql::integer(p.integer(u"finBroj"_s)) + u" and VrstaKnjige="_s + db::sql::text(kBook) + u')');
+        const QString requestRows = generatedFrom(podaci, p, record, target, !advance,
+                                                  u"BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s)));
         book = requests::LockSubsidiaryBook(budzet, target);
         if (requests::SubsidiaryLedgerIsClosed(budzet, target))
             throw InvoicePostingRefused(requests::kLedgerClosedMessage);
@@ -515,7 +548,7 @@ void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
 QString RequestRemovalRefusal(shell::TPodaciF& podaci, qint64 record)
 {
     podaci.budzet.ensureConnected();
-    return removalRefusal(podaci, readPayment(podaci.budzet, record, false));
+    return removalRefusal(podaci, readPayment(podaci.budzet, record, false), record);
 }
 
 namespace {
@@ -574,7 +607,7 @@ void RemovePaymentRequest(shell::TPodaciF& podaci, qint64 record)
     const InvoicePostingOptions options = ReadInvoicePostingOptions(podaci);
     budzet.transaction([&] {
         const db::ResultSet rs = readPayment(budzet, record, true);
-        if (const QString refusal = removalRefusal(podaci, rs); !refusal.isEmpty())
+        if (const QString refusal = removalRefusal(podaci, rs, record); !refusal.isEmpty())
             throw InvoicePostingRefused(refusal);
         const Row p{rs};
         const QString target = targetOf(podaci, p);

@@ -2,6 +2,8 @@
 
 #include "invoices/CommitmentStep.h"
 #include "invoices/InvoiceContext.h"
+#include "invoices/PaymentRequestRefusal.h"
+#include "invoices/Remainders.h"
 #include "invoices/RequestWriters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -30,8 +32,6 @@ using namespace Qt::StringLiterals;
 namespace invoices {
 
 namespace {
-
-const QString kAlreadyGenerated = u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s;
 
 /// Whom the payment's requests pay: the supplier of its document, at the
 /// account the document names.
@@ -121,19 +121,23 @@ std::optional<RequestChoice> askRequest(const InvoiceContext& context, const Pay
 /// active year.
 RequestTarget targetOf(shell::TPodaciF& podaci, bool nextYear, const QString& year, const QDate& commitmentDate)
 {
-    return RequestTarget{podaci, nextYear && !year.isEmpty() ? FirmYearDatabase(podaci, year) : QString(), nextYear,
-                         requests::BudgetEdition(podaci) == core::Edition::Standard, commitmentDate};
+    const bool otherYear = nextYear && !year.isEmpty();
+    return RequestTarget{podaci,
+                         otherYear ? FirmYearDatabase(podaci, year) : QString(),
+                         nextYear,
+                         requests::BudgetEdition(podaci) == core::Edition::Standard,
+                         commitmentDate,
+                         otherYear ? year.toInt() : 0};
 }
 
-/// The marks the command has set in `payment`, as assignments to its row `p`.
+/// The marks the command has set in `payment`, as assignments to its row
+/// `p`: its request and the year whose database holds it (none: the active
+/// year's), whatever year an earlier request of the payment was in.
 QString marksOf(const PaymentRow& p, const QString& year)
 {
-    QString sql = u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
+    return u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
         + db::sql::text(p.commitmentLine) + u", p.ZahtevBroj="_s + db::sql::text(p.requestNumber)
-        + u", p.zahtevTabela=''"_s;
-    if (!year.isEmpty())
-        sql += u", p.god="_s + db::sql::integer(year.toLongLong());
-    return sql;
+        + u", p.zahtevTabela='', p.god="_s + (year.isEmpty() ? u"NULL"_s : db::sql::integer(year.toLongLong()));
 }
 
 /// Whether the budget check weighed the payment `now` is: the same amount,
@@ -178,12 +182,22 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     // otherwise lock by a statement of its own.
     requests::BudgetLineHold held(podaci);
     QList<std::pair<QString, QString>> locks;
+    // An advance's payments first, as its payments and its carry-over take
+    // them: a carry-over either copies this payment with its request, or
+    // is seen below by the refusal of an advance carried meanwhile.
+    {
+        const std::optional<PaymentRow> shown = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
+        if (!shown)
+            return std::nullopt;
+        if (shown->advance)
+            locks.append({PaymentLockName(DocumentKind::Advance, shown->document), QString()});
+    }
     if (commitment.newCommitment && !singleCommitment)
         locks << RequestSeriesLock(commitmentTarget, u"priloggla5"_s);
     if (!request.existing)
         locks << RequestSeriesLock(requestTarget, u"priloggla"_s);
     if (seen)
-        locks.append({PaymentBudgetLineLock(podaci, *seen), QString()});
+        locks.append({PaymentBudgetLineLock(podaci, *seen), commitmentTarget.database});
     if (seen && seenPlan
         && (seenPlan->kind == CommitmentPlan::Kind::Link || seenPlan->kind == CommitmentPlan::Kind::Grow))
         locks.append({requests::CommitmentLineLockName(seenPlan->number, seenPlan->lineNumber),
@@ -201,9 +215,9 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // The commitment and the request weigh one payment on one line: an
         // overrun is warned of once.
         requests::BudgetWarningsOnce once;
-        if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
+        if (!PaymentFitsBudget(commitmentTarget, *payment, commitment.date))
             return std::nullopt;
-        if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
+        if (requestTarget.standardEdition && !PaymentFitsBudget(requestTarget, *payment, payment->date))
             return std::nullopt;
     }
     const PaymentRow checked = *payment;
@@ -232,10 +246,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             changed = true;
             return;
         }
-        if (!payment->requestNumber.isEmpty()) {
-            ui::showAfterUnit(kAlreadyGenerated);
+        // One payment, one request, whatever year holds it: read under the
+        // payment's row lock, and for an advance under its payments' lock,
+        // which the carry-over holds while it copies them.
+        refusal = PaymentRequestRefusal(podaci, *payment);
+        if (!refusal.isEmpty())
             return;
-        }
         // The Treasury takes no request without its recipient's account: a
         // supplier or account taken off the document since the check before
         // the dialogs refuses the command after the rollback.
@@ -303,8 +319,8 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
     if (!payment)
         return;
-    if (!payment->requestNumber.isEmpty()) {
-        ui::showMessage(kAlreadyGenerated);
+    if (const QString refusal = PaymentRequestRefusal(podaci, *payment); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
         return;
     }
     if (!requests::PayeesComplete({supplierOf(*payment)}))

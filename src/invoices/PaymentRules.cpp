@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,31 +81,38 @@ struct RequestLink {
     bool byHand = false;
 };
 
-RequestLink storedLink(db::Connection& c, qint64 payment)
+/// The link as stored; `forUpdate` reads it under the payment's row lock,
+/// which a request's generation holds from its read of the payment to its
+/// commit.
+RequestLink storedLink(db::Connection& c, qint64 payment, bool forUpdate = false)
 {
     const db::ResultSet rs = c.query(u"select ifnull(ZahtevBroj,''), ifnull(Rucno,0) from ulplacanja where Record="_s
-                                     + db::sql::integer(payment));
+                                     + db::sql::integer(payment) + (forUpdate ? u" for update"_s : QString()));
     if (rs.empty())
         return {};
     return {!rs.rows.front()[0].toString().trimmed().isEmpty(), rs.rows.front()[1].toInt() == 1};
 }
 
-/// A payment whose request was generated from it is not changed until the
-/// request is deleted (both kinds of payment).
-void checkEdit(shell::TPodaciF& podaci, db::Dataset& d)
+/// The refusal of a change of a payment whose request was generated from
+/// it (it is not changed until the request is deleted, both kinds of
+/// payment), or of its deletion (`deleting`) once it has a request at all;
+/// empty when it may.
+QString requestedRefusal(const RequestLink& link, bool deleting)
 {
-    if (InvoiceFlags::of(podaci).takeBypass())
-        return;
-    const RequestLink link = storedLink(d.connection(), integerOf(d, u"Record"_s));
-    if (link.number && !link.byHand)
-        refuse(kHasRequests);
+    const bool requested = deleting ? link.number || link.byHand : link.number && !link.byHand;
+    return requested ? kHasRequests : QString();
 }
 
-void checkDelete(db::Dataset& d)
+/// Refused at once when the edit begins; answers whether the edit goes past
+/// the check (code that changes the request itself).
+bool checkEdit(shell::TPodaciF& podaci, db::Dataset& d)
 {
-    const RequestLink link = storedLink(d.connection(), integerOf(d, u"Record"_s));
-    if (link.number || link.byHand)
-        refuse(kHasRequests);
+    if (InvoiceFlags::of(podaci).takeBypass())
+        return true;
+    if (const QString refusal = requestedRefusal(storedLink(d.connection(), integerOf(d, u"Record"_s)), false);
+        !refusal.isEmpty())
+        refuse(refusal);
+    return false;
 }
 
 /// Under the lock of the document's payments: the refusal of an amount that
@@ -187,19 +195,27 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
     shell::TPodaciF* p = &podaci;
     db::Dataset* doc = &document;
     auto work = std::make_shared<PaymentWork>();
+    // Whether the payment's edit went past the request check.
+    auto bypassed = std::make_shared<bool>(false);
     payments.afterOpen = [](db::Dataset& d) {
         installProgramClassification(d);
         // The closing account is proposed with the payment's source.
         requests::ProposeRevenueAccountFromSource(d, u"IzF"_s, u"KontoZatv"_s);
     };
     payments.afterInsert = [p, kind](db::Dataset& d) { setDefaults(*p, d, kind); };
-    payments.beforeEdit = [p](db::Dataset& d) { checkEdit(*p, d); };
-    payments.beforePost = [p, doc, kind, work](db::Dataset& d) {
+    payments.beforeEdit = [p, bypassed](db::Dataset& d) { *bypassed = checkEdit(*p, d); };
+    payments.beforePost = [p, doc, kind, work, bypassed](db::Dataset& d) {
         work->reset();
         // From here the payment and its document's balances are one unit;
         // the payments of one document are checked and written one at a time.
         PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
+        // A request generated on another workstation while the payment was
+        // being changed here was written from what the payment held: the
+        // change waits for that generation's commit and is refused.
+        if (d.state() == db::Dataset::State::Edit && !std::exchange(*bypassed, false))
+            refuseUnlocked(requestedRefusal(storedLink(d.connection(), integerOf(d, u"Record"_s), true), false), locks,
+                           unit);
         refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
         refuseUnlocked(availableRefusal(d, kind), locks, unit);
         SplitPaymentVat(d, *doc);
@@ -223,10 +239,17 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
     };
     payments.beforeDelete = [p, kind, work](db::Dataset& d) {
         work->reset();
-        if (!InvoiceFlags::of(*p).takeBypass())
-            checkDelete(d);
+        const bool bypass = InvoiceFlags::of(*p).takeBypass();
+        const qint64 payment = integerOf(d, u"Record"_s);
+        if (!bypass)
+            if (const QString refusal = requestedRefusal(storedLink(d.connection(), payment), true); !refusal.isEmpty())
+                refuse(refusal);
         PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
+        // Asked again under the payment's row lock: a request generated
+        // meanwhile keeps its payment.
+        if (!bypass)
+            refuseUnlocked(requestedRefusal(storedLink(d.connection(), payment, true), true), locks, unit);
         refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
         work->locks = std::move(locks);
         work->unit = std::move(unit);

@@ -44,6 +44,16 @@ QString RequestTarget::table(const QString& name) const
     return database.isEmpty() ? name : database + u'.' + name;
 }
 
+int RequestTarget::holdingYear() const
+{
+    return year != 0 ? year : podaci.session().ActiveYear;
+}
+
+requests::DocumentIdentity PaymentIdentity(shell::TPodaciF& podaci, const PaymentRow& payment)
+{
+    return {payment.advance ? u"avans"_s : u"racun"_s, payment.record, podaci.session().ActiveYear};
+}
+
 QString CommitmentLinesMatching(const QString& database, const QString& number, const std::array<QString, 6>& codes)
 {
     const auto table = [&](const QString& name) {
@@ -280,7 +290,7 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
         {u"Overava"_s, db::sql::text(payment.verifier)},
         {u"DatumIsplate"_s, db::sql::date(commitment ? target.commitmentDate : payment.date)},
         {u"PratecaDokumentacija"_s, db::sql::text(payment.advance ? u"Predracun"_s : u"Racun"_s)},
-        {u"vrstaDod"_s, db::sql::text(payment.advance ? u"avans"_s : u"racun"_s)},
+        {u"vrstaDod"_s, db::sql::text(PaymentIdentity(podaci, payment).kind)},
         {u"RecFinDod"_s, db::sql::integer(payment.record)},
         {u"Validate"_s, u"1"_s},
         {u"Zaklj"_s, u"1"_s},
@@ -306,6 +316,11 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
     } else if (target.nextYear) {
         row.append({u"strOpis"_s, db::sql::text(purposeText(payment))});
     }
+    // A request written into another year's database names the payment's
+    // year: that year's own payment of the same key is another one.
+    const requests::DocumentIdentity identity = PaymentIdentity(podaci, payment);
+    if (identity.year != target.holdingYear())
+        row.append({u"GodinaDod"_s, identity.yearIn(target.holdingYear())});
     const qint64 record = requests::WriteRequestHeader(podaci, table, row);
     if (commitment)
         payment.commitmentNumber = number;

@@ -5,6 +5,7 @@
 // commitment (kind 2), filled from the payment and its document.
 
 #include "platform/core/Money.h"
+#include "requests/data/DocumentIdentity.h"
 #include "requests/posting/KonPlF.h"
 
 #include <QDate>
@@ -110,10 +111,19 @@ struct RequestTarget {
     bool standardEdition = false;
     /// The commitment date chosen in the commitment dialog.
     QDate commitmentDate;
+    /// The business year of `database`; 0 for the active year's.
+    int year = 0;
 
     /// `table` qualified with the target database.
     QString table(const QString& name) const;
+    /// The business year whose database the rows go to.
+    int holdingYear() const;
 };
+
+/// The payment's identity as its requests, commitments and postings carry
+/// it: "racun" or "avans", its key, the active year (a payment lives in the
+/// active year's database).
+requests::DocumentIdentity PaymentIdentity(shell::TPodaciF& podaci, const PaymentRow& payment);
 
 /// A header just written.
 struct WrittenHeader {

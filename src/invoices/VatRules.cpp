@@ -5,6 +5,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <QHash>
+
+#include <array>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,10 +54,31 @@ void updateNet(db::Dataset& d)
     setMoney(d, u"IznosBezPDV"_s, money(d, u"IznosSaPDV"_s) - sum(d, vatColumns()));
 }
 
-void baseChanged(db::Dataset& d, const VatRow& row)
+/// The VAT amounts the program took from a typed base, by base column: the
+/// base it was taken from and the amount. A VAT amount that still reads so
+/// follows its base; one typed by hand does not.
+struct TakenFromBase {
+    core::Money base, vat;
+};
+using TakenVat = QHash<QString, TakenFromBase>;
+
+/// Sets a VAT amount without its own rule, which would take the base back
+/// from it and undo a base's cents.
+void setVatOnly(db::Dataset& d, const QString& column, core::Money vat)
 {
-    setMoney(d, row.base, money(d, row.baseDeductible) + money(d, row.baseNonDeductible));
-    updateRounding(d);
+    db::Field& f = d.field(column);
+    auto rule = std::move(f.onChange);
+    f.onChange = nullptr;
+    f.setAsMoney(vat);
+    f.onChange = std::move(rule);
+}
+
+void updateVatTotal(db::Dataset& d)
+{
+    core::Money vat;
+    for (const VatRow& r : VatRows())
+        vat += money(d, r.deductible) + money(d, r.nonDeductible);
+    setMoney(d, u"IznosPDV"_s, vat);
 }
 
 /// The day a document's VAT is due: its VAT date, else its date of issue,
@@ -75,29 +99,82 @@ void vatChanged(db::Dataset& d, const VatRow& row)
         setMoney(d, row.baseDeductible, BaseOfVat(money(d, row.deductible), *rate));
     }
     setMoney(d, row.base, money(d, row.baseDeductible) + money(d, row.baseNonDeductible));
-    core::Money vat;
-    for (const VatRow& r : VatRows())
-        vat += money(d, r.deductible) + money(d, r.nonDeductible);
-    setMoney(d, u"IznosPDV"_s, vat);
+    updateVatTotal(d);
     updateRounding(d);
     updateNet(d);
+}
+
+/// The base columns of a rate row with the VAT column each one's VAT is in.
+std::array<std::pair<QString, QString>, 2> basesWithVat(const VatRow& row)
+{
+    return {{{row.baseDeductible, row.deductible}, {row.baseNonDeductible, row.nonDeductible}}};
+}
+
+/// A base typed before its VAT gives the VAT at the rate of the VAT day, and
+/// so does a changed base whose VAT the program took from the base before;
+/// a VAT typed by hand stays as typed. `before` is the base as it was.
+void baseChanged(db::Dataset& d, const VatRow& row, const QString& baseColumn, core::Money before, TakenVat& taken)
+{
+    for (const auto& [base, vatColumn] : basesWithVat(row)) {
+        if (base != baseColumn)
+            continue;
+        const core::Money vat = money(d, vatColumn);
+        const auto was = taken.constFind(base);
+        const bool follows = vat.isZero() || (was != taken.cend() && was->base == before && was->vat == vat);
+        if (!follows)
+            break;
+        const std::optional<double> rate = VatRateOn(d.connection(), row.row, vatDay(d));
+        if (!rate)
+            break;
+        const core::Money now = VatOfBase(money(d, base), *rate);
+        setVatOnly(d, vatColumn, now);
+        // An empty base gives no VAT to follow.
+        if (money(d, base).isZero())
+            taken.remove(base);
+        else
+            taken.insert(base, {money(d, base), now});
+        updateVatTotal(d);
+        updateNet(d);
+    }
+    setMoney(d, row.base, money(d, row.baseDeductible) + money(d, row.baseNonDeductible));
+    updateRounding(d);
 }
 
 /// A new VAT day may fall under other rates: the bases of each rate row
 /// whose rate on the new day differs from its rate on `before` (the VAT day
 /// the bases were taken on) are taken again from its VAT amounts, as if
-/// they were typed now. A row whose rate stays, and a row without VAT, keep
+/// they were typed now, and a VAT the program took from its base is taken
+/// again from that base. A row whose rate stays, and a row without VAT, keep
 /// the bases they have (typed by hand, or none): a date that moves the VAT
 /// day within one rate changes no amount.
-void vatDayChanged(db::Dataset& d, const QDate& before)
+void vatDayChanged(db::Dataset& d, const QDate& before, TakenVat& taken)
 {
     const QDate after = vatDay(d);
     if (after == before)
         return;
-    for (const VatRow& row : VatRows())
-        if ((!money(d, row.deductible).isZero() || !money(d, row.nonDeductible).isZero())
-            && VatRateOn(d.connection(), row.row, before) != VatRateOn(d.connection(), row.row, after))
-            vatChanged(d, row);
+    for (const VatRow& row : VatRows()) {
+        if (money(d, row.deductible).isZero() && money(d, row.nonDeductible).isZero())
+            continue;
+        const std::optional<double> rate = VatRateOn(d.connection(), row.row, after);
+        if (VatRateOn(d.connection(), row.row, before) == rate || !rate)
+            continue;
+        // A VAT the program took from its typed base is taken again from
+        // that base; a typed VAT gives its base again.
+        for (const auto& [base, vatColumn] : basesWithVat(row)) {
+            const auto was = taken.constFind(base);
+            if (was != taken.cend() && was->base == money(d, base) && was->vat == money(d, vatColumn)) {
+                const core::Money now = VatOfBase(money(d, base), *rate);
+                setVatOnly(d, vatColumn, now);
+                taken.insert(base, {money(d, base), now});
+            } else {
+                setMoney(d, base, BaseOfVat(money(d, vatColumn), *rate));
+            }
+        }
+        setMoney(d, row.base, money(d, row.baseDeductible) + money(d, row.baseNonDeductible));
+        updateVatTotal(d);
+        updateRounding(d);
+        updateNet(d);
+    }
 }
 
 } // namespace
@@ -132,16 +209,33 @@ core::Money BaseOfVat(core::Money vat, double rate)
     return core::Money::fromAmount(static_cast<double>(vat.cents()) / rate);
 }
 
+core::Money VatOfBase(core::Money base, double rate)
+{
+    // base × rate / 100, with base in cents.
+    return core::Money::fromAmount(static_cast<double>(base.cents()) * rate / 10000.0);
+}
+
 void InstallVatRules(db::Dataset& document)
 {
+    const auto taken = std::make_shared<TakenVat>();
     for (const VatRow& row : VatRows()) {
         const VatRow* r = &row;
         for (const QString& vat : {row.deductible, row.nonDeductible})
             if (db::Field* f = document.findField(vat))
                 f->onChange = [r](db::Field& field) { vatChanged(field.dataset(), *r); };
         for (const QString& base : {row.baseDeductible, row.baseNonDeductible})
-            if (db::Field* f = document.findField(base))
-                f->onChange = [r](db::Field& field) { baseChanged(field.dataset(), *r); };
+            if (db::Field* f = document.findField(base)) {
+                // The base as it was, read before the typed one is stored.
+                const auto before = std::make_shared<core::Money>();
+                f->onValidate = [before, check = std::move(f->onValidate)](db::Field& field, const QVariant& value) {
+                    if (check)
+                        check(field, value);
+                    *before = field.asMoney();
+                };
+                f->onChange = [r, before, taken, base](db::Field& field) {
+                    baseChanged(field.dataset(), *r, base, *before, *taken);
+                };
+            }
     }
     // The VAT day before a date changes, read as the date is stored (the
     // document still holds the old one), then compared once it is.
@@ -153,7 +247,7 @@ void InstallVatRules(db::Dataset& document)
                     check(field, value);
                 *before = vatDay(field.dataset());
             };
-            f->onChange = [before](db::Field& field) { vatDayChanged(field.dataset(), *before); };
+            f->onChange = [before, taken](db::Field& field) { vatDayChanged(field.dataset(), *before, *taken); };
         }
     if (db::Field* f = document.findField(u"Osnovica3"_s))
         f->onChange = [](db::Field& field) {

@@ -44,11 +44,15 @@ std::optional<double> VatRateOn(db::Connection& year, int row, const QDate& day)
 /// The base of a VAT amount at `rate` percent, rounded to cents: 18,00 at 18 % is 100,00.
 core::Money BaseOfVat(core::Money vat, double rate);
 
+/// The VAT of a base at `rate` percent, rounded to cents: 100,00 at 18 % is 18,00.
+core::Money VatOfBase(core::Money base, double rate);
+
 /// Keeps a document's rate rows consistent while the user types
 /// (`UlRacun`, `UlPredracun`): a VAT amount sets its base at the rate of the
 /// document's VAT date (else its date of issue or of receipt), the row base and
 /// the totals of VAT, rounding and net amount; a base sets the row base and
-/// the rounding; the exempt base sets the rounding and the net amount; a
+/// the rounding, and its VAT at the day's rate while that VAT is empty or
+/// was taken from the base (a VAT typed by hand stays); the exempt base sets the rounding and the net amount; a
 /// change of the VAT date (or of the dates standing in for it) takes the
 /// bases of every row with VAT again at the rates of the new day. A
 /// change of the total alone recomputes nothing. Installs field handlers;

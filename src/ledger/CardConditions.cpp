@@ -109,14 +109,19 @@ QString CardDates(const ReportRequest& r, const CardControls& c, bool endInclude
 
 QHash<QString, QString> AnalyticNames(shell::TPodaciF& podaci, const QStringList& codes)
 {
+    return AnalyticNames(podaci.budzet, codes);
+}
+
+QHash<QString, QString> AnalyticNames(db::Connection& year, const QStringList& codes)
+{
     QHash<QString, QString> out;
     if (codes.isEmpty())
         return out;
     QStringList literals;
     for (const QString& c : codes)
         literals << db::sql::text(c);
-    const db::ResultSet rows = podaci.budzet.query(u"select Sifra, Naziv, Prezime, Ime from zaposleni where Sifra in ("_s
-                                                   + literals.join(u',') + u')');
+    const db::ResultSet rows = year.query(u"select Sifra, Naziv, Prezime, Ime from zaposleni where Sifra in ("_s
+                                          + literals.join(u',') + u')');
     for (const auto& r : rows.rows) {
         const QString code = r[0].toString();
         if (out.contains(code))

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace shell {
 class TPodaciF;
 }
@@ -67,6 +71,8 @@ QString CardDates(const ReportRequest& request, const CardControls& controls, bo
 /// The names of analytics by code (`zaposleni`): the name, or the surname
 /// and first name of a person. Throws db::DbError.
 QHash<QString, QString> AnalyticNames(shell::TPodaciF& podaci, const QStringList& codes);
+/// The same, read on `year` (a connection to the year's database).
+QHash<QString, QString> AnalyticNames(db::Connection& year, const QStringList& codes);
 
 /// The filter captions of a report header ("funkc.kl.:" and its value, ...)
 /// in print order; `full` adds the evidence account, the program and the

@@ -22,9 +22,14 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -309,58 +314,225 @@ void eachRow(db::Connection& connection, const QString& sql, const std::function
     });
 }
 
-/// One printed line of a card, as small as the card's length asks: the
-/// analytic's prefix and the group's heading are put together when the
-/// layout reads them. A card keeps its lines in a deque: a long one grows
-/// without moving the lines it has.
+/// One printed line of a card: the few texts the layout shows.
 struct PrintedLine {
-    QString group, dates, valueDate, order, transaction;
-    int analytic = -1; ///< the analytic whose "Analitika: …" prefix the transaction gets, by its number
+    QString group, groupHeading, dates, valueDate, order, transaction;
     core::Money debit, credit, balance, groupDebit, groupCredit;
 };
 
-/// The card's lines as the report's source: the fields of the card layout,
-/// texts made from a line when the layout reads it.
+/// Where a card's printed lines come from, one at a time in the card's
+/// order.
+class LineFeed {
+public:
+    virtual ~LineFeed() = default;
+    /// The next line into `line`; false after the last.
+    virtual bool next(PrintedLine& line) = 0;
+};
+
+/// Lines made beforehand (a card of a few sums).
+class ListedLines : public LineFeed {
+public:
+    explicit ListedLines(std::vector<PrintedLine> lines) : lines_(std::move(lines)) {}
+    bool next(PrintedLine& line) override
+    {
+        if (at_ >= lines_.size())
+            return false;
+        line = std::move(lines_[at_++]);
+        return true;
+    }
+
+private:
+    std::vector<PrintedLine> lines_;
+    size_t at_ = 0;
+};
+
+/// A card's lines read as the server sends them, a block at a time, so
+/// that a card of any length holds a few blocks of lines: each block is made
+/// from its rows (`make`), then given the names its lines print
+/// (`complete`, which reads them on a connection of its own while the
+/// card's connection is still sending the rest), then handed out.
+///
+/// The blocks are made on a thread of their own while the layout places the
+/// lines before them, so that the client's work goes on while the server
+/// sends (the card's time is then about the server's). `make` and
+/// `complete` run on that thread, one call at a time, and own what they
+/// touch; the card's connection sends the statement from the caller's
+/// thread and runs nothing else until the lines are read or dropped.
+class StreamedLines : public LineFeed {
+public:
+    using Make = std::function<void(const LineRow&, PrintedLine&)>;
+    using Complete = std::function<void(std::vector<PrintedLine>&)>;
+
+    StreamedLines(db::Connection& connection, QString sql, Make make, Complete complete)
+        : connection_(connection), sql_(std::move(sql)), make_(std::move(make)), complete_(std::move(complete))
+    {
+    }
+
+    ~StreamedLines() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (maker_.joinable())
+            maker_.join();
+        // What the server still sends is read and dropped here, on the
+        // connection's own thread.
+        if (rows_)
+            rows_->close();
+    }
+
+    bool next(PrintedLine& line) override
+    {
+        if (at_ >= block_.size() && !take())
+            return false;
+        line = std::move(block_[at_++]);
+        return true;
+    }
+
+private:
+    /// The next block made; false after the last. Throws what the making
+    /// threw (a result broken off, a name not read).
+    bool take()
+    {
+        // The statement is sent when the layout asks for the first line:
+        // whatever the card reads before that has the connection to itself.
+        if (!rows_) {
+            rows_.emplace(connection_.openRows(sql_));
+            maker_ = std::thread([this] { makeBlocks(); });
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_)
+                std::rethrow_exception(std::exchange(error_, nullptr));
+            return false;
+        }
+        block_ = std::move(ready_.front());
+        ready_.pop_front();
+        at_ = 0;
+        changed_.notify_all();
+        return true;
+    }
+
+    void makeBlocks()
+    {
+        constexpr size_t kBlock = 256, kAhead = 4;
+        try {
+            for (;;) {
+                std::vector<PrintedLine> block;
+                block.reserve(kBlock);
+                while (block.size() < kBlock && rows_->next())
+                    make_(LineRow(rows_->columns(), rows_->cells(), rows_->lengths()), block.emplace_back());
+                if (block.empty())
+                    break;
+                if (complete_)
+                    complete_(block);
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ready_.size() < kAhead || stop_; });
+                if (stop_)
+                    break;
+                ready_.push_back(std::move(block));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    db::Connection& connection_;
+    const QString sql_;
+    std::optional<db::RowCursor> rows_;
+    Make make_;
+    Complete complete_;
+    std::thread maker_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<PrintedLine>> ready_; ///< blocks made, not yet taken
+    bool stop_ = false, done_ = false;
+    std::exception_ptr error_;
+    std::vector<PrintedLine> block_; ///< the block being handed out
+    size_t at_ = 0;
+};
+
+/// A connection of the card's own beside the one that sends its lines,
+/// made when a block first needs a name.
+class SideConnection {
+public:
+    explicit SideConnection(const db::Connection& like) : params_(like.params()) {}
+    db::Connection& get()
+    {
+        if (!connection_.isConnected()) {
+            connection_.setParams(params_);
+            connection_.setAutoCommit(true);
+            connection_.connect();
+        }
+        return connection_;
+    }
+
+private:
+    db::ConnectionParams params_;
+    db::Connection connection_;
+};
+
+/// The card's lines as the report's source: the fields of the card layout
+/// of the current line, and the totals of the lines read so far (all of
+/// them once the source is at its end, where the summary reads them).
 class CardLines : public report::ReportDataSource {
 public:
-    CardLines(const std::deque<PrintedLine>& lines, const std::vector<QString>& analyticPrefixes,
-              const QHash<QString, QString>& groupNames)
-        : lines_(lines), analyticPrefixes_(analyticPrefixes), groupNames_(groupNames)
+    explicit CardLines(LineFeed& feed) : feed_(feed) {}
+
+    void first() override
     {
+        if (started_)
+            throw std::logic_error("a card's lines are read once");
+        started_ = true;
+        next();
     }
-    void first() override { row_ = 0; }
     void next() override
     {
-        if (row_ < lines_.size())
-            ++row_;
+        if (eof_)
+            return;
+        PrintedLine line;
+        if (!feed_.next(line)) {
+            eof_ = true; // the last line's values stay, as a dataset's do
+            return;
+        }
+        current_ = std::move(line);
+        any_ = true;
+        debit_ += current_.debit;
+        credit_ += current_.credit;
     }
-    bool eof() const override { return row_ >= lines_.size(); }
+    bool eof() const override { return eof_; }
     QStringList fieldNames() const override { return kFields; }
-    QVariant value(const QString& name) const override
-    {
-        return lines_.empty() ? QVariant() : QVariant(*text(name));
-    }
+    QVariant value(const QString& name) const override { return any_ ? QVariant(*text(name)) : QVariant(); }
     std::optional<QString> text(const QString& name) const override
     {
-        return lines_.empty() ? QString() : fieldText(report::fieldIndex(kFields, name));
+        return any_ ? fieldText(report::fieldIndex(kFields, name)) : QString();
     }
+
+    core::Money debit() const { return debit_; }
+    core::Money credit() const { return credit_; }
 
 private:
     /// The text of field `field` of the current line.
     QString fieldText(qsizetype field) const
     {
-        // Past the last line the values are the last line's, as a dataset's are.
-        const PrintedLine& l = lines_[std::min(row_, lines_.size() - 1)];
+        const PrintedLine& l = current_;
         switch (field) {
         case 0: return l.group;
-        case 1: return AccountCaption(l.group, groupNames_.value(l.group));
+        case 1: return l.groupHeading;
         case 2: return l.dates;
         case 3: return l.valueDate;
         case 4: return l.order;
-        case 5:
-            return l.analytic < 0 || analyticPrefixes_[static_cast<size_t>(l.analytic)].isEmpty()
-                ? l.transaction
-                : analyticPrefixes_[static_cast<size_t>(l.analytic)] + l.transaction;
+        case 5: return l.transaction;
         case 6: return l.debit.text();
         case 7: return l.credit.text();
         case 8: return l.balance.text();
@@ -371,10 +543,10 @@ private:
 
     inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
-    const std::deque<PrintedLine>& lines_;
-    const std::vector<QString>& analyticPrefixes_;
-    const QHash<QString, QString>& groupNames_;
-    size_t row_ = 0;
+    LineFeed& feed_;
+    PrintedLine current_;
+    bool started_ = false, eof_ = false, any_ = false;
+    core::Money debit_, credit_;
 };
 
 /// The card layout (`KarGlKnjige`) or, with groups, the cumulative layout
@@ -382,17 +554,10 @@ private:
 /// filter captions, one row per line and the totals.
 report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const QDate& from, const QDate& to,
                             const QString& accountHeading, const Captions& captions,
-                            const std::deque<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
-                            const QString& dateHeading = u"Datum:"_s, bool orderColumn = true,
-                            const std::vector<QString>& analyticPrefixes = {},
-                            const QHash<QString, QString>& groupNames = {})
+                            LineFeed& lines, bool grouped, const QStringList& ranges = {},
+                            const QString& dateHeading = u"Datum:"_s, bool orderColumn = true)
 {
-    CardLines source(lines, analyticPrefixes, groupNames);
-    core::Money debit, credit;
-    for (const PrintedLine& l : lines) {
-        debit += l.debit;
-        credit += l.credit;
-    }
+    CardLines source(lines);
     codelists::TIzvSifF frame(codelists::ActiveFirmFrame(podaci));
     report::ReportDefinition def = frame.startReport(title, source, report::PageSetup::Orientation::Landscape);
     report::Band& t = def.titleBand;
@@ -467,10 +632,24 @@ report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const
     s.height = 8;
     s.addLine({0, 0.5, kWidth, 0.5});
     s.addLabel({xText, 1.5, 60, 5}, u"Ukupno:"_s).bold();
-    s.addLabel({xDebit, 1.5, amount, 5}, debit.text()).bold().align(kRight).named(u"ukupnoDug"_s);
-    s.addLabel({xCredit, 1.5, amount, 5}, credit.text()).bold().align(kRight).named(u"ukupnoPotr"_s);
+    // The totals of every line, read when the summary follows the last one.
+    const auto total = [&source](core::Money (*of)(const CardLines&)) {
+        return [&source, of](const report::ReportContext&) -> QVariant { return of(source).text(); };
+    };
+    s.addExpression({xDebit, 1.5, amount, 5}, total([](const CardLines& c) { return c.debit(); }))
+        .bold()
+        .align(kRight)
+        .named(u"ukupnoDug"_s);
+    s.addExpression({xCredit, 1.5, amount, 5}, total([](const CardLines& c) { return c.credit(); }))
+        .bold()
+        .align(kRight)
+        .named(u"ukupnoPotr"_s);
     if (!grouped)
-        s.addLabel({xBalance, 1.5, amount, 5}, (debit - credit).text()).bold().align(kRight).named(u"ukupnoSaldo"_s);
+        s.addExpression({xBalance, 1.5, amount, 5},
+                        total([](const CardLines& c) { return c.debit() - c.credit(); }))
+            .bold()
+            .align(kRight)
+            .named(u"ukupnoSaldo"_s);
     frame.addFooter(def, kWidth);
     report::ReportLayoutEngine engine;
     return engine.run(def);
@@ -500,49 +679,60 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     // A line shows its transaction code or only its description.
     const bool codesShown = subsidiary && analyticCard ? r.checked(u"CheckBox19"_s)
                                                        : !subsidiary || r.checked(u"CheckBox15"_s);
-    // The analytics' names are read once the lines are in; a line keeps the
-    // number of the analytic whose prefix it prints, found by the bytes the
-    // server sends (a code is made into text once).
-    const bool analyticsShown = !(subsidiary && analyticCard);
-    std::unordered_map<std::string, int> analyticNumbers;
-    QStringList analytics;
-    std::deque<PrintedLine> lines;
-    core::Money balance;
-    eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
-                               + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
-            [&](const LineRow& row) {
-                PrintedLine l;
-                if (analyticsShown && !row.isNull(cSifProj)) {
-                    const auto [at, added] = analyticNumbers.try_emplace(std::string(row.bytes(cSifProj)),
-                                                                         static_cast<int>(analytics.size()));
-                    if (added)
-                        analytics << row.text(cSifProj);
-                    l.analytic = at->second;
-                }
-                l.dates = lineDates(row);
-                l.order = lineOrder(row);
-                l.transaction = codesShown ? lineTransaction(row) : row.text(cOpis);
-                l.debit = row.money(cDug);
-                l.credit = row.money(cPotr);
-                balance += l.debit - l.credit;
-                l.balance = balance;
-                lines.push_back(std::move(l));
-            });
-    QStringList named;
-    for (const QString& code : analytics)
-        if (!code.isEmpty())
-            named << code;
-    const QHash<QString, QString> names = AnalyticNames(podaci, named);
-    std::vector<QString> prefixes;
-    for (const QString& code : analytics) {
-        const QString name = names.value(code);
-        prefixes.push_back(name.isEmpty() ? QString() : u"Analitika: "_s + code + u' ' + name + u" | "_s);
-    }
     QString heading = AccountCaption(account, accountName(podaci, account));
     if (analyticCard)
         heading += u" (za analitiku: "_s + analytic + u' ' + AnalyticNames(podaci, {analytic}).value(analytic) + u')';
+    // A line's analytic is found by the bytes the server sends (a code is
+    // made into text once); its "Analitika: …" prefix once the block it
+    // came in knows the names of the analytics met in it.
+    const bool analyticsShown = !(subsidiary && analyticCard);
+    std::unordered_map<std::string, int> analyticNumbers;
+    QStringList analytics;
+    std::vector<QString> prefixes;
+    std::vector<int> lineAnalytics; // of the block being made
+    SideConnection side(podaci.budzet);
+    core::Money balance;
+    StreamedLines lines(
+        podaci.budzet,
+        u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
+            + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
+        [&](const LineRow& row, PrintedLine& l) {
+            int number = -1;
+            if (analyticsShown && !row.isNull(cSifProj)) {
+                const auto [at, added] = analyticNumbers.try_emplace(std::string(row.bytes(cSifProj)),
+                                                                     static_cast<int>(analytics.size()));
+                if (added)
+                    analytics << row.text(cSifProj);
+                number = at->second;
+            }
+            lineAnalytics.push_back(number);
+            l.dates = lineDates(row);
+            l.order = lineOrder(row);
+            l.transaction = codesShown ? lineTransaction(row) : row.text(cOpis);
+            l.debit = row.money(cDug);
+            l.credit = row.money(cPotr);
+            balance += l.debit - l.credit;
+            l.balance = balance;
+        },
+        [&](std::vector<PrintedLine>& block) {
+            QStringList named;
+            for (qsizetype i = static_cast<qsizetype>(prefixes.size()); i < analytics.size(); ++i)
+                if (!analytics[i].isEmpty())
+                    named << analytics[i];
+            const QHash<QString, QString> names = named.isEmpty() ? QHash<QString, QString>()
+                                                                  : AnalyticNames(side.get(), named);
+            for (qsizetype i = static_cast<qsizetype>(prefixes.size()); i < analytics.size(); ++i) {
+                const QString name = names.value(analytics[i]);
+                prefixes.push_back(name.isEmpty() ? QString()
+                                                  : u"Analitika: "_s + analytics[i] + u' ' + name + u" | "_s);
+            }
+            for (size_t i = 0; i < block.size(); ++i)
+                if (lineAnalytics[i] >= 0 && !prefixes[static_cast<size_t>(lineAnalytics[i])].isEmpty())
+                    block[i].transaction.prepend(prefixes[static_cast<size_t>(lineAnalytics[i])]);
+            lineAnalytics.clear();
+        });
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
-                  FilterCaptions(r, c, subsidiary), lines, false, {}, u"Datum:"_s, true, prefixes);
+                  FilterCaptions(r, c, subsidiary), lines, false, {}, u"Datum:"_s, true);
 }
 
 /// The where clause of the per-analytic sums of an account.
@@ -570,15 +760,15 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     for (const auto& row : rows.rows)
         codes << text(row, 0);
     const QHash<QString, QString> names = AnalyticNames(podaci, codes);
-    std::deque<PrintedLine> lines;
+    std::vector<PrintedLine> sums;
     for (const auto& row : rows.rows) {
-        PrintedLine l;
+        PrintedLine& l = sums.emplace_back();
         l.dates = text(row, 0) + u' ' + names.value(text(row, 0));
         l.debit = money(row, 1);
         l.credit = money(row, 2);
         l.balance = l.debit - l.credit;
-        lines.push_back(l);
     }
+    ListedLines lines(std::move(sums));
     const QString account = r.text(u"DBGrid35"_s);
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(),
                   AccountCaption(account, accountName(podaci, account)) + u" (za sve analitike)"_s,
@@ -617,44 +807,64 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     if (r.checked(u"CheckBox15"_s))
         where += u" and s.SifVrstaAnalitike is null"_s;
     where += CodeConditions(r, c, set);
-    // The accounts' names are read once the lines are in; the lines of one
-    // account share its code.
-    QStringList accounts;
-    std::deque<PrintedLine> lines;
+    // The lines of one account share its code; the accounts' names are
+    // read for each block of lines, for the accounts that began in it.
     core::Money balance, groupDebit, groupCredit;
     QString current;
-    eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
-                               + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s,
-            [&](const LineRow& row) {
-                const QString account = row.text(cKonto);
-                if (accounts.isEmpty() || account != current) {
-                    current = account;
-                    accounts << db::sql::text(current);
-                    balance = groupDebit = groupCredit = core::Money();
+    bool any = false;
+    QStringList begun; // the accounts that began in the block being made
+    QString previousHeading; // of the account the block before ended with
+    SideConnection side(podaci.budzet);
+    StreamedLines lines(
+        podaci.budzet,
+        u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
+            + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s,
+        [&](const LineRow& row, PrintedLine& l) {
+            const QString account = row.text(cKonto);
+            if (!any || account != current) {
+                any = true;
+                current = account;
+                begun << current;
+                balance = groupDebit = groupCredit = core::Money();
+            }
+            l.group = current;
+            l.dates = dmy(row.date(cDatum));
+            l.valueDate = dmy(row.date(cValutaStavke));
+            l.order = lineOrder(row);
+            l.transaction = lineTransaction(row);
+            l.debit = row.money(cDug);
+            l.credit = row.money(cPotr);
+            balance += l.debit - l.credit;
+            groupDebit += l.debit;
+            groupCredit += l.credit;
+            l.balance = balance;
+            l.groupDebit = groupDebit;
+            l.groupCredit = groupCredit;
+        },
+        [&](std::vector<PrintedLine>& block) {
+            QStringList literals;
+            for (const QString& account : begun)
+                literals << db::sql::text(account);
+            QHash<QString, QString> names;
+            if (!literals.isEmpty())
+                for (const auto& row : side.get()
+                                           .query(u"select konto, naziv from konta where konto in ("_s
+                                                  + literals.join(u',') + u')')
+                                           .rows)
+                    names.insert(row[0].toString(), row[1].toString());
+            // One heading an account, shared by its lines.
+            QString group, heading;
+            for (PrintedLine& l : block) {
+                if (heading.isNull() || l.group != group) {
+                    group = l.group;
+                    heading = begun.contains(group) ? AccountCaption(group, names.value(group))
+                                                    : previousHeading;
                 }
-                PrintedLine l;
-                l.group = current;
-                l.dates = dmy(row.date(cDatum));
-                l.valueDate = dmy(row.date(cValutaStavke));
-                l.order = lineOrder(row);
-                l.transaction = lineTransaction(row);
-                l.debit = row.money(cDug);
-                l.credit = row.money(cPotr);
-                balance += l.debit - l.credit;
-                groupDebit += l.debit;
-                groupCredit += l.credit;
-                l.balance = balance;
-                l.groupDebit = groupDebit;
-                l.groupCredit = groupCredit;
-                lines.push_back(std::move(l));
-            });
-    QHash<QString, QString> accountNames;
-    if (!accounts.isEmpty())
-        for (const auto& row : podaci.budzet
-                                   .query(u"select konto, naziv from konta where konto in ("_s + accounts.join(u',')
-                                          + u')')
-                                   .rows)
-            accountNames.insert(row[0].toString(), row[1].toString());
+                l.groupHeading = heading;
+            }
+            previousHeading = heading;
+            begun.clear();
+        });
     Captions captions;
     if (subsidiary) {
         captions = FilterCaptions(r, c, false);
@@ -662,7 +872,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
             captions.pop_back(); // no old project on these cards
     }
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), {},
-                  captions, lines, true, rangeCaptions, u"Datum:"_s, true, {}, accountNames);
+                  captions, lines, true, rangeCaptions, u"Datum:"_s, true);
 }
 
 } // namespace

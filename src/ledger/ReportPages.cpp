@@ -565,6 +565,13 @@ QWidget* page3(TIzvestajF& w)
     b.row({}, {both, consolidated});
     both->hide();
     consolidated->hide();
+    // Which entry of the budget a statement's plan column is read from,
+    // where the statement's opener says it.
+    auto* planSource = new QLabel;
+    planSource->setObjectName(u"PlanSource"_s);
+    planSource->setWordWrap(true);
+    b.row({}, {planSource});
+    planSource->hide();
     b.indirectUsers(u"DBGrid4"_s, u"CheckBox3"_s, u"ComboBox3"_s, u"Edit3"_s, u"Panel4"_s, u"Label6"_s);
     b.programGroup(u"GroupBox1"_s, u"cxLookupComboBox3"_s, u"cxLookupComboBox4"_s, u"cxLookupComboBox5"_s,
                    u"cxLookupComboBox6"_s);

@@ -74,7 +74,7 @@ void createBatches(shell::TPodaciF& podaci)
         });
     batches.afterOpen = [](db::Dataset& d) {
         const std::pair<const char*, const char*> labels[] = {
-            {"BrojObracuna", "Red. broj"}, {"DatumIsplate", "Datum isplate"}, {"BrojPromene", "Broj promene"}};
+            {"BrojObracuna", "Broj obracuna"}, {"DatumIsplate", "Datum isplate"}, {"BrojPromene", "Broj promene"}};
         for (const auto& [name, label] : labels)
             if (db::Field* f = d.findField(QString::fromLatin1(name)))
                 f->setDisplayLabel(QString::fromLatin1(label));

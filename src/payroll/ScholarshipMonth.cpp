@@ -2,6 +2,7 @@
 
 #include "contracts/ScholarshipDatasets.h"
 #include "payroll/PayrollPosting.h"
+#include "payroll/ScholarshipPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -130,6 +131,7 @@ void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
             throw PayrollRefused(MissingScholarshipLineDefaultsMessage());
 
     db::Connection& c = podaci.budzet;
+    const ScholarshipMonthMark mark(podaci, record);
     db::Transaction unit(c);
     const LockedMonth m = lockMonth(c, record, alreadyCalculatedRefusal());
     const ScholarshipConstants k = ReadScholarshipConstants(podaci, m.kind);
@@ -180,6 +182,7 @@ void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
 void DeleteScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& c = podaci.budzet;
+    const ScholarshipMonthMark mark(podaci, record);
     db::Transaction unit(c);
     const db::ResultSet r = c.query(u"select RecFin, RecFin3 from ugovorigl where Record="_s
                                     + db::sql::integer(record) + u" for update"_s);
@@ -204,6 +207,7 @@ void CopyPreviousScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
     const int stored = c.scalar(u"select mesec from ugovorigl where Record="_s + db::sql::integer(record)).toInt();
     if (stored == 1)
         throw PayrollRefused(NoPreviousMonthMessage());
+    const ScholarshipMonthMark mark(podaci, record);
     db::Transaction unit(c);
     const LockedMonth m = lockMonth(c, record, MonthAlreadyCalculatedMessage());
     if (m.month == 1)

@@ -146,20 +146,9 @@ struct ScholarshipJournalLine {
 
 } // namespace
 
-ScholarshipMonthMark::ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record) : podaci_(podaci), record_(record)
+ScholarshipMonthMark::ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record)
+    : mark_(podaci, record, [](const QString& owner) { throw PayrollRefused(markedBy(owner)); })
 {
-    podaci.budzet.ensureConnected();
-    if (!shell::MarkTableRecord(podaci, kMarkedTable, record))
-        throw PayrollRefused(markedBy(shell::TableMarkOwner(podaci, kMarkedTable, record).value_or(QString())));
-}
-
-ScholarshipMonthMark::~ScholarshipMonthMark()
-{
-    try {
-        shell::UnmarkTableRecord(podaci_, kMarkedTable, record_);
-    } catch (...) {
-        // The mark dies with the session's server lock.
-    }
 }
 
 bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& operation, qint64 record)
@@ -311,6 +300,7 @@ void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
+    ScholarshipMonthMark mark(podaci, record);
     const QString key = db::sql::integer(record);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(
@@ -458,6 +448,7 @@ void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
+    ScholarshipMonthMark mark(podaci, record);
     const QString key = db::sql::integer(record);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(

@@ -7,6 +7,8 @@
 // document code linked back by `VrstaDod` (the kind and "Obr") and
 // `RecFinDod` (the calculation's number).
 
+#include "contracts/OperationGuard.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -17,19 +19,19 @@ class TPodaciF;
 
 namespace payroll {
 
-/// Marks the month of header `record` for the user while a long step works
-/// on it and gives the mark back however the step ends. Throws
+/// Marks the month of header `record` for the user while a step works on
+/// it (its calculation, copy, requests and postings) and gives the mark back
+/// however the step ends: the calculation's operation mark
+/// (contracts::CalculationMark), so no box may wait while it is held. Throws
 /// PayrollRefused, naming the owner, when another user has marked it.
 class ScholarshipMonthMark {
 public:
     ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record);
-    ~ScholarshipMonthMark();
     ScholarshipMonthMark(const ScholarshipMonthMark&) = delete;
     ScholarshipMonthMark& operator=(const ScholarshipMonthMark&) = delete;
 
 private:
-    shell::TPodaciF& podaci_;
-    qint64 record_;
+    contracts::CalculationMark mark_;
 };
 
 /// The guard of a scholarship step on header `record`: "generisanje" (the
@@ -52,8 +54,9 @@ bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& op
 qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const QDate& date);
 
 /// Deletes the calculation posting of header `record` (its journal lines and
-/// the journals left empty) and clears `RecFin3`, in one unit. Throws
-/// PayrollRefused when it is not posted.
+/// the journals left empty) and clears `RecFin3`, in one unit, while the
+/// month is marked for the user. Throws PayrollRefused when it is not
+/// posted or another user has marked the month.
 void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
 
 /// Posts the payment of the month's requests of header `record` into one
@@ -71,8 +74,9 @@ void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
 qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDate& date);
 
 /// Deletes the payment posting of header `record`, marks its requests
-/// unpaid and clears `RecFin2`, in one unit. Throws PayrollRefused when it
-/// is not posted.
+/// unpaid and clears `RecFin2`, in one unit, while the month is marked for
+/// the user. Throws PayrollRefused when it is not posted or another user
+/// has marked the month.
 void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record);
 
 } // namespace payroll

@@ -38,8 +38,18 @@ struct ScholarshipGroup {
         core::Money amount;
         QString document; ///< a bank's: `BrojUgovora` of its first line
         QString account;  ///< a bank's: its account in the list of banks
+        bool operator==(const Payee&) const = default;
     };
     std::map<QString, Payee> banks, municipalities;
+    bool operator==(const ScholarshipGroup&) const = default;
+};
+
+/// What a month's requests are written from: its budget groups and every
+/// taxed holder with the municipality the tax is paid to.
+struct ScholarshipPlan {
+    std::vector<ScholarshipGroup> groups;
+    std::vector<std::pair<QString, QString>> taxed;
+    bool operator==(const ScholarshipPlan&) const = default;
 };
 
 QString holderRefusal(const QString& holder, const QString& what)
@@ -60,16 +70,14 @@ std::optional<contracts::CalculationHeader> readScholarshipHeader(db::Connection
     return h;
 }
 
-/// A taxed holder as a refusal names him ("Stipendista [0001 Ana Anic]")
-/// and the municipality his tax is paid to.
-using TaxedHolder = std::pair<QString, QString>;
-
-/// The month's budget groups in the order of their codes; `standard`
-/// groups without the program codes of the lines. `taxed` gets every taxed
-/// holder.
-std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::CalculationHeader& h, bool standard,
-                                         std::vector<TaxedHolder>& taxed)
+/// The month's budget groups in the order of their codes, and each taxed
+/// holder as a refusal names him ("Stipendista [0001 Ana Anic]") with the
+/// municipality his tax is paid to; `standard` groups without the program
+/// codes of the lines.
+ScholarshipPlan readPlan(db::Connection& c, const contracts::CalculationHeader& h, bool standard)
 {
+    ScholarshipPlan plan;
+    auto& taxed = plan.taxed;
     const db::ResultSet lines = c.query(
         u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak, s.Konto, coalesce(s.PEK, ''), coalesce(s.IzF, ''), "
         "coalesce(s.PIF, ''), coalesce(s.SP, ''), s.KontoPlac, coalesce(s.strProgram_Sifra, ''), "
@@ -124,10 +132,14 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
         if (!tax.isZero())
             g.municipalities[r[17].toString()].amount += tax;
     }
-    std::vector<ScholarshipGroup> out;
     for (auto& [key, g] : groups)
-        out.push_back(std::move(g));
-    return out;
+        plan.groups.push_back(std::move(g));
+    return plan;
+}
+
+QString changedMonthRefusal()
+{
+    return u"Obračun stipendije je izmenjen u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
 }
 
 const QStringList kScholarshipRequestDatasets
@@ -153,12 +165,15 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
+    // Whatever the generation finds is said once the month's mark, its row
+    // and the budget lines are given back.
+    ui::MessagesAfterUnit messages;
     ScholarshipMonthMark mark(podaci, record);
     std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, false);
     if (!h)
         return false;
-    std::vector<TaxedHolder> taxed;
-    const std::vector<ScholarshipGroup> groups = readGroups(c, *h, standard, taxed);
+    const ScholarshipPlan plan = readPlan(c, *h, standard);
+    const std::vector<ScholarshipGroup>& groups = plan.groups;
 
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
@@ -174,7 +189,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     // The holders' income tax is paid to the recipient of the constants, on
     // its account, with each holder's municipality in its reference.
     std::vector<requests::GeneratedPayee> payees;
-    for (const auto& [holder, municipality] : taxed)
+    for (const auto& [holder, municipality] : plan.taxed)
         payees.push_back({taxRecipient, taxAccount, u"primalac poreza na dohodak stipendija"_s,
                           u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
                           u"„Popis racuna iz javnog sektora”"_s, {}, holder, municipality});
@@ -202,6 +217,12 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     const std::optional<contracts::CalculationHeader> locked = readScholarshipHeader(c, record, true);
     if (!locked || locked->recFin != 0)
         throw PayrollRefused(u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+    // The month's lines, their holders' banks and municipalities as they are
+    // under the header's lock (the month's own commands take its mark and
+    // its row lock; the holders' list may have changed meanwhile): what the
+    // requests were planned from, or nothing is written.
+    if (readPlan(c, *locked, standard) != plan)
+        throw PayrollRefused(changedMonthRefusal());
     for (const ScholarshipGroup& g : groups) {
         if (!(g.gross > core::Money()))
             continue;
@@ -252,10 +273,11 @@ bool DeleteScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
+    // The own-documents refusal waits for the month's mark and row to be
+    // given back.
+    ui::MessagesAfterUnit messages;
     ScholarshipMonthMark mark(podaci, record);
     {
-        // The own-documents refusal waits for the row's lock to be given back.
-        ui::MessagesAfterUnit messages;
         db::Transaction unit(c);
         const std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, true);
         if (!h || h->recFin == 0)

@@ -28,8 +28,12 @@ void NoteScholarshipRequestChange(shell::TPodaciF& podaci, const QString& operat
 /// budget group is checked against its quota (source "01") or
 /// appropriation first (in the standard edition with the header's
 /// functional classification); a refused group has shown its message and
-/// nothing is written. Answers true when the requests were written. Throws
-/// PayrollRefused (requests written meanwhile, a line whose holder is not a
+/// nothing is written. In the unit, under the header's row lock, the lines
+/// and their holders' banks and municipalities are read again: when they
+/// are not what the requests were planned from, nothing is written. Every
+/// message waits until the mark and the locks are given back. Answers true
+/// when the requests were written. Throws PayrollRefused (requests written
+/// meanwhile, the month changed meanwhile, a line whose holder is not a
 /// holder of the kind, a net without the holder's bank or a tax without the
 /// holder's municipality, named; the month marked by another user) and
 /// db::DbError; nothing is written then.

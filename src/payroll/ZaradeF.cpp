@@ -197,6 +197,17 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         scholarshipEdits << edit;
         ++n;
     }
+    {
+        const auto [label, edit] = addTotal(*totals, 14, "Iznos", "Ukupno ostvareno (neto):", false);
+        label->setObjectName(u"LabelSpent"_s);
+        edit->setObjectName(u"DBEditSpent"_s);
+        totals->addWidget(label, 4, 2);
+        totals->addWidget(edit, 4, 3);
+        LabelSpent = label;
+        DBEditSpent = edit;
+        label->setVisible(false);
+        edit->setVisible(false);
+    }
     Panel3->setVisible(false);
     outer->addWidget(Panel3);
     Panel4 = new QWidget(this);

@@ -81,6 +81,9 @@ public:
     /// `DBEdit22` with their labels), the copy of the previous month and the
     /// calculation's posting.
     QWidget* Panel3 = nullptr;
+    /// The closing views' whole net beside what is still paid out.
+    QLabel* LabelSpent = nullptr;          ///< "Ukupno ostvareno (neto):"
+    ui::DbLineEdit* DBEditSpent = nullptr; ///< `Iznos` of the closing
     QWidget* Panel4 = nullptr;
     QPushButton* BitBtn3 = nullptr; ///< "Prepis iznosa stipendija iz prethodnog meseca"
     QTableView* DBGrid3 = nullptr;  ///< the lines of the month's calculation journal

@@ -2,6 +2,7 @@
 // an item's state, the search over the employees, the cost lines of an item
 // and its final calculation.
 
+#include "compensations/ClosingDocumentRules.h"
 #include "compensations/ClosingLineRules.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CommutingClosing.h"
@@ -209,17 +210,24 @@ void TZaradeF::showClosingFrame()
     Panel3->setVisible(true);
     Panel4->setVisible(true);
     // The item's calculation: "Broj:" and the previous amount in place of
-    // the month and the gross; no normed costs and no amount to pay.
-    const char* const fields[] = {"BrojObracuna",   "Iznos",           "NeoporPrihodNeto",
-                                  "OporPrihodNeto", "PrethodniIznos",  "IznosNormTroskova",
-                                  "OporeziviPrihod", "PorezDohodak",   "Neto"};
+    // the month and the gross; no normed costs and no amount to pay. The
+    // red amount paid out is what the closing still pays after the advance,
+    // the whole net beside it.
+    const QString fields[] = {u"BrojObracuna"_s,      compensations::kStillToPay, u"NeoporPrihodNeto"_s,
+                              u"OporPrihodNeto"_s,    u"PrethodniIznos"_s,        u"IznosNormTroskova"_s,
+                              u"OporeziviPrihod"_s,   u"PorezDohodak"_s,          u"Neto"_s};
     for (int i = 0; i < scholarshipEdits.size() && i < 9; ++i) {
-        scholarshipEdits[i]->setDataField(QString::fromLatin1(fields[i]));
+        scholarshipEdits[i]->setDataField(fields[i]);
         scholarshipEdits[i]->setDataSource(DoleS());
         const bool shown = i != 5 && i != 8;
         scholarshipEdits[i]->setVisible(shown);
         scholarshipLabels[i]->setVisible(shown);
     }
+    scholarshipEdits[1]->setToolTip(u"Neto koji se isplaćuje po konačnom obračunu: ukupno ostvareno umanjeno za "
+                                     "isplaćenu akontaciju (iznos ispod nule zaposleni vraća)."_s);
+    DBEditSpent->setDataSource(DoleS());
+    LabelSpent->setVisible(true);
+    DBEditSpent->setVisible(true);
     scholarshipLabels[0]->setText(u"Broj:"_s);
     scholarshipLabels[4]->setText(u"Prethodni iznos primanja:"_s);
     BitBtn1->setText(u"Obračunaj"_s);

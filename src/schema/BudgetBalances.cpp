@@ -144,29 +144,52 @@ QString monthOf(const QString& date)
 }
 
 /// The exact bytes of a line's account and codes, each quoted (NULL
-/// unquoted), so that no two different sets of codes give one key.
-QString keyOf(const BalanceSource& s, const QString& row)
+/// unquoted), so that no two different sets of codes give one key; with
+/// `byFk` only the account, the source and the FK.
+QString keyOf(const BalanceSource& s, const QString& row, bool byFk = false)
 {
     QStringList parts;
-    for (const QString& c : {s.account, QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
-                             QStringLiteral("PASifra"), QStringLiteral("SP")})
+    QStringList codes = {s.account, QStringLiteral("IzF"), QStringLiteral("FK")};
+    if (!byFk)
+        codes << QStringLiteral("strProgram_Sifra") << QStringLiteral("PASifra") << QStringLiteral("SP");
+    for (const QString& c : codes)
         parts << QStringLiteral("quote(") + column(row, c) + u')';
     return QStringLiteral("cast(concat(") + parts.join(QStringLiteral(", ")) + QStringLiteral(") as binary)");
 }
 
+/// Every line is kept at both levels at once: joined to these two rows, a
+/// line gives its row of its whole budget line (`n` 0) and its row of its
+/// account, source and FK alone (`n` 1), in the same statement.
+const QString kLevels = QStringLiteral("(select 0 as `n` union all select 1) v");
+const QString kByFk = QStringLiteral("v.`n`");
+
+/// The key of line `row`'s kept row at the level of kLevels' current row.
+QString levelKeyOf(const BalanceSource& s, const QString& row)
+{
+    return QStringLiteral("if(%1, %2, %3)").arg(kByFk, keyOf(s, row, true), keyOf(s, row));
+}
+
+/// A budget-line code of line `row` as the level keeps it: none at the
+/// level of the account and FK.
+QString levelCode(const QString& row, const QString& code)
+{
+    return QStringLiteral("if(%1, NULL, %2)").arg(kByFk, column(row, code));
+}
+
 /// The kept row's values for line `row`: its kind, codes and key, `month`
-/// and `amount`; named as the kept columns when `named`.
+/// and `amount`, at the level of kLevels' current row; named as the kept
+/// columns when `named`.
 QString keptValues(const BalanceSource& s, const QString& row, const QString& month, const QString& amount, bool named = false)
 {
-    const QStringList v = {QString::number(s.kind),
+    const QStringList v = {QStringLiteral("%1 + %2 * %3").arg(s.kind).arg(kByFk).arg(kBalanceByAccountAndFk),
                            column(row, s.account),
                            column(row, QStringLiteral("IzF")),
                            column(row, QStringLiteral("FK")),
-                           column(row, QStringLiteral("strProgram_Sifra")),
-                           column(row, QStringLiteral("PASifra")),
-                           column(row, QStringLiteral("SP")),
+                           levelCode(row, QStringLiteral("strProgram_Sifra")),
+                           levelCode(row, QStringLiteral("PASifra")),
+                           levelCode(row, QStringLiteral("SP")),
                            month,
-                           keyOf(s, row),
+                           levelKeyOf(s, row),
                            amount};
     QStringList out;
     for (qsizetype i = 0; i < v.size(); ++i)
@@ -209,8 +232,9 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
 {
     return QStringLiteral("select ")
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
-        + QStringLiteral(" from `") + s.header + QStringLiteral("` h where h.`Record` = ") + column(row, s.link)
-        + counted(s, row, QStringLiteral("h")) + headerCounted(s, QStringLiteral("h")) + also
+        + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevels
+        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row, QStringLiteral("h"))
+        + headerCounted(s, QStringLiteral("h")) + also
         + QStringLiteral(" lock in share mode");
 }
 
@@ -226,10 +250,10 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + keptValues(s, QStringLiteral("s"), monthOf(date), sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')',
                  named)
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
-        + QStringLiteral("`) where s.`") + s.link + QStringLiteral("` = ")
+        + QStringLiteral("`) join ") + kLevels + QStringLiteral(" where s.`") + s.link + QStringLiteral("` = ")
         + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s"), header) + headerCounted(s, header)
         + also
-        + QStringLiteral(" group by ") + keyOf(s, QStringLiteral("s"))
+        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 
@@ -322,11 +346,12 @@ QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSou
                          + commitments.amount.arg(s) + u')',
                      true)
         + QStringLiteral(" from `priloggla5` g force index (`BrojZahteva`) straight_join `prilogstavke5` s force index "
-                         "(`RecFin_RedniBroj`) on s.`RecFin` = g.`Record` where ")
+                         "(`RecFin_RedniBroj`) on s.`RecFin` = g.`Record` join ")
+        + kLevels + QStringLiteral(" where ")
         + named + QStringLiteral(" and g.`BrojZahteva` = ") + row + QStringLiteral(".`BrojZahteva` and ")
         + CommitmentLineKeySql(QStringLiteral("cast(s.`RedniBroj` as char)")) + QStringLiteral(" = ") + row
         + QStringLiteral(".`PodRB` and (") + changedBefore + QStringLiteral(") <> (") + changedAfter
-        + QStringLiteral(") group by ") + keyOf(commitments, s) + QStringLiteral(", ")
+        + QStringLiteral(") group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(commitments, s) + QStringLiteral(", ")
         + monthOf(column(s, QStringLiteral("DatPl"))) + QStringLiteral(" lock in share mode");
 
     // The latest of the other changes counts while no event's row is later.
@@ -341,7 +366,8 @@ QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSou
         QStringLiteral("select ")
         + keptValues(changes, p, monthOf(column(p, QStringLiteral("DatPl"))),
                      QStringLiteral("if(") + latestAfter + QStringLiteral(", 1, -1) * ") + changes.amount.arg(p), true)
-        + QStringLiteral(" from `prilogstavke6` p straight_join `priloggla6` h on h.`Record` = p.`RecFin` where ")
+        + QStringLiteral(" from `prilogstavke6` p straight_join `priloggla6` h on h.`Record` = p.`RecFin` join ")
+        + kLevels + QStringLiteral(" where ")
         + named
         + QStringLiteral(" and p.`Record` = (select max(`prilogstavke6`.`Record`) from ") + changesOfLine
         + QStringLiteral(" where ") + others
@@ -401,9 +427,9 @@ QStringList countOf(const QString& database)
                 + (s.countFrom ? s.countFrom(database) : inDatabase(database, s.lines)) + QStringLiteral(" join ")
                 + inDatabase(database, s.header)
                 + QStringLiteral(" on ") + column(header, QStringLiteral("Record")) + QStringLiteral(" = ")
-                + column(lines, s.link) + QStringLiteral(" where 1") + counted(s, lines, header, database)
-                + headerCounted(s, header) + QStringLiteral(" group by ")
-                + keyOf(s, lines) + QStringLiteral(", ") + date;
+                + column(lines, s.link) + QStringLiteral(" join ") + kLevels + QStringLiteral(" where 1")
+                + counted(s, lines, header, database) + headerCounted(s, header) + QStringLiteral(" group by ")
+                + kByFk + QStringLiteral(", ") + levelKeyOf(s, lines) + QStringLiteral(", ") + date;
     }
     return kinds;
 }

@@ -56,6 +56,15 @@ QString NotAClosingJournal(const QString& header);
 inline constexpr int kBalanceOfLedger = 0;
 inline constexpr int kBalanceMark = -1;
 
+/// Every line is kept twice, by the same statements: in the row of its
+/// whole budget line (`Vrsta` its kind, the program-budget edition's key)
+/// and in the row of its account, source and FK alone (`Vrsta` its kind
+/// plus this; program, activity and project NULL, `Kljuc` of those three
+/// codes only), which is the standard edition's budget line. So either
+/// edition's check reads a few rows of its own line, however many
+/// programs and activities the account and FK are booked on.
+inline constexpr int kBalanceByAccountAndFk = 10;
+
 /// The number a kept row gives the month of its lines' date: months since
 /// the year 0 (year × 12 + month − 1; a date without a day or month counts
 /// with the month before it, where the server orders it). A date is earlier

@@ -88,6 +88,11 @@ const std::vector<YearColumn>& LateYearAddedColumns()
                         "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))")},
         {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
         {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
+        {QStringLiteral("priloggla"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla1"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("priloggla5"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("finglava"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
+        {QStringLiteral("finstavke"), QStringLiteral("GodinaDod"), QStringLiteral("int(11) DEFAULT NULL")},
     };
     return columns;
 }

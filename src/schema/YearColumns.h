@@ -76,7 +76,10 @@ struct YearColumn {
 /// years copy) still holds the rates the program seeded; the part of a
 /// calculation a generated payment request pays (`priloggla.Komponenta`,
 /// `priloggla1.Komponenta`), which no window edits and the payment postings
-/// tell a net from a tax by.
+/// tell a net from a tax by; the business year of the document that caused
+/// a request, a commitment or a posting written into another year's
+/// database (`GodinaDod` of `priloggla`, `priloggla1`, `priloggla5`,
+/// `finglava`, `finstavke`; requests::DocumentIdentity).
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and

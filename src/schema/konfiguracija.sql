@@ -249,8 +249,9 @@ CREATE TABLE `pb_sifarnik` (
 
 -- Change notes (vrsta 1) and refresh notes (vrsta 2) by which workstations
 -- keep their open datasets current. Rows are only inserted and deleted.
--- `refresh_change` serves the newest change note of a dataset and
--- `refresh_user` the newest refresh note of a user; both read one row
+-- `refresh_table` serves the newest change note of a table (whichever list
+-- wrote it), `refresh_change` that of a dataset without a table, and
+-- `refresh_user` the newest refresh note of a user; each reads one row
 -- backwards through the index (InnoDB appends `Record` to every secondary
 -- key, which settles ties on `vreme`). `refresh_clear` serves the deletion of
 -- a user's refresh notes at exit.
@@ -269,6 +270,7 @@ CREATE TABLE `refreshTable` (
   `opis` varchar(100) NOT NULL DEFAULT '',
   `curUser` int(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`Record`),
+  KEY `refresh_table` (`tableName`, `vrsta`, `vreme`),
   KEY `refresh_change` (`tableOpis`, `vrsta`, `vreme`),
   KEY `refresh_user` (`tableOpis`, `vrsta`, `userSifra`, `vreme`),
   KEY `refresh_clear` (`vrsta`, `userSifra`),

@@ -15,8 +15,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -144,12 +148,33 @@ const QHash<QString, QStringList>& personalCaptions()
 
 const QString kCodeListGroup = u"Sifarnici"_s;
 
+const QString kChooseCategory =
+    u"Izaberite u stablu levo vrstu predodređenih vrednosti, na primer „Placanje” → „Zahtev za placanje bez "
+    "preuzete obaveze” → „Stavke BPO”: ovde se tada vide njena polja, svako sa svojim nazivom. Grupe "
+    "(„Placanje”, „Sifarnici”…) nemaju svoja polja."_s;
+
 QString fieldList()
 {
     QString list;
     for (int n = 1; n <= kDefaultValueCount; ++n)
         list += (n > 1 ? u","_s : QString()) + u'f' + QString::number(n);
     return list;
+}
+
+/// The width the tree needs to show every node whole, each at its depth.
+int treeWidth(const QTreeWidget* view)
+{
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    const std::function<void(const std::vector<Node>&, int)> visit = [&](const std::vector<Node>& nodes, int depth) {
+        for (const Node& n : nodes) {
+            widest = std::max(widest, (depth + 1) * view->indentation() + metrics.horizontalAdvance(n.text));
+            visit(n.children, depth + 1);
+        }
+    };
+    visit(tree(), 0);
+    // The frame, the item's margins and a vertical scroll bar.
+    return widest + 2 * view->frameWidth() + 16 + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Node>& nodes)
@@ -236,12 +261,21 @@ TDefF::TDefF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podac
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
-    TreeView1->setMinimumWidth(260);
     addNodes(nullptr, TreeView1, tree());
+    // Wide enough for the longest category at its depth: no node's text is cut.
+    TreeView1->setMinimumWidth(treeWidth(TreeView1));
+    // Tall enough for a group opened with its categories.
+    TreeView1->setMinimumHeight(420);
     layout->addWidget(TreeView1);
 
     auto* fields = new QWidget(this);
-    auto* grid = new QGridLayout(fields);
+    auto* column = new QVBoxLayout(fields);
+    Hint = new QLabel(fields);
+    Hint->setObjectName(u"DefHint"_s);
+    Hint->setWordWrap(true);
+    column->addWidget(Hint);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
     db::Dataset* def = podaci_.Def;
     for (int i = 0; i < kEditedDefaultValues; ++i) {
         const QString n = QString::number(i + 1);
@@ -255,8 +289,9 @@ TDefF::TDefF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podac
         grid->addWidget(Label[i], i, 0);
         grid->addWidget(DBEdit[i], i, 1);
     }
-    grid->setRowStretch(kEditedDefaultValues, 1);
+    column->addStretch(1);
     layout->addWidget(fields, 1);
+    showCaptions({});
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
         try {
@@ -296,17 +331,26 @@ void TDefF::TreeView1Change()
         return;
     if (def->state() == db::Dataset::State::Edit || def->state() == db::Dataset::State::Insert)
         def->post();
-    for (QLabel* l : Label)
-        l->clear();
     const QString text = selectedNode();
     const QString filter = DefaultValuesFilter(text, podaci_.session().UserId);
     if (def->active() && def->filter() == filter)
         def->refresh(); // rows posted since (a new row of another kind) leave the view
     else
         def->setFilter(filter);
-    const QStringList captions = DefaultValueCaptions(text);
-    for (int i = 0; i < captions.size() && i < kEditedDefaultValues; ++i)
-        Label[i]->setText(captions.at(i));
+    showCaptions(DefaultValueCaptions(text));
+}
+
+void TDefF::showCaptions(const QStringList& captions)
+{
+    // A box without a caption holds nothing of the category: it is not shown.
+    for (int i = 0; i < kEditedDefaultValues; ++i) {
+        const bool used = i < captions.size();
+        Label[i]->setText(used ? captions.at(i) : QString());
+        Label[i]->setVisible(used);
+        DBEdit[i]->setVisible(used);
+    }
+    Hint->setText(kChooseCategory);
+    Hint->setVisible(captions.isEmpty());
 }
 
 void TDefF::DefSStateChange()

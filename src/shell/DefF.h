@@ -55,7 +55,7 @@ QString CodeListSuffix(TPodaciF& podaci, const QString& category);
 
 /// The form `TDefF` ("Predodredjene vrednosti"): the tree of categories on
 /// the left and eighteen edits bound to `f1` to `f18` of `Def`, captioned by
-/// the chosen category. Choosing a node posts a pending edit first; a new
+/// the chosen category; the boxes the category does not use are hidden. Choosing a node posts a pending edit first; a new
 /// row receives the chosen node as its kind and the user as its owner.
 /// Closing posts a pending edit. The filter the form sets stays on `Def`.
 class TDefF : public QWidget {
@@ -66,6 +66,9 @@ public:
     QTreeWidget* TreeView1 = nullptr;
     std::array<QLabel*, kEditedDefaultValues> Label{};        ///< Label1 .. Label18
     std::array<ui::DbLineEdit*, kEditedDefaultValues> DBEdit{}; ///< DBEdit1 .. DBEdit18
+    /// Shown instead of the boxes while no category is chosen (a group
+    /// node, or none): how to reach one.
+    QLabel* Hint = nullptr;
 
     /// The node of that text (the first in tree order); null when none.
     QTreeWidgetItem* node(const QString& text) const;
@@ -85,6 +88,9 @@ protected:
     void closeEvent(class QCloseEvent* event) override;
 
 private:
+    /// Captions the first boxes and shows only those; none shows the hint.
+    void showCaptions(const QStringList& captions);
+
     TPodaciF& podaci_;
     bool wasInserting_ = false;
 };

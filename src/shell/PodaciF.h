@@ -259,18 +259,21 @@ public:
     /// Makes a dataset current before use. A closed dataset is opened through
     /// OpenTableChecked with `filter`; an open one keeps its filter and is
     /// refreshed, keeping its current record, when the newest change note of
-    /// its component name is later than the user's newest refresh note of it
-    /// and is not the user's own (a note of the user with curUser 1 counts
-    /// as another's); the refresh writes a refresh note. Equal seconds do not
-    /// refresh; no refresh note of the user means no refresh. Each of the two
-    /// look-ups reads one row through an index of refreshTable.
+    /// its table (written through any dataset over it: a list shows the rows
+    /// another window's list saved; a dataset without a table, of its own
+    /// component name) is later than the user's newest refresh note of the
+    /// dataset, unless that change note is the user's own made through this
+    /// very dataset (a note of the user with curUser 1 counts as another's);
+    /// the refresh writes a refresh note. Equal seconds do not refresh; no
+    /// refresh note of the user means no refresh; a dataset being edited or
+    /// inserted into is left as it is. Each of the two look-ups reads one row
+    /// through an index of refreshTable.
     void RefreshIfChanged(db::Dataset& dataset, const QString& filter = {});
     /// Whether another workstation changed rows of the list's table since the
-    /// list read them: the newest change note of any dataset over that table
-    /// is not older than the list's reading (at the notes' second resolution).
-    /// One row of each such dataset is read through the `refresh_change`
-    /// index. Every registered dataset asks it when a look-up into it finds
-    /// no row (db::Dataset::changedElsewhere).
+    /// list read them: the newest change note of the table is not older than
+    /// the list's reading (at the notes' second resolution). One row is read
+    /// through the `refresh_table` index. Every registered dataset asks it
+    /// when a look-up into it finds no row (db::Dataset::changedElsewhere).
     bool ChangedElsewhere(const db::Dataset& list);
     /// Refreshes an open dataset with its controls disabled and returns to the
     /// record that was current when it still exists; nothing for a closed one.
@@ -404,6 +407,10 @@ private:
                     const QString& opis, int curUser);
     /// Inserts the notes `rows` (noteRow) by one statement in a transaction.
     void writeNoteRows(const QStringList& rows);
+    /// The newest change note of the dataset's table (of its component name
+    /// when it names no table): usersifra, vreme, curuser, tableOpis; no row
+    /// when there is none.
+    db::ResultSet newestChangeNote(const db::Dataset& dataset);
     QDateTime noteTime() const;
     QString userSifra() const;
     void createSessionTables();

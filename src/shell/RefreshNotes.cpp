@@ -135,29 +135,45 @@ bool TPodaciF::OpenTableChecked(db::Dataset& dataset, const QString& filter)
     }
 }
 
+db::ResultSet TPodaciF::newestChangeNote(const db::Dataset& dataset)
+{
+    // A row one window saves is a row of every list over its table, so the
+    // notes are read by table: a list of the employees opened in one window
+    // shows the employee another window's list entered. A dataset that
+    // names no table is known by its own notes only.
+    const QString table = dataset.tableName();
+    const QString which = table.isEmpty()
+        ? QStringLiteral("tableOpis=") + db::sql::text(dataset.componentName())
+        : QStringLiteral("tableName=") + db::sql::text(table);
+    konfig.ensureConnected();
+    // Ties on vreme go to the later row, which is the one a scan of the
+    // (tableName, vrsta, vreme) index meets last.
+    return konfig.query(QStringLiteral("select usersifra, vreme, curuser, tableOpis from refreshTable where ") + which
+                        + QStringLiteral(" and vrsta=1 order by vreme desc, Record desc limit 1"));
+}
+
 void TPodaciF::RefreshIfChanged(db::Dataset& dataset, const QString& filter)
 {
     if (!dataset.active()) {
         OpenTableChecked(dataset, filter);
         return;
     }
-    konfig.ensureConnected();
-    const QString name = db::sql::text(dataset.componentName());
+    // A row being entered or changed stays as the user has it; the list is
+    // read again at the next call after the row is saved or cancelled.
+    if (dataset.state() != db::Dataset::State::Browse)
+        return;
 
-    // The newest change note. Ties on vreme go to the later row, which is
-    // the one a scan of the (tableOpis, vrsta, vreme) index meets last.
-    const db::ResultSet change = konfig.query(
-        QStringLiteral("select usersifra, vreme, curuser from refreshTable where tableOpis=") + name
-        + QStringLiteral(" and vrsta=1 order by vreme desc, Record desc limit 1"));
+    const db::ResultSet change = newestChangeNote(dataset);
     if (change.empty())
-        return; // nobody ever changed it
+        return; // nobody ever changed the table
     const std::vector<QVariant>& c = change.rows.front();
-    if (c[0].toString() == userSifra() && c[2].toLongLong() != 1)
+    if (c[0].toString() == userSifra() && c[2].toLongLong() != 1
+        && c[3].toString().compare(dataset.componentName(), Qt::CaseInsensitive) == 0)
         return; // the user's own change, made through the dataset itself
     const QDateTime changed = c[1].toDateTime();
 
     const db::ResultSet refreshed = konfig.query(
-        QStringLiteral("select vreme from refreshTable where tableOpis=") + name
+        QStringLiteral("select vreme from refreshTable where tableOpis=") + db::sql::text(dataset.componentName())
         + QStringLiteral(" and vrsta=2 and usersifra=") + db::sql::text(userSifra())
         + QStringLiteral(" order by vreme desc, Record desc limit 1"));
     if (refreshed.empty())
@@ -176,26 +192,14 @@ void TPodaciF::RefreshIfChanged(db::Dataset& dataset, const QString& filter)
 
 bool TPodaciF::ChangedElsewhere(const db::Dataset& list)
 {
-    const QString table = list.tableName();
-    if (table.isEmpty() || !list.readAt().isValid())
+    if (list.tableName().isEmpty() || !list.readAt().isValid())
         return false;
-    QStringList newest;
-    for (const db::Dataset* d : order_)
-        if (&d->connection() == &list.connection() && d->tableName().compare(table, Qt::CaseInsensitive) == 0)
-            newest.append(QStringLiteral("(select vreme from refreshTable where tableOpis=")
-                          + db::sql::text(d->componentName())
-                          + QStringLiteral(" and vrsta=1 order by vreme desc limit 1)"));
-    if (newest.isEmpty())
-        return false;
-    konfig.ensureConnected();
-    const db::ResultSet rs =
-        konfig.query(QStringLiteral("select max(vreme) from (") + newest.join(QStringLiteral(" union all "))
-                     + QStringLiteral(") n"));
-    if (rs.empty() || !rs.rows.front()[0].isValid() || rs.rows.front()[0].isNull())
+    const db::ResultSet rs = newestChangeNote(list);
+    if (rs.empty() || !rs.rows.front()[1].isValid() || rs.rows.front()[1].isNull())
         return false;
     QDateTime read = list.readAt();
     read.setTime(QTime(read.time().hour(), read.time().minute(), read.time().second()));
-    return !(rs.rows.front()[0].toDateTime() < read);
+    return !(rs.rows.front()[1].toDateTime() < read);
 }
 
 void TPodaciF::RefreshKeepPosition(db::Dataset& dataset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -28,6 +29,10 @@ struct Session {
     QString ContractKind;
     QString CompensationKind;
     int BudgetPlanRecord = 0;
+    /// The budget line last chosen in the program-budget chooser (program,
+    /// functional classification, program activity, project): the next
+    /// window proposes it.
+    QStringList LastBudgetLine;
     int PlanYear1 = 0;
     int PlanYear2 = 0;
     int PlanYear3 = 0;

@@ -115,6 +115,12 @@ TIzvestajF* openStatement(shell::TGlavnaF& window, const StatementMenuItem& v)
     }
     if (run.isEmpty())
         return f;
+    if (pb) {
+        // The workbook's and the file's plan column is the program-budget
+        // plan, not the appropriations: the two may differ, so say which.
+        SetControlText(*f, u"PlanSource"_s, kPlanColumnSource);
+        ShowControls(*f, {u"PlanSource"_s});
+    }
     // The workbook and the file are narrowed by the first edits of the
     // account ranges, relabelled; their "to" edits stay hidden.
     ShowControls(*f, {u"Panel14"_s, u"Edit65"_s, u"Edit66"_s, u"Edit67"_s, u"Label219"_s, u"Label220"_s,

@@ -26,6 +26,13 @@ inline const QString kWherePlanIsEntered = QStringLiteral(
     "Plan direktnog korisnika se unosi u meniju Programski budzet - Sifarnici - Planovi programskog budzeta, a "
     "njegovi iznosi u meniju Programski budzet - Unos planiranih podataka - Predlog budzeta / Finansijskog plana.");
 
+/// Where the program-budget statement workbook and JSON file take their
+/// plan column from, said on their page.
+inline const QString kPlanColumnSource =
+    QStringLiteral("Kolona 4 (plan) izveštaja iz pomoćne knjige i json fajla čita se iz plana programskog budžeta, "
+                   "a ne iz aproprijacija unetih u meniju Aproprijacije; zato se njihovi iznosi mogu razlikovati. ")
+    + kWherePlanIsEntered;
+
 /// The statement period (1 to 4) last chosen, which the main window keeps
 /// for every statement command; 0 before any.
 int StatementPeriod(const shell::TGlavnaF& window);

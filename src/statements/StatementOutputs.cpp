@@ -1,5 +1,6 @@
 #include "statements/StatementOutputs.h"
 
+#include "statements/StatementBooks.h"
 #include "statements/StatementJson.h"
 #include "statements/StatementWorkbook.h"
 #include "statements/WorkingStatement.h"
@@ -69,6 +70,8 @@ bool standard(const ledger::ReportRequest& r)
 /// out under the working statement's lock, previewed after it.
 void printStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& r, const StatementVariant& variant)
 {
+    if (!ConfirmStatementBooks(podaci.budzet, requestOf(podaci, r).closing, variant.books))
+        return;
     std::optional<report::PageDocument> document;
     {
         db::NamedLock lock(podaci.budzet, kWorkingStatementLock);
@@ -108,6 +111,8 @@ void exportWorkbook(shell::TPodaciF& podaci, const ledger::ReportRequest& r, Wor
         f.activity = r.values.value(u"cxLookupComboBox5"_s).toString();
         f.project = r.values.value(u"cxLookupComboBox6"_s).toString();
     }
+    if (!ConfirmStatementBooks(podaci.budzet, request.closing, WorkbookVariant(kind).books))
+        return;
     WorkbookResult result;
     {
         ui::BusyCursor busy;
@@ -124,6 +129,8 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
     StatementRequest request = requestOf(podaci, r);
     // The plan the menu command made the user choose.
     request.chosenPlan = podaci.session().BudgetPlanRecord;
+    if (!ConfirmStatementBooks(podaci.budzet, request.closing, kJsonStatement.books))
+        return;
     JsonResult result;
     {
         ui::BusyCursor busy;

@@ -249,7 +249,11 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     QList<RowValues> batchLines;
 
     for (const qint64 record : configRecords) {
-        const db::ResultSet line = c.query(u"select * from zpzbirni_konfig where Record="_s + db::sql::integer(record));
+        // Read under a shared lock to the commit: a line changed or deleted
+        // on another workstation meanwhile waits for the batch, which pays
+        // what the line holds when it is written.
+        const db::ResultSet line = c.query(u"select * from zpzbirni_konfig where Record="_s + db::sql::integer(record)
+                                           + u" lock in share mode"_s);
         if (line.empty())
             continue;
         const int serial = Cell(line, 0, u"intRB"_s).toInt();

@@ -96,15 +96,18 @@ protected:
     }
 
     /// The kept amounts against what the lines sum: the payments of the
-    /// budget line, and what is drawn on the commitment line.
+    /// budget line, and of its account and FK (the standard edition's
+    /// line), and what is drawn on the commitment line.
     void exact(const std::string& what)
     {
-        EXPECT_EQ(admin
-                      .scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.budzetstanje where Vrsta=1 and "
-                                             "Konto='423111'"))
-                      .toDouble(),
-                  admin.scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.prilogstavke1")).toDouble())
-            << what;
+        for (const int level : {0, schema::kBalanceByAccountAndFk})
+            EXPECT_EQ(admin
+                          .scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.budzetstanje where Vrsta=%1 and "
+                                                 "Konto='423111'")
+                                      .arg(1 + level))
+                          .toDouble(),
+                      admin.scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.prilogstavke1")).toDouble())
+                << what << ", kept at level " << level;
         EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")),
                   admin.scalar(QStringLiteral("select round(sum(Iznos) * 100) from Kor1God2024.prilogstavke where "
                                               "BrojZahteva='000007' and PodRB='01'"))

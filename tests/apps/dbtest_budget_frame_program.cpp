@@ -9,10 +9,12 @@
 #include "platform/ui/DatasetModel.h"
 #include "requests/entry/CodeListBox.h"
 #include "requests/posting/PostingParametersF.h"
+#include "testutil/BudgetLineCodes.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -33,9 +35,10 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge')"_s);
-        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
-                   "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
-                   "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s,
+                                    u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
+            admin.exec(row);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -113,6 +116,22 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
                    "Sifra projekta: "_s
                  : u"Unos prvobitne kvote - za funkcionalnu klasifikaciju 912"_s);
     ASSERT_EQ(table->dataSource()->recordCount(), 2);
+    // Scrolled across to December, every row still shows its account: the
+    // row header carries it.
+    {
+        QTableView* grid = table->findChild<QTableView*>(u"DBGrid1"_s);
+        ASSERT_NE(grid, nullptr);
+        const int last = grid->model()->columnCount() - 1;
+        grid->scrollTo(grid->model()->index(0, last));
+        EXPECT_TRUE(grid->verticalHeader()->isVisibleTo(table));
+        QStringList titles, accounts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            titles << grid->model()->headerData(row, Qt::Vertical).toString();
+            accounts << table->dataSource()->valueAt(row, table->dataSource()->field(u"Konto"_s).index()).toString();
+        }
+        EXPECT_EQ(titles, accounts);
+        EXPECT_FALSE(titles.contains(u"1"_s));
+    }
 
     // The quota report refuses a month that is not 1 to 12 and shows the
     // computed quota in its caption.

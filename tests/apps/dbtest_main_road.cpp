@@ -198,6 +198,9 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     // The same payment over what is left of the quota is refused.
     EXPECT_EQ(admin.scalar(u"select AprKvZabrana from konfiguracija.opcije"_s).toInt(), 1);
     EXPECT_TRUE(refusal.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << refusal.toStdString();
+    // ... and ends saying that nothing was made, which the count below confirms.
+    EXPECT_TRUE(refusal.endsWith(u"ništa nije napravljeno ni snimljeno.\r\nOperacija otkazana."_s))
+        << refusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"prilogstavke1"_s).toInt(), 0);
 }
 

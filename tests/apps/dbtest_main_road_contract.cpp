@@ -142,9 +142,9 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     EXPECT_EQ(admin.scalar(u"select concat(GranicaObaveza, '/', POJedinstven) from konfiguracija.opcije"_s).toString(),
               u"10000.000/1"_s);
-    // The line as its window shows it (gross, net, measure) and the five
-    // requests its page lists.
-    EXPECT_EQ(calculated.toStdString(), "83.333,33/45.833,34/0,00/5");
+    // The line as its window's list shows it (gross, net, and no measure
+    // in a work contract) and the five requests its page lists.
+    EXPECT_EQ(calculated.toStdString(), "83.333,33/45.833,34//5");
     // Each request above the limit asked for its commitment once, the
     // commitment of the day proposed.
     EXPECT_EQ(chooserCount, 3);

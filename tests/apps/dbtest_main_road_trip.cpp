@@ -14,6 +14,7 @@
 
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
+#include "compensations/ClosingDocumentRules.h"
 #include "compensations/TroskoviF.h"
 #include "payroll/ZaradeF.h"
 #include "requests/entry/EntryLookupBox.h"
@@ -210,7 +211,9 @@ protected:
             {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s},
             // The trip's dates, as the travel order gives them.
             {u"datumOdl"_s, QDate::currentDate().addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
-            {u"datumDol"_s, today + u" 19:00"_s}};
+            {u"datumDol"_s, today + u" 19:00"_s},
+            // ... and its places, which the closing shows again.
+            {u"MestoOdl"_s, u"Novi Sad"_s}, {u"MestoDol"_s, u"Beograd"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -293,6 +296,9 @@ protected:
                 if (!costs.DBLookupComboBox1->itemData(i).toString().isEmpty())
                     offered << costs.DBLookupComboBox1->itemData(i).toString();
             EXPECT_EQ(offered, QStringList{u"02NK"_s});
+            // ... and says why, and where the other costs go.
+            EXPECT_TRUE(costs.KindHint->isVisibleTo(&costs));
+            EXPECT_EQ(costs.KindHint->text(), compensations::kTripAdvancePaysPerDiem);
             EXPECT_FALSE(costs.buttonPrihvati->isEnabled());
             EXPECT_FALSE(costs.Akont->isEnabled());
             costs.DBGrid1->setFocus();
@@ -354,15 +360,16 @@ protected:
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
             const QDate today = QDate::currentDate();
-            // The dates typed at the advance, whole in their boxes; the
-            // places typed here.
+            // The dates and places typed at the advance, whole in their
+            // boxes; the arrival's place corrected here.
             for (const auto& [e, date] : {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
                                           std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s}}) {
                 EXPECT_TRUE(e->text().startsWith(date)) << e->text().toStdString();
                 EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text())) << "the date is cut";
             }
+            EXPECT_EQ(trip.MestoOdl->text() + u'/' + trip.MestoDol->text(), u"Novi Sad/Beograd"_s);
             for (const auto& [e, text] :
-                 {std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
+                 {std::pair{trip.MestoDol, u"Beograd"_s}}) {
                 e->setFocus();
                 e->selectAll();
                 typeInto(e, text);
@@ -373,7 +380,8 @@ protected:
         p.expectModalRun();
         whenModal<compensations::TTroskoviF>([&perDiems](compensations::TTroskoviF& costs) {
             // The per diems of the advance, their number from the trip's
-            // dates: the amount of one typed.
+            // dates: the amount of one typed. The closing takes every kind.
+            EXPECT_FALSE(costs.KindHint->isVisibleTo(&costs));
             costs.buttonIzmeni->click();
             perDiems = costs.KolicinaIznos->text();
             costs.Iznos->setFocus();
@@ -399,8 +407,12 @@ protected:
         EXPECT_EQ(p.problems(), "");
         QString shown = perDiems + u'/' + QString::number(form->Frame71DBGrid1->model()->rowCount()) + u'/'
             + QString::number(form->DBGrid3->model()->rowCount());
-        for (const QString& field : {u"Iznos"_s, u"OporeziviPrihod"_s, u"PorezDohodak"_s})
+        for (const QString& field : {u"Iznos"_s, compensations::kStillToPay, u"OporeziviPrihod"_s, u"PorezDohodak"_s})
             shown += u'/' + (editorOf(*form, field) ? editorOf(*form, field)->text() : u"-"_s);
+        // The red amount is the one still paid out.
+        if (ui::DbLineEdit* red = editorOf(*form, compensations::kStillToPay)) {
+            EXPECT_TRUE(red->styleSheet().contains(u"red"_s));
+        }
         shoot(window, u"road-48-trip-closed"_s);
         // "Plaćanje": the final calculation's requests paid and posted.
         p.expectModalRun();
@@ -498,9 +510,11 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
                                            "040X3:122141:4000.000:0.000 040X3:791111:0.000:4000.000");
     // The closing: three per diems counted from the trip's dates.
     const QStringList shown = closingShown.split(u'/');
-    ASSERT_EQ(shown.size(), 7) << closingShown.toStdString();
+    ASSERT_EQ(shown.size(), 8) << closingShown.toStdString();
     EXPECT_EQ(shown[0], u"3"_s);
-    EXPECT_EQ(shown.mid(3, 3).join(u' ').toStdString(), "14.000,00 1.666,67 166,67")
+    // The whole net, what is still paid out after the advance of 4 000,00
+    // (the request to Marko below), the taxed part and its tax.
+    EXPECT_EQ(shown.mid(3, 4).join(u' ').toStdString(), "14.000,00 10.000,00 1.666,67 166,67")
         << "the calculation as the view shows it, as amounts";
     EXPECT_GE(shown[1].toInt(), 2) << "the final calculation's requests are listed";
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraNaknade, ':', KolicinaAkont, 'x', Akont, ':', KolicinaIznos, "
@@ -556,7 +570,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_EQ(journal(u"042X3"_s).toStdString(), calculation.toStdString());
     EXPECT_EQ(journal(u"044X3"_s).toStdString(), payment.toStdString());
     EXPECT_EQ(shown[2].toInt(), calculation.count(u' ') + 1) << "the calculation's journal listed";
-    EXPECT_EQ(shown[6].toInt(), payment.count(u' ') + 1) << "the payment's journal listed";
+    EXPECT_EQ(shown[7].toInt(), payment.count(u' ') + 1) << "the payment's journal listed";
     // Every journal balances; the expense of the trip is its cost with the
     // tax: 14 166,67.
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"finglava where round(dug, 2)<>round(potrazuje, 2)"_s).toInt(), 0);

@@ -339,6 +339,60 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
     EXPECT_TRUE(unused.isEmpty()) << "lines of no item of this edition: " << unused.join(u", "_s).toStdString();
 }
 
+/// Decimal columns that are no amounts, by name: rates and percentages,
+/// coefficients, exchange rates, quantities and hours.
+const QStringList kNotAmounts = {
+    // rates and percentages
+    u"PorezDohodakProc"_s, u"NetoProc"_s, u"PorezUslugeProc"_s, u"PorezFondZaradaProc"_s, u"DoprinosPIOProc"_s,
+    u"Procenat"_s, u"dblProcenat"_s, u"dblStopaZdrZap"_s, u"dblStopaZdrPosl"_s, u"dblStopaPorez"_s,
+    u"dblStopaPIOZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaNezapZap"_s, u"dblStopaNezapPosl"_s,
+    // coefficients and shares
+    u"dblKoef"_s, u"dblKoefDin"_s, u"dblKoefDev"_s, u"dblKoefDev2"_s, u"dblMRKoef"_s, u"dblBolovanjeKoef"_s,
+    // exchange rates
+    u"Kurs"_s, u"kurs"_s, u"Kurs2"_s, u"kurs3"_s, u"kurs4"_s, u"dblKurs"_s, u"KursValute"_s, u"Kurs1Akont"_s,
+    u"Kurs2Akont"_s, u"Kurs1Zatv"_s, u"Kurs2Zatv"_s, u"DnevnicaAkontKurs"_s, u"PrevozAkontKurs"_s,
+    u"SmestajRacunAkontKurs"_s, u"SmestajBezRacunaAkontKurs"_s,
+    // quantities and hours
+    u"Kolicina"_s, u"KolicinaIznos"_s, u"dblBRSatiKojeJeRadio"_s, u"dblBolovanjeBrSati"_s,
+};
+
+// Every grid of every window shows its amounts as amounts ("1.000,00"), and
+// a column of what the window's form shows is headed as the form labels it;
+// a code list shows only what its card shows.
+TEST_P(MenuWalk, EveryGridShowsAmountsAsAmountsAndItsFormsCaptions)
+{
+    QStringList raw, captions, foreign;
+    for (const Opener& o : openers()) {
+        for (QWidget* w : reopen(o)) {
+            const QString where = o.name + u" \""_s + w->windowTitle() + u"\" "_s;
+            const bool codeList = w->inherits("codelists::TUniver1F") || w->inherits("codelists::TUniver2F");
+            for (const ShownColumn& c : shownColumns(w)) {
+                const db::Field* f = c.field;
+                if (!f)
+                    continue;
+                const QString column = where + c.grid.section(u'/', -1) + u'.' + f->name() + u" \""_s + c.header + u'"';
+                if (f->type() == db::FieldType::Float && f->displayFormat != db::format::kAmount
+                    && !kNotAmounts.contains(f->name(), Qt::CaseInsensitive))
+                    raw << column;
+                if (!c.label.isEmpty() && plain(c.header) != plain(c.label))
+                    captions << column + u", labelled \""_s + c.label + u'"';
+                if (codeList && c.card && c.label.isEmpty())
+                    foreign << column;
+            }
+        }
+    }
+    settle();
+    raw.removeDuplicates();
+    captions.removeDuplicates();
+    foreign.removeDuplicates();
+    EXPECT_TRUE(raw.isEmpty()) << raw.size() << " amount columns show raw numbers:\n  "
+                               << raw.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(captions.isEmpty()) << captions.size() << " columns are headed otherwise than their form labels them:\n  "
+                                    << captions.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.size() << " columns of code lists are not on their card:\n  "
+                                   << foreign.join(u"\n  "_s).toStdString();
+}
+
 // The items each edition hides in its menus (a submenu hides what it holds):
 // {component, caption, the one edition that hides it, or both}.
 struct Hidden {

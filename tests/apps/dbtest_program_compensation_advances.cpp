@@ -11,6 +11,7 @@
 
 #include "program_fixture.h"
 
+#include "codelists/CodeLists.h"
 #include "codelists/Univer1F.h"
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
@@ -198,12 +199,12 @@ TEST_P(ProgramCompensationAdvances, EachMenuItemOpensItsKindsWindowOncePerCaptio
         EXPECT_EQ(tabText(*f, f->TabSheet3), c.requestsTitle);
         EXPECT_EQ(tabShown(*f, f->TabSheet4), c.postingTab) << "the calculation's own posting";
         // The standard edition posts a business trip's or private car's
-        // advance from its window too, under the contract captions.
+        // advance from its window too, in the compensation's words as the
+        // commuting calculation is (not a contract's).
         if (c.postingTab) {
-            const bool commuting = c.pageKind == 1;
-            EXPECT_EQ(tabText(*f, f->TabSheet4), commuting ? u"Knjiženje naknade"_s : u"Obracun ugovora"_s);
-            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(),
-                      commuting ? u"Knjiženje naknade"_s : u"Knjiženje ugovora"_s);
+            EXPECT_EQ(tabText(*f, f->TabSheet4), u"Knjiženje naknade"_s);
+            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(), u"Knjiženje naknade"_s);
+            EXPECT_EQ(f->CalculationPostings->BitBtnOtknjizavanje->text(), u"Otknjižavanje naknade"_s);
         }
         EXPECT_EQ(f->Frame71->BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu naknade"_s);
         EXPECT_EQ(f->Frame71->BitBtn7->text(), u"Knjiženje plaćanja naknade"_s);
@@ -261,6 +262,61 @@ TEST_P(ProgramCompensationAdvances, AnAdvanceNeedsAPermanentEmployee)
     EXPECT_EQ(p.prompts[0].text, u"Niste uneli nijedno lice koje je stalno zaposleno.\r\nOperacija otkazana."_s);
     EXPECT_EQ(f->UniverDS()->state(), db::Dataset::State::Browse);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke"_s), 0);
+}
+
+/// The trip's window opened before any employee exists, then an employee
+/// entered in "Popis stalno zaposlenih": the trip's window opened again
+/// lists the employee and "Novi" begins the employee's advance.
+TEST_P(ProgramCompensationAdvances, AnEmployeeEnteredInItsOwnListIsListedWhenTheTripOpensAgain)
+{
+    // A user's steps are seconds apart; the notes compare by the second.
+    podaci->clock = [t = QDateTime(QDate(2024, 4, 1), QTime(9, 0))]() mutable { return t = t.addSecs(1); };
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) values ('Opstine', '70092', 1, "
+               "'Zvezdara')"_s);
+    admin.commit();
+    TUnosAutoriF* trip = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);
+    ASSERT_NE(trip, nullptr);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        trip->buttonNovi->click();
+        ASSERT_EQ(p.problems(), "");
+    }
+    window->mdiArea()->closeAllSubWindows();
+
+    // The bank, then the employee, each in its own list.
+    const QString menu = window->activeMenu()->objectName();
+    db::Dataset& banks = codelists::OpenCodeList(*podaci, u"banke"_s);
+    banks.append();
+    banks.field(u"Naziv"_s).setValue(u"Banka Intesa"_s);
+    banks.post();
+    const QString bank = banks.field(u"Sifra"_s).asString();
+    auto* employees = choose<codelists::TUniver1F>(menu, u"Popisstalnozaposlenih2"_s);
+    ASSERT_NE(employees, nullptr);
+    employees->BitBtn1->click(); // "Novi"
+    db::Dataset* row = employees->list();
+    for (const auto& [field, value] : {std::pair{u"Ime"_s, u"Marko"_s}, {u"Prezime"_s, u"Markovic"_s},
+                                       {u"JMBG"_s, u"0101985710012"_s}, {u"SifraOpstine"_s, u"70092"_s},
+                                       {u"SifraBanke"_s, bank}, {u"Tekuciracun"_s, u"160-0000000000222-11"_s}})
+        row->field(field).setValue(value);
+    {
+        ui::ScriptedPrompter p;
+        employees->BitBtn3->click(); // "Prihvati"
+        ASSERT_EQ(p.problems(), "");
+    }
+    ASSERT_FALSE(employees->editing());
+    window->mdiArea()->closeAllSubWindows();
+
+    TUnosAutoriF* again = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->dbGrid1->model(), nullptr);
+    EXPECT_EQ(again->dbGrid1->model()->rowCount(), 1) << "the employee is listed";
+    EXPECT_EQ(again->goreS()->field(u"Prezime"_s).asString(), u"Markovic"_s);
+    ui::ScriptedPrompter quiet;
+    again->buttonNovi->click();
+    EXPECT_EQ(quiet.problems(), "");
+    EXPECT_EQ(again->UniverDS()->state(), db::Dataset::State::Insert) << "the employee's advance is begun";
+    again->UniverDS()->cancel();
 }
 
 TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndRefusedAtItsFirstGap)

@@ -7,6 +7,7 @@
 
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
+#include "invoices/InvoiceChecks.h"
 #include "invoices/UlFaktF.h"
 #include "requests/entry/EntryLookupBox.h"
 #include "requests/lists/PregledF.h"
@@ -211,10 +212,11 @@ TEST_P(NewcomerDetails, ANewInvoiceNamesEveryMissingFieldAtOnceAndTheMenuItemsOf
     form->BitBtn5->click(); // "Prihvati"
     ASSERT_EQ(p.prompts.size(), 1u);
     const QStringList lines = p.prompts[0].text.split(u"\r\n"_s);
-    for (const QString& caption :
-         {u"Vrsta ulaznog prometa"_s, u"Namena"_s, u"Dobavljac"_s, u"Nas racun"_s, u"Poziv"_s})
+    for (const QString& caption : {u"Vrsta ulaznog prometa"_s, u"Namena"_s, u"Dobavljac"_s, u"Nas racun"_s})
         EXPECT_TRUE(lines.contains(u"Nije pravilno popunjeno polje <"_s + caption + u">."_s))
             << caption.toStdString() << " | " << p.prompts[0].text.toStdString();
+    // The reference's line says what to type and that "Poziv:" makes one.
+    EXPECT_TRUE(lines.contains(invoices::kReferenceGap)) << p.prompts[0].text.toStdString();
     EXPECT_EQ(lines.last(), u"Operacija otkazana."_s);
     for (const QString& field : {u"SifraPartnera"_s, u"Rac"_s, u"Poziv"_s})
         EXPECT_TRUE(form->Frame51->edit(field)->property("missingMarked").toBool()) << field.toStdString();

@@ -1,11 +1,13 @@
 // Fields a newcomer misread, through the program's windows: a code-list row
-// saved under another code than the one its page showed says so; the
+// saved under another code than the one its page showed says so, in every
+// list whose codes the program proposes; the
 // closing view lists the employees by name when it is the first window of
 // a session; the payment code of a public-sector account offers the payment
 // codes in the picker opened from the constants.
 
 #include "program_fixture.h"
 
+#include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
 #include "codelists/Univer1F.h"
 #include "payroll/ZaradeF.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -52,7 +56,7 @@ TEST_P(NewcomerFields, ARowSavedUnderAnotherCodeThanItsPageShowedSaysSo)
     const QString saved = yearText(u"select Sifra from zaposleni where Naziv='Papirnica d.o.o.'"_s);
     EXPECT_NE(saved, shown);
     EXPECT_EQ(p.prompts[0].text, u"Šifru koju je program predložio (osnovna šifra "_s + QString::number(proposed)
-                                     + u") u međuvremenu je dobio drugi unos istog šifarnika; red je sačuvan pod "
+                                     + u") u međuvremenu je dobio drugi unos iste serije šifara; red je sačuvan pod "
                                        "šifrom ["_s
                                      + saved + u"]."_s);
     // A row saved under the code it showed says nothing.
@@ -61,6 +65,65 @@ TEST_P(NewcomerFields, ARowSavedUnderAnotherCodeThanItsPageShowedSaysSo)
     ui::ScriptedPrompter quiet;
     partners->BitBtn3->click();
     EXPECT_EQ(quiet.problems(), "");
+}
+
+/// Every list whose codes the program proposes says the code a row is saved
+/// under when another row took the proposed one meanwhile: a public-sector
+/// account saved from a picker in the series the persons share, or another
+/// workstation's row of the list's own series.
+TEST_P(NewcomerFields, EveryNumberedListSaysTheCodeARowIsSavedUnderWhenTheProposedOneWasTaken)
+{
+    struct Case {
+        const char* list;
+        std::function<void(db::Dataset&)> fill;
+        bool sharedWithPayees; ///< the payees take the number; else another workstation's row of the list
+    };
+    const auto names = [](db::Dataset& d) {
+        d.field(u"Ime"_s).setValue(u"Jovan"_s);
+        d.field(u"Prezime"_s).setValue(u"Jovanovic"_s);
+    };
+    const Case cases[] = {
+        {"ZaposleniAutori", names, true},
+        {"Stipendisti", names, true},
+        {"NaknadeKategorije",
+         [](db::Dataset& d) {
+             d.field(u"Naziv"_s).setValue(u"Dnevnice"_s);
+             d.field(u"Kategorija"_s).setValue(u"dnevnice"_s);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        db::Dataset* list = podaci->dataset(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        podaci->RefreshIfChanged(*list);
+        list->append();
+        const qint64 proposed = list->field(u"SifraGla"_s).asInteger();
+        c.fill(*list);
+        if (c.sharedWithPayees) {
+            db::Dataset& payees = codelists::OpenCodeList(*podaci, u"MyPrimaoci"_s);
+            payees.append();
+            payees.field(u"Naziv"_s).setValue(u"Republicki fond PIO"_s);
+            payees.post();
+            ASSERT_EQ(payees.field(u"SifraGla"_s).asInteger(), proposed) << "the payee took the proposed number";
+        } else {
+            y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv) values ("_s
+              + db::sql::text(list->field(u"Status"_s).asString()) + u", "_s
+              + db::sql::text(list->field(u"Sifra"_s).asString()) + u", "_s + QString::number(proposed) + u", "_s
+              + db::sql::text(list->field(u"SifraSuf"_s).asString()) + u", 'Drugi unos')"_s);
+            admin.commit();
+        }
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        list->post();
+        ASSERT_EQ(p.problems(), "");
+        const QString saved = list->field(u"Sifra"_s).asString();
+        EXPECT_NE(list->field(u"SifraGla"_s).asInteger(), proposed);
+        EXPECT_TRUE(p.prompts[0].text.endsWith(u"sačuvan pod šifrom ["_s + saved + u"]."_s))
+            << p.prompts[0].text.toStdString();
+        EXPECT_EQ(yearText(u"select count(*) from zaposleni where Sifra="_s + db::sql::text(saved)), u"1"_s)
+            << "the code said names the row";
+    }
 }
 
 /// The business trip's closing, the first window of the session: its upper

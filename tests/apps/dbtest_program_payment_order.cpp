@@ -4,7 +4,8 @@
 // names its field and prints nothing) and prints the boxes as typed; a final
 // calculation and an advance fill the order from a per diem of six items,
 // and a smaller one after it leaves no earlier line behind; the
-// configuration keeps one row however often it is saved.
+// configuration keeps one row however often it is saved; on a small screen
+// both open showing every box across, each captioned.
 
 #include "program_fixture.h"
 
@@ -15,10 +16,15 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -266,6 +272,46 @@ TEST_P(ProgramPaymentOrder, TheConfigurationKeepsOneRowAndComesBackWhenOpened)
     ASSERT_NE(order, nullptr);
     EXPECT_NE(order, form);
     EXPECT_EQ(order->edit(442)->text(), QString());
+}
+
+// On a 1366×768 screen the configuration opens as wide as its boxes, none
+// hidden across, and every box says what it holds: a caption of its own
+// (the caption's buddy) and a numbered group that names the part of the order.
+TEST_P(ProgramPaymentOrder, EveryBoxIsCaptionedAndShownAcrossOnASmallScreen)
+{
+    window->setGeometry(0, 0, 1366, 700);
+    window->show();
+    QApplication::processEvents();
+    for (const QString& caption : {collective::kPaymentOrderConfigCaption, collective::kPaymentOrderCaption}) {
+        SCOPED_TRACE(caption.toStdString());
+        TNalZaPlF* form = collective::OpenPaymentOrderForm(*podaci, *window, caption);
+        ASSERT_NE(form, nullptr);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        auto* page = form->findChild<QScrollArea*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << "window " << sub->width() << " px wide";
+        EXPECT_GE(page->viewport()->width(), page->widget()->minimumSizeHint().width());
+        QMap<QLineEdit*, QString> captions;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (auto* e = qobject_cast<QLineEdit*>(l->buddy()))
+                captions[e] = l->text();
+        for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+            if (!e->isVisibleTo(form))
+                continue;
+            EXPECT_FALSE(captions.value(e).trimmed().isEmpty()) << e->objectName().toStdString() << " has no caption";
+            EXPECT_FALSE(e->accessibleName().isEmpty()) << e->objectName().toStdString();
+        }
+        for (QGroupBox* g : form->findChildren<QGroupBox*>()) {
+            bool number = false;
+            g->title().toInt(&number);
+            EXPECT_FALSE(number) << "a group headed only \"" << g->title().toStdString() << '"';
+        }
+        EXPECT_EQ(captions.value(form->edit(552)), u"Nalogodavac (2)"_s);
+        EXPECT_EQ(captions.value(form->edit(495)), u"Oznaka 2"_s);
+        window->mdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramPaymentOrder,

@@ -192,9 +192,10 @@ TEST_P(ProgramScholarships, AMonthIsCreatedCopiedCalculatedAndItsCalculationDele
     QStringList totals;
     for (ui::DbLineEdit* edit : form->scholarshipEdits)
         totals << edit->objectName() + u'=' + edit->text();
-    EXPECT_EQ(totals, QStringList({u"DBEdit13=1"_s, u"DBEdit15=24000"_s, u"DBEdit16=20000"_s, u"DBEdit17=4000"_s,
-                                   u"DBEdit18=4348"_s, u"DBEdit19=870"_s, u"DBEdit20=3478"_s, u"DBEdit21=348"_s,
-                                   u"DBEdit22=24000"_s}));
+    EXPECT_EQ(totals, QStringList({u"DBEdit13=1"_s, u"DBEdit15=24.000,00"_s, u"DBEdit16=20.000,00"_s,
+                                   u"DBEdit17=4.000,00"_s, u"DBEdit18=4.348,00"_s, u"DBEdit19=870,00"_s,
+                                   u"DBEdit20=3.478,00"_s, u"DBEdit21=348,00"_s, u"DBEdit22=24.000,00"_s}))
+        << "the totals read as amounts";
     EXPECT_EQ(shownColumns(*form), QStringList({u"Ime i prezime"_s, u"Januar"_s}));
     p.expectMessage();
     form->BitBtn1->click();

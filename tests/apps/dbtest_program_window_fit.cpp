@@ -2,8 +2,9 @@
 // forms opened from the menu keep inside the main window's area and come to
 // the front also over a maximised window; every window and dialog that a
 // module button or menu item of either edition opens gives each of its
-// inputs its size and keeps it where it can be seen or scrolled to; the
-// request lists and the entry form name the keys and clicks of their
+// inputs its size and keeps it where it can be seen or scrolled to, and
+// opens wide enough to show its page across where the area has the room;
+// the request lists and the entry form name the keys and clicks of their
 // commands under their grids.
 
 #include "menu_walk_fixture.h"
@@ -32,6 +33,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -328,6 +331,25 @@ protected:
         }
     }
 
+    /// A window opened narrower than the area that still hides part of a
+    /// page behind a scroll bar across: the page's right column is cut
+    /// though the room would show it.
+    static void measureAcross(QMdiSubWindow* sub, QWidget* root, QStringList& faults)
+    {
+        const int room = sub->mdiArea()->viewport()->width();
+        if (sub->width() >= room)
+            return;
+        for (QScrollArea* scroll : root->findChildren<QScrollArea*>()) {
+            if (!scroll->isVisibleTo(root) || !scroll->widget())
+                continue;
+            const int cut = scroll->widget()->minimumSizeHint().width() - scroll->viewport()->width();
+            if (cut > 0 && scroll->horizontalScrollBar()->maximum() > 0)
+                faults << nameOf(root, scroll) + u" (as opened): "_s + QString::number(cut)
+                              + u" px of the page hidden across in a window "_s + QString::number(sub->width())
+                              + u" px wide of "_s + QString::number(room);
+        }
+    }
+
     /// Measures `root` with each page of each of its tab widgets in front.
     static void measurePages(QWidget* root, const QRect& room, const QString& how, QStringList& faults)
     {
@@ -383,6 +405,7 @@ TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
                 return QRect(w->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))), viewport->size());
             };
             measurePages(w, inArea(), u"as opened"_s, faults);
+            measureAcross(sub, w, faults);
             sub->showMaximized();
             measurePages(w, inArea(), u"maximised"_s, faults);
         }

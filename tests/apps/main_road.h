@@ -64,9 +64,12 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -286,6 +289,23 @@ inline void fill(QWidget& form, const QString& field, const QString& value)
 }
 
 inline void typeIntoCell(QTableView* grid, int row, int column, const QString& text);
+
+/// The text `grid` shows in its dataset's current row under the column of
+/// `field`; a failure and "(not shown)" when it shows no such column.
+inline QString shownCell(QTableView* grid, const QString& field)
+{
+    auto* model = grid ? qobject_cast<ui::DatasetModel*>(grid->model()) : nullptr;
+    if (!model || !model->dataset()) {
+        ADD_FAILURE() << "the grid shows no dataset";
+        return u"(not shown)"_s;
+    }
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (db::Field* f = model->fieldOfColumn(c);
+            f && f->name().compare(field, Qt::CaseInsensitive) == 0 && !grid->isColumnHidden(c))
+            return model->index(model->dataset()->recNo(), c).data(Qt::DisplayRole).toString();
+    ADD_FAILURE() << field.toStdString() << " is not shown";
+    return u"(not shown)"_s;
+}
 
 /// Types `text` into the cell of `grid` in the row whose `keyField` holds
 /// `key` and the column of `field`, as a user does: the row scrolled to, the
@@ -508,8 +528,23 @@ protected:
         run(window, u"Funkcionalneklasifikacije1"_s);
         auto* classes = activeChild<codelists::TUniver2F>(window);
         ASSERT_NE(classes, nullptr) << p.problems();
-        addUniver2Row(*classes, kProgram,
-                      {{u"SifraGla"_s, u"90"_s}, {u"Naziv"_s, u"Socijalna zaštita neklasifikovana na drugom mestu"_s}});
+        // The program's classification picked from the public list, which
+        // gives its code and name; its name cannot be typed over.
+        ASSERT_TRUE(classes->GoreS()->locate(u"Sifra"_s, kProgram));
+        classes->Novi();
+        ASSERT_TRUE(classes->PublicClass->isVisibleTo(classes));
+        EXPECT_FALSE(classes->editor(u"0"_s, u"SifraGla"_s)->isVisibleTo(classes));
+        EXPECT_TRUE(classes->editor(u"0"_s, u"Naziv"_s)->isReadOnly());
+        const int at = classes->PublicClass->findData(kFk);
+        ASSERT_GT(at, 0) << "the public classification is not offered";
+        EXPECT_GT(classes->PublicClass->count(), 90) << "the whole public list is offered";
+        classes->PublicClass->setCurrentIndex(at);
+        Q_EMIT classes->PublicClass->activated(at);
+        classes->Prihvati();
+        EXPECT_FALSE(classes->editing());
+        EXPECT_EQ(classes->UniverSource()->field(u"Sifra"_s).asString() + u' '
+                      + classes->UniverSource()->field(u"Naziv"_s).asString(),
+                  kFk + u" Socijalna zaštita neklasifikovana na drugom mestu"_s);
         // The window says what its two lists are.
         EXPECT_TRUE(classes->ListHint->isVisibleTo(classes) && classes->ListHint->text().startsWith(u"Gore su programi"_s));
         shoot(window, u"road-01-classes"_s);
@@ -728,6 +763,7 @@ protected:
         auto* list = activeChild<requests::TPregledF>(window);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->RequestKind, 5);
+        EXPECT_EQ(shownCell(list->DBGrid1, u"Iznos"_s), u"30.000,00"_s) << "the commitment's amount as its list shows it";
         p.expectModalRun();
         whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
             d.cxTextEdit1->setText(u"Kancelarijski materijal"_s);
@@ -750,6 +786,7 @@ protected:
         auto* assignments = activeChild<requests::TPregledF>(window);
         ASSERT_NE(assignments, nullptr) << p.problems();
         ASSERT_EQ(assignments->GoreS()->recordCount(), 1);
+        EXPECT_EQ(shownCell(assignments->DBGrid1, u"Iznos"_s), u"30.000,00"_s) << "the payment as its list shows it";
         assignments->DBGrid1DblClick();
         auto* lines = activeChild<requests::TUnosF>(window);
         ASSERT_NE(lines, nullptr) << p.problems();
@@ -1298,16 +1335,41 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
         values.push_back({u"strPASifra"_s, kActivity});
     } else
         values.push_back({u"SP"_s, kProject});
+    // "Broj dokumenta:" is the line's ordinal: a contract's number typed
+    // there keeps its digits, never a sign, and says where it goes.
+    if (ui::DbLineEdit* number = page.edit(u"BrojDokumenta"_s)) {
+        QSignalSpy refused(number, &QLineEdit::inputRejected);
+        number->setFocus();
+        number->selectAll();
+        typeInto(number, u"AH-1"_s);
+        EXPECT_EQ(number->text(), u"1"_s);
+        EXPECT_GT(refused.count(), 0);
+        EXPECT_EQ(QToolTip::text(), contracts::kLineNumberDigitsOnly);
+    }
     for (const auto& [field, value] : values)
         if (line->findField(field))
             fill(*form, field, value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
+    // The line's "Prihvati" stays in sight under its fields, and a list box
+    // that takes the keyboard leaves the page where it stands.
+    EXPECT_TRUE(inSight(page.lineAccept, form)) << "the line's Prihvati is below the fold";
+    if (auto* scroll = form->findChild<QScrollArea*>(u"Frame221Scroll"_s)) {
+        for (QComboBox* box : page.findChildren<QComboBox*>()) {
+            if (!inSight(box, scroll->viewport()))
+                continue;
+            const int at = scroll->verticalScrollBar()->value();
+            box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), at) << box->objectName().toStdString();
+        }
+    }
     shoot(window, c.shot);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
-    QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
-        + u'/' + line->field(u"dblOdbitak"_s).asMoney().text();
+    // The line's amounts as the calculation's list of lines shows them.
+    QString shown = shownCell(form->gridChild, u"Bruto"_s) + u'/' + shownCell(form->gridChild, u"Neto"_s) + u'/'
+        + shownCell(form->gridChild, u"dblOdbitak"_s);
     page.lineBack->click();
     // "Generisanje zahteva na osnovu ugovora" on the requests' page.
     auto* requests = form->findChild<contracts::TFrame7*>();
@@ -1479,9 +1541,17 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
             if (shownNames)
                 *shownNames << e->text();
     shoot(*persons, u"road-30-contract-person"_s);
+    // The payee added from the status took the number the person's page
+    // showed (the two lists share a series): the save says the code it
+    // gives the person instead.
+    const QString shown = persons->list()->field(u"SifraUk"_s).asString();
+    p.expectMessage();
     QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
     EXPECT_FALSE(persons->editing()) << "the person was not saved";
     const QString person = persons->list()->field(u"Sifra"_s).asString();
+    EXPECT_NE(person, shown);
+    EXPECT_TRUE(!p.prompts.empty() && p.prompts.back().text.endsWith(u"sačuvan pod šifrom ["_s + person + u"]."_s))
+        << p.problems();
     closeChild(persons);
     return person;
 }

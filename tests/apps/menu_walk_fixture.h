@@ -12,6 +12,10 @@
 #include "ledger/IzvestajF.h"
 #include "platform/office/OpenFile.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbComboBox.h"
+#include "platform/ui/DbLineEdit.h"
 #include "testutil/TestPaths.h"
 
 #include <QAbstractItemView>
@@ -22,6 +26,7 @@
 #include <QDialog>
 #include <QDateTime>
 #include <QDir>
+#include <QFormLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,10 +42,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -449,6 +456,101 @@ protected:
                 out << b;
             } else if (auto* l = qobject_cast<QLabel*>(w); l && l->text().contains(u"<a href"_s)) {
                 out << l;
+            }
+        }
+        return out;
+    }
+
+    /// One column a grid of a window shows, with the label the window's
+    /// form gives the column's field: the label of a box bound to the grid's
+    /// own rows (its form row's label, a label named after it, or a check
+    /// box's text), without its colon; empty when the form has no such box.
+    struct ShownColumn {
+        QString grid;
+        const db::Field* field = nullptr;
+        QString header;
+        QString label;
+        bool card = false; ///< the window shows boxes of the grid's rows: the grid lists what a card edits
+    };
+    static std::vector<ShownColumn> shownColumns(QWidget* root)
+    {
+        // A box on a tab not chosen counts; one on a page of a notebook that
+        // its tab does not show does not.
+        const auto shownOnItsPage = [root](QWidget* box) {
+            for (QWidget* w = box; w && w != root; w = w->parentWidget())
+                if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+                    auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+                    if (tabs)
+                        return tabs->isTabVisible(tabs->indexOf(w)) && box->isVisibleTo(w);
+                }
+            return box->isVisibleTo(root);
+        };
+        const std::function<bool(QLayoutItem*, QWidget*)> holds = [&holds](QLayoutItem* item, QWidget* box) {
+            if (!item)
+                return false;
+            if (QWidget* w = item->widget())
+                return w == box || w->isAncestorOf(box);
+            if (QLayout* l = item->layout())
+                for (int i = 0; i < l->count(); ++i)
+                    if (holds(l->itemAt(i), box))
+                        return true;
+            return false;
+        };
+        const auto labelOf = [&](QWidget* box) -> QString {
+            if (auto* check = qobject_cast<QCheckBox*>(box))
+                return check->text();
+            for (QFormLayout* form : root->findChildren<QFormLayout*>())
+                for (int row = 0; row < form->rowCount(); ++row) {
+                    QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+                    auto* label = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+                    if (label && holds(form->itemAt(row, QFormLayout::FieldRole), box))
+                        return label->text();
+                }
+            for (QLabel* label : root->findChildren<QLabel*>(u"Label_"_s + box->objectName()))
+                if (shownOnItsPage(label))
+                    return label->text();
+            for (QLabel* label : root->findChildren<QLabel*>())
+                if (label->buddy() == box)
+                    return label->text();
+            return {};
+        };
+        // The shown boxes of each dataset, by field (lower case); a combo box
+        // that names only its field (a code list's card) edits the rows of
+        // every list of its window.
+        QHash<const db::Dataset*, QHash<QString, QWidget*>> boxes;
+        QHash<QString, QWidget*> anyList;
+        const auto add = [&](const db::Dataset* d, const QString& field, QWidget* box) {
+            if (d && !field.isEmpty() && shownOnItsPage(box))
+                boxes[d].insert(field.toLower(), box);
+        };
+        for (auto* e : root->findChildren<ui::DbLineEdit*>())
+            add(e->dataSource(), e->dataField(), e);
+        for (auto* c : root->findChildren<ui::TJRDBCheckBoxMySQL*>())
+            add(c->dataSource(), c->dataField(), c);
+        for (auto* c : root->findChildren<ui::DbComboBox*>())
+            add(c->dataSource(), c->dataField(), c);
+        for (auto* c : root->findChildren<QComboBox*>())
+            if (const QString field = c->property("dataField").toString(); !field.isEmpty() && shownOnItsPage(c))
+                anyList.insert(field.toLower(), c);
+        std::vector<ShownColumn> out;
+        for (QTableView* grid : root->findChildren<QTableView*>()) {
+            auto* model = qobject_cast<ui::DatasetModel*>(grid->model());
+            if (!model || !model->dataset())
+                continue;
+            QHash<QString, QWidget*> own = anyList;
+            own.insert(boxes.value(model->dataset()));
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                ShownColumn col;
+                col.grid = pathOf(root, grid);
+                col.field = model->fieldOfColumn(c);
+                col.header = model->headerData(c, Qt::Horizontal).toString();
+                col.card = boxes.contains(model->dataset());
+                if (col.field)
+                    if (QWidget* box = own.value(col.field->name().toLower()))
+                        col.label = labelOf(box).trimmed().remove(QRegularExpression(u"\\s*:$"_s));
+                out.push_back(col);
             }
         }
         return out;

@@ -202,11 +202,22 @@ TEST_P(ProgramBudgetMenu, ActivitiesAndProjectsHangUnderAClassificationOfTheirPr
 
     // The classification under the program, where the hint sends the user.
     window->mdiArea()->closeAllSubWindows();
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv) values "
+               "('Funkcionalne klasifikacije', '760', 760, 'Zdravstvo neklasifikovano na drugom mestu')"_s);
+    admin.commit();
     item(u"Funkcionalneklasifikacije1"_s)->trigger();
     auto* classes = qobject_cast<codelists::TUniver2F*>(window->mdiArea()->activeSubWindow()->widget());
     ASSERT_NE(classes, nullptr);
     EXPECT_TRUE(classes->ListHint->text().startsWith(u"Gore su programi"_s)) << classes->ListHint->text().toStdString();
-    addRow(*classes, u"0101"_s, u"760"_s, u"Zdravstvo neklasifikovano na drugom mestu"_s);
+    // Picked from the year's public classifications, which give its code and name.
+    ASSERT_TRUE(classes->GoreS()->locate(u"Sifra"_s, u"0101"_s));
+    QTest::mouseClick(classes->BitBtn1, Qt::LeftButton); // "Novi"
+    const int at = classes->PublicClass->findData(u"760"_s);
+    ASSERT_GT(at, 0);
+    classes->PublicClass->setCurrentIndex(at);
+    Q_EMIT classes->PublicClass->activated(at);
+    QTest::mouseClick(classes->BitBtn3, Qt::LeftButton); // "Prihvati"
+    EXPECT_FALSE(classes->editing());
     ASSERT_FALSE(HasFailure());
 
     codelists::TUniver2F* activities = openUnder(u"Programskeaktivnosti2"_s);

@@ -12,6 +12,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "requests/entry/CommitmentHistory.h"
 #include "shell/FilterDialogs.h"
+#include "testutil/BudgetLineCodes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +40,13 @@ protected:
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge'), "
                    "('423111','Usluge prevodjenja'), ('741111','Prihodi od kamata'), ('241111','Racun')"_s);
         // The classification codes, where the code lists and the budget-line chooser read them.
-        for (const QString& table : {u"sifrarnici"_s, u"sifrarnicistalni"_s})
-            admin.exec(u"insert into Kor1God2024."_s + table + u" (Sifrarnik, Sifra, Naziv) values "
-                       "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
-                       "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
+                   "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
+                   "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program 1"_s, u"912"_s, u"Osnovno obrazovanje"_s, u"0001"_s,
+                                    u"Aktivnost 1"_s, u"5001"_s, u"Projekat 1"_s}))
+            admin.exec(row);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }

@@ -217,7 +217,7 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
         {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, {{u"Racun1"_s, u"840-1-11"_s}}},
         {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading,
          {{u"Racun9"_s, u"Poreska uprava"_s}, {u"Konto1"_s, u"Usluge"_s}, {u"Konto2"_s, QString()}}},
-        {ConstantsMode::ForeignPay, u"DevZarKonstOpste"_s, u"dblNetoCenaRada"_s, u"321,5"_s,
+        {ConstantsMode::ForeignPay, u"DevZarKonstOpste"_s, u"dblNetoCenaRada"_s, u"321,50"_s,
          u"Konstante potrebne za obračun deviznih zarada"_s,
          {{u"strNBS_Sifra"_s, u"Narodna banka  908-1-1"_s}, {u"strKonto1"_s, u"Blagajna"_s}}},
     };

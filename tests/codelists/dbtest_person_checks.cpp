@@ -54,6 +54,18 @@ protected:
         return static_cast<qint64>(admin.lastInsertId());
     }
 
+    /// The typed text of a box, found without regard to case as the
+    /// editor finds its boxes.
+    static QString boxText(const QMap<QString, QString>& typed, const QString& field)
+    {
+        if (typed.contains(field))
+            return typed.value(field);
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return {};
+    }
+
     /// Runs the check on a new row (or on the row of `record` being edited).
     bool validate(const QString& title, qint64 record = 0)
     {
@@ -63,7 +75,7 @@ protected:
         else
             persons->insert();
         const bool ok = codelists::ValidatePersonRecord((*w)->budzet, title,
-                                                        [this](const QString& f) { return boxes.value(f); }, *persons);
+                                                        [this](const QString& f) { return boxText(boxes, f); }, *persons);
         persons->cancel();
         return ok;
     }
@@ -125,7 +137,8 @@ TEST_F(PersonChecks, TheSavesRefusalWaitsForTheUserWithTheJmbgsFree)
     } cases[] = {
         {"a JMBG taken", u"Stalno zaposleni"_s, {}, u"Već postoji zaposleno lice sa izabranim JMBG."_s + kCancelled},
         {"a box left empty", u"Popis stipendista (studenti)"_s, u"Ime"_s,
-         u"Polje [Ime] nije pravilno popunjeno."_s + kCancelled},
+         u"Polja čiji su nazivi obojeni ljubičasto moraju biti popunjena.\r\nNije pravilno popunjeno polje <Ime>."_s
+             + kCancelled},
         {"a required box of a contract left empty", kContract, u"SifraUk"_s, {}},
     };
     for (const auto& c : cases) {
@@ -143,7 +156,7 @@ TEST_F(PersonChecks, TheSavesRefusalWaitsForTheUserWithTheJmbgsFree)
             (*w)->budzet,
             [&] {
                 return codelists::PersonRecordRefusal((*w)->budzet, c.title,
-                                                      [&](const QString& f) { return typed.value(f); }, *persons);
+                                                      [&](const QString& f) { return boxText(typed, f); }, *persons);
             },
             [] {
                 ADD_FAILURE() << "a refused person is posted";
@@ -163,34 +176,21 @@ TEST_F(PersonChecks, TheSavesRefusalWaitsForTheUserWithTheJmbgsFree)
     }
 }
 
-TEST_F(PersonChecks, FirstMissingBoxEndsTheCheck)
+TEST_F(PersonChecks, AContractPersonsFirstMissingBoxEndsTheCheck)
 {
     struct Case {
-        QString title;
         QString emptyBox; // empty: the PIO account is missing instead
         QString text;
         QString caption;
     };
     const QString coded = u"Neko od neophodnih polja (obojena ljubicasto) nije popunjeno.\r\nOperacija nije izvrsena. "_s;
     const Case cases[] = {
-        {kContract, u"SifraUk"_s, coded, u"Greska (kod: 2085)"_s},
-        {kContract, u"StatusNaziv"_s, coded, u"Greska (kod: 2085)"_s},
-        {kContract, {}, u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled, ui::kApplicationTitle},
-        {u"Stalno zaposleni"_s, u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
-        {u"Stalno zaposleni"_s, u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s + kCancelled,
-         ui::kApplicationTitle},
-        // Each page names its municipality and bank boxes in its own way.
-        {u"Popis stipendista (ucenici)"_s, u"Opstinanaziv"_s,
-         u"Polje [Šifra opštine] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
-        {u"Popis stipendista (ucenici)"_s, u"BankaNaziv"_s,
-         u"Polje [Šifra banke] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
-        {u"Stalno zaposleni"_s, u"NazivOpstine"_s, u"Polje [Šifra opštine] nije pravilno popunjeno."_s + kCancelled,
-         ui::kApplicationTitle},
-        {u"Stalno zaposleni"_s, u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s + kCancelled,
-         ui::kApplicationTitle},
+        {u"SifraUk"_s, coded, u"Greska (kod: 2085)"_s},
+        {u"StatusNaziv"_s, coded, u"Greska (kod: 2085)"_s},
+        {{}, u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled, ui::kApplicationTitle},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.title + u" / "_s + c.emptyBox).toStdString());
+        SCOPED_TRACE(c.emptyBox.toStdString());
         const QMap<QString, QString> full = boxes;
         // A JMBG already taken: the box check must stop before the query.
         boxes[u"JMBG"_s] = u"0101990710011"_s;
@@ -200,7 +200,7 @@ TEST_F(PersonChecks, FirstMissingBoxEndsTheCheck)
             boxes[c.emptyBox].clear();
         ui::ScriptedPrompter p;
         p.expectMessage();
-        EXPECT_FALSE(validate(c.title));
+        EXPECT_FALSE(validate(kContract));
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text, c.text);
         EXPECT_EQ(p.prompts[0].caption, c.caption);
@@ -208,6 +208,53 @@ TEST_F(PersonChecks, FirstMissingBoxEndsTheCheck)
         boxes = full;
         pioAccount = u"840-1-11"_s;
     }
+}
+
+// An employee's or a scholarship holder's card names every empty box of one
+// "Prihvati" in one refusal, by the words of its label (the municipality is
+// "Opština", as the card says, however the page spells its field), with how
+// a picked box is filled; nothing is asked of the server before.
+TEST_F(PersonChecks, EveryEmptyBoxOfAnEmployeeOrScholarIsNamedAtOnce)
+{
+    struct Case {
+        QString title;
+        QStringList emptied;
+        QStringList lines;
+    };
+    const QString head = u"Polja čiji su nazivi obojeni ljubičasto moraju biti popunjena."_s;
+    const QString picked = u": izaberite je dugmetom „...” pored polja."_s;
+    const Case cases[] = {
+        {u"Stalno zaposleni"_s,
+         {u"Ime"_s, u"JMBG"_s, u"NazivOpstine"_s, u"NazivBanke"_s},
+         {head, u"Nije pravilno popunjeno polje <Ime>."_s,
+          u"Nije pravilno popunjeno polje <JMBG>: 13 cifara jedinstvenog matičnog broja."_s,
+          u"Nije pravilno popunjeno polje <Opština>"_s + picked, u"Nije pravilno popunjeno polje <Banka>"_s + picked}},
+        {u"Stalno zaposleni"_s, {u"Tekuciracun"_s}, {head, u"Nije pravilno popunjeno polje <Tekući račun>."_s}},
+        // The scholarship pages spell their municipality and bank boxes their own way.
+        {u"Popis stipendista (ucenici)"_s,
+         {u"Prezime"_s, u"Opstinanaziv"_s, u"BankaNaziv"_s},
+         {head, u"Nije pravilno popunjeno polje <Prezime>."_s, u"Nije pravilno popunjeno polje <Opština>"_s + picked,
+          u"Nije pravilno popunjeno polje <Banka>"_s + picked}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title + u" / "_s + c.emptied.join(u',')).toStdString());
+        const QMap<QString, QString> full = boxes;
+        boxes[u"JMBG"_s] = u"0101990710011"_s; // taken: never asked while a box is empty
+        for (const QString& box : c.emptied)
+            boxes[box].clear();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(validate(c.title));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, (c.lines + QStringList{u"Operacija otkazana."_s}).join(u"\r\n"_s));
+        EXPECT_EQ(p.prompts[0].caption, ui::kApplicationTitle);
+        EXPECT_EQ(p.problems(), "");
+        boxes = full;
+    }
+    // The editor marks the boxes it refuses empty, a picked name after its code.
+    EXPECT_EQ(codelists::RequiredPersonBoxes(u"Stalno zaposleni"_s),
+              (QStringList{u"Ime"_s, u"Prezime"_s, u"JMBG"_s, u"tekuciRacun"_s, u"SifraOpstine"_s, u"NazivOpstine"_s,
+                           u"SifraBanke"_s, u"NazivBanke"_s}));
 }
 
 TEST_F(PersonChecks, TypedJmbgCannotChangeTheQuery)

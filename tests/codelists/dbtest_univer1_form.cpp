@@ -17,6 +17,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/RequiredCaption.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
@@ -875,13 +876,15 @@ TEST_F(Univer1Form, AScholarshipHolderWithEveryBoxFilledIsAccepted)
     ui::ScriptedPrompter p;
     EXPECT_TRUE(f.validatePersonRecord(f));
     EXPECT_EQ(p.problems(), "");
-    // Without the bank's name the holder is refused with the bank's message.
+    // Without the bank's name the holder is refused naming the bank's box by its label.
     f.control<ui::DbLineEdit>(u"6"_s, u"BankaNaziv"_s)->clear();
     p.expectMessage();
     EXPECT_FALSE(f.validatePersonRecord(f));
     EXPECT_EQ(p.problems(), "");
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"Polje [Šifra banke] nije pravilno popunjeno.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(p.prompts[0].text, u"Polja čiji su nazivi obojeni ljubičasto moraju biti popunjena.\r\n"
+                                 "Nije pravilno popunjeno polje <Banka>: izaberite je dugmetom „...” pored polja.\r\n"
+                                 "Operacija otkazana."_s);
     holders->cancel();
 }
 
@@ -948,13 +951,23 @@ TEST_F(Univer1Form, APermanentEmployeeIsSavedOnceForItsJmbgInItsFirmYear)
         EXPECT_EQ(mine.list()->state(), db::Dataset::State::Insert) << "the employee stays as typed";
         QTest::mouseClick(mine.BitBtn5, Qt::LeftButton);
         EXPECT_EQ(saved(u"Kor1God2024"_s, u"0101980710011"_s), 1);
-        // A box left empty is refused with its own message.
+        // Boxes left empty are refused in one message, each by its label,
+        // and their labels are marked.
         p.expectMessage();
         QTest::mouseClick(mine.BitBtn1, Qt::LeftButton);
         mine.list()->field(u"Ime"_s).setValue(u"Mara"_s);
         QTest::mouseClick(mine.BitBtn3, Qt::LeftButton);
         ASSERT_EQ(p.prompts.size(), 2u);
-        EXPECT_EQ(p.prompts[1].text, u"Polje [Prezime] nije pravilno popunjeno.\r\nOperacija otkazana."_s);
+        for (const QString& gap : {u"<Prezime>."_s, u"<JMBG>: 13 cifara"_s, u"<Tekući račun>."_s, u"<Opština>: izaberite"_s,
+                                   u"<Banka>: izaberite"_s})
+            EXPECT_TRUE(p.prompts[1].text.contains(gap)) << gap.toStdString() << "\n" << p.prompts[1].text.toStdString();
+        EXPECT_FALSE(p.prompts[1].text.contains(u"<Ime>"_s));
+        EXPECT_EQ(p.prompts[1].text.count(u"Operacija otkazana."_s), 1);
+        for (const QString& label : {u"Label_Prezime"_s, u"Label_SifraOpstine"_s, u"Label_tekuciRacun"_s}) {
+            auto* caption = mine.control<QLabel>(u"5"_s, label);
+            ASSERT_NE(caption, nullptr) << label.toStdString();
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), ui::requiredCaptionColour()) << label.toStdString();
+        }
         QTest::mouseClick(mine.BitBtn5, Qt::LeftButton);
         EXPECT_EQ(p.problems(), "");
     }

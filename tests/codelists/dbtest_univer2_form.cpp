@@ -356,6 +356,79 @@ TEST_F(Univer2Form, IndirectUserNeedsADirectUser)
     EXPECT_TRUE(p.prompts.at(0).text.contains(u"\"Šifarnici\" → \"Sifarnici\" → \"Popis direktnih korisnika\""_s));
 }
 
+// A program's functional classification is picked from the public list,
+// which gives its code and name: a name written under a program never
+// renames the classification every program shares, and a code the public
+// list lacks is refused with nothing saved.
+TEST_F(Univer2Form, AProgramsClassificationIsPickedFromThePublicListWithItsName)
+{
+    (**w).session().IsAdministrator = true;
+    const qint64 shared = code(u"Funkcionalne klasifikacije"_s, 0, u"130"_s, u"Opste usluge"_s);
+    code(u"Funkcionalne klasifikacije"_s, 0, u"110"_s, u"Izvrsni i zakonodavni organi"_s);
+    ui::ScriptedPrompter p;
+    codelists::TUniver2F& f = open(u"Popis funkcionalnih klasifikacija"_s);
+    ASSERT_TRUE(ds(u"MySifrePrograma"_s).locate(u"Sifra"_s, u"0601"_s));
+    // Only the public rows are offered, not the program's own.
+    QStringList offered;
+    for (int i = 1; i < f.PublicClass->count(); ++i)
+        offered << f.PublicClass->itemText(i);
+    EXPECT_TRUE(offered.contains(u"130 Opste usluge"_s)) << offered.join(u'|').toStdString();
+    EXPECT_FALSE(offered.contains(u"120 Ekonomska pomoc"_s)) << offered.join(u'|').toStdString();
+
+    f.Novi();
+    ASSERT_TRUE(f.PublicClass->isVisibleTo(&f));
+    EXPECT_FALSE(f.editor(u"0"_s, u"SifraGla"_s)->isVisibleTo(&f));
+    EXPECT_TRUE(f.editor(u"0"_s, u"Naziv"_s)->isReadOnly());
+    const int at = f.PublicClass->findData(u"130"_s);
+    ASSERT_GT(at, 0);
+    f.PublicClass->setCurrentIndex(at);
+    Q_EMIT f.PublicClass->activated(at);
+    f.Prihvati();
+    ASSERT_FALSE(f.editing()) << p.problems();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Sifrarnik='Funkcionalne klasifikacije' "
+                    "and Sifra='130' and Naziv='Opste usluge' and recgla="_s
+                    + db::sql::integer(rec[u"program"_s])),
+              1);
+
+    // A name written under the program (as a typed one was) is the public
+    // list's again when saved; a code that list lacks is refused.
+    struct Case {
+        const char* code;
+        const char* typedName;
+        bool saved;
+    };
+    const Case cases[] = {{"110", "Moje ime", true}, {"999", "Nepostojeca", false}};
+    db::Dataset& classes = ds(u"MyFunkcKlas"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(classes.locate(u"Sifra"_s, QString::fromLatin1(c.code)) || (classes.append(), true));
+        if (classes.state() == db::Dataset::State::Browse)
+            classes.edit();
+        classes.field(u"SifraGla"_s).setValue(QString::fromLatin1(c.code).toInt());
+        classes.field(u"Naziv"_s).setValue(QString::fromUtf8(c.typedName));
+        if (!c.saved)
+            p.expectMessage();
+        f.Prihvati();
+        EXPECT_EQ(p.problems(), "");
+        if (c.saved) {
+            EXPECT_FALSE(f.editing());
+            EXPECT_EQ(classes.field(u"Naziv"_s).asString(), u"Izvrsni i zakonodavni organi"_s);
+        } else {
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_TRUE(p.prompts.back().text.contains(u"[999] nije u popisu funkcionalnih klasifikacija"_s))
+                << p.prompts.back().text.toStdString();
+            EXPECT_TRUE(f.editing()) << "the row stays as typed";
+            f.Odustani();
+        }
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Sifra='999'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Naziv='Moje ime'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Record="_s + db::sql::integer(shared)
+                    + u" and Naziv='Opste usluge'"_s),
+              1)
+        << "the shared classification keeps its name";
+}
+
 TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)
 {
     codelists::TUniver2F& f = open(kProjects);
@@ -367,6 +440,41 @@ TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)
     EXPECT_EQ(f.EmptyHint->text(), codelists::EmptyPickerHint(kProjects));
     ASSERT_TRUE(ds(u"MyFunkcKlas"_s).locate(u"Sifra"_s, u"110"_s));
     EXPECT_FALSE(f.EmptyHint->isVisible());
+}
+
+// A direct user without indirect users is told, where the indirect-user
+// picker is empty, what to enter; entering it so gives the code that stands
+// for none, which the picker then hands back.
+TEST_F(Univer2Form, AnEmptyIndirectUserPickerSaysWhatADirectUserWithoutThemEnters)
+{
+    codelists::TUniver2F& f = open(kIndirect);
+    ASSERT_TRUE(ds(u"MyDirKorisnici"_s).locate(u"Sifra"_s, u"20202"_s)); // none of its own
+    f.PickMode = u"IndirKor u stavke"_s;
+    f.makePicker();
+    ASSERT_TRUE(f.EmptyHint->isVisible());
+    const QString hint = f.EmptyHint->text();
+    EXPECT_TRUE(hint.contains(u"Direktni korisnik koji nema indirektnih korisnika"_s)) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(u"upiše 0 (puna šifra biće 00000"_s)) << hint.toStdString();
+
+    // Done as the hint says: "Novi", 0 in "Šifra:", the name, "Prihvati".
+    ui::ScriptedPrompter p;
+    f.BitBtn1->click();
+    ASSERT_EQ(ds(u"MyIndirKorisnici"_s).state(), db::Dataset::State::Insert);
+    f.editor(u"0"_s, u"SifraGla"_s)->setText(u"0"_s);
+    ds(u"MyIndirKorisnici"_s).field(u"SifraGla"_s).setValue(0);
+    ds(u"MyIndirKorisnici"_s).field(u"Naziv"_s).setValue(u"Opstina"_s);
+    f.BitBtn3->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(admin.scalar(u"select Sifra from Kor1God2024.myindirkorisnici where RecGla = "_s
+                           + db::sql::integer(count(u"select Record from Kor1God2024.mydirkorisnici where Sifra='20202'"_s)))
+                  .toString(),
+              u"00000"_s);
+    EXPECT_FALSE(f.EmptyHint->isVisible());
+    EXPECT_TRUE(f.Prenos());
+    EXPECT_EQ(f.PickedCode + u'/' + f.PickedMasterCode, u"00000/20202"_s);
+    // Other lists keep to their general hint.
+    EXPECT_FALSE(codelists::EmptyPickerHint(u"Popis razloga"_s).contains(u"00000"_s));
+    EXPECT_TRUE(codelists::EmptyPickerHint(u"Popis sifri projekta"_s).contains(u"puna šifra biće 0000,"_s));
 }
 
 TEST_F(Univer2Form, Deleting)

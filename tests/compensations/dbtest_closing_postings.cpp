@@ -6,12 +6,14 @@
 // lines of other documents.
 
 #include "compensations/ClosingPostings.h"
+#include "compensations/ClosingRecipients.h"
 #include "compensations/CompensationDatasets.h"
 #include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -54,18 +56,23 @@ protected:
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
 
-    /// A closing item of `kind` number 21 of Ana's, calculated on kDay, on
-    /// `account`, with one cost line.
+    /// A closing item of `kind` number 21 of Ana's, calculated on kDay (its
+    /// day of April in the year of `database`), on `account`, with one cost
+    /// line.
     qint64 item(const char* kind, double amount, double quantity, double advance,
-                const char* account = "422111", const char* category = "02NK")
+                const char* account = "422111", const char* category = "02NK",
+                const QString& database = podacitest::kFirmYear)
     {
-        admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
-                   "BrojObracuna, Brojugovora, DatumIsplate, DatumObracuna, mesec, mesecObr, IK, FK, Konto, PEK, IzF, "
-                   "PIF, SP, KontoPlac, BrojZahteva, Kolicina) values (1, 'E1', '%1', 1, 21, 'D-21', '2024-04-20', "
-                   "'2024-04-20', 4, 4, '00001', '', '%2', '', '01', '', '', '121', '000005', %3)"_s
-                       .arg(QString::fromLatin1(kind), QString::fromLatin1(account), QString::number(quantity)));
-        const qint64 record = admin.scalar(u"select max(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
-        admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
+        const QString day = u"'"_s + database.right(4) + u"-04-20'"_s;
+        admin.exec(u"insert into "_s + database
+                   + u".naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
+                     "BrojObracuna, Brojugovora, DatumIsplate, DatumObracuna, mesec, mesecObr, IK, FK, Konto, PEK, IzF, "
+                     "PIF, SP, KontoPlac, BrojZahteva, Kolicina) values (1, 'E1', '%1', 1, 21, 'D-21', %4, "
+                     "%4, 4, 4, '00001', '', '%2', '', '01', '', '', '121', '000005', %3)"_s
+                       .arg(QString::fromLatin1(kind), QString::fromLatin1(account), QString::number(quantity), day));
+        const qint64 record =
+            admin.scalar(u"select max(Record) from "_s + database + u".naknadestavke"_s).toLongLong();
+        admin.exec(u"insert into "_s + database + u".naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
                    "KolicinaAkont, Kurs1Zatv, Kurs2Zatv, Kurs1Akont, Kurs2Akont) values (%1, '%2', %3, %4, %5, 1, 1, 1, "
                    "1, 1)"_s.arg(record)
                        .arg(QString::fromLatin1(category))
@@ -756,6 +763,73 @@ TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHer
     EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
     EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"0|0"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+// A payment of this year's item posted into the next year and that year's
+// own item of the same number, each paid and taken back on its own year's
+// workstation: each undo takes back only its own lines, whichever year's
+// database they stand in, and the recipients' correction reaches the lines
+// of its own item there.
+TEST_P(ClosingPostings, ANextYearPaymentAndThatYearsOwnItemOfTheSameNumberKeepTheirOwnLines)
+{
+    const qint64 trip = item("put", 5500, 1, 4000);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    // The next year as the old one is set up, with its own trip number 21.
+    const QString next = u"Kor1God2025"_s;
+    dbs.create(next, u"godina.sql"_s);
+    for (const char* table : {"konta", "kvote", "sifrarnici", "zaposleni"})
+        admin.exec(u"insert into "_s + next + u'.' + QString::fromLatin1(table) + u" select * from Kor1God2024."_s
+                   + QString::fromLatin1(table));
+    const qint64 ownTrip = item("put", 3300, 1, 2000, "422111", "02NK", next);
+    podacitest::Workstation& mara = login(2, u"mara"_s, u"Mara Maric"_s);
+    mara.session.ActiveYear = 2025;
+    ASSERT_TRUE(mara->ConnectFirmYear(u"gost"_s, settings->serverName(), next));
+    requests::SetBudgetEdition(*mara, GetParam());
+    const QDate nextDay(2025, 4, 20);
+    ASSERT_TRUE(compensations::CloseAdvanceItem(*mara, ownTrip, u"put"_s, GetParam(), answer(JournalChoice{nextDay})));
+
+    JournalChoice intoNextYear{kDay};
+    intoNextYear.year = 2025;
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(intoNextYear)));
+    ASSERT_TRUE(compensations::PostClosingPayment(*mara, ownTrip, u"put"_s, GetParam(), answer(JournalChoice{nextDay})));
+    // "lines of the old year's item|lines of the next year's own" there
+    // (of those `where` selects), told apart by their journals' days.
+    const auto paymentLines = [&](const QString& where = u"1"_s) {
+        const QString on = u"(select count(*) from Kor1God2025.finstavke s join Kor1God2025.finglava g on "
+                           "g.Record=s.RecGla where s.VrstaDod='putZatv' and g.Datum=%1 and %2)"_s;
+        return admin
+            .scalar(u"select concat("_s + on.arg(db::sql::date(kDay), where) + u", '|', "_s
+                    + on.arg(db::sql::date(nextDay), where) + u')')
+            .toString();
+    };
+    const QString both = paymentLines();
+    ASSERT_FALSE(both.startsWith(u"0|"_s)) << both.toStdString();
+    ASSERT_FALSE(both.endsWith(u"|0"_s)) << both.toStdString();
+    const QString oldOnly = both.section(u'|', 0, 0) + u"|0"_s;
+    const QString ownOnly = u"0|"_s + both.section(u'|', 1, 1);
+    // The old year's lines there carry its year.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke where VrstaDod='putZatv' and GodinaDod=2024"_s),
+              both.section(u'|', 0, 0).toLongLong());
+
+    // The recipients' correction of the old year's item reaches its lines
+    // in the next year and leaves the next year's own.
+    const QString analytic = paymentLines(u"s.SifProj<>''"_s);
+    admin.exec(u"update Kor1God2025.finstavke set SifProj='X' where VrstaDod='putZatv' and SifProj<>''"_s);
+    compensations::CorrectClosingRecipients(**w, 1, u"put"_s); // the items' employee row
+    EXPECT_EQ(paymentLines(u"s.SifProj='X'"_s), u"0|"_s + analytic.section(u'|', 1, 1));
+    admin.exec(u"update Kor1God2025.finstavke set SifProj='E1' where SifProj='X'"_s);
+
+    ASSERT_TRUE(compensations::DeleteClosingPayment(*mara, ownTrip, u"put"_s));
+    EXPECT_EQ(paymentLines(), oldOnly) << "the old year's payment stays";
+    ASSERT_TRUE(compensations::PostClosingPayment(*mara, ownTrip, u"put"_s, GetParam(), answer(JournalChoice{nextDay})));
+    EXPECT_EQ(paymentLines(), both);
+    ASSERT_TRUE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
+    EXPECT_EQ(paymentLines(), ownOnly) << "the next year's own payment stays";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava g where round(g.dug, 2)<>round((select "
+                    "coalesce(sum(Dug), 0) from Kor1God2025.finstavke where RecGla=g.Record), 2)"_s),
+              0);
     EXPECT_EQ(p.problems(), "");
 }
 

@@ -159,6 +159,10 @@ TEST_F(ConstantsCheck, TripsAndForeignPerDiemsNameTheHourRulesTheirPerDiemsAreCo
         {"minutes", "d<8", "8<=d<12:30", "d>=12",
          u"- Pravilo za '1/2' dnevnice [8<=d<12:30] nije ispravno: upišite ga u obliku 8<=d<12, celim satima manjim "
          "od 24, bez minuta i razmaka.\r\n"_s},
+        {"two rules out of their form", "d<8h", "8<=d<12", "12",
+         u"- Pravilo za '0' dnevnica [d<8h] nije ispravno: upišite ga u obliku d<8, celim satima manjim od 24, bez "
+         "minuta i razmaka.\r\n- Pravilo za '1' dnevnica [12] nije ispravno: upišite ga u obliku d>=12, celim satima "
+         "manjim od 24, bez minuta i razmaka.\r\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -85,6 +85,14 @@ TEST(PerDiemRules, TextsThatCannotCountAreRefused)
         // A count with them is refused, never left undefined.
         EXPECT_THROW(PerDiemCount(at(1, 8), at(2, 9), c.rules), std::invalid_argument) << c.inMessage;
     }
+    // Every rule out of its form is named in one refusal, each with an
+    // example of its form; the cover is judged once all of them read.
+    const QString two = CheckPerDiemRules(r("d<8:30", "8-12", "d>=12"));
+    for (const char* part : {"Pravilo za '0' dnevnica [d<8:30] nije ispravno: upišite ga u obliku d<8,",
+                             "Pravilo za '1/2' dnevnice [8-12] nije ispravno: upišite ga u obliku 8<=d<12,"})
+        EXPECT_TRUE(two.contains(QString::fromUtf8(part))) << part << "\n" << two.toStdString();
+    EXPECT_FALSE(two.contains(QStringLiteral("ostatak vremena"))) << two.toStdString();
+    EXPECT_EQ(two.count(QStringLiteral("Operacija otkazana.")), 1);
     EXPECT_EQ(CheckPerDiemRules(kUsual), QString());
     EXPECT_EQ(CheckPerDiemRules({QStringLiteral("D<8"), QStringLiteral("8<=D<12"), QStringLiteral("D>=12")}),
               QString());

@@ -15,6 +15,7 @@
 #include "shell/MessageCatalogue.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -186,28 +187,102 @@ TEST_F(ContractGuardTest, PostingAndItsReversalHoldTheCalculationsMarkWhileTheyR
     contracts::CalculationRef ref;
     ref.record = key;
     ref.kind = u"autor"_s;
-    // While Ana's posting waits for its date, Petar's generation and
-    // posting are refused; her cancel gives the calculation back.
+    // While Ana's posting waits for its date, nothing is held: a clerk who
+    // leaves the date open keeps no one out of the calculation.
     bool asked = false;
-    ui::ScriptedPrompter p;
-    for (int i = 0; i < 3; ++i)
-        p.expectMessage();
-    const bool posted = contracts::PostContractPayment(*ana, ref, [&]() -> std::optional<QDate> {
-        asked = true;
-        EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::optional<QString>(u"Ana Anic"_s));
-        EXPECT_FALSE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
-        EXPECT_FALSE(contracts::GenerateContractRequests(*petar, ref));
-        return std::nullopt;
-    });
-    EXPECT_FALSE(posted);
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_FALSE(contracts::PostContractPayment(*ana, ref, [&]() -> std::optional<QDate> {
+            asked = true;
+            EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::nullopt);
+            EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+            return std::nullopt;
+        }));
+        EXPECT_TRUE(p.prompts.empty());
+    }
     EXPECT_TRUE(asked);
+    // Once the date is given, the posting runs under the mark: inside its
+    // unit, Petar's generation and posting are refused, Ana named; her
+    // refusal (no requests to pay) is said once the mark is given back.
+    ui::ScriptedPrompter p;
+    for (int i = 0; i < 4; ++i)
+        p.expectMessage();
+    {
+        testutil::Meanwhile inside(ana->budzet, {"for update"}, [&] {
+            EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::optional<QString>(u"Ana Anic"_s));
+            EXPECT_FALSE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+            EXPECT_FALSE(contracts::GenerateContractRequests(*petar, ref));
+        });
+        EXPECT_FALSE(contracts::PostContractPayment(*ana, ref, [] { return std::optional<QDate>(QDate(2024, 3, 20)); }));
+        EXPECT_TRUE(inside.ran());
+    }
     QStringList texts;
     for (const ui::Prompt& shown : p.prompts)
         texts << shown.text;
     EXPECT_EQ(texts, (QStringList{busy, u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s,
-                                  busy}));
+                                  busy, u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s}));
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
     EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+}
+
+/// A scripted prompter that lets another workstation look at the
+/// calculation while the program's message of a refusal (a box with OK
+/// only) is open.
+class RefusalOpenPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> whileOpen;
+
+    ui::Button message(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) override
+    {
+        if (whileOpen && buttons == ui::Buttons::Ok)
+            std::exchange(whileOpen, {})();
+        return ScriptedPrompter::message(text, caption, buttons, icon);
+    }
+};
+
+// A step refused under the calculation's mark gives the mark back before it
+// says why: a clerk who leaves the refusal open keeps no other workstation
+// out of the calculation.
+TEST_F(ContractGuardTest, ARefusedStepGivesTheCalculationBackBeforeItsMessage)
+{
+    Workstation& petar = station(core::Edition::ProgramBudget, 8, u"Petar"_s);
+    Workstation& ana = station(core::Edition::ProgramBudget, 7, u"Ana Anic"_s);
+    const auto on = [] { return std::optional<QDate>(QDate(2024, 3, 20)); };
+    struct Case {
+        const char* name;
+        const char* flags;
+        std::function<bool(const contracts::CalculationRef&)> step;
+        bool asked; ///< question 1006 first
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"Otknjizavanje placanja of a payment not posted", "1,0,1",
+         [&](const contracts::CalculationRef& r) { return contracts::UnpostContractPayment(*ana, r); }, true,
+         u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s},
+        {"Knjizenje placanja without a request to pay", "1,0,1",
+         [&](const contracts::CalculationRef& r) { return contracts::PostContractPayment(*ana, r, on); }, false,
+         u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        contracts::CalculationRef ref;
+        ref.record = calculation(QString::fromLatin1(c.flags), 1);
+        ref.kind = u"autor"_s;
+        RefusalOpenPrompter p;
+        if (c.asked)
+            p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        bool looked = false;
+        p.whileOpen = [&] {
+            looked = true;
+            EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, ref.record), std::nullopt);
+            EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"brisanje"_s, ref.record));
+        };
+        EXPECT_FALSE(c.step(ref));
+        EXPECT_TRUE(looked);
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, c.refusal);
+    }
 }
 
 TEST_F(ContractGuardTest, PersonsUnderContractAreDeletedOnlyInTheStandardEditionAndOnlyUnused)

@@ -1189,7 +1189,7 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"6094ee23b7d0cc13c45247a035d9ef67"_s)
+              u"c55c0a16f366944168238eecbe831fc9"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1263,7 +1263,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"6a7d3c5d01d79430a48f998e8b0016ec"_s)
+              u"1fa8e2f6846d94dbec7bdcb3a83aa50f"_s)
         << whole.join(u'\n').toStdString();
 }
 

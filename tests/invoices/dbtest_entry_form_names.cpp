@@ -101,7 +101,16 @@ TEST_P(EntryFormNames, TheInvoicePaymentPageShowsTheNamesOfCodesJustAddedAndRefu
     QString program;
     if (programBudget())
         program = addCode(u"MySifrePrograma"_s, u"Zdravstvena zastita"_s);
-    const QString function = addCode(u"MyFunkcKlas"_s, u"Ambulantne usluge"_s);
+    // Under a program the classification is one of the year's public list,
+    // whose name it takes.
+    std::function<void(db::Dataset&)> publicClass;
+    if (programBudget()) {
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv) values "
+                   "('Funkcionalne klasifikacije', '740', 740, 'Ambulantne usluge')"_s);
+        admin.commit();
+        publicClass = [](db::Dataset& ds) { ds.field(u"SifraGla"_s).setValue(740); };
+    }
+    const QString function = addCode(u"MyFunkcKlas"_s, u"Ambulantne usluge"_s, publicClass);
     const QString project = addCode(u"MySifreprojekta"_s, u"Nabavka materijala"_s);
 
     // An invoice with a payment whose codes are still to be chosen.

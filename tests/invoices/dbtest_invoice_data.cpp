@@ -126,20 +126,21 @@ TEST_F(InvoiceData, VatIsTakenAtTheRateOfTheDocumentsVatDate)
 
 // The VAT amounts typed before the VAT date: the date that comes after them
 // takes the bases again at its own rates, where it is the date that stands
-// for the VAT day; a row without VAT keeps the base typed for it.
+// for the VAT day; the base typed without its VAT (the farmers' row) keeps
+// as typed, its VAT taken from it at the rate of the day each time.
 TEST_F(InvoiceData, AVatDateTypedAfterTheVatTakesItsRates)
 {
     const struct {
         QStringList cleared; // dates emptied before the VAT is typed (all start at today)
         const char* day;     // the date typed last
         QDate date;
-        double base1, base2;
+        double base1, base2, vat4;
     } cases[] = {
-        {{}, "DatumPDV", QDate(2012, 9, 30), 1000.00, 1000.00}, // 18 % and 8 %
-        {{u"DatumPDV"_s}, "DatumIzdavanja", QDate(2012, 9, 30), 1000.00, 1000.00},
-        {{u"DatumPDV"_s, u"DatumIzdavanja"_s}, "DatumPrijema", QDate(2013, 5, 6), 900.00, 1000.00}, // 20 %, 8 %
-        {{}, "DatumIzdavanja", QDate(2012, 9, 30), 900.00, 800.00}, // the VAT date still stands: today's
-        {{}, "DatumPDV", QDate(2026, 3, 2), 900.00, 800.00},         // 20 % and 10 %
+        {{}, "DatumPDV", QDate(2012, 9, 30), 1000.00, 1000.00, 0.62}, // 18 %, 8 % and 5 % (0,625 to even)
+        {{u"DatumPDV"_s}, "DatumIzdavanja", QDate(2012, 9, 30), 1000.00, 1000.00, 0.62},
+        {{u"DatumPDV"_s, u"DatumIzdavanja"_s}, "DatumPrijema", QDate(2013, 5, 6), 900.00, 1000.00, 0.62}, // 20 %, 8 %
+        {{}, "DatumIzdavanja", QDate(2012, 9, 30), 900.00, 800.00, 1.00}, // the VAT date still stands: today's
+        {{}, "DatumPDV", QDate(2026, 3, 2), 900.00, 800.00, 1.00},         // 20 %, 10 % and 8 %
     };
     db::Dataset& d = opened(u"UlRacun"_s);
     for (const auto& c : cases) {
@@ -152,12 +153,15 @@ TEST_F(InvoiceData, AVatDateTypedAfterTheVatTakesItsRates)
         d.field(u"odb2"_s).setValue(80.0);
         d.field(u"OsnovicaBezOdb4"_s).setValue(12.5);
         ASSERT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(900.00)) << "today's rates first";
+        ASSERT_EQ(d.field(u"BezOdb4"_s).asMoney(), core::Money::fromAmount(1.00)) << "8 % of the typed base";
         d.field(QString::fromLatin1(c.day)).setValue(c.date);
         EXPECT_EQ(d.field(u"OsnovicaOdb1"_s).asMoney(), core::Money::fromAmount(c.base1));
         EXPECT_EQ(d.field(u"Osnovica1"_s).asMoney(), core::Money::fromAmount(c.base1));
         EXPECT_EQ(d.field(u"OsnovicaOdb2"_s).asMoney(), core::Money::fromAmount(c.base2));
         EXPECT_EQ(d.field(u"OsnovicaBezOdb4"_s).asMoney(), core::Money::fromAmount(12.5));
-        EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money::fromAmount(2260.0 - 260.0 - c.base1 - c.base2 - 12.5));
+        EXPECT_EQ(d.field(u"BezOdb4"_s).asMoney(), core::Money::fromAmount(c.vat4));
+        EXPECT_EQ(d.field(u"zaokr"_s).asMoney(),
+                  core::Money::fromAmount(2260.0 - 260.0 - c.base1 - c.base2 - 12.5 - c.vat4));
         d.post();
         EXPECT_DOUBLE_EQ(stored(u"select OsnovicaOdb2 from Kor1God2024.ulracuni where Record="_s
                                 + QString::number(d.field(u"Record"_s).asInteger())),

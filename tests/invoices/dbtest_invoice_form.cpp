@@ -8,6 +8,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/entry/EntryLookupBox.h"
+#include "testutil/VatRates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -150,7 +152,11 @@ TEST_P(InvoiceForm, TheHeaderIsCheckedBeforeItIsSaved)
          u"Nije pravilno popunjeno polje <Datum izdavanja>.\r\nOperacija otkazana."_s},
         {"Ulazniracuni1", "VrstaUlPr",
          u"Nije pravilno popunjeno polje <Vrsta ulaznog prometa>.\r\nOperacija otkazana."_s},
-        {"Ulazniracuni1", "Poziv", u"Nije pravilno popunjeno polje <Poziv>.\r\nOperacija otkazana."_s},
+        // The reference's gap says what to type and that "Poziv:" makes one.
+        {"Ulazniracuni1", "Poziv",
+         u"Nije pravilno popunjeno polje <Poziv>: upišite poziv na broj sa računa dobavljača ili kliknite dugme "
+         "„Poziv:”, koje ga pravi po modelu 97 iz broja dokumenta (za dokument broj 123: model 97, poziv 20-123)."
+         "\r\nOperacija otkazana."_s},
         // The account the payments' requests pay to.
         {"Ulazniracuni1", "RacunDob", u"Nije pravilno popunjeno polje <Račun dobavljača>.\r\nOperacija otkazana."_s},
         {"Racunizadateavanse1", "RacunDob",
@@ -297,6 +303,75 @@ TEST_P(InvoiceForm, VatAmountsAreOpenOnlyBetweenTwoVatPayers)
     for (const QLabel* label : form->findChildren<QLabel*>())
         EXPECT_FALSE(label->text().contains(u'%') && label->text().contains(u"stopa"_s))
             << label->text().toStdString();
+}
+
+// A base typed before its VAT gives the VAT at the day's rate, key by key as
+// the user types it, and a retyped base takes it along; a VAT typed by hand
+// stays under any base typed after it, and gives its own base as before.
+TEST_P(InvoiceForm, ABaseTypedBeforeItsVatGivesTheVat)
+{
+    // The year's rates of VAT; the firm and the supplier pay VAT.
+    admin.exec(u"use Kor1God2024"_s);
+    admin.exec(testutil::VatRatesStatement());
+    admin.exec(u"use konfiguracija"_s);
+    admin.exec(u"update konfiguracija.kor set PDV=1"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, Sindikat) values "
+               "('komitent', '00123', 'Dobavljac', 1)"_s);
+    document(u"ulracuni"_s, 1, u", PDV"_s, u", 1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyAktFirma);
+    if (db::Dataset* partners = podaci->dataset(u"MyImeFirme"_s); partners && partners->active())
+        podaci->RefreshKeepPosition(*partners);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    form->RefreshExecute();
+    db::Dataset* doc = form->goreS();
+    form->BitBtn2Click();
+    ASSERT_EQ(doc->state(), db::Dataset::State::Edit);
+    const auto cents = [doc](const char* field) { return doc->field(QString::fromLatin1(field)).asMoney().cents(); };
+    // {the box typed into, what is typed, then: the row's VAT column, its
+    // amount, the row base, the document's VAT} on 01.03.2024 (20 % and 10 %)
+    const struct {
+        const char* typed;
+        const char* text;
+        const char* vat;
+        qint64 vatCents;
+        const char* rowBase;
+        qint64 rowBaseCents, totalVatCents;
+    } steps[] = {
+        {"OsnovicaOdb1", "100", "odb1", 2000, "Osnovica1", 10000, 2000},       // no VAT yet: 20 % of it
+        {"OsnovicaOdb1", "250", "odb1", 5000, "Osnovica1", 25000, 5000},       // a retyped base takes its VAT along
+        {"odb1", "21", "odb1", 2100, "Osnovica1", 10500, 2100},                // a typed VAT gives its base
+        {"OsnovicaOdb1", "104", "odb1", 2100, "Osnovica1", 10400, 2100},       // and stays under a base typed after it
+        {"OsnovicaBezOdb2", "100", "BezOdb2", 1000, "Osnovica2", 10000, 3100}, // the special rate, non-deductible
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.typed) + " " + s.text);
+        QLineEdit* box = form->Frame51->edit(QString::fromLatin1(s.typed));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(s.text));
+        EXPECT_EQ(cents(s.vat), s.vatCents);
+        EXPECT_EQ(cents(s.rowBase), s.rowBaseCents);
+        EXPECT_EQ(cents("IznosPDV"), s.totalVatCents);
+        EXPECT_EQ(cents("IznosBezPDV"), 11800 - s.totalVatCents);
+    }
+    // A VAT day under another rate takes the VAT from the typed base again
+    // (10 % → 8 % before 2014), and the typed VAT's bases from it (20 % → 18 %).
+    doc->field(u"DatumPDV"_s).setValue(QDate(2012, 9, 30));
+    EXPECT_EQ(cents("BezOdb2"), 800);
+    EXPECT_EQ(cents("OsnovicaBezOdb2"), 10000);
+    EXPECT_EQ(cents("odb1"), 2100);
+    EXPECT_EQ(cents("OsnovicaOdb1"), 11667);
+    EXPECT_EQ(cents("IznosPDV"), 2900);
+    form->BitBtn5Click();
+    EXPECT_EQ(doc->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(admin.scalar(u"select concat(odb1, '/', OsnovicaOdb1, '/', BezOdb2, '/', OsnovicaBezOdb2) "
+                           "from Kor1God2024.ulracuni"_s)
+                  .toString(),
+              u"21.000/116.670/8.000/100.000"_s)
+        << "stored as shown";
 }
 
 TEST_P(InvoiceForm, CtrlZOpensTheRequestOfThePaymentOnTheDocumentPage)

@@ -430,7 +430,7 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
 
 TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
 {
-    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    nextYearDatabase();
     const qint64 doc = invoice();
     const qint64 first = payment(doc, 70);
     const qint64 second = payment(doc, 30);
@@ -620,7 +620,7 @@ TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
 
 TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePaymentRecordsIt)
 {
-    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    nextYearDatabase();
     setNextYearOption(true);
     const qint64 doc = invoice();
     const qint64 pay = payment(doc, 70);

@@ -9,7 +9,7 @@
 #include "invoices/FaktDM.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "schema/StartingData.h"
+#include "testutil/VatRates.h"
 #include "testutil/CodeListWorld.h"
 
 namespace invoicetest {
@@ -22,13 +22,9 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         // The rates of VAT as a new year starts with them: the statement of
         // the starting data that writes them.
-        const QString script = schema::StartingDataScript();
-        const qsizetype rates = script.indexOf(QStringLiteral("'Stope PDV' AS"));
-        ASSERT_GE(rates, 0);
-        const qsizetype from = script.lastIndexOf(QStringLiteral("INSERT INTO"), rates);
-        const qsizetype to = script.indexOf(u';', rates);
-        ASSERT_TRUE(from >= 0 && to > rates);
-        year(script.mid(from, to - from));
+        const QString rates = testutil::VatRatesStatement();
+        ASSERT_FALSE(rates.isEmpty());
+        year(rates);
         invoices::CreateInvoiceDatasets(**w);
     }
 

@@ -80,9 +80,24 @@ protected:
         podaci->RefreshKeepPosition(*podaci->MyOpcije);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         podaci->clock = [] { return QDateTime(QDate(2024, 3, 20), QTime(10, 0)); };
-        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
-          "values ('423', '130', '0701', '0001', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s);
+        budgetLine(u"Kor1God2024"_s);
         podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    }
+
+    /// The payments' budget line, wide enough for every check, in the year of `database`.
+    void budgetLine(const QString& database)
+    {
+        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+          "values ('423', '130', '0701', '0001', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s,
+          database);
+    }
+
+    /// The firm's next year, its budget line as wide: next-year mode checks
+    /// a request against the budget of the year it is written into.
+    void nextYearDatabase()
+    {
+        dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+        budgetLine(u"Kor1God2025"_s);
     }
 
     /// A statement on the year database.

@@ -16,6 +16,7 @@
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
+#include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/WindowRequestGeneration.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
@@ -35,6 +36,7 @@
 #include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RateF.h"
+#include "payroll/ForeignPayDeletion.h"
 #include "payroll/ForeignPayLists.h"
 #include "payroll/ForeignPayOutputs.h"
 #include "payroll/ForeignPayPosting.h"
@@ -57,6 +59,7 @@
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/CollectiveRuns.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -122,21 +125,82 @@ protected:
                "select '415' union all select '425' union all select '421') x, (select '' fk union all select '130' "
                "union all select '912') "
                "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        w->session.RequestPrefix = u"7"_s;
-        requests::SetBudgetEdition(**w, GetParam());
-        codelists::CreateCodeListDatasets(**w, GetParam());
-        // The request lists, which the clerk edits requests in and by which
-        // the commands know the edition's rules of requests.
-        requests::CreateRequestDatasets(**w, edition::Policy(GetParam()));
-        codelists::EnsureConstantsDatasets(**w);
-        contracts::CreateContractDatasets(**w, GetParam());
-        codelists::EnsurePermanentEmployees(**w);
-        compensations::CreateCompensationDatasets(**w, GetParam());
+        w = &station(1, u"ana"_s, u"Ana Anic"_s);
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
                                           {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    /// A workstation of user `id` with the windows' datasets the rows use.
+    podacitest::Workstation& station(int id, const QString& user, const QString& name)
+    {
+        podacitest::Workstation& s = login(id, user, name);
+        s.session.RequestPrefix = u"7"_s;
+        requests::SetBudgetEdition(*s, GetParam());
+        codelists::CreateCodeListDatasets(*s, GetParam());
+        // The request lists, which the clerk edits requests in and by which
+        // the commands know the edition's rules of requests.
+        requests::CreateRequestDatasets(*s, edition::Policy(GetParam()));
+        codelists::EnsureConstantsDatasets(*s);
+        contracts::CreateContractDatasets(*s, GetParam());
+        codelists::EnsurePermanentEmployees(*s);
+        compensations::CreateCompensationDatasets(*s, GetParam());
+        return s;
+    }
+
+    /// Runs the generator `generate` of calculation `record` (its header in
+    /// `table`) as the clerk's command. With `meanwhile` set, the second
+    /// workstation acts once the generator is inside its unit, just before it
+    /// reads the calculation under its lock: a generation refused then has
+    /// written nothing and said so once its locks were given back, and the
+    /// clerk runs it again.
+    bool generating(const QString& table, qint64 record, const std::function<bool()>& generate)
+    {
+        if (!meanwhile)
+            return generate();
+        bool done = false;
+        {
+            ui::ScriptedPrompter p; // what the generation disturbed says
+            p.expectMessage();
+            std::optional<testutil::Meanwhile> inside;
+            disturbAt(inside,
+                      {(u"from "_s + table + u" where Record"_s).toUtf8(),
+                       (QString::number(record) + u" for update"_s).toUtf8()},
+                      [record] { return record; });
+            try {
+                done = generate();
+            } catch (const payroll::PayrollRefused& refused) {
+                meanwhileSaid << refused.text;
+            }
+            EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
+            for (const ui::Prompt& shown : p.prompts)
+                meanwhileSaid << shown.text;
+            p.dismiss();
+        }
+        if (done)
+            return true;
+        EXPECT_EQ(requestRows(), 0) << "a refused generation writes nothing";
+        if (meanwhileTakesIt)
+            throw CalculationGone{};
+        return generate();
+    }
+
+    /// The second workstation deleted the calculation while its requests
+    /// were being generated: the row ends there.
+    struct CalculationGone {};
+
+    /// Sets the second workstation to act (`meanwhile`, on the calculation
+    /// `record` answers) just before the first statement of this
+    /// workstation that contains each of `parts`, for as long as `inside`
+    /// lives.
+    void disturbAt(std::optional<testutil::Meanwhile>& inside, const QByteArrayList& parts,
+                   const std::function<qint64()>& record)
+    {
+        if (!second)
+            second = &station(2, u"bora"_s, u"Bora Boric"_s);
+        inside.emplace((*w)->budzet, parts,
+                       [this, record, act = std::exchange(meanwhile, {})] { act(*second, record()); });
     }
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
@@ -388,8 +452,10 @@ protected:
             return;
         }
         const auto generate = [&] {
-            return window ? collective::GenerateWindowRequests(**w, ref, false)
-                          : contracts::GenerateContractRequests(**w, ref);
+            return generating(u"ugovorigl"_s, ref.record, [&] {
+                return window ? collective::GenerateWindowRequests(**w, ref, false)
+                              : contracts::GenerateContractRequests(**w, ref);
+            });
         };
         const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
         ui::ScriptedPrompter p;
@@ -465,10 +531,29 @@ protected:
         const contracts::CollectiveKind kind =
             bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
         QStringList shown;
-        const qint64 record =
-            testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, accounts == Accounts::Empty ? 1 : 0, &shown)
-                .first;
+        // A second workstation may act while the run's requests are being
+        // written: on the calculation the run has just written.
+        std::optional<testutil::Meanwhile> inside;
+        if (meanwhile)
+            disturbAt(inside, {"from ugovorigl where record=", "for update"}, [this] {
+                return (*second)->budzet.scalar(u"select max(Record) from ugovorigl"_s).toLongLong();
+            });
+        const qint64 record = testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin,
+                                                          accounts == Accounts::Empty ? 1 : int(meanwhileRefusals.size()),
+                                                          &shown)
+                                  .first;
         const contracts::CalculationRef ref{record, bonus ? u"stimulacije"_s : u"plate"_s, code, {}, GetParam()};
+        if (inside) {
+            EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
+            inside.reset();
+            meanwhileSaid << shown;
+            // The clerk has the requests the run did not write generated.
+            if (!meanwhileRefusals.isEmpty()) {
+                EXPECT_EQ(requestRows(), 0) << "a refused generation writes nothing";
+                ui::ScriptedPrompter p;
+                EXPECT_TRUE(collective::GenerateMissingCollectiveRequests(**w, ref));
+            }
+        }
         const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
         if (accounts == Accounts::Empty) {
             EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „"_s + name
@@ -510,12 +595,15 @@ protected:
     void userDefaults(const QString& kind, const QStringList& values)
     {
         db::Dataset& d = ds(u"Def"_s);
-        d.append();
-        d.field(u"recgla"_s).setValue(w->session.UserId);
-        d.field(u"vrsta"_s).setValue(kind);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
-        d.post();
+        // The second workstation's user (generating()) has the same.
+        for (const int user : {w->session.UserId, 2}) {
+            d.append();
+            d.field(u"recgla"_s).setValue(user);
+            d.field(u"vrsta"_s).setValue(kind);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
+            d.post();
+        }
     }
 
     /// The banks, the scholarship accounts, constants and defaults, and
@@ -604,7 +692,8 @@ protected:
         const QString calculated = refusalOf([&] { payroll::CalculateScholarshipMonth(**w, record); });
         EXPECT_EQ(calculated, QString());
         EXPECT_EQ(refusalOf([&] {
-                      payroll::GenerateScholarshipRequests(**w, record);
+                      EXPECT_TRUE(generating(u"ugovorigl"_s, record,
+                                             [&] { return payroll::GenerateScholarshipRequests(**w, record); }));
                       clerkTypesModel97();
                       payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
                       payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
@@ -703,7 +792,8 @@ protected:
         const auto today = [](const compensations::JournalQuestion&) {
             return std::optional(compensations::JournalChoice{QDate(2024, 4, 10)});
         };
-        EXPECT_TRUE(compensations::GenerateCommutingRequests(**w, record));
+        EXPECT_TRUE(generating(u"naknadegla"_s, record,
+                               [&] { return compensations::GenerateCommutingRequests(**w, record); }));
         clerkTypesModel97();
         EXPECT_TRUE(compensations::PostCommutingCalculation(**w, record, GetParam(), today)
                     && compensations::PostCommutingPayment(**w, record, GetParam(), today));
@@ -879,7 +969,11 @@ protected:
         }
         advance.post();
         EXPECT_TRUE(booking("the advance's requests", true,
-                            [&] { return compensations::GenerateDocumentRequests(**w, document); }))
+                            [&] {
+                                return generating(u"naknadestavke"_s, document, [&] {
+                                    return compensations::GenerateDocumentRequests(**w, document);
+                                });
+                            }))
             << p.problems();
         clerkTypesModel97();
         EXPECT_TRUE(booking("the advance's payment", true, [&] {
@@ -1067,7 +1161,8 @@ protected:
             expectNothingWritten();
             return;
         }
-        EXPECT_EQ(payroll::GenerateForeignPayRequests(**w, record, GetParam()), 1);
+        EXPECT_TRUE(generating(u"devzar_zagl"_s, record,
+                               [&] { return payroll::GenerateForeignPayRequests(**w, record, GetParam()) == 1; }));
         clerkTypesModel97();
         EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
         EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
@@ -1237,6 +1332,14 @@ protected:
     }
 
     podacitest::Workstation* w = nullptr;
+    /// The second workstation's act while the next generator is inside its
+    /// unit (generating()), with the calculation's key; and what the
+    /// generation said then.
+    std::function<void(podacitest::Workstation& second, qint64 record)> meanwhile;
+    QStringList meanwhileSaid;
+    QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
+    bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
+    podacitest::Workstation* second = nullptr;
     bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
     QString municipality, taxOffice;
     QString supplier;
@@ -1405,6 +1508,265 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// While a generator is inside its unit, just before it reads its
+// calculation under lock, a second workstation changes a line, takes the
+// calculation's lines away and calculates them again, or runs the
+// calculation's other commands. The generator writes the requests of the
+// lines as they are when it writes them, or refuses and is run again; what
+// would take the lines from under the requests is refused to the second
+// workstation. Each calculation ends requested once, in full, and paid, every
+// card at 0,00.
+TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
+{
+    using podacitest::Workstation;
+    const QString busy = u"U ovom trenutku korisnik <Ana Anic> vrsi promene na ovom ugovoru. Probajte malo kasnije."
+                         "\r\nOperacija obustavljena."_s;
+    // Bora's step, refused while Ana's generation holds the month.
+    const auto refusedScholarshipStep = [](const std::function<void()>& step) {
+        EXPECT_EQ(refusalOf(step), u"U ovom trenutku korisnik <Ana Anic> vrsi promene na ovoj stipendiji. Probajte "
+                                   "malo kasnije.\r\nOperacija obustavljena."_s);
+    };
+    const auto contractRef = [this](qint64 record) {
+        contracts::CalculationRef ref;
+        ref.record = record;
+        ref.kind = u"autor"_s;
+        ref.edition = GetParam();
+        return ref;
+    };
+    using Act = std::function<void(Workstation&, qint64)>;
+    // Bora retypes `field` of the first row of `detail` under the row
+    // `record` of `master` (opened with `filter`, when given) in their window.
+    const auto retype = [](Workstation& bora, const QString& master, const QString& filter, qint64 record,
+                           const QString& detail, const QString& field, double value) {
+        db::Dataset& h = *bora->dataset(master);
+        h.close();
+        if (!filter.isEmpty())
+            h.setFilter(filter);
+        h.open();
+        ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+        db::Dataset& l = *bora->dataset(detail);
+        l.close();
+        l.open();
+        ASSERT_FALSE(l.isEmpty());
+        l.edit();
+        l.field(field).setValue(value);
+        l.post();
+    };
+    // Bora retypes the first line's amount `field` in the calculation window.
+    const auto changeLine = [&](const QString& kind, const QString& field) -> Act {
+        return [&retype, kind, field](Workstation& bora, qint64 record) {
+            bora.session.ContractKind = kind;
+            retype(bora, u"UgovoriGlTable"_s, QString(), record, u"UgovoriStavkeTable"_s, field,
+                   Money::parse(u"100.000,01"_s).toDouble());
+        };
+    };
+    const Act changeContractLine = changeLine(u"autor"_s, u"Iznos"_s);
+    // Bora retypes the advance of the employee's document of `kind`.
+    const auto changeAdvance = [&](const QString& kind, double amount) -> Act {
+        return [&retype, this, kind, amount](Workstation& bora, qint64 document) {
+            bora.session.CompensationKind = kind;
+            db::Dataset& zap = *bora->dataset(u"Zap"_s);
+            zap.close();
+            zap.open();
+            ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+            retype(bora, u"NaknTr"_s, u"vrstaNaknade="_s + db::sql::text(kind), document, u"NaknVrednosti"_s,
+                   u"Akont"_s, amount);
+        };
+    };
+    const QStringList documentChanged{
+        u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s};
+    struct Case {
+        const char* name;
+        Calculation calculation;
+        Act act;
+        QStringList said; ///< by Ana's generation
+        bool gone = false; ///< Bora's act deletes the calculation: nothing is requested
+    };
+    const std::vector<Case> cases = {
+        {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
+         Calculation::PupilsScholarships,
+         [&](Workstation& bora, qint64 record) {
+             contracts::SetScholarshipKind(*bora, u"ucenik"_s);
+             refusedScholarshipStep([&] { payroll::DeleteScholarshipCalculation(*bora, record); });
+             db::Dataset& months = *bora->dataset(u"StipendijeMes"_s);
+             months.close();
+             months.open();
+             ASSERT_TRUE(months.locate(u"Ime"_s, QVariantList{u"Ana"_s}));
+             months.edit();
+             months.field(u"m3"_s).setValue(12000.0);
+             months.post();
+             refusedScholarshipStep([&] { payroll::CalculateScholarshipMonth(*bora, record); });
+         },
+         {}},
+        {"students' scholarships: the previous month copied in and the calculation posted",
+         Calculation::StudentsScholarships,
+         [&](Workstation& bora, qint64 record) {
+             contracts::SetScholarshipKind(*bora, u"student"_s);
+             refusedScholarshipStep([&] { payroll::CopyPreviousScholarshipMonth(*bora, record); });
+             refusedScholarshipStep([&] { payroll::PostScholarshipCalculation(*bora, record, QDate(2024, 3, 20)); });
+         },
+         {}},
+        {"author fee, the calculation window's generator: a line's amount changed", Calculation::AuthorFee,
+         changeContractLine, {contracts::ChangedLinesRefusal()}},
+        {"author fee, the contract request window: a line's amount changed", Calculation::AuthorFeeWindow,
+         changeContractLine, {contracts::ChangedLinesRefusal()}},
+        {"salary-principle run: a line's amount changed", Calculation::SalaryPrincipleRun, changeLine(u"plate"_s, u"Neto"_s),
+         {contracts::ChangedLinesRefusal()}},
+        {"bonus run: a line's amount changed", Calculation::BonusRun, changeLine(u"stimulacije"_s, u"Neto"_s),
+         {contracts::ChangedLinesRefusal()}},
+        {"commuting: a line's amount changed", Calculation::Commuting,
+         [&](Workstation& bora, qint64 record) {
+             bora.session.CompensationKind = u"prevoz"_s;
+             retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
+         },
+         {u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
+        {"business trip: the advance changed", Calculation::Trip, changeAdvance(u"put"_s, 4500.25), documentChanged},
+        {"private car: the advance changed", Calculation::PrivateCar, changeAdvance(u"automobil"_s, 4500.25),
+         documentChanged},
+        {"foreign per diems: the advance changed", Calculation::ForeignPerDiems, changeAdvance(u"devizne"_s, 45.55),
+         documentChanged},
+        {"foreign pay: the calculation deleted", Calculation::ForeignPay,
+         [](Workstation& bora, qint64 record) {
+             ui::ScriptedPrompter p;
+             EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
+         },
+         {u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+        {"author fee, the contract request window: the calculation deleted", Calculation::AuthorFeeWindow,
+         [](Workstation& bora, qint64 record) {
+             bora.session.ContractKind = u"autor"_s;
+             db::Dataset& h = *bora->dataset(u"UgovoriGlTable"_s);
+             h.close();
+             h.open();
+             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+             ui::ScriptedPrompter p;
+             h.remove();
+         },
+         {u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+        {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
+         [&](Workstation& bora, qint64 record) {
+             ui::ScriptedPrompter p;
+             for (int i = 0; i < 3; ++i)
+                 p.expectMessage();
+             const auto on = [] { return std::optional<QDate>(QDate(2024, 3, 12)); };
+             EXPECT_FALSE(contracts::PostContractCalculation(*bora, contractRef(record), on));
+             EXPECT_FALSE(contracts::PostContractPayment(*bora, contractRef(record), on));
+             QStringList texts;
+             for (const ui::Prompt& shown : p.prompts)
+                 texts << shown.text;
+             EXPECT_EQ(texts, (QStringList{busy,
+                                           u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                                           busy}));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyBooks();
+        meanwhile = c.act;
+        meanwhileSaid.clear();
+        meanwhileRefusals = c.said;
+        meanwhileTakesIt = c.gone;
+        bool gone = false;
+        try {
+            switch (c.calculation) {
+            case Calculation::PupilsScholarships:
+                scholarshipRow(u"ucenik"_s, Accounts::Same);
+                break;
+            case Calculation::StudentsScholarships:
+                scholarshipRow(u"student"_s, Accounts::Same);
+                break;
+            case Calculation::AuthorFee:
+                contractRow(u"autor"_s, false, Accounts::Same);
+                break;
+            case Calculation::AuthorFeeWindow:
+                contractRow(u"autor"_s, true, Accounts::Same);
+                break;
+            case Calculation::SalaryPrincipleRun:
+                runRow(false, Accounts::Same);
+                break;
+            case Calculation::BonusRun:
+                // The standard edition has no bonuses.
+                if (standard())
+                    continue;
+                runRow(true, Accounts::Same);
+                break;
+            case Calculation::Commuting:
+                commutingRow(Accounts::Same);
+                break;
+            case Calculation::Trip:
+                advanceRow(u"put"_s, Accounts::Same);
+                break;
+            case Calculation::PrivateCar:
+                advanceRow(u"automobil"_s, Accounts::Same);
+                break;
+            case Calculation::ForeignPerDiems:
+                advanceRow(u"devizne"_s, Accounts::Same);
+                break;
+            case Calculation::ForeignPay:
+                foreignPayRow(Accounts::Same);
+                break;
+            default:
+                ADD_FAILURE() << "no row";
+            }
+        } catch (const CalculationGone&) {
+            gone = true;
+            EXPECT_EQ(writtenRows(), 0) << "nothing requested for the lines deleted";
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(meanwhile) << "the generator ran";
+        EXPECT_EQ(gone, c.gone);
+        meanwhile = {};
+        EXPECT_EQ(meanwhileSaid, c.said);
+    }
+}
+
+// An invoice's payment retyped on a second workstation while its request is
+// being generated, just before the generator reads it under its row lock:
+// the request pays the payment as it is then.
+TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
+{
+    invoiceLists();
+    const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
+    const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+    second = &station(2, u"bora"_s, u"Bora Boric"_s);
+    invoices::CreateInvoiceDatasets(**second);
+    // Bora has the invoice's payment open in his window.
+    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+    docs.open();
+    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
+    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+    payments.close();
+    payments.open();
+    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    meanwhile = [&](podacitest::Workstation&, qint64) {
+        payments.edit();
+        payments.field(u"IznosSaPDV"_s).setValue(1700.20);
+        payments.post();
+    };
+    // He retypes it once before Ana's command (his window's payment page
+    // makes its helpers then, on the thread its data module lives on), and
+    // again while her generator is inside its unit.
+    {
+        ui::ScriptedPrompter q;
+        payments.edit();
+        payments.field(u"IznosSaPDV"_s).setValue(1750.20);
+        payments.post();
+    }
+    std::optional<testutil::Meanwhile> inside;
+    disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+            .has_value());
+    EXPECT_TRUE(inside->ran());
+    EXPECT_EQ(yearRows(u"select cast(Iznos as decimal(15, 2)) from priloggla union all "
+                       "select cast(IznosSaPDV as decimal(15, 2)) from ulplacanja where Record="_s
+                       + QString::number(payment)),
+              (QStringList{u"1700.20"_s, u"1700.20"_s}))
+        << "the request pays the payment as it is";
 }
 
 // A line whose account is not in the chart would drop out of the requests

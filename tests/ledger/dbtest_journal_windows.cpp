@@ -237,7 +237,7 @@ TEST_P(JournalWindows, AJournalIsEnteredWithItsLinesAndItsTotalsFollow)
     EXPECT_EQ(header.field(u"dug"_s).asMoney(), core::Money::fromAmount(100));
     EXPECT_EQ(header.field(u"potrazuje"_s).asMoney(), core::Money::fromAmount(60));
     EXPECT_EQ(header.field(u"razlika"_s).asMoney(), core::Money::fromAmount(-40));
-    EXPECT_EQ(page(*f).edit(u"razlika"_s)->text(), u"-40"_s);
+    EXPECT_EQ(page(*f).edit(u"razlika"_s)->text(), u"-40,00"_s);
     EXPECT_TRUE(ledger::JournalOutOfBalance(header, header.recNo()));
 
     EXPECT_FALSE(f->Panel2->isEnabled());

@@ -332,6 +332,57 @@ TEST_F(LedgerCards, CumulativeCardsRestartEachAccountAndKeepToTheirRanges)
     }
 }
 
+// A long card is read, laid out and written away a block of lines at a
+// time: the names a line prints (its analytic's, its account's) are read for
+// the block it comes in, so an analytic first met, or an account begun, deep
+// in the card still prints its name on every line, and the balance and
+// totals run over every block.
+TEST_F(LedgerCards, ALongCardPrintsTheNamesOfAnalyticsAndAccountsMetInAnyBlockOfItsLines)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('komitent', 'P1', 'Firma A'), "
+               "('komitent', 'P2', 'Firma B')"_s);
+    const qint64 key = journal(u"Pomocna"_s, u"016X3"_s, 1, QDate(2024, 2, 1));
+    // 1 000 lines of 252111 (debits of 1,00): the first of analytic P1, those
+    // from the 700th on of P2, every 100th of P9, which has no name; then 300
+    // of 421111 and one of 423111, so that accounts begin inside a block.
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, "
+               "SifProj) select "_s
+               + db::sql::integer(key)
+               + u", 'Pomocna', case when seq <= 1000 then '252111' when seq <= 1300 then '421111' else '423111' end, "
+                 "1, 0, '130', '01', case when seq = 1 then 'P1' when seq % 100 = 0 then 'P9' "
+                 "when seq between 700 and 1000 then 'P2' end from seq_1_to_1301"_s);
+    admin.commit();
+
+    ledger::ReportRequest r = request(ledger::kSubsidiaryCardCaption, u"1"_s, jan1, dec31);
+    r.values.insert(u"DBGrid6"_s, u"252111"_s);
+    const QStringList printed = lines(r);
+    const QStringList card = printed.filter(u"-016X3	"_s);
+    ASSERT_EQ(card.size(), 1000) << dump(printed).toStdString();
+    for (qsizetype i = 0; i < card.size(); ++i) {
+        const qsizetype n = i + 1;
+        const QString text = card[i].section(u'\t', 2, 2);
+        const QString prefix = n == 1 ? u"Analitika: P1 Firma A | "_s
+            : n % 100 != 0 && n >= 700 ? u"Analitika: P2 Firma B | "_s : QString();
+        ASSERT_EQ(text.startsWith(u"Analitika:"_s), !prefix.isEmpty()) << n << ": " << card[i].toStdString();
+        if (!prefix.isEmpty()) {
+            ASSERT_TRUE(text.startsWith(prefix)) << n << ": " << card[i].toStdString();
+        }
+        ASSERT_EQ(card[i].section(u'\t', -1), core::Money::fromCents(n * 100).text()) << n;
+    }
+    EXPECT_TRUE(printed.contains(u"Ukupno:\t1.000,00\t0,00\t1.000,00"_s)) << dump(printed).toStdString();
+
+    const QStringList cumulative = lines(request(ledger::kSubsidiaryCumulativeCaption, u"1"_s, jan1, dec31));
+    for (const QString& heading :
+         {u"252111 Dobavljaci u zemlji"_s, u"421111 Platni promet"_s, u"423111 Usluge prevodjenja"_s})
+        EXPECT_EQ(cumulative.filter(heading).size(), 1) << heading.toStdString() << "\n"
+                                                        << dump(cumulative).toStdString();
+    for (const QString& sum : {u"Suma: Ekonomska klasifikacija <252111> :\t1.000,00\t0,00"_s,
+                               u"Suma: Ekonomska klasifikacija <421111> :\t300,00\t0,00"_s,
+                               u"Suma: Ekonomska klasifikacija <423111> :\t1,00\t0,00"_s,
+                               u"Ukupno:\t1.301,00\t0,00"_s})
+        EXPECT_EQ(cumulative.filter(sum).size(), 1) << sum.toStdString();
+}
+
 TEST_F(LedgerCards, TrialBalanceSumsTheLevelWithItsOpeningBalance)
 {
     post(u"Pomocna"_s, 1, QDate(2024, 1, 1), u"121111"_s, 1000, 0, u"110X3"_s);

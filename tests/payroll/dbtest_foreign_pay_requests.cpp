@@ -530,7 +530,9 @@ TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiab
                   "Iznos na osnovu placanja bez preuzete obaveze [0,00] do ove stavke.\n"
                   "Iznos iskljucivo iz pomocne knjige [-999,00] do ove stavke.\n"
                   "Iznos ove stavke [66.977,11].\n"
-                  "Proracunata kvota [-0,01]");
+                  "Proracunata kvota [-0,01]\n"
+                  "Iznos prekoračuje raspoloživo, pa ništa nije napravljeno ni snimljeno.\n"
+                  "Operacija otkazana.");
         // 40 000,00 less 29 550,40 requested.
         EXPECT_EQ(oneCentMore(w, u"422111"_s, core::Money::fromCents(1044960)),
                   "Iznos tekuce kvote [40.000,00].\n"
@@ -540,7 +542,9 @@ TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiab
                   "Iznos na osnovu placanja bez preuzete obaveze [0,00] do ove stavke.\n"
                   "Iznos iskljucivo iz pomocne knjige [0,00] do ove stavke.\n"
                   "Iznos ove stavke [10.449,61].\n"
-                  "Proracunata kvota [-0,01]");
+                  "Proracunata kvota [-0,01]\n"
+                  "Iznos prekoračuje raspoloživo, pa ništa nije napravljeno ni snimljeno.\n"
+                  "Operacija otkazana.");
 
         // Each paid expense names the request it pays and its commitment.
         EXPECT_EQ(yearRows(u"select concat(s.SifraKonta, '|', s.Dug, '|', coalesce(s.prilog, '-'), '|',"

@@ -37,7 +37,7 @@ using core::Money;
 using requests::BudgetCodes;
 
 const QString kYear = u"Kor1God2024"_s;
-const BudgetCodes kOtherLine{u"130"_s, u"0702"_s, u"0002"_s, u""_s};
+const BudgetCodes kOtherLine{u"160"_s, u"0702"_s, u"0002"_s, u""_s};
 const Money kTooMuch = Money::fromCents(Q_INT64_C(100000000000000));
 
 using Check = std::function<bool(shell::TPodaciF&)>;
@@ -101,7 +101,7 @@ protected:
             return;
         setRefuse(1);
         exec(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1TK, m12TK) values "
-             "('423', '130', '0701', '0001', '', 100, 50), ('423', '130', '0702', '0002', '', 70, 20)"_s);
+             "('423', '130', '0701', '0001', '', 100, 50), ('423', '160', '0702', '0002', '', 70, 20)"_s);
     }
 
     QString shown(const Check& check, bool fromKept) { return checkText(**station, check, fromKept); }
@@ -111,6 +111,19 @@ protected:
     {
         return [=](shell::TPodaciF& p) {
             return requests::CheckQuotaAvailable(p, 1, account, QDate(2024, month, 28), kTooMuch, codes, ledgerRecord);
+        };
+    }
+
+    /// The standard edition's quota check: its budget line is the account
+    /// and the FK alone, whatever program and activity the lines carry.
+    static Check standardQuotaOf(const QString& account, int month, const QString& fk = u"130"_s)
+    {
+        return [=](shell::TPodaciF& p) {
+            requests::SetBudgetEdition(p, core::Edition::Standard);
+            const bool fits = requests::CheckQuotaAvailable(p, 1, account, QDate(2024, month, 28), kTooMuch,
+                                                            BudgetCodes{fk, {}, {}, {}});
+            requests::SetBudgetEdition(p, core::Edition::ProgramBudget);
+            return fits;
         };
     }
 
@@ -308,10 +321,11 @@ protected:
 
 /// One workstation writing the year's lines by its own statements, in
 /// units it commits or rolls back; what it owns, so that it never waits for
-/// the other's open unit.
+/// the other's open unit (its lines are kept in rows of their own, by its
+/// budget line and by its account and FK).
 struct Desk {
     db::Connection c;
-    QString program, activity; ///< its budget line's codes
+    QString fk, program, activity; ///< its budget line's codes
     struct Row {
         int kind;
         bool header;
@@ -345,6 +359,9 @@ const Kind& kindOf(int kind)
 TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhatTheLinesSum)
 {
     Desk a, b;
+    // Different FKs: each desk owns its rows at the account-and-FK level too.
+    a.fk = u"130"_s;
+    b.fk = u"160"_s;
     seat(a, b);
     ASSERT_TRUE(marked());
 
@@ -359,7 +376,7 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
     const auto codes = [&](Desk& d) {
         // The same budget line as the check names it: a program typed with a
         // trailing space, a project empty or NULL.
-        return db::sql::text(u"130"_s) + u", "_s + db::sql::text(pick(3) == 0 ? d.program + u' ' : d.program) + u", "_s
+        return db::sql::text(d.fk) + u", "_s + db::sql::text(pick(3) == 0 ? d.program + u' ' : d.program) + u", "_s
             + db::sql::text(d.activity) + u", "_s + (pick(2) == 0 ? u"''"_s : u"NULL"_s);
     };
     // A commitment is numbered with its workstation's letter, so that a
@@ -404,7 +421,7 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
     // The questions the reader asks after each step: every check of either
     // line, with the standard edition's line of account and FK.
     const auto ask = [&](Desk& d) -> std::pair<std::string, Check> {
-        const BudgetCodes line{u"130"_s, d.program, d.activity, u""_s};
+        const BudgetCodes line{d.fk, d.program, d.activity, u""_s};
         const int month = 1 + pick(12);
         const int what = pick(5);
         if (what == 0) {
@@ -418,13 +435,7 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                                                                      u"04"_s, line);
                     }};
         if (what == 4)
-            return {"standard edition", [=](shell::TPodaciF& p) {
-                        requests::SetBudgetEdition(p, core::Edition::Standard);
-                        const bool fits = requests::CheckQuotaAvailable(p, 1, u"423111"_s, QDate(2024, month, 28),
-                                                                        kTooMuch, BudgetCodes{u"130"_s, {}, {}, {}});
-                        requests::SetBudgetEdition(p, core::Edition::ProgramBudget);
-                        return fits;
-                    }};
+            return {"standard edition", standardQuotaOf(any({u"423111"_s, u"424111"_s}), month, d.fk)};
         // A line being edited, its stored part left out.
         const int kind = std::array{1, 3, 5}[static_cast<size_t>(pick(3))];
         const std::vector<qint64> lines = d.owned(kind, false);
@@ -475,7 +486,7 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                 const int rows = 2 + pick(3);
                 for (int r = 0; r < rows; ++r) {
                     const QStringList values = {QString::number(header), db::sql::text(any(payments.accounts)),
-                                                db::sql::text(any({u"01"_s, u"04"_s})), db::sql::text(u"130"_s),
+                                                db::sql::text(any({u"01"_s, u"04"_s})), db::sql::text(d.fk),
                                                 db::sql::text(d.program), db::sql::text(d.activity), db::sql::text(u""_s),
                                                 any({u"12.5"_s, u"300"_s, u"0.004"_s})};
                     for (size_t c = 0; c < columns.size(); ++c)
@@ -810,6 +821,7 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
             return;
         EXPECT_EQ(triggers(), 30) << when;
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
+        EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
     };
     stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact);
     EXPECT_EQ(unlikeRecount(), QString());
@@ -908,6 +920,50 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
     // November leaves December's change out.
     EXPECT_TRUE(shown(quotaOf(u"423111"_s, 11, kLine), true)
                     .contains(u"Iznos na osnovu promena preuzetih obaveza [0,00] do ove stavke."_s));
+}
+
+// The standard edition's budget line is an account and an FK: its check
+// reads the rows kept at that level, so it reads as many rows for an
+// account booked under sixty programs and activities as under one, and
+// what it reads is what the lines of all of them sum.
+TEST_F(BudgetBalances, TheStandardEditionsCheckReadsItsAccountAndFkAloneHoweverManyProgramsItsLinesCarry)
+{
+    shell::TPodaciF& reader = **station;
+    const Check check = standardQuotaOf(u"423111"_s, 12);
+    const auto rowsRead = [&] {
+        const auto reads = [&] {
+            qint64 sum = 0;
+            for (const auto& r : reader.budzet.query(u"show session status like 'Handler_read%'"_s).rows)
+                if (r[0].toString() != u"Handler_read_key"_s)
+                    sum += r[1].toLongLong();
+            return sum;
+        };
+        const qint64 before = reads();
+        checkText(reader, check, true);
+        return reads() - before;
+    };
+    // Every program's lines in the same months, so that only the number
+    // of programs grows.
+    const auto bookEveryKind = [&](const BudgetCodes& codes, int n) {
+        requestLine(1, u"423111"_s, 10 + n, QDate(2024, 3, 5), u"01"_s, codes);
+        requestLine(5, u"423211"_s, 20 + n, QDate(2024, 4, 6), u"01"_s, codes);
+        requestLine(5, u"49423100"_s, 3, QDate(2024, 4, 6), u"01"_s, codes);
+        requestLine(3, u"49423100"_s, 1, QDate(2024, 5, 7), u"01"_s, codes);
+        requestLine(6, u"423211"_s, 2, QDate(2024, 6, 8), u"01"_s, codes);
+        ledgerLine(u"423111"_s, 0, 5, QDate(2024, 7, 9), 0, u"01"_s, codes);
+    };
+    bookEveryKind(kLine, 0);
+    const qint64 one = rowsRead();
+    EXPECT_EQ(disagreement(check), QString());
+    for (int n = 1; n <= 60; ++n)
+        bookEveryKind(BudgetCodes{u"130"_s, u"07%1"_s.arg(n % 20, 2, 10, QLatin1Char('0')),
+                                  u"%1"_s.arg(n, 4, 10, QLatin1Char('0')), n % 3 == 0 ? u"0042"_s : u""_s},
+                      n);
+    EXPECT_EQ(rowsRead(), one);
+    EXPECT_EQ(disagreement(check), QString());
+    // Sixty-one programs' payments of 10,00 to 70,00, read by the check.
+    EXPECT_TRUE(checkText(reader, check, true).contains(u"placanja bez preuzete obaveze [2.440,00]"_s));
+    EXPECT_EQ(unlikeRecount(), QString());
 }
 
 // Tables the balances cannot follow: on an engine without transactions a

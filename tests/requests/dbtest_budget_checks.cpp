@@ -33,6 +33,9 @@ const QString kQuotaText = u"Iznos je prekoracio dozvoljenu kvotu FK [130] za ko
                            "Iznos ove stavke [1.080,01].\r\n"
                            "Proracunata kvota [-0,01]"_s;
 
+const QString kNothingMade =
+    u"\r\nIznos prekoračuje raspoloživo, pa ništa nije napravljeno ni snimljeno.\r\nOperacija otkazana."_s;
+
 class BudgetChecks : public BudgetWorld {
 protected:
     /// Quotas of 1 800,00 through March and what uses them: 1 080,00 remain
@@ -77,7 +80,8 @@ TEST_F(BudgetChecks, QuotaAllowsExactlyTheRemainderAndRefusesOneCentMore)
     p.expectMessage();
     EXPECT_FALSE(checked([&] { return quotaCheck(Money::fromCents(108001)); }));
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, kQuotaText);
+    // The refusal ends saying that nothing was made.
+    EXPECT_EQ(p.prompts[0].text, kQuotaText + kNothingMade);
     requests::ReleaseBudgetLines(**station);
 }
 
@@ -149,7 +153,8 @@ TEST_F(BudgetChecks, AppropriationCountsTheWholeYearOfItsSource)
               "Iznos na osnovu placanja bez preuzete obaveze [300,00] do ove stavke.\r\n"
               "Iznos iskljucivo iz pomocne knjige [-100,00] do ove stavke.\r\n"
               "Iznos ove stavke [400,01].\r\n"
-              "Proracunata aproprijacija [-0,01]"_s);
+              "Proracunata aproprijacija [-0,01]"_s
+                  + kNothingMade);
     // A source that names no appropriation column is refused before any sum.
     p.expectMessage();
     EXPECT_FALSE(checked([&] {
@@ -196,7 +201,7 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     EXPECT_FALSE(checked([&] { return requests::CheckLineAppropriationValues(**station, 5, commitment); }));
     // The line appropriation check names the ledger before the payments.
     const QStringList lines = p.prompts.back().text.split(u"\r\n"_s);
-    ASSERT_EQ(lines.size(), 9);
+    ASSERT_EQ(lines.size(), 11) << "nine lines of sums and the two of the refusal";
     EXPECT_TRUE(lines[5].startsWith(u"Iznos iskljucivo iz pomocne knjige"_s));
     EXPECT_TRUE(lines[6].startsWith(u"Iznos na osnovu placanja bez preuzete obaveze"_s));
 

@@ -19,6 +19,7 @@
 #include "requests/posting/PostingParametersF.h"
 #include "requests/entry/RequestLineF.h"
 #include "shell/PaymentReferences.h"
+#include "testutil/BudgetLineCodes.h"
 #include "testutil/WidgetApp.h"
 
 #include <QAbstractButton>
@@ -76,8 +77,11 @@ protected:
     void seedProgramCodes()
     {
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
-                   "('Sifre programa', '0101', 'Zdravstvena zastita'), ('PA', '0001', 'Primarna zastita'), "
-                   "('Sifre projekta', '5001', 'Nova ambulanta'), ('Podsifre ek klas', '00', 'Bez podsifre')"_s);
+                   "('Podsifre ek klas', '00', 'Bez podsifre')"_s);
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"0101"_s, u"Zdravstvena zastita"_s, u"760"_s, u"Zdravstvo"_s, u"0001"_s,
+                                    u"Primarna zastita"_s, u"5001"_s, u"Nova ambulanta"_s}))
+            admin.exec(row);
         admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values "
                    "('252111', 'Obaveze prema dobavljacima', 'analiticki', 0, 0)"_s);
     }
@@ -275,6 +279,69 @@ TEST_F(LineDialogs, TheEntryFormsProgramClassificationComesFromTheShortModeOfThe
 
     whileShown<requests::TfHelper_KontiranjeZar>(p, [](requests::TfHelper_KontiranjeZar& d) { d.Label5->click(); });
     EXPECT_FALSE(requests::AskProgramClassification(**w, nullptr).has_value());
+}
+
+/// The codes a lookup box offers, the empty row left out.
+QStringList offered(const requests::CodeListBox* box)
+{
+    QStringList codes;
+    for (int i = 1; i < box->count(); ++i)
+        codes << box->itemData(i).toString();
+    return codes;
+}
+
+// Each list of the budget-line chooser offers what stands under the choice
+// above it, not every classification of the year; the line chosen last is
+// proposed by the next window that asks for one.
+TEST_F(LineDialogs, TheBudgetLineChooserOffersWhatStandsUnderItsChoicesAndProposesTheLastLine)
+{
+    for (const QString& row : testutil::BudgetLineCodeRows(
+             u"Kor1God2024"_s, {u"0901"_s, u"Socijalna zastita"_s, u"090"_s, u"Socijalna zastita neklasifikovana"_s,
+                                u"0002"_s, u"Podrska korisnicima"_s, {}, {}}))
+        admin.exec(row);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    // {program chosen, then classification chosen: what each list offers}
+    struct Step {
+        QString box, code;
+        QStringList fks, activities, projects;
+    };
+    const Step steps[] = {
+        {u"Program"_s, u"0101"_s, {u"760"_s}, {}, {}},
+        {u"FK"_s, u"760"_s, {u"760"_s}, {u"0001"_s}, {u"5001"_s}},
+        {u"Program"_s, u"0901"_s, {u"090"_s}, {}, {}}, // the classification of the other program goes
+        {u"FK"_s, u"090"_s, {u"090"_s}, {u"0002"_s}, {}},
+        {u"PA"_s, u"0002"_s, {u"090"_s}, {u"0002"_s}, {}},
+    };
+    QStringList before;
+    whileShown<requests::TfHelper_KontiranjeZar>(p, [&](requests::TfHelper_KontiranjeZar& d) {
+        before = offered(d.FK) + offered(d.PA) + offered(d.SP);
+        for (const Step& s : steps) {
+            SCOPED_TRACE((s.box + u' ' + s.code).toStdString());
+            choose(s.box == u"Program"_s ? d.Program : s.box == u"FK"_s ? d.FK : d.PA, s.code);
+            EXPECT_EQ(offered(d.FK), s.fks);
+            EXPECT_EQ(offered(d.PA), s.activities);
+            EXPECT_EQ(offered(d.SP), s.projects);
+        }
+        d.Label4->click();
+    });
+    std::optional<requests::BudgetCodes> codes = requests::AskProgramClassification(**w, nullptr);
+    ASSERT_TRUE(codes.has_value()) << p.problems();
+    EXPECT_EQ(before, QStringList()) << "nothing stands under a program not chosen";
+    EXPECT_EQ(codes->program + u'|' + codes->fk + u'|' + codes->activity + u'|' + codes->project,
+              u"0901|090|0002|"_s);
+
+    // The next window proposes that line, its lists narrowed to it.
+    QString proposed;
+    whileShown<requests::TfHelper_KontiranjeZar>(p, [&](requests::TfHelper_KontiranjeZar& d) {
+        proposed = d.Program->code() + u'|' + d.FK->code() + u'|' + d.PA->code() + u'|' + d.SP->code() + u'|'
+            + offered(d.FK).join(u',') + u'|' + offered(d.PA).join(u',');
+        d.Label4->click();
+    });
+    codes = requests::AskProgramClassification(**w, nullptr);
+    ASSERT_TRUE(codes.has_value()) << p.problems();
+    EXPECT_EQ(proposed, u"0901|090|0002||090|0002"_s);
+    EXPECT_EQ(p.problems(), "");
 }
 
 TEST_F(LineDialogs, ABudgetLineIsNotAskedFromEmptyCodeListsWhichTheRefusalNames)

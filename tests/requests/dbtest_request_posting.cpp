@@ -14,6 +14,9 @@
 #include "requests/posting/RequestPosting.h"
 #include "requests/posting/ZahtKnjF.h"
 
+#include "platform/db/Field.h"
+#include "platform/ui/DatasetModel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -629,17 +632,30 @@ TEST_F(RequestPosting, ChoosingACommitmentInTheChooserShowsItsLinesUnlessTheCall
 {
     for (const QString& number : {u"000070"_s, u"000071"_s}) {
         const qint64 g = addHeader(5, number);
-        addLine(u"prilogstavke5"_s, g, 1, u"EK, Iznos, DatPl"_s, u"'425111', 100, '2024-03-01'"_s);
+        addLine(u"prilogstavke5"_s, g, 1, u"EK, Iznos, DatumPlacanja, DatPl"_s,
+                u"'425111', 60000, '01.03', '2024-03-01'"_s);
         if (number == u"000071"_s)
-            addLine(u"prilogstavke5"_s, g, 2, u"EK, Iznos, DatPl"_s, u"'423111', 50, '2024-03-01'"_s);
+            addLine(u"prilogstavke5"_s, g, 2, u"EK, Iznos, DatumPlacanja, DatPl"_s,
+                    u"'423111', 12500.5, '16.12', '2024-12-16'"_s);
     }
     requests::TKonPlF chooser(**w);
-    QStringList shown;
-    requesttest::TableWindowCapture table([&shown](const requests::TableWindowRequest& r) {
+    QStringList shown, cells;
+    requesttest::TableWindowCapture table([&shown, &cells](const requests::TableWindowRequest& r) {
         QStringList accounts;
         for (r.dataset->first(); !r.dataset->eof(); r.dataset->next())
             accounts << r.dataset->field(u"ek"_s).asString();
         shown << r.caption + u": "_s + accounts.join(u',');
+        // The amount and the payment day as the window's grid shows them.
+        ui::DatasetModel model(r.dataset);
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (const db::Field* f = model.fieldOfColumn(c);
+                f && (f->name().compare(u"iznos"_s, Qt::CaseInsensitive) == 0
+                      || f->name().compare(u"datumplacanja"_s, Qt::CaseInsensitive) == 0)) {
+                QStringList column{model.headerData(c, Qt::Horizontal).toString()};
+                for (int row = 0; row < model.rowCount(); ++row)
+                    column << model.index(row, c).data(Qt::DisplayRole).toString();
+                cells << column.join(u'|');
+            }
     });
     chooser.ChooserMode = u"obaveza"_s;
     chooser.SuppressPreviewOnce = true; // the caller fills the lists
@@ -651,6 +667,8 @@ TEST_F(RequestPosting, ChoosingACommitmentInTheChooserShowsItsLinesUnlessTheCall
     EXPECT_FALSE(chooser.SuppressPreviewOnce);
     ASSERT_TRUE(chooser.ChooseCommitment(u"000071"_s));
     EXPECT_EQ(shown, QStringList{u"Prikaz zahteva za preuzimanje obaveze broj [000071]: 425111,423111"_s});
+    EXPECT_EQ(cells, QStringList({u"Iznos|60.000,00|12.500,50"_s, u"Datum plaćanja|01.03|16.12"_s}))
+        << "the commitment's lines read as amounts and a day, under headings in words";
 
     // Another mode shows nothing.
     chooser.ChooserMode = u"prilog"_s;

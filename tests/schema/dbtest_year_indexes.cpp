@@ -338,7 +338,8 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 // none above its version; a year at the program's version runs none again):
 // the treasury recapitulation's user and run, the keys a carried advance
 // invoice and its payments keep of the previous year's rows, the part of a
-// calculation a generated payment request pays.
+// calculation a generated payment request pays, the year of the document a
+// request, a commitment or a posting was caused by.
 TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
 {
     // "table.column type" of the late columns the year has.
@@ -355,8 +356,11 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     };
     const QString fresh = late(kCurrent);
     EXPECT_EQ(fresh, QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra varchar(20),"
+                                    "finglava.GodinaDod int(11),finstavke.GodinaDod int(11),"
                                     "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
-                                    "priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
+                                    "priloggla.GodinaDod int(11),priloggla.Komponenta varchar(20),"
+                                    "priloggla1.GodinaDod int(11),priloggla1.Komponenta varchar(20),"
+                                    "priloggla5.GodinaDod int(11),"
                                     "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
     for (const QString& d : {kOld, kStaging})
         for (const schema::YearColumn& c : schema::LateYearAddedColumns())
@@ -374,8 +378,11 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
     testutil::connectAsProgram(program);
     EXPECT_EQ(schema::AddMissingYearColumns(program, 1), QStringList{kOld});
     EXPECT_EQ(late(kOld), QStringLiteral("devplate_konst.blnPredlog tinyint(1),devzar_izv_virmani.strKonst_Sifra "
-                                         "varchar(20),hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik "
-                                         "varchar(50),priloggla.Komponenta varchar(20),priloggla1.Komponenta varchar(20),"
+                                         "varchar(20),finglava.GodinaDod int(11),finstavke.GodinaDod int(11),"
+                                         "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
+                                         "priloggla.GodinaDod int(11),priloggla.Komponenta varchar(20),"
+                                         "priloggla1.GodinaDod int(11),priloggla1.Komponenta varchar(20),"
+                                         "priloggla5.GodinaDod int(11),"
                                          "ulavansi.PrenetRecord int(11)"));
     workstation.commit();
 

@@ -7,6 +7,8 @@
 //   brenvik_screens <pb|standard> <konfiguracija.ini> <output folder> <user> <password>
 //
 // Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
+// default-values-group-<edition>.png, default-values-category-<edition>.png,
+// payment-order-configuration-<edition>.png, statement-workbook-page-<edition>.png,
 // users-<edition>.png, user-page-<edition>.png, the budget frame's
 // appropriations-entry-, quotas-entry-, reposting- and open-lines-<edition>.png,
 // the journal views' subsidiary-journals-, journal-page- and
@@ -33,6 +35,7 @@
 #include "requests/posting/LineAssignment.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/SrPlF.h"
+#include "shell/DefF.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PodaciF.h"
@@ -40,6 +43,7 @@
 #include "shell/Settings.h"
 #include "shell/Startup.h"
 #include "update/UpdateForm.h"
+#include "../testutil/BudgetLineCodes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,6 +51,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QTreeWidget>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
@@ -442,6 +447,36 @@ int main(int argc, char** argv)
         window.mdiArea()->closeAllSubWindows();
         settle(100);
     }
+    // Windows that caption every box and open at their size on 1366×768:
+    // the default values on a group and on a category, the payment order's
+    // configuration, the statement workbook's page (its plan's source).
+    {
+        const auto grabAs = [&](const char* file) {
+            settle(300);
+            const QString path = out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"));
+            if (!window.grab().save(path))
+                ++failures;
+        };
+        window.menuItem(QStringLiteral("Predodredjenevrednosti1"))->trigger();
+        settle(300);
+        grabAs("default-values-group");
+        if (auto* defaults = window.findChild<shell::TDefF*>()) {
+            defaults->selectNode(QStringLiteral("Stavke BPO"));
+            defaults->TreeView1->expandAll();
+            grabAs("default-values-category");
+        }
+        window.mdiArea()->closeAllSubWindows();
+        settle(100);
+        for (const auto& [itemName, file] :
+             {std::pair{"Nalogzaplacanjekonfiguracija1", "payment-order-configuration"},
+              std::pair{"Excel1", "statement-workbook-page"}})
+            if (QAction* item = window.menuItem(QString::fromLatin1(itemName))) {
+                item->trigger();
+                grabAs(file);
+                window.mdiArea()->closeAllSubWindows();
+                settle(100);
+            }
+    }
     if (pb)
         failures += shootProgramBudget(window, podaci, out);
     // Request lists: payments without a commitment (open, locked, invalid,
@@ -508,6 +543,14 @@ int main(int argc, char** argv)
                                       "'sl. put u zemlji', 0, 0, '422121')"));
     podaci.budzet.commit();
     shootItem("Prevozujavnomsaobracaju1", "compensation-categories", QSize(900, 600), 500);
+    // The kinds of work contracts: their own columns, not the partners' of
+    // the table they share.
+    podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Naziv, strUgVrste_EKSifra, "
+                                      "strUgVrste_VrstaIspl, curUgVrste_Iznos, strUgVrste_BrUgovora) values "
+                                      "('UgVrste', 'U01', 1, 'Predavanja', '423591', 'u bruto iznosu', 50000, "
+                                      "'U-1/24')"));
+    podaci.budzet.commit();
+    shootItem("Popisugovora1", "contract-kinds", QSize(900, 600), 500);
     // The business-trip advance view: two permanent employees, the first
     // one's advance with its per diem.
     podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
@@ -594,10 +637,12 @@ int main(int argc, char** argv)
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
-    podaci.budzet.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
-                                      "('Sifre programa','2001','Osnovno obrazovanje'), ('Funkcionalne "
-                                      "klasifikacije','912','Osnovno obrazovanje'), ('PA','0001','Realizacija "
-                                      "nastave'), ('Sifre projekta','5001','Opremanje škola')"));
+    for (const QString& row : testutil::BudgetLineCodeRows(
+             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
+                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
+                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
+                         QStringLiteral("Opremanje škola")}))
+        podaci.budzet.exec(row);
     podaci.budzet.commit();
     FramePrompter framePrompter;
     ui::installPrompter(&framePrompter);

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -131,6 +132,50 @@ TEST_F(DefaultValuesTest, EachNodeShowsItsRowsAndCaptions)
     form->selectNode(QStringLiteral("Placanje"));
     EXPECT_TRUE(def.isEmpty());
     EXPECT_TRUE(captions().isEmpty());
+}
+
+// A box is shown only with the caption of what it holds: a category shows
+// as many boxes as it has values, a group or no node none but the hint that
+// says how to reach a category; every node's text is whole in the tree.
+TEST_F(DefaultValuesTest, OnlyCaptionedBoxesAreShownAndTheTreeCutsNoNode)
+{
+    open();
+    form->resize(1000, 640);
+    form->show();
+    const auto shownBoxes = [this] {
+        int shown = 0;
+        for (int i = 0; i < shell::kEditedDefaultValues; ++i) {
+            if (!form->DBEdit[i]->isVisible())
+                continue;
+            ++shown;
+            EXPECT_TRUE(form->Label[i]->isVisible()) << i;
+            EXPECT_FALSE(form->Label[i]->text().isEmpty()) << "box " << i + 1 << " without a caption";
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownBoxes(), 0) << "no node chosen yet";
+    EXPECT_TRUE(form->Hint->isVisible());
+    EXPECT_TRUE(form->Hint->text().contains(QStringLiteral("Stavke BPO")));
+    struct Case {
+        const char* node;
+        int boxes;
+    };
+    const Case cases[] = {{"Stavke NP", 15}, {"Stavke BPO", 8}, {"Popis banaka", 1}, {"Placanje", 0},
+                          {"Stavke DD", 12}, {"Sifarnici", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        form->selectNode(QString::fromUtf8(c.node));
+        EXPECT_EQ(shownBoxes(), c.boxes);
+        EXPECT_EQ(form->Hint->isVisible(), c.boxes == 0);
+    }
+    // The longest node, at its depth, fits the tree without a scroll across.
+    form->TreeView1->expandAll();
+    QApplication::processEvents();
+    QTreeWidgetItem* longest = form->node(QStringLiteral("Otkazivanje zahteva za placanje i transfer sredstava"));
+    ASSERT_NE(longest, nullptr);
+    const QRect shown = form->TreeView1->visualItemRect(longest);
+    const int needed = form->TreeView1->fontMetrics().horizontalAdvance(longest->text(0));
+    EXPECT_GE(form->TreeView1->viewport()->width() - shown.left(), needed);
 }
 
 TEST_F(DefaultValuesTest, TypedValuesAndNewRowsAreSavedOnNodeChangeAndClose)

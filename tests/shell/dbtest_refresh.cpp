@@ -26,6 +26,24 @@ protected:
         addPartnerQuietly(QStringLiteral("Narodna banka"), QStringLiteral("Banke"));
     }
 
+    /// Pera's view of the partners, opened (with its refresh note), and
+    /// Mika's list of them, open for notes of his.
+    struct TwoStations {
+        Workstation& pera;
+        Workstation& mika;
+        db::TableDataset& peraList;
+        db::TableDataset& mikaList;
+    };
+    TwoStations peraViewingMikaWriting()
+    {
+        Workstation& pera = login(1, QStringLiteral("pera"), QStringLiteral("Petar Perić"));
+        Workstation& mika = login(2, QStringLiteral("mika"), QStringLiteral("Mihajlo Mikić"));
+        TwoStations t{pera, mika, partners(pera), partners(mika)};
+        pera->RefreshIfChanged(t.peraList, kPartnerFilter);
+        t.mikaList.open();
+        return t;
+    }
+
     ui::ScriptedPrompter prompter; // any box in these tests is a failure
 };
 
@@ -90,14 +108,20 @@ TEST_F(RefreshTest, AnotherUsersInsertRefreshesTheViewAndKeepsItsRecord)
 }
 
 // Whether the newest change note refreshes a view opened at T. The change is
-// a note written by `writer` at T + `seconds`; a row added unannounced shows
-// whether the view was read again.
+// a note written by `writer` at T + `seconds` through the list `through`; a
+// row added unannounced shows whether the view was read again.
+enum class Through {
+    TheView,     // the viewed list itself (on the writer's workstation)
+    AnotherList, // another list over the same table (the employees beside the partners)
+    OtherTable,  // a list of another table
+};
 struct NoteCase {
     const char* name;
     int writer;    // 1 = the viewing user, 2 = another
     int curUser;   // 1 for batch work
     int seconds;   // after the view's refresh note
     bool refreshes;
+    Through through = Through::TheView;
 };
 
 class RefreshDecision : public RefreshTest, public ::testing::WithParamInterface<NoteCase> {};
@@ -117,7 +141,13 @@ TEST_P(RefreshDecision, NewestChangeNoteAgainstTheUsersRefreshNote)
     addPartnerQuietly(QStringLiteral("Tiho"));
     Workstation& writer = c.writer == 1 ? pera : mika;
     writer.now = pera.now.addSecs(c.seconds);
-    writer->WriteRefreshNote(c.writer == 1 ? peraList : mikaList, shell::ChangeNote, QStringLiteral("insert"),
+    db::Dataset* through = c.writer == 1 ? &peraList : &mikaList;
+    if (c.through == Through::AnotherList)
+        through = &partners(writer, QStringLiteral("ZaposleniStal"));
+    else if (c.through == Through::OtherTable)
+        through = &writer->createDataset<db::TableDataset>(writer->budzet, QStringLiteral("MyValute"),
+                                                           QStringLiteral("sifrarnicistalni"));
+    writer->WriteRefreshNote(*through, shell::ChangeNote, QStringLiteral("insert"),
                              c.curUser ? QStringLiteral("ugovor") : QString(), c.curUser);
 
     pera.now = pera.now.addSecs(30);
@@ -133,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"own_batch_change", 1, 1, 5, true},
                       NoteCase{"change_in_the_same_second", 2, 0, 0, false},
                       NoteCase{"change_before_the_refresh", 2, 0, -5, false},
-                      NoteCase{"another_users_batch_change", 2, 1, 1, true}),
+                      NoteCase{"another_users_batch_change", 2, 1, 1, true},
+                      NoteCase{"own_change_through_another_list_of_the_table", 1, 0, 5, true, Through::AnotherList},
+                      NoteCase{"another_users_change_through_another_list", 2, 0, 5, true, Through::AnotherList},
+                      NoteCase{"change_of_another_table", 2, 0, 5, false, Through::OtherTable}),
     [](const ::testing::TestParamInfo<NoteCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RefreshTest, OwnInsertThroughTheDatasetDoesNotRefreshTheOwnView)
@@ -165,12 +198,7 @@ TEST_F(RefreshTest, OwnInsertThroughTheDatasetDoesNotRefreshTheOwnView)
 
 TEST_F(RefreshTest, OnlyTheNewestChangeNoteDecides)
 {
-    Workstation& pera = login(1, QStringLiteral("pera"), QStringLiteral("Petar Perić"));
-    Workstation& mika = login(2, QStringLiteral("mika"), QStringLiteral("Mihajlo Mikić"));
-    db::TableDataset& peraList = partners(pera);
-    db::TableDataset& mikaList = partners(mika);
-    pera->RefreshIfChanged(peraList, kPartnerFilter);
-    mikaList.open();
+    auto [pera, mika, peraList, mikaList] = peraViewingMikaWriting();
     addPartnerQuietly(QStringLiteral("Tiho"));
 
     mika.now = pera.now.addSecs(3);
@@ -187,14 +215,30 @@ TEST_F(RefreshTest, OnlyTheNewestChangeNoteDecides)
     EXPECT_EQ(peraList.recordCount(), 3);
 }
 
+TEST_F(RefreshTest, AViewBeingEditedKeepsTheRowItHoldsAndIsReadAgainAfterwards)
+{
+    auto [pera, mika, peraList, mikaList] = peraViewingMikaWriting();
+    peraList.append();
+    peraList.field(QStringLiteral("Status")).setValue(QStringLiteral("komitent"));
+    peraList.field(QStringLiteral("Naziv")).setValue(QStringLiteral("Upisuje se"));
+
+    addPartnerQuietly(QStringLiteral("Tiho"));
+    mika.now = pera.now.addSecs(5);
+    mika->WriteRefreshNote(mikaList, shell::ChangeNote, QStringLiteral("insert"), QString(), 0);
+    pera.now = pera.now.addSecs(10);
+    pera->RefreshIfChanged(peraList); // a picker's list made current while the row is entered
+    EXPECT_EQ(peraList.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(peraList.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Upisuje se"));
+    peraList.cancel();
+
+    pera.now = pera.now.addSecs(1);
+    pera->RefreshIfChanged(peraList);
+    EXPECT_EQ(peraList.recordCount(), 4) << "read again once the row is given up";
+}
+
 TEST_F(RefreshTest, AViewWithoutARefreshNoteOfTheUserIsNeverRefreshed)
 {
-    Workstation& pera = login(1, QStringLiteral("pera"), QStringLiteral("Petar Perić"));
-    Workstation& mika = login(2, QStringLiteral("mika"), QStringLiteral("Mihajlo Mikić"));
-    db::TableDataset& peraList = partners(pera);
-    db::TableDataset& mikaList = partners(mika);
-    pera->RefreshIfChanged(peraList, kPartnerFilter);
-    mikaList.open();
+    auto [pera, mika, peraList, mikaList] = peraViewingMikaWriting();
     pera->ClearRefreshNotes(); // as on the way back to the login
 
     addPartnerQuietly(QStringLiteral("Tiho"));
@@ -296,8 +340,9 @@ TEST_F(RefreshTest, QuotesSemicolonsAndBackslashesAreStoredExactlyAndTouchNoOthe
     // statements.
     const QString nasty = QStringLiteral("O'Hara \"x\"; \\ -- ");
     Workstation& other = login(2, QStringLiteral("mika"), QStringLiteral("Mihajlo Mikić"));
-    db::TableDataset& otherList = partners(other, QStringLiteral("MyPrimaoci"));
-    other->RefreshIfChanged(otherList, kPartnerFilter);
+    auto& otherList = other->createDataset<db::TableDataset>(other->budzet, QStringLiteral("MyValute"),
+                                                              QStringLiteral("sifrarnicistalni"));
+    other->RefreshIfChanged(otherList, QStringLiteral("Sifrarnik='Valute'"));
     other->WriteRefreshNote(otherList, shell::ChangeNote, QStringLiteral("insert"), QString(), 0);
     const db::ResultSet before = admin.query(QStringLiteral("select * from refreshTable order by Record"));
 
@@ -324,9 +369,9 @@ TEST_F(RefreshTest, QuotesSemicolonsAndBackslashesAreStoredExactlyAndTouchNoOthe
     }
     EXPECT_EQ(after.rows.back()[after.columnIndex(QStringLiteral("opis"))].toString(), nasty);
 
-    // The look-ups match the name exactly: another list's change note, later
-    // than this view's refresh note, is not this view's. (Pasted into the
-    // statement, this name would have made every change note its own.)
+    // The look-ups match the name exactly: another table's change note,
+    // later than this view's refresh note, is not this view's. (Pasted into
+    // the statement, this name would have made every note its own.)
     pera.now = pera.now.addSecs(120);
     pera->WriteRefreshNote(list, shell::RefreshNote, QString(), QString(), 0);
     other.now = pera.now.addSecs(5);
@@ -336,7 +381,7 @@ TEST_F(RefreshTest, QuotesSemicolonsAndBackslashesAreStoredExactlyAndTouchNoOthe
     const qint64 refreshNotes = count(refreshNotesOfView);
     pera.now = pera.now.addSecs(10);
     pera->RefreshIfChanged(list);
-    EXPECT_EQ(count(refreshNotesOfView), refreshNotes) << "refreshed on another dataset's note";
+    EXPECT_EQ(count(refreshNotesOfView), refreshNotes) << "refreshed on another table's note";
     EXPECT_EQ(prompter.problems(), "");
 }
 

@@ -96,6 +96,11 @@ TEST_P(StatementCommands, EachStatementItemOpensItsCaptionOnThePageOfTheStatemen
         const bool subsidiary = QString::fromUtf16(i.menu) == u"PomocnaKnjiga"_s;
         EXPECT_EQ(!f->control<QWidget>(u"CheckBox10"_s)->isHidden(), subsidiary) << name.toStdString();
         EXPECT_EQ(f->control<QWidget>(u"Edit65"_s)->isVisibleTo(f), i.ranges) << name.toStdString();
+        // The program budget's workbook says where its plan column comes from.
+        EXPECT_EQ(f->control<QWidget>(u"PlanSource"_s)->isVisibleTo(f), pb() && i.ranges) << name.toStdString();
+        if (pb() && i.ranges) {
+            EXPECT_TRUE(f->control<QLabel>(u"PlanSource"_s)->text().contains(u"Planovi programskog budzeta"_s));
+        }
         if (i.ranges) {
             EXPECT_EQ(f->control<QLabel>(u"Label219"_s)->text(), u"Funkc.klas.: "_s);
             EXPECT_EQ(f->control<QLabel>(u"Label221"_s)->text(), u"Evid. racun: "_s);
@@ -145,6 +150,8 @@ TEST_P(StatementCommands, TheJsonStatementNeedsAPlanAndEndsInTheProgramBudgetMen
         EXPECT_EQ(f->control<QPushButton>(u"BitBtn1"_s)->text(), u"Json"_s);
         EXPECT_EQ(f->control<QLabel>(u"Label219"_s)->text(), u"Redni broj fajla:"_s);
         EXPECT_EQ(f->control<QLabel>(u"Label220"_s)->text(), u"Id perioda:"_s);
+        EXPECT_EQ(f->control<QLabel>(u"PlanSource"_s)->text(), statements::kPlanColumnSource);
+        EXPECT_TRUE(f->control<QWidget>(u"PlanSource"_s)->isVisibleTo(f));
         EXPECT_FALSE(f->control<QWidget>(u"Edit67"_s)->isVisibleTo(f));
         EXPECT_EQ(f->control<QWidget>(u"CheckBox10"_s)->property("text").toString(),
                   u"godisnji finansijski izvestaj"_s);

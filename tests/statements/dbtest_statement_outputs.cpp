@@ -6,6 +6,7 @@
 #include "../apps/program_fixture.h"
 
 #include "ledger/IzvestajF.h"
+#include "statements/StatementBooks.h"
 #include "statements/StatementCommands.h"
 #include "statements/StatementJson.h"
 #include "platform/db/SqlLiteral.h"
@@ -290,6 +291,72 @@ TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)
                       .toInt(),
                   1);
     }
+}
+
+// A statement whose book holds nothing up to the closing date while the
+// other book does says so before it writes anything, naming the command of
+// the other book: "Ne" writes nothing, "Da" writes the statement of zeros.
+TEST_P(StatementOutputs, AStatementOfAnEmptyBookSaysSoBeforeItIsWritten)
+{
+    const struct {
+        const char* why;
+        const char* emptied; ///< the book left without postings
+        const char* menu;
+        const char* item;
+        const char* said;
+    } cases[] = {
+        {"general ledger printed", "Glavna", "GlavnaKnjiga", "IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1",
+         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (broj stavki: 2). Izveštaj iz "
+         "glavne knjige imaće samo nule.\r\nIzveštaj iz pomoćne knjige pravi se komandom „Izvestaj o izvrsenju "
+         "budzeta” menija pomoćne knjige."},
+        {"general ledger workbook", "Glavna", "GlavnaKnjiga", "IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1",
+         "Glavna knjiga nema nijedno knjiženje do 30.09.2024, a pomoćna knjiga ih ima (broj stavki: 2)."},
+        {"subsidiary ledger printed", "Pomocna", "PomocnaKnjiga", "Obrazacbroj51",
+         "Pomoćna knjiga nema nijedno knjiženje do 30.09.2024, a glavna knjiga ih ima (broj stavki: 1). Izveštaj iz "
+         "pomoćne knjige imaće samo nule.\r\nIzveštaj iz glavne knjige pravi se komandom „Izvestaj o izvrsenju "
+         "budzeta - glavna knjiga” menija glavne knjige."},
+    };
+    writeTemplates();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        year(u"create temporary table kept as select * from finstavke where VrstaKnjige = "_s
+             + db::sql::text(QString::fromLatin1(c.emptied)));
+        year(u"delete from finstavke where VrstaKnjige = "_s + db::sql::text(QString::fromLatin1(c.emptied)));
+        year(u"delete from obrazac5gla"_s);
+        admin.commit();
+        ledger::TIzvestajF* f = open(QString::fromLatin1(c.menu), QString::fromLatin1(c.item));
+        ASSERT_NE(f, nullptr);
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::No);
+            f->control<QPushButton>(u"BitBtn1"_s)->click();
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_TRUE(p.prompts[0].text.startsWith(QString::fromUtf8(c.said))) << p.prompts[0].text.toStdString();
+            EXPECT_TRUE(p.prompts[0].text.endsWith(u"Da li ipak pravite ovaj izveštaj?"_s));
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.obrazac5gla"_s).toInt(), 0)
+                << "nothing written after \"Ne\"";
+        }
+        {
+            // "Da": the statement is made as asked (a preview or a workbook).
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::Yes);
+            if (QString::fromLatin1(c.item).endsWith(u"excel1"_s))
+                p.expectMessage();
+            else
+                p.expectModal(1);
+            f->control<QPushButton>(u"BitBtn1"_s)->click();
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.obrazac5gla where DK is null"_s).toInt(), 1);
+        }
+        year(u"insert into finstavke select * from kept"_s);
+        year(u"drop temporary table kept"_s);
+        admin.commit();
+    }
+    // With both books filled nothing is asked (the printed statements above).
+    EXPECT_EQ(statements::EmptyBookQuestion(podaci->budzet, QDate(2024, 9, 30),
+                                            statements::StatementVariant::Books::General),
+              QString());
 }
 
 TEST_P(StatementOutputs, TheJsonFileHasAFormPerProgramItem)

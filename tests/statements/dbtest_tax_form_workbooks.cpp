@@ -211,6 +211,23 @@ TEST_F(IncomeForm, PaidContractsAndTripPostingsGiveLinesOfTheirTreasuryMonth)
     EXPECT_EQ(cells(lineByLine, u"H1[3-7]"_s).size(), 4) << "line by line: the three amounts and the closing";
 }
 
+// A closing payment that the previous year posted into this year's books
+// (next-year mode) carries that year: it is not the payment of this year's
+// item of the same number.
+TEST_F(IncomeForm, AnotherYearsClosingPaymentPostedHereIsNotThisYearsItemOfTheSameNumber)
+{
+    year(u"insert into naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate) values (1, 40, 'put', '2025-04-15')"_s);
+    year(u"insert into naknadestavke (Record, RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
+         "Brojugovora, DatumIsplate, MescOPJ, RecFinObrPl) values (9, 1, '0100', 'put', 1, 40, '', '2025-04-15', 5, 3)"_s);
+    year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, FK, VrstaDod, RecFinDod, "
+         "GodinaDod) values (2, 'Pomocna', '422111', 1200, 0, '01', '160', 'putZatv', 40, null),"
+         "(3, 'Pomocna', '422111', 700, 0, '01', '160', 'putZatv', 40, 2024)"_s);
+
+    EXPECT_EQ(taxforms::FillIncomeFormData(budzet, u"54321"_s), 1);
+    EXPECT_EQ(query(u"select concat(strOP, ' ', dblIznos, ' ', strIme) from primanja_trezor"_s).rows.front().front(),
+              QVariant(u"OSN-PUT 1200.000 Vera"_s));
+}
+
 TEST_F(IncomeForm, ANameLongerThanItsColumnRefusesTheFillNamingThePersonAndKeepsTheLines)
 {
     year(u"insert into primanja_trezor (strVrstaPrimanja, strPrezime) values ('automatskoNaknade', 'Stari')"_s);

@@ -12,7 +12,9 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 #include "treasury/CollectiveConfig.h"
+#include "treasury/CollectiveDatasets.h"
 #include "treasury/CollectiveRequestsF.h"
+#include "testutil/BudgetLineCodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -48,9 +53,11 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                    "('Sifre placanja','253','Uplata'), ('RacDok','05','Racun'), "
                    "('Ovlascena lica','01','Petar Petrovic'), ('Ovlascena lica','02','Jovan Jovic'), "
-                   "('Izvori finansiranja','01','Budzet'), ('Funkcionalne klasifikacije','912','Obrazovanje'), "
-                   "('Sifre programa','2001','Program'), ('PA','0001','Aktivnost'), "
-                   "('Sifre projekta','5001','Projekat')"_s);
+                   "('Izvori finansiranja','01','Budzet')"_s);
+        for (const QString& row : testutil::BudgetLineCodeRows(
+                 u"Kor1God2024"_s, {u"2001"_s, u"Program"_s, u"912"_s, u"Obrazovanje"_s, u"0001"_s, u"Aktivnost"_s,
+                                    u"5001"_s, u"Projekat"_s}))
+            admin.exec(row);
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
                    "('Dokument glavna knjige','101','Promena obaveza'), "
                    "('Dokument glavna knjige','102','Promena placanje')"_s);
@@ -362,6 +369,62 @@ TEST_P(CollectiveRequests, ABatchOfTwoTickedLinesWritesBalancedOrdersAndIsDelete
                                  u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s, u"prilogstavke5"_s})
         EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zpzbirni_konfig"_s), 3) << "the configuration stays";
+}
+
+// Another workstation saves a configuration line while a batch is being
+// written from it: the save waits for the batch's commit, so the batch's
+// request pays what the line holds when the batch is committed, and the
+// line's new amount is the next batch's.
+TEST_P(CollectiveRequests, ALineSavedWhileItsBatchIsWrittenWaitsForTheBatch)
+{
+    configLine(1, u"0001"_s, u"1234.5"_s);
+    logInBoss();
+    podacitest::Workstation& bora = podacitest::PodaciWorld::login(9, u"bora"_s, u"Bora Boric"_s);
+    treasury::CreateCollectiveDatasets(*bora);
+    db::Dataset& konfig = *bora->dataset(u"tabZPZbirni_Konfig"_s);
+    konfig.open();
+    ASSERT_TRUE(konfig.locate(u"intRB"_s, 1));
+    std::atomic<bool> saved{false};
+    bool savedBeforeCommit = false;
+    std::thread save;
+    podaci->budzet.setStatementObserver([&](const QByteArray& statement) {
+        const QByteArray s = statement.toLower();
+        if (!save.joinable() && s.startsWith("insert") && s.contains("priloggla5")) {
+            // The batch has read the line: Bora saves it now, on his own thread.
+            save = std::thread([&] {
+                try {
+                    ui::ScriptedPrompter p;
+                    konfig.edit();
+                    konfig.field(u"curIznos"_s).setValue(2000.0);
+                    konfig.post();
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "Bora's save failed: " << e.what();
+                }
+                saved = true;
+            });
+            // It is saved, or its statement waits (for the batch's lock).
+            while (!saved
+                   && admin.scalar(u"select count(*) from information_schema.processlist where info like "
+                                   "'update `zpzbirni_konfig`%' and time_ms>=200"_s)
+                              .toInt()
+                          == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (save.joinable() && s.startsWith("commit"))
+            savedBeforeCommit = savedBeforeCommit || saved;
+    });
+    {
+        ui::ScriptedPrompter p;
+        generate(p, {0});
+        EXPECT_EQ(p.prompts.back().text, u"Operacija uspešno okončana."_s) << p.problems();
+    }
+    podaci->budzet.setStatementObserver({});
+    ASSERT_TRUE(save.joinable());
+    save.join();
+    EXPECT_FALSE(savedBeforeCommit) << "the line's save waited for the batch";
+    EXPECT_EQ(rows(u"select (select group_concat(Iznos) from Kor1God2024.priloggla5), (select group_concat(Iznos) "
+                   "from Kor1God2024.priloggla), (select curIznos from Kor1God2024.zpzbirni_konfig)"_s),
+              lines({u"1234.500|1234.500|2000"_s}));
 }
 
 // Each commitment of a batch passes its budget line's check, counting the

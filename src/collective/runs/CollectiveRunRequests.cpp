@@ -2,12 +2,14 @@
 
 #include "contracts/ConfigurationAccounts.h"
 #include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestGeneration.h"
 #include "contracts/ContractRequestWriters.h"
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
@@ -362,6 +364,12 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
                                 const CollectiveConfiguration& configuration, qint64 header, core::Edition edition)
 {
     const contracts::CalculationRef ref{header, CalculationKindOf(kind), configuration.code, {}, edition};
+    // Whatever the generation finds is said once the calculation's mark, its
+    // row and the budget lines are given back.
+    ui::MessagesAfterUnit messages;
+    const contracts::CalculationMark mark(podaci, header);
+    if (!mark.held())
+        return false;
     std::optional<contracts::CalculationHeader> h = contracts::ReadCalculationHeader(podaci.budzet, ref, false);
     if (!h || h->recFin != 0)
         return false;
@@ -369,7 +377,7 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     if (kind == CollectiveRunKind::Bonuses)
         h->paymentDate = h->date;
     if (const QString refusal = contracts::LineOutsideChartRefusal(podaci.budzet, *h); !refusal.isEmpty()) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
     const std::vector<CalculationLine> lines = contracts::ReadCalculationLines(podaci.budzet, *h, false, edition);
@@ -383,31 +391,48 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     if (!requests::PayeesComplete(planner.payees()))
         return false;
     if (const QString refusal = planner.refusal(); !refusal.isEmpty()) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
-    requests::BudgetLineHold hold(podaci);
-    if (!planner.checkBudget())
+    QString refusal;
+    {
+        requests::BudgetLineHold hold(podaci);
+        if (!planner.checkBudget())
+            return false;
+        const contracts::RequestWriteContext context{podaci,
+                                                     *h,
+                                                     edition,
+                                                     planner.text(),
+                                                     contracts::ReadFirmCodes(podaci),
+                                                     requests::Today(podaci),
+                                                     {},
+                                                     true};
+        contracts::RequestWriter writer(context);
+        db::Transaction unit(podaci.budzet);
+        const std::optional<contracts::CalculationHeader> locked =
+            contracts::ReadCalculationHeader(podaci.budzet, ref, true);
+        if (!locked || locked->recFin != 0)
+            refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+        else if (locked->recFin2 != 0)
+            refusal = contracts::PaidCalculationGenerationRefusal();
+        // The mark stops the other workstations' steps, not their line
+        // saves, and every line save locks the header's row first: the lines
+        // read now stay as they are until the commit, and a line saved since
+        // the plan was made would leave the requests short of it.
+        else if (contracts::ReadCalculationLines(podaci.budzet, *locked, false, edition) != lines)
+            refusal = contracts::ChangedLinesRefusal();
+        else {
+            for (PlannedRequest& r : planner.requests())
+                writer.write(r);
+            writer.flush();
+            podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(header));
+            unit.commit();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        ui::showAfterUnit(refusal);
         return false;
-    const contracts::RequestWriteContext context{podaci,
-                                                 *h,
-                                                 edition,
-                                                 planner.text(),
-                                                 contracts::ReadFirmCodes(podaci),
-                                                 requests::Today(podaci),
-                                                 {},
-                                                 true};
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(podaci.budzet);
-    const std::optional<contracts::CalculationHeader> locked =
-        contracts::ReadCalculationHeader(podaci.budzet, ref, true);
-    if (!locked || locked->recFin != 0)
-        return false; // another workstation wrote them meanwhile
-    for (PlannedRequest& r : planner.requests())
-        writer.write(r);
-    writer.flush();
-    podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(header));
-    unit.commit();
+    }
     contracts::NoteContractChange(podaci, kCollectiveRequestDatasets, u"insert"_s);
     return true;
 }
@@ -417,9 +442,6 @@ bool GenerateMissingCollectiveRequests(shell::TPodaciF& podaci, const contracts:
     if (ref.record == 0 || (ref.kind != u"plate"_s && ref.kind != u"stimulacije"_s))
         return false;
     if (!contracts::CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
-        return false;
-    const contracts::CalculationMark mark(podaci, ref.record);
-    if (!mark.held())
         return false;
     const CollectiveRunKind kind =
         ref.kind == u"plate"_s ? CollectiveRunKind::SalaryPrinciple : CollectiveRunKind::Bonuses;

@@ -27,9 +27,14 @@ namespace collective {
 /// so an employee's pension, is requested without a commitment. Refused,
 /// with nothing written, when a request would name no recipient or account
 /// or be paid from an account the configuration leaves empty (the field
-/// named), or when the budget refuses. Everything is written in one
-/// transaction with the header's `RecFin` set to 1, under the header's row
-/// lock: a calculation that has its requests already gets none again.
+/// named), or when the budget refuses. The calculation's mark is held from
+/// the first read to the commit (a calculation marked by another
+/// workstation is refused, its owner named), and everything is written in
+/// one transaction with the header's `RecFin` set to 1, under the header's
+/// row lock; there the flags and the lines are read again: a calculation
+/// requested or paid meanwhile, or a line saved meanwhile
+/// (contracts::ChangedLinesRefusal), is refused and nothing is written.
+/// Every message is shown once the mark and the locks are given back.
 /// Answers true when requests were written; false after a refusal (its
 /// message shown) or when nothing was due. Throws db::DbError; nothing is
 /// left written then.
@@ -41,9 +46,9 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
 /// ("stimulacije") calculation of the calculation window: the requests a
 /// run did not write (its second unit never ran: the program was ended, the
 /// budget refused) are generated with the calculation's own configuration,
-/// after the calculation's guard and under its mark. A calculation with
-/// requests is refused by the guard. Answers true when requests were
-/// written.
+/// after the calculation's guard (GenerateCollectiveRequests takes its
+/// mark). A calculation with requests is refused by the guard. Answers true
+/// when requests were written.
 bool GenerateMissingCollectiveRequests(shell::TPodaciF& podaci, const contracts::CalculationRef& ref);
 
 } // namespace collective

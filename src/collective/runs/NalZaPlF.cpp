@@ -15,6 +15,7 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/ScrollingPage.h"
 #include "shell/DefF.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -245,9 +245,8 @@ TNalZaPlF::TNalZaPlF(shell::TPodaciF& podaci, bool configuration, QWidget* paren
     top->addStretch();
     outer->addLayout(top);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
+    auto* body = new QWidget(this);
+    body->setObjectName(u"NalogPolja"_s);
     auto* boxes = new QVBoxLayout(body);
     const auto group = [&](const QString& title) {
         auto* g = new QGroupBox(title, body);
@@ -255,12 +254,16 @@ TNalZaPlF::TNalZaPlF(shell::TPodaciF& podaci, bool configuration, QWidget* paren
         boxes->addWidget(g);
         return grid;
     };
-    const auto add = [&](QGridLayout* grid, int row, int column, int n, const QString& label = {}) {
+    // Every box is captioned with what it holds; the caption names the box
+    // for a screen reader too.
+    const auto add = [&](QGridLayout* grid, int row, int column, int n, const QString& label) {
         auto* e = new QLineEdit(body);
         e->setObjectName(u"Edit"_s + QString::number(n));
+        e->setAccessibleName(label);
         edits_.insert(n, e);
-        if (!label.isEmpty())
-            grid->addWidget(new QLabel(label, body), row * 2, column);
+        auto* caption = new QLabel(label, body);
+        caption->setBuddy(e);
+        grid->addWidget(caption, row * 2, column);
         grid->addWidget(e, row * 2 + 1, column);
         return e;
     };
@@ -268,51 +271,53 @@ TNalZaPlF::TNalZaPlF(shell::TPodaciF& podaci, bool configuration, QWidget* paren
     add(g, 0, 0, 488, u"Obrazac"_s);
     add(g, 0, 1, 489, u"Vrsta"_s);
     g = group(u"1 Nalogodavac"_s);
-    add(g, 0, 0, 442);
-    add(g, 1, 0, 552);
+    add(g, 0, 0, 442, u"Nalogodavac (1)"_s);
+    add(g, 1, 0, 552, u"Nalogodavac (2)"_s);
     add(g, 2, 0, 466, u"Matični broj"_s);
     g = group(u"2 Banka"_s);
-    add(g, 0, 0, 443);
+    add(g, 0, 0, 443, u"Banka"_s);
     add(g, 1, 0, 467, u"Matični broj"_s);
     g = group(u"3 Nalog broj"_s);
-    add(g, 0, 0, 490);
+    add(g, 0, 0, 490, u"Nalog broj"_s);
     g = group(u"4 U korist"_s);
-    add(g, 0, 0, 491);
-    add(g, 0, 1, 492);
+    add(g, 0, 0, 491, u"U korist"_s);
+    add(g, 0, 1, 492, u"Oznaka"_s);
     g = group(u"5 Kod"_s);
-    add(g, 0, 0, 493);
-    add(g, 0, 1, 494);
-    add(g, 0, 2, 495);
-    g = group(u"6"_s);
+    add(g, 0, 0, 493, u"Kod"_s);
+    add(g, 0, 1, 494, u"Oznaka 1"_s);
+    add(g, 0, 2, 495, u"Oznaka 2"_s);
+    g = group(u"6 Valuta i iznos"_s);
     add(g, 0, 0, 496, u"Oznaka valute"_s);
     add(g, 0, 1, 497, u"Iznos u valuti"_s);
     add(g, 0, 2, 498, u"Sa valutom"_s);
-    g = group(u"7"_s);
+    g = group(u"7 Statistika"_s);
     const QString headings[] = {u"Redni broj"_s, u"Šifra osnova"_s, u"Br. ugov.iz kontrrol."_s,
                                 u"God. iz kontrol."_s, u"Opis transakcije"_s,
                                 u"Iznos bruto obaveze (+) Iznos smanjenja plaćanja (-)"_s};
     for (int line = 0; line < 4; ++line)
         for (int c = 0; c < 6; ++c)
-            add(g, line, c, 499 + line * 6 + c, line == 0 ? headings[c] : QString());
+            add(g, line, c, 499 + line * 6 + c,
+                line == 0 ? headings[c] : headings[c] + u" ("_s + QString::number(line + 1) + u". red)"_s);
     add(g, 4, 5, 541, u"Neto iznos u valuti plaćanja"_s);
-    g = group(u"8"_s);
+    g = group(u"8 Kredit"_s);
     add(g, 0, 0, 542, u"Broj kreditne prijave"_s);
     add(g, 0, 1, 543, u"Godina kredita"_s);
     add(g, 0, 2, 558, u"Posebna oznaka"_s);
-    g = group(u"9"_s);
-    add(g, 0, 0, 544);
+    g = group(u"9 Svrha plaćanja"_s);
+    add(g, 0, 0, 544, u"Opis (svrha plaćanja)"_s);
     add(g, 1, 0, 545, u"Mesto i datum"_s);
-    g = group(u"10"_s);
+    g = group(u"10 Popunjava banka"_s);
     add(g, 0, 0, 546, u"Na teret"_s);
     add(g, 0, 1, 547, u"U korist"_s);
     add(g, 1, 0, 548, u"Na teret"_s);
     add(g, 1, 1, 549, u"U korist"_s);
-    g = group(u"11"_s);
+    g = group(u"11 Dinarska protivvrednost"_s);
     add(g, 0, 0, 550, u"Dinarska protivvrednost"_s);
-    g = group(u"12"_s);
+    g = group(u"12 Mesto i datum"_s);
     add(g, 0, 0, 551, u"Mesto i datum"_s);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    // The page scrolls up and down only: the window opens as wide as its
+    // widest box row.
+    outer->addWidget(new ui::ScrollingPage(body, this), 1);
 
     if (configuration) {
         Button2->hide();

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "contracts/OperationGuard.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
@@ -202,9 +203,8 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
     const auto kind = kinds.constFind(ref.kind);
     if (kind == kinds.constEnd() || ref.record == 0)
         return false;
-    const contracts::CalculationMark mark(podaci, ref.record);
-    if (!mark.held())
-        return false;
+    // The requests are planned with no mark held; what they were planned
+    // from is read again under the calculation's mark and row lock.
     db::Connection& c = podaci.budzet;
     const std::optional<contracts::CalculationHeader> h = contracts::ReadCalculationHeader(c, ref, false);
     if (!h)
@@ -309,8 +309,12 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
             return false;
         }
     }
-    // A refusal found under the locks is shown once the unit is rolled back
-    // and the budget lines given back.
+    // A refusal found under the mark and the locks is shown once the unit is
+    // rolled back and they are given back.
+    ui::MessagesAfterUnit messages;
+    const contracts::CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
     QString refusal;
     {
         requests::BudgetLineHold hold(podaci);
@@ -356,7 +360,7 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         }
     }
     if (!refusal.isEmpty()) {
-        ui::showMessage(refusal);
+        ui::showAfterUnit(refusal);
         return false;
     }
     contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <QDate>
 #include <QList>
@@ -235,6 +237,10 @@ void Connection::settle()
 void Connection::disconnect()
 {
     settle();
+    if (cursor_) {
+        mysql_free_result(static_cast<MYSQL_RES*>(cursor_));
+        cursor_ = nullptr;
+    }
     if (mysql_) {
         mysql_close(handle(mysql_));
         mysql_ = nullptr;
@@ -323,6 +329,8 @@ quint64 Connection::execBytes(const QByteArray& sql)
 
 void Connection::send(const QByteArray& bytes, const QString& sql)
 {
+    if (cursor_)
+        throw std::logic_error("a statement was sent while the rows of another were being read");
     settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
@@ -383,6 +391,81 @@ void Connection::streamRows(const QString& sql, std::vector<ColumnInfo>& columns
     fetch(
         sql, columns, [&row](const char* const* cells, const unsigned long* lengths, size_t) { row(cells, lengths); },
         false);
+}
+
+RowCursor Connection::openRows(const QString& sql)
+{
+    return RowCursor(*this, sql);
+}
+
+RowCursor::RowCursor(Connection& connection, QString sql) : connection_(&connection), sql_(std::move(sql))
+{
+    connection.send(statementBytes(sql_), sql_);
+    MYSQL* m = handle(connection.mysql_);
+    MYSQL_RES* res = mysql_use_result(m);
+    if (!res) {
+        if (mysql_field_count(m) != 0)
+            connection.fail(sql_);
+        connection.drainResults(sql_);
+        return;
+    }
+    const unsigned int n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    columns_.reserve(n);
+    for (unsigned int i = 0; i < n; ++i)
+        columns_.push_back(columnInfo(fields[i]));
+    connection.cursor_ = res;
+}
+
+RowCursor::RowCursor(RowCursor&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), sql_(std::move(other.sql_)),
+      columns_(std::move(other.columns_)), cells_(other.cells_), lengths_(other.lengths_)
+{
+}
+
+RowCursor::~RowCursor()
+{
+    close();
+}
+
+bool RowCursor::next()
+{
+    if (!connection_ || !connection_->cursor_)
+        return false;
+    auto* res = static_cast<MYSQL_RES*>(connection_->cursor_);
+    if (MYSQL_ROW r = mysql_fetch_row(res)) {
+        cells_ = r;
+        lengths_ = mysql_fetch_lengths(res);
+        return true;
+    }
+    cells_ = nullptr;
+    lengths_ = nullptr;
+    MYSQL* m = handle(connection_->mysql_);
+    // A result that broke off ends the rows early.
+    const bool broken = mysql_errno(m) != 0;
+    if (broken) {
+        connection_->cursor_ = nullptr; // the handle is unusable: fail() closes it
+        mysql_free_result(res);
+        connection_->fail(sql_);
+    }
+    connection_->cursor_ = nullptr;
+    mysql_free_result(res);
+    connection_->drainResults(sql_);
+    return false;
+}
+
+void RowCursor::close() noexcept
+{
+    if (!connection_ || !connection_->cursor_)
+        return;
+    auto* res = static_cast<MYSQL_RES*>(connection_->cursor_);
+    connection_->cursor_ = nullptr;
+    mysql_free_result(res); // reads what is left of the result
+    try {
+        connection_->drainResults(sql_);
+    } catch (...) {
+        // A failure of a further result is the next statement's to meet.
+    }
 }
 
 RawResult Connection::queryFirstRows(const QString& sql, size_t count, std::shared_ptr<PendingRows>* rest)

@@ -45,6 +45,7 @@ class BulkColumn;
 class RawRows;
 struct RawResult;
 class PendingRows;
+class RowCursor;
 
 /// Connection parameters; `database` may be empty (server-level session).
 struct ConnectionParams {
@@ -112,6 +113,11 @@ public:
     /// and dropped and the exception reaches the caller.
     using CellSink = std::function<void(const char* const* cells, const unsigned long* lengths)>;
     void streamRows(const QString& sql, std::vector<ColumnInfo>& columns, const CellSink& row);
+    /// The same rows taken one at a time by the caller (RowCursor): a
+    /// report that lays its pages out as its rows arrive pulls them. No
+    /// other statement may run on this connection while the cursor is open
+    /// (one that tries throws std::logic_error).
+    RowCursor openRows(const QString& sql);
     /// Runs a statement given as the bytes the server takes (code page 1250),
     /// as exec() does after converting its text.
     quint64 execBytes(const QByteArray& sql);
@@ -223,6 +229,49 @@ private:
     quint64 statements_ = 0;
     StatementObserver observer_;
     std::shared_ptr<PendingRows> pending_;
+    /// The result a RowCursor reads (a MYSQL_RES*), null when none is open.
+    void* cursor_ = nullptr;
+    friend class RowCursor;
+};
+
+/// The rows of a query taken one at a time as the server sends them (the
+/// client library's unbuffered fetch): a result of any size costs one row.
+/// Cells are the server's bytes (code page 1250 for text; a null pointer
+/// for NULL), valid until the next call of next().
+///
+/// @code
+///   db::RowCursor rows = connection.openRows(sql);
+///   while (rows.next())
+///       use(rows.cells(), rows.lengths());
+/// @endcode
+///
+/// Errors: next() throws DbError when the server breaks the result off.
+/// Closing the cursor (its destructor, or close()) reads and drops what is
+/// left of the result.
+class RowCursor {
+public:
+    RowCursor(RowCursor&& other) noexcept;
+    RowCursor& operator=(RowCursor&&) = delete;
+    RowCursor(const RowCursor&) = delete;
+    ~RowCursor();
+
+    const std::vector<ColumnInfo>& columns() const { return columns_; }
+    /// Moves to the next row; false after the last (the cursor is closed).
+    bool next();
+    const char* const* cells() const { return cells_; }
+    const unsigned long* lengths() const { return lengths_; }
+    /// Ends the result early; what is left is read and dropped.
+    void close() noexcept;
+
+private:
+    friend class Connection;
+    RowCursor(Connection& connection, QString sql);
+
+    Connection* connection_;
+    QString sql_;
+    std::vector<ColumnInfo> columns_;
+    const char* const* cells_ = nullptr;
+    const unsigned long* lengths_ = nullptr;
 };
 
 } // namespace db

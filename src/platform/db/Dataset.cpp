@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 
 #include "platform/core/Transliteration.h"
+#include "platform/db/AmountFields.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/NamedLock.h"
@@ -19,6 +20,14 @@
 namespace db {
 
 namespace {
+
+/// An amount reads as one wherever it is shown, whichever window shows it:
+/// a decimal field of an amount column gets the amount's display format.
+void showAsAmount(Field& f, const QString& table)
+{
+    if (f.type() == FieldType::Float && IsAmountColumn(table, f.name()))
+        f.displayFormat = format::kAmount;
+}
 
 /// One step of a dataset (an insert, an edit, a post, a deletion) with its
 /// handlers. What a handler says through ui::showAfterUnit (a refusal, a
@@ -763,6 +772,7 @@ bool Dataset::buildFields(const RawResult& rs)
             auto f = std::make_unique<Field>(this, c.name, c.type, FieldKind::Data);
             f->size = c.size;
             f->required = c.notNull && !c.hasDefault && !c.autoIncrement;
+            showAsAmount(*f, c.table.isEmpty() ? tableName() : c.table);
             // Properties set by forms survive a reopen with other SQL.
             for (const auto& old : fields_) {
                 if (old->name().compare(c.name, Qt::CaseInsensitive) == 0) {
@@ -1226,6 +1236,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type)
     if (Field* existing = findField(name))
         return *existing;
     declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Calculated));
+    showAsAmount(*declared_.back(), {});
     declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
     indexFields();
     return *declared_.back();
@@ -1241,6 +1252,7 @@ Field& Dataset::addLookupField(const QString& name, const LookupSpec& link, Fiel
     }
     declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Lookup));
     declared_.back()->lookup = link;
+    showAsAmount(*declared_.back(), {});
     declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
     indexFields();
     return *declared_.back();

@@ -19,10 +19,14 @@ class Connection;
 ///   locking read; see Connection::inTransaction());
 /// - named locks: those of db::NamedLock objects, those held for a
 ///   transaction (NamedLock::holdForTransaction) and those a caller took by
-///   a statement of its own and noted (NoteNamedLocksTaken).
+///   a statement of its own and noted (NoteNamedLocksTaken);
+/// - operation marks (NamedLock::tryAcquire with NamedLock::Mark::Operation):
+///   no one waits for them, but every other workstation's step on what they
+///   name is refused while they are held.
 ///
 /// Marks that only say their owner is there (NamedLock::tryAcquire: a record
-/// being edited, a user logged in) are not counted: no one waits for them.
+/// being edited, a user logged in) are not counted: no one waits for them,
+/// and nothing is refused by them.
 ///
 /// The prompt seam asks this before every dialog (ui::checkNothingHeld);
 /// the first Connection made installs it there.

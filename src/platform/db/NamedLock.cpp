@@ -81,7 +81,8 @@ QString NamedLock::serverName(Connection& connection, const QString& name, const
     return ((database.isEmpty() ? connection.database() : database) + u'.' + name).toLower().left(64);
 }
 
-std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name, const QString& database)
+std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name, const QString& database,
+                                                Mark mark)
 {
     std::unique_ptr<NamedLock> lock;
     try {
@@ -89,7 +90,10 @@ std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const Q
     } catch (const LockConflict&) {
         return nullptr;
     }
-    // A mark: the others ask whether it is held, they never wait for it.
+    // An operation mark stays noted as held work, as the constructor noted it.
+    if (mark == Mark::Operation)
+        return lock;
+    // A presence mark: the others ask whether it is held, they never wait for it.
     lock->mark_ = true;
     NoteNamedLocksReleased(connection, lock->names_);
     return lock;

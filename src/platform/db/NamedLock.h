@@ -48,13 +48,24 @@ public:
     /// The (first) lock's name as the server knows it.
     QString name() const { return names_.value(0); }
 
+    /// What a lock taken without waiting (tryAcquire) tells the others.
+    enum class Mark {
+        /// Its owner is there (a record being edited, a user logged in):
+        /// the others ask for it the same way or only ask whether it is
+        /// held (isHeld()) and go on, so it does not count as held work for
+        /// the prompts (HeldWork.h).
+        Presence,
+        /// Its owner is working on the thing it names (a calculation's
+        /// requests or postings), and the others' steps on it are refused
+        /// while it is held: it counts as held work, since a box left open
+        /// under it would keep every other workstation out.
+        Operation,
+    };
+
     /// Takes the lock without waiting: null when another session holds it.
-    /// A lock taken so is a mark that says its owner is there (a record
-    /// being edited, a user logged in): the others ask for it the same way
-    /// or only ask whether it is held (isHeld()), and never wait for it, so
-    /// it does not count as held work for the prompts (HeldWork.h).
+    /// A lock taken so is a mark of the kind `mark`.
     static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name,
-                                                 const QString& database = {});
+                                                 const QString& database = {}, Mark mark = Mark::Presence);
     /// True while some session, this one included, holds the lock `name`
     /// (prefixed as above). Throws DbError.
     static bool isHeld(Connection& connection, const QString& name);
@@ -83,7 +94,7 @@ private:
 
     Connection* connection_;
     QStringList names_;
-    bool mark_ = false; ///< taken by tryAcquire()
+    bool mark_ = false; ///< a presence mark (tryAcquire()), never noted as held
 };
 
 } // namespace db

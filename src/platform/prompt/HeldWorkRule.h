@@ -27,8 +27,12 @@ namespace ui {
 // it says; a debug build stops at an assertion. The tests' handler fails the
 // running test.
 //
-// Marks that only say their owner is there (a record being edited, a user
-// logged in) are not held in this sense: no one waits for them.
+// A mark that refuses the other workstations' steps on what it names (a
+// calculation whose requests or postings a command is writing) is held in
+// this sense too: no one waits for it, but a box left open under it would
+// keep everyone else out of that calculation. Marks that only say their owner
+// is there (a record being edited, a user logged in) are not: no one waits
+// for them, and nothing is refused by them.
 
 /// Answers what the workstation holds, one line per holder; empty when nothing.
 using HeldWorkReport = std::function<QString()>;

@@ -1,6 +1,10 @@
 #include "platform/report/PageDocument.h"
 
+#include "platform/report/ReportDefinition.h"
+
+#include <QDir>
 #include <QPromise>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QtEndian>
 
@@ -9,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -97,9 +103,10 @@ namespace {
 // from the previous primitive's, then by kind its text (one byte a character
 // when every character fits, else UTF-16 code units), its line or its
 // image's index. Font families and item names are indexes into the
-// document's table.
+// document's table. A text that names the page count (kCountLater) keeps
+// its "%2" until it is read.
 enum Flag : quint8 {
-    kWordWrap = 1, kFrame = 2, kFilled = 4, kBold = 8, kItalic = 16, kUnderline = 32,
+    kWordWrap = 1, kFrame = 2, kFilled = 4, kBold = 8, kItalic = 16, kUnderline = 32, kCountLater = 64,
 };
 
 /// The fields a primitive shares with the other prints of its report item.
@@ -284,7 +291,77 @@ PageCompressor& compressor()
     return one;
 }
 
+std::atomic<qint64> memoryForPages{qint64(4) << 20};
+
 } // namespace
+
+/// The packed pages of a document and of its copies, one after the other:
+/// in memory up to a limit, then in a temporary file (the bytes held so far
+/// written first, so that an offset means the same in both). Only ever
+/// appended to, so copies of a document read it side by side.
+class PageDocument::Store {
+public:
+    explicit Store(qint64 limit) : limit_(limit) {}
+
+    /// Appends `bytes`; answers where they begin.
+    qint64 put(const QByteArray& bytes)
+    {
+        const std::lock_guard lock(mutex_);
+        const qint64 at = size_;
+        if (!file_ && memory_.size() + bytes.size() <= limit_) {
+            memory_.append(bytes);
+            size_ += bytes.size();
+            return at;
+        }
+        if (!file_) {
+            // QTemporaryFile makes its file readable by its owner only: the
+            // pages are a firm's data.
+            auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/brenvik-stranice-XXXXXX"));
+            if (!file->open() || file->write(memory_) != memory_.size())
+                throw ReportError("the pages of a long report could not be written to a temporary file");
+            memory_ = QByteArray();
+            file_ = std::move(file);
+        }
+        if (!file_->seek(at) || file_->write(bytes) != bytes.size())
+            throw ReportError("the pages of a long report could not be written to their temporary file");
+        size_ += bytes.size();
+        return at;
+    }
+
+    QByteArray get(qint64 offset, qsizetype size) const
+    {
+        const std::lock_guard lock(mutex_);
+        if (!file_)
+            return memory_.mid(offset, size);
+        QByteArray out(size, Qt::Uninitialized);
+        if (!file_->seek(offset) || file_->read(out.data(), size) != size)
+            throw ReportError("a page of a long report could not be read back from its temporary file");
+        return out;
+    }
+
+    qint64 inMemory() const
+    {
+        const std::lock_guard lock(mutex_);
+        return memory_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    const qint64 limit_;
+    QByteArray memory_;
+    std::unique_ptr<QTemporaryFile> file_;
+    qint64 size_ = 0;
+};
+
+qint64 PageDocument::setPackedBytesInMemory(qint64 bytes)
+{
+    return memoryForPages.exchange(bytes);
+}
+
+qint64 PageDocument::packedBytesInMemory() const
+{
+    return store_ ? store_->inMemory() : 0;
+}
 
 int PageDocument::stringIndex(const QString& text)
 {
@@ -325,7 +402,7 @@ int PageDocument::imageIndex(const QImage& image)
     return static_cast<int>(images_.size() - 1);
 }
 
-QByteArray PageDocument::serialize(const Page& page)
+QByteArray PageDocument::serialize(const Page& page, const std::vector<size_t>& counted)
 {
     Writer out(static_cast<qsizetype>(page.items.size()) * 24);
     std::vector<Style> styles;
@@ -334,12 +411,15 @@ QByteArray PageDocument::serialize(const Page& page)
     int instance = 0;
     double top = 0;
     for (const PagePrimitive& p : page.items) {
+        const size_t item = static_cast<size_t>(&p - page.items.data());
+        const bool countLater = std::find(counted.begin(), counted.end(), item) != counted.end();
         Style st;
         st.kind = static_cast<quint8>(p.kind);
         st.band = static_cast<quint8>(p.band);
         st.flags = static_cast<quint8>((p.wordWrap ? kWordWrap : 0) | (p.frame ? kFrame : 0)
                                        | (p.filled ? kFilled : 0) | (p.font.bold ? kBold : 0)
-                                       | (p.font.italic ? kItalic : 0) | (p.font.underline ? kUnderline : 0));
+                                       | (p.font.italic ? kItalic : 0) | (p.font.underline ? kUnderline : 0)
+                                       | (countLater ? kCountLater : 0));
         st.rotation = p.rotation;
         st.alignment = p.alignment;
         st.family = stringIndex(p.font.family);
@@ -428,6 +508,8 @@ Page PageDocument::unpack(const QByteArray& bytes) const
         switch (p.kind) {
         case PagePrimitive::Kind::Text:
             p.text = in.string();
+            if ((st.flags & kCountLater) && pageCount_ >= 0)
+                p.text.replace(QLatin1String("%2"), QString::number(pageCount_));
             break;
         case PagePrimitive::Kind::Line: {
             const double x1 = in.get<double>(), y1 = in.get<double>(), x2 = in.get<double>(), y2 = in.get<double>();
@@ -452,8 +534,9 @@ void PageDocument::packOpenPage()
     // Finished pages are compressed apart, a few at a time, while the next
     // ones are laid out; a few batches at most wait in their raw form.
     constexpr size_t kTogether = 32;
-    raw_.emplace_back(openIndex_, serialize(open_));
+    raw_.emplace_back(openIndex_, serialize(open_, counting_));
     open_ = Page{};
+    counting_.clear();
     openIndex_ = -1;
     if (raw_.size() < kTogether)
         return;
@@ -490,14 +573,41 @@ void PageDocument::settle(bool all) const
         const Compressing& batch = compressing_.front();
         const std::vector<QByteArray>& packed = batch.packed.result();
         for (size_t i = 0; i < batch.pages.size(); ++i)
-            packed_[static_cast<size_t>(batch.pages[i])] = packed[i];
+            keep(batch.pages[i], packed[i]);
         compressing_.pop_front();
     }
     if (all) {
         for (const auto& [index, bytes] : raw_)
-            packed_[static_cast<size_t>(index)] = compressor().compress(bytes);
+            keep(index, compressor().compress(bytes));
         raw_.clear();
     }
+}
+
+void PageDocument::keep(int index, const QByteArray& packed) const
+{
+    Stored& at = stored_[static_cast<size_t>(index)];
+    at.offset = store_->put(packed);
+    at.size = static_cast<quint32>(packed.size());
+}
+
+const PageSetup& PageDocument::setup(int index) const
+{
+    return setups_.at(stored_.at(static_cast<size_t>(index)).setup);
+}
+
+quint32 PageDocument::setupIndex(const PageSetup& setup)
+{
+    const auto same = [&](const PageSetup& s) {
+        return s.paperSize == setup.paperSize && s.orientation == setup.orientation && s.leftMargin == setup.leftMargin
+            && s.topMargin == setup.topMargin && s.rightMargin == setup.rightMargin
+            && s.bottomMargin == setup.bottomMargin;
+    };
+    // The pages of a document share a setup or two: the last one first.
+    for (size_t i = setups_.size(); i-- > 0;)
+        if (same(setups_[i]))
+            return static_cast<quint32>(i);
+    setups_.push_back(setup);
+    return static_cast<quint32>(setups_.size() - 1);
 }
 
 const Page& PageDocument::page(int index) const
@@ -513,9 +623,11 @@ const Page& PageDocument::page(int index) const
             return held_.front().second;
         }
     }
-    Page unpacked = unpack(packed_[static_cast<size_t>(index)]);
-    for (const auto& [item, text] : texts_[static_cast<size_t>(index)])
-        unpacked.items.at(item).text = text;
+    const Stored& at = stored_[static_cast<size_t>(index)];
+    Page unpacked = unpack(store_->get(at.offset, at.size));
+    if (const auto texts = texts_.find(index); texts != texts_.end())
+        for (const auto& [item, text] : texts->second)
+            unpacked.items.at(item).text = text;
     held_.emplace_front(index, std::move(unpacked));
     if (held_.size() > static_cast<size_t>(kPagesHeld))
         held_.pop_back();
@@ -525,11 +637,26 @@ const Page& PageDocument::page(int index) const
 Page& PageDocument::addPage(const PageSetup& setup)
 {
     packOpenPage();
-    setups_.push_back(setup);
-    packed_.emplace_back();
-    texts_.emplace_back();
+    if (!store_)
+        store_ = std::make_shared<Store>(memoryForPages);
+    stored_.push_back({-1, 0, setupIndex(setup)});
     openIndex_ = pageCount() - 1;
     return open_;
+}
+
+void PageDocument::countPagesIn(size_t item)
+{
+    counting_.push_back(item);
+}
+
+void PageDocument::setPageCount(int count)
+{
+    pageCount_ = count;
+    // The page still open and those read before hold their "%2".
+    for (const size_t item : counting_)
+        open_.items.at(item).text.replace(QLatin1String("%2"), QString::number(count));
+    counting_.clear();
+    held_.clear();
 }
 
 void PageDocument::setPage(int index, Page page)
@@ -537,12 +664,14 @@ void PageDocument::setPage(int index, Page page)
     if (index < 0 || index >= pageCount())
         throw std::out_of_range("no such page");
     held_.remove_if([index](const std::pair<int, Page>& h) { return h.first == index; });
-    texts_[static_cast<size_t>(index)].clear();
+    texts_.erase(index);
     settle();
-    if (index == openIndex_)
+    if (index == openIndex_) {
         open_ = std::move(page);
-    else
-        packed_[static_cast<size_t>(index)] = pack(page);
+        counting_.clear();
+    } else {
+        keep(index, pack(page));
+    }
 }
 
 void PageDocument::setText(int index, size_t item, const QString& text)
@@ -556,7 +685,7 @@ void PageDocument::setText(int index, size_t item, const QString& text)
     for (auto& [heldIndex, heldPage] : held_)
         if (heldIndex == index)
             heldPage.items.at(item).text = text;
-    auto& texts = texts_[static_cast<size_t>(index)];
+    auto& texts = texts_[index];
     for (auto& [textItem, value] : texts) {
         if (textItem == item) {
             value = text;
@@ -569,11 +698,12 @@ void PageDocument::setText(int index, size_t item, const QString& text)
 void PageDocument::append(const PageDocument& other)
 {
     packOpenPage();
+    if (!store_)
+        store_ = std::make_shared<Store>(memoryForPages);
     for (int i = 0; i < other.pageCount(); ++i) {
         const QByteArray bytes = pack(other.page(i));
-        setups_.push_back(other.setup(i));
-        packed_.push_back(bytes);
-        texts_.emplace_back();
+        stored_.push_back({-1, 0, setupIndex(other.setup(i))});
+        keep(pageCount() - 1, bytes);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <array>
 #include <deque>
 #include <list>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -103,48 +105,83 @@ struct PageSetup {
 /// Memory stays flat with the length of a report: a finished page is kept
 /// packed (its primitives in a compact byte form, compressed; font families
 /// and item names once per document, images shared), and only the page
-/// being laid out and the last few pages read are held unpacked. A reference
-/// from page() stays valid until kPagesHeld other pages have been read.
+/// being laid out and the last few pages read are held unpacked. Packed
+/// pages past setPackedBytesInMemory() go to a temporary file of the
+/// document's own (created readable by its owner only, removed with the
+/// last copy of the document), so a report of millions of lines holds a
+/// few bytes a page. A reference from page() stays valid until kPagesHeld
+/// other pages have been read.
+///
+/// Copies share the packed pages (they are never changed in place: a page
+/// replaced is packed anew). Errors: throws ReportError when the temporary
+/// file cannot be written or read back.
 class PageDocument {
 public:
     /// The most pages held unpacked at once besides the one being laid out.
     static constexpr int kPagesHeld = 8;
 
-    int pageCount() const { return static_cast<int>(setups_.size()); }
+    /// How many bytes of packed pages a document keeps in memory before it
+    /// writes them to its file (4 MB, some three thousand pages of a
+    /// ledger card, unless set); answers the previous value. Documents made
+    /// afterwards follow it.
+    static qint64 setPackedBytesInMemory(qint64 bytes);
+
+    int pageCount() const { return static_cast<int>(stored_.size()); }
     const Page& page(int index) const;
-    const PageSetup& setup(int index) const { return setups_.at(static_cast<size_t>(index)); }
+    const PageSetup& setup(int index) const;
 
     /// Adds an empty page with the given setup and returns it; the previous
     /// page is packed (the reference to it ends).
     Page& addPage(const PageSetup& setup);
     /// Replaces the primitives of a page.
     void setPage(int index, Page page);
-    /// Replaces the text of one primitive of a page (a page number filled in
-    /// once the page count is known) without unpacking the page.
+    /// Replaces the text of one primitive of a page without unpacking the
+    /// page.
     void setText(int index, size_t item, const QString& text);
+    /// Marks text primitive `item` of the page being laid out as naming the
+    /// document's page count by "%2": it reads with the count once
+    /// setPageCount() has given it (a report's "Page N of M", numbered as
+    /// its pages are laid out and written away).
+    void countPagesIn(size_t item);
+    /// The page count the marked texts name.
+    void setPageCount(int count);
     /// Appends the pages of another document (composite reports).
     void append(const PageDocument& other);
 
     /// The pages held unpacked at the moment (the one being laid out
     /// included).
     int pagesHeld() const;
+    /// The bytes of packed pages this document holds in memory; the rest
+    /// are in its file.
+    qint64 packedBytesInMemory() const;
 
     QString title;
 
 private:
-    QByteArray serialize(const Page& page);
+    class Store;
+    /// Where a finished page's packed bytes are, and its setup's number.
+    struct Stored {
+        qint64 offset = -1; ///< -1 while it is laid out or being compressed
+        quint32 size = 0;
+        quint32 setup = 0;
+    };
+
+    QByteArray serialize(const Page& page, const std::vector<size_t>& counted = {});
     QByteArray pack(const Page& page);
     Page unpack(const QByteArray& bytes) const;
     /// Files the pages compressed so far: all of them (those not handed over
     /// compressed here), or (`all` false) those done and the oldest until
     /// few wait.
     void settle(bool all = true) const;
+    void keep(int index, const QByteArray& packed) const;
     int stringIndex(const QString& text);
     int imageIndex(const QImage& image);
+    quint32 setupIndex(const PageSetup& setup);
     void packOpenPage();
 
-    std::vector<PageSetup> setups_;
-    mutable std::vector<QByteArray> packed_; ///< per page; empty for the open page and those compressing
+    std::shared_ptr<Store> store_;
+    mutable std::vector<Stored> stored_; ///< per page
+    std::vector<PageSetup> setups_;      ///< the setups the pages name
     /// Pages finished and not yet handed over for compression (index, bytes).
     mutable std::vector<std::pair<int, QByteArray>> raw_;
     /// Pages handed over together, being compressed.
@@ -153,10 +190,12 @@ private:
         QFuture<std::vector<QByteArray>> packed;
     };
     mutable std::deque<Compressing> compressing_; ///< the oldest first
-    /// Per page, texts set after it was packed (item, text).
-    std::vector<std::vector<std::pair<size_t, QString>>> texts_;
+    /// Texts set after their page was packed, by page (item, text).
+    std::map<int, std::vector<std::pair<size_t, QString>>> texts_;
     int openIndex_ = -1;             ///< the page being laid out
     Page open_;
+    std::vector<size_t> counting_;   ///< the open page's texts that name the page count
+    int pageCount_ = -1;             ///< what they name; -1 until it is known
     QStringList strings_;            ///< font families and item names
     QHash<QString, int> stringIndex_;
     /// The strings found last, by their storage (see stringIndex).

@@ -54,12 +54,6 @@ public:
     int recordNumber() const override { return records_; }
 
 private:
-    struct PendingNumber {
-        int page;
-        size_t item;
-        QString text;
-    };
-
     void checkHeights() const;
     void newPage();
     void finishPage();
@@ -90,7 +84,6 @@ private:
     int bandInstance_ = 0;
     bool lastPage_ = false;
     std::vector<TotalState> totals_;
-    std::vector<PendingNumber> pendingNumbers_;
     std::optional<QHash<QString, QVariant>> snapshot_; // the previous row, for group footers
     bool useSnapshot_ = false;
     std::vector<bool> openGroups_;
@@ -206,8 +199,12 @@ void Runner::emitItems(const Band& band, double top)
             p.text = formatValue(total(it.text), it.format);
             break;
         case ReportItem::Kind::PageNumber:
-            p.text = fromSevenBit(it.text, it.sevenBit);
-            pendingNumbers_.push_back({pageNo_ - 1, page_->items.size() - 1, p.text});
+            // The page's number now; the page count, where the text names
+            // it, once the last page is laid out (the pages before are
+            // packed or written away by then).
+            p.text = fromSevenBit(it.text, it.sevenBit).replace(QLatin1String("%1"), QString::number(pageNo_));
+            if (p.text.contains(QLatin1String("%2")))
+                doc_.countPagesIn(page_->items.size() - 1);
             break;
         case ReportItem::Kind::Line:
             p.kind = PagePrimitive::Kind::Line;
@@ -368,13 +365,8 @@ PageDocument Runner::run(bool& cancelled)
     lastPage_ = true;
     finishPage();
 
-    // Second pass: the page count is known now.
-    const QString count = QString::number(doc_.pageCount());
-    for (const PendingNumber& n : pendingNumbers_) {
-        QString text = n.text;
-        text.replace(QLatin1String("%1"), QString::number(n.page + 1)).replace(QLatin1String("%2"), count);
-        doc_.setText(n.page, n.item, text);
-    }
+    // The page count is known now: the texts that name it read it.
+    doc_.setPageCount(doc_.pageCount());
     return std::move(doc_);
 }
 

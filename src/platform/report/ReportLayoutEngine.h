@@ -11,8 +11,11 @@
 namespace report {
 
 /// Lays a ReportDefinition out into a PageDocument: walks the data source
-/// once, places the bands page by page, keeps the running totals, and in a
-/// second pass fills "page N of M" once the page count is known.
+/// once, places the bands page by page and keeps the running totals. A
+/// page number is written as its page is laid out; the count of "page N of
+/// M" is read into the pages once the last one is laid out
+/// (PageDocument::countPagesIn), so no page is unpacked or laid out again
+/// for it and a source of any length is walked once.
 ///
 /// Page order: page header (top of every page), title (first page), column
 /// header (every page), group headers, detail and sub-detail rows, group

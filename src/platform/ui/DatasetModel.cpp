@@ -198,13 +198,24 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
+    if (orientation == Qt::Vertical) {
+        const db::Field* title = rowTitleField_.isEmpty() || !dataset_ ? nullptr : dataset_->findField(rowTitleField_);
+        if (!title || section >= rowCount())
+            return section + 1;
+        return db::format::displayText(dataset_->valueAt(section, title->index()), *title);
+    }
     const db::Field* f = fieldOfColumn(section);
     if (!f)
         return {};
     // A field without a label of its own is titled in words, never by its name.
     return f->displayLabel() == f->name() ? columnCaption(f->name()) : f->displayLabel();
+}
+
+void DatasetModel::setRowTitleField(const QString& field)
+{
+    rowTitleField_ = field;
+    if (rowCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void DatasetModel::setCurrentRow(int row)

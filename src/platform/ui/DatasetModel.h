@@ -51,6 +51,11 @@ public:
     /// grid's own). A coloured row's text is black.
     using RowColour = std::function<QColor(const db::Dataset& dataset, int row)>;
     void setRowColour(RowColour colour);
+    /// Titles each row (the grid's row header, which stays in view while the
+    /// columns scroll across) with its value of `field` instead of its
+    /// number; empty: the number again.
+    void setRowTitleField(const QString& field);
+
     /// Moves the dataset to a row (posting or cancelling a pending edit).
     void setCurrentRow(int row);
 
@@ -71,6 +76,7 @@ private:
     bool inserting_ = false; ///< between beginInsertRows and the end of rowsInserted
     QTimer* arrivals_ = nullptr;
     RowColour rowColour_;
+    QString rowTitleField_;
 };
 
 } // namespace ui

@@ -33,9 +33,14 @@ DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), link_(this, [this] 
     // A key a number box refuses is said, not dropped in silence: "AH-1"
     // typed into a whole number left "-1" without a word.
     connect(this, &QLineEdit::inputRejected, this, [this] {
+        const QPoint under = mapToGlobal(QPoint(0, height()));
+        if (!rejectedHint_.isEmpty()) {
+            QToolTip::showText(under, rejectedHint_, this);
+            return;
+        }
         if (validator() != numberValidator_ || !numberValidator_)
             return;
-        QToolTip::showText(mapToGlobal(QPoint(0, height())),
+        QToolTip::showText(under,
                            validatorType_ == db::FieldType::Integer ? QStringLiteral("Polje prima samo ceo broj.")
                                                                     : QStringLiteral("Polje prima samo broj."),
                            this);

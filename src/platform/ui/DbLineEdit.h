@@ -38,6 +38,11 @@ public:
     bool isFieldReadOnly() const { return link_.readOnly(); }
     void setFieldReadOnly(bool on);
 
+    /// What the box says where the user types when its validator (the
+    /// field's or one the form set) refuses a key; empty: the number
+    /// boxes' own "Polje prima samo ceo broj." / "Polje prima samo broj.".
+    void setRejectedInputHint(const QString& hint) { rejectedHint_ = hint; }
+
     /// A box bound to a looked-up field shows a value of another list's row
     /// (the payment code of a constant's payee); with a writer it takes
     /// typing too, and the writer stores the finished text into that row.
@@ -77,6 +82,7 @@ private:
     FieldLink link_;
     std::function<void(const QString&)> lookupWriter_;
     bool showLengthLimit_ = false;
+    QString rejectedHint_;
     QValidator* numberValidator_ = nullptr;       ///< owned (a child); null for a field that is no number
     db::FieldType validatorType_{};               ///< the field type numberValidator_ was made for
     bool updating_ = false;

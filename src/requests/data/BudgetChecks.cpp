@@ -60,11 +60,14 @@ public:
 };
 
 /// The key of what was checked on a budget line (three-digit account, the
-/// codes of the edition's key) of one source of financing.
-QString checkedKey(shell::TPodaciF& podaci, const QString& account3, const QString& source, const BudgetCodes& codes)
+/// codes of the edition's key) of one source of financing, in the budget of
+/// the year of `database` (empty, or the connection's own: the active year).
+QString checkedKey(shell::TPodaciF& podaci, const QString& database, const QString& account3, const QString& source,
+                   const BudgetCodes& codes)
 {
+    const bool own = database.isEmpty() || database.compare(podaci.budzet.database(), Qt::CaseInsensitive) == 0;
     const BudgetCodes stored = StoredCodes(codes);
-    QStringList key{account3, StoredSource(source), stored.fk};
+    QStringList key{own ? QString() : database.toLower(), account3, StoredSource(source), stored.fk};
     if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
         key << stored.program << stored.activity << stored.project;
     return key.join(u'\x1f');
@@ -86,6 +89,7 @@ struct LineQuestion {
     QString source;         ///< appropriation: the source of financing as typed
     int sourceNumber = 1;
     BudgetCodes codes;
+    BudgetYear budgetYear; ///< the year whose budget is read (empty: the active year's)
 };
 
 /// The budget line's sums, each exact in cents.
@@ -111,8 +115,13 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString lineKeys = LineCodeConditions(u"s."_s, q.codes, pb);
     const QString source = quota ? u"01"_s : StoredSource(q.source);
     const QString sourceCond = u" and s.IzF="_s + db::sql::text(source);
-    const QDate boundDate = q.month >= 12 ? QDate(podaci.session().ActiveYear + 1, 1, 1)
-                                          : QDate(podaci.session().ActiveYear, q.month + 1, 1);
+    // The tables of the year whose budget is checked: another year's are
+    // named with their database.
+    const auto t = [&q](const QString& table) {
+        return q.budgetYear.database.isEmpty() ? table : db::sql::identifier(q.budgetYear.database) + u'.' + table;
+    };
+    const int year = q.budgetYear.year != 0 ? q.budgetYear.year : podaci.session().ActiveYear;
+    const QDate boundDate = q.month >= 12 ? QDate(year + 1, 1, 1) : QDate(year, q.month + 1, 1);
     const QString bound = db::sql::date(boundDate);
     auto dated = [&](const QString& column) { return quota ? u" and "_s + column + u"<"_s + bound : QString(); };
     // The line left out of its kind's sum (`op` "<>"), or that line alone
@@ -126,16 +135,17 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     // the headers of the date range on a year where the line's account is
     // a common one, and read every line of them.
     // The budget line's current quota or appropriation: its kept column,
-    // or (`frameKept` false) computed from the change lines.
+    // or (`frameKept` false) computed from the change lines of its year.
     const auto budgetOf = [&](bool frameKept) {
         QString budget;
         if (quota) {
             QStringList months;
             for (int m = 1; m <= q.month; ++m)
-                months << CurrentQuotaColumn(m, frameKept);
-            budget = u"select "_s + months.join(u'+') + u" from kvote"_s;
+                months << CurrentQuotaColumn(m, frameKept, q.budgetYear.database);
+            budget = u"select "_s + months.join(u'+') + u" from "_s + t(u"kvote"_s);
         } else {
-            budget = u"select "_s + CurrentAppropriationColumn(q.sourceNumber, frameKept) + u" from aproprijacije"_s;
+            budget = u"select "_s + CurrentAppropriationColumn(q.sourceNumber, frameKept, q.budgetYear.database)
+                + u" from "_s + t(u"aproprijacije"_s);
         }
         return budget + u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb)
             + u" order by Record limit 1"_s;
@@ -146,27 +156,32 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString k49Ledger = (q.lineCheck && !quota) ? q.k49 : u"49"_s + q.k3;
     const auto p1 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
-            + u" from prilogstavke1 s straight_join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
+            + u" from "_s + t(u"prilogstavke1"_s) + u" s straight_join "_s + t(u"priloggla1"_s)
+            + u" g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
             + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1, op);
     };
     const auto p5 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
-            + u" from prilogstavke5 s straight_join priloggla5 g on g.Record=s.RecFin where "_s
+            + u" from "_s + t(u"prilogstavke5"_s) + u" s straight_join "_s + t(u"priloggla5"_s)
+            + u" g on g.Record=s.RecFin where "_s
             + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
-            + schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, u"prilogstavke6"_s, false) + own(5, op);
+            + schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, t(u"prilogstavke6"_s), false) + own(5, op);
     };
     const auto p3 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
-            + u" from prilogstavke3 s straight_join priloggla3 g on g.Record=s.RecFin where "_s
+            + u" from "_s + t(u"prilogstavke3"_s) + u" s straight_join "_s + t(u"priloggla3"_s)
+            + u" g on g.Record=s.RecFin where "_s
             + like(u"s.EK"_s, q.k49) + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3, op);
     };
     const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke6 s straight_join priloggla6 g on g.Record=s.RecFin where "_s + p6Account
+        + u" from "_s + t(u"prilogstavke6"_s) + u" s straight_join "_s + t(u"priloggla6"_s)
+        + u" g on g.Record=s.RecFin where "_s + p6Account
         + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
-        + schema::LatestCommitmentChangeSql(u"s"_s, u"prilogstavke6"_s, false);
+        + schema::LatestCommitmentChangeSql(u"s"_s, t(u"prilogstavke6"_s), false);
     const auto p7 = [&](const QString& op) {
         QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
-            + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
+            + u" from "_s + t(u"finstavke"_s) + u" s straight_join "_s + t(u"finglava"_s)
+            + u" g on g.Record=s.RecGla where "_s
             + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
             + u" and s.prilog is null and s.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s);
         if (!q.lineCheck)
@@ -181,9 +196,12 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString keptSource = u" and b.IzF="_s + db::sql::text(source);
     const QString keptMonths = quota ? u" and b.Mesec<"_s + QString::number(schema::BudgetBalanceMonth(boundDate))
                                      : QString();
+    // The standard edition's line is its account and FK: it reads the rows
+    // kept at that level.
+    const int level = pb ? 0 : schema::kBalanceByAccountAndFk;
     const auto kept = [&](int kind, const QString& accounts, const QString& leftOut) {
-        const QString rows = u"(select ifnull(sum(b.Iznos),0) from "_s + schema::kBudgetBalancesTable
-            + u" b where b.Vrsta="_s + QString::number(kind) + u" and "_s + accounts + keptSource
+        const QString rows = u"(select ifnull(sum(b.Iznos),0) from "_s + t(schema::kBudgetBalancesTable)
+            + u" b where b.Vrsta="_s + QString::number(kind + level) + u" and "_s + accounts + keptSource
             + LineCodeConditions(u"b."_s, q.codes, pb) + keptMonths + u')';
         return leftOut.isEmpty() ? rows : rows + u" - ("_s + leftOut + u')';
     };
@@ -210,9 +228,9 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     bool frameKept = false;
     try {
         rs = podaci.budzet.query(u"select ("_s + budgetOf(true) + u"), "_s + fromKept.join(u", "_s)
-                                 + u", (select count(*) from "_s + schema::kBudgetBalancesTable + u" where Vrsta="_s
+                                 + u", (select count(*) from "_s + t(schema::kBudgetBalancesTable) + u" where Vrsta="_s
                                  + QString::number(schema::kBalanceMark) + u"), (select count(*) from "_s
-                                 + schema::kCurrentFrameTable + u')');
+                                 + t(schema::kCurrentFrameTable) + u')');
         marked = rs.rows.front().at(6).toLongLong() == 1;
         frameKept = rs.rows.front().at(7).toLongLong() == 1;
     } catch (const db::DbError& e) {
@@ -265,6 +283,9 @@ void WarnOfOverrun(shell::TPodaciF& podaci, const QString& warning)
 
 namespace {
 
+const QString kNothingMade =
+    u"\r\nIznos prekoračuje raspoloživo, pa ništa nije napravljeno ni snimljeno.\r\nOperacija otkazana."_s;
+
 /// The decision every check shares: fits, refused, or warned and let through.
 /// The warning names the option that would refuse instead. The check holds
 /// its budget line's lock until the caller's commit, so the refusal or the
@@ -275,7 +296,9 @@ bool decide(core::Money remaining, core::Money amount, const QString& refusal, c
     if (fits(remaining, amount))
         return true;
     if (refuses(podaci)) {
-        ui::showAfterUnit(refusal);
+        // A refused check undoes the whole document it guards: say so, the
+        // sums alone read like a warning.
+        ui::showAfterUnit(refusal + kNothingMade);
         return false;
     }
     WarnOfOverrun(podaci, warning);
@@ -335,7 +358,7 @@ bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, con
     q.part = Part::Quota;
     q.month = *month;
     q.lineCheck = lineCheck;
-    HoldBudgetLine(podaci, q.k3, q.codes);
+    HoldCommandLock(podaci, BudgetLineLockName(podaci, q.k3, q.codes), q.budgetYear.database);
     const LineSums sums = readSums(podaci, q);
     // The texts are built only for a line that is short.
     if (fits(sums.remaining(), amount))
@@ -372,7 +395,7 @@ bool appropriationCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amo
     q.source = source;
     q.sourceNumber = *number;
     q.lineCheck = lineCheck;
-    HoldBudgetLine(podaci, q.k3, q.codes);
+    HoldCommandLock(podaci, BudgetLineLockName(podaci, q.k3, q.codes), q.budgetYear.database);
     const LineSums sums = readSums(podaci, q);
     if (fits(sums.remaining(), amount))
         return true;
@@ -605,11 +628,11 @@ namespace {
 
 /// Notes what an argument check let through, for the request lines the
 /// command writes next (TakeCheckedAmount).
-bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& account, const QString& source,
-                 const BudgetCodes& codes, core::Money amount)
+bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& database, const QString& account,
+                 const QString& source, const BudgetCodes& codes, core::Money amount)
 {
     if (passed && amount > core::Money())
-        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, account.left(3), source, codes)] += amount;
+        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, database, account.left(3), source, codes)] += amount;
     return passed;
 }
 
@@ -620,7 +643,7 @@ bool CheckQuotaAvailable(shell::TPodaciF& podaci, int, const QString& account, c
 {
     return noteChecked(podaci,
                        quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false),
-                       account, u"01"_s, codes, amount);
+                       {}, account, u"01"_s, codes, amount);
 }
 
 bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate&,
@@ -630,19 +653,37 @@ bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& ac
     return noteChecked(
         podaci,
         appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false),
-        account, source, codes, amount);
+        {}, account, source, codes, amount);
 }
 
 core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
-                              const BudgetCodes& codes, core::Money amount)
+                              const BudgetCodes& codes, core::Money amount, const QString& database)
 {
     auto& checked = BudgetCheckContext::of(podaci).checked;
-    const auto found = checked.find(checkedKey(podaci, account3, source, codes));
+    const auto found = checked.find(checkedKey(podaci, database, account3, source, codes));
     if (found == checked.end() || !(amount > core::Money()))
         return {};
     const core::Money taken = std::min(*found, amount);
     *found -= taken;
     return taken;
+}
+
+bool CheckQuotaAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
+                           const QDate& date, core::Money amount, const BudgetCodes& codes)
+{
+    LineQuestion q = argumentQuestion(account, codes, 0);
+    q.budgetYear = year;
+    return noteChecked(podaci, quotaCheck(podaci, q, amount, date, false), year.database, account, u"01"_s, codes,
+                       amount);
+}
+
+bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
+                                   core::Money amount, const QString& source, const BudgetCodes& codes)
+{
+    LineQuestion q = argumentQuestion(account, codes, 0);
+    q.budgetYear = year;
+    return noteChecked(podaci, appropriationCheck(podaci, q, amount, source, false), year.database, account, source,
+                       codes, amount);
 }
 
 bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line)

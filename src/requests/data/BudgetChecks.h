@@ -43,6 +43,23 @@ bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int kind, const QStrin
                                  core::Money amount, const QString& source, const BudgetCodes& codes,
                                  qint64 excludedLedgerRecord = 0);
 
+/// A business year whose budget a check reads: another year's database
+/// (`database`, of business year `year`), or the active year's (empty).
+struct BudgetYear {
+    QString database;
+    int year = 0;
+};
+
+/// CheckQuotaAvailable and CheckAppropriationAvailable against the budget of
+/// `year`, for rows written into that year's database (the invoice payments
+/// of next-year mode): its quotas and appropriations, what its requests,
+/// commitments and ledger have used, its months, and the budget line's lock
+/// taken in that database, where that year's own writers take it.
+bool CheckQuotaAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
+                           const QDate& date, core::Money amount, const BudgetCodes& codes);
+bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
+                                   core::Money amount, const QString& source, const BudgetCodes& codes);
+
 /// The checks of the current line of the request-line dataset of kind 1, 3
 /// or 5 (`MyPrilogStavke1`, `MyPrilogStavke3`, `MyPrilogStavke5`), its own
 /// stored amount left out; called by the lines' before-post handlers.
@@ -119,8 +136,8 @@ bool CheckLineAppropriationValues(shell::TPodaciF& podaci, int kind, const LineV
 ///
 /// @code
 ///   requests::BudgetWarningsOnce once;
-///   PaymentFitsBudget(podaci, payment, 5, date);
-///   PaymentFitsBudget(podaci, payment, 1, date); // the same warning is not shown again
+///   PaymentFitsBudget(commitmentTarget, payment, date);
+///   PaymentFitsBudget(requestTarget, payment, date); // the same warning is not shown again
 /// @endcode
 class BudgetWarningsOnce {
 public:
@@ -177,10 +194,12 @@ void ReleaseBudgetLines(shell::TPodaciF& podaci);
 /// CheckAppropriationAvailable, and so GroupsFitBudget) let through on the
 /// budget line (three-digit account `account3`, the codes of the edition's
 /// key) of source `source` since the last ReleaseBudgetLines(), and not yet
-/// taken: taken now. The request writer (RequestWrites.h) checks only what
-/// the command's own checks did not cover.
+/// taken: taken now. `database`: the year whose budget the amount uses (a
+/// check "In" that year, BudgetYear::database), empty for the active year's.
+/// The request writer (RequestWrites.h) checks only what the command's own
+/// checks did not cover.
 core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
-                              const BudgetCodes& codes, core::Money amount);
+                              const BudgetCodes& codes, core::Money amount, const QString& database = {});
 /// How many budget-line locks the data module holds now.
 int HeldBudgetLines(shell::TPodaciF& podaci);
 /// The lock's name (before the database prefix of db::NamedLock).

@@ -85,17 +85,27 @@ QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget)
     return out;
 }
 
-QString CurrentQuotaColumn(int month, bool kept)
+namespace {
+
+/// A change table of the year in `database` (empty: the connection's own).
+QString changesOf(const QString& database, const QString& table)
 {
-    return kept ? MoneyColumn(u"m%1TK"_s.arg(month))
-                : schema::CurrentQuotaSql(month, u"`kvote`"_s, u"`prilogstavke8`"_s);
+    return database.isEmpty() ? db::sql::identifier(table) : db::sql::tableName(database + u'.' + table);
 }
 
-QString CurrentAppropriationColumn(int source, bool kept)
+} // namespace
+
+QString CurrentQuotaColumn(int month, bool kept, const QString& database)
+{
+    return kept ? MoneyColumn(u"m%1TK"_s.arg(month))
+                : schema::CurrentQuotaSql(month, u"`kvote`"_s, changesOf(database, u"prilogstavke8"_s));
+}
+
+QString CurrentAppropriationColumn(int source, bool kept, const QString& database)
 {
     if (kept || source > 15)
         return MoneyColumn(AppropriationColumn(source));
-    return schema::CurrentAppropriationSql(source, u"`aproprijacije`"_s, u"`prilogstavke7`"_s);
+    return schema::CurrentAppropriationSql(source, u"`aproprijacije`"_s, changesOf(database, u"prilogstavke7"_s));
 }
 
 bool FrameKept(shell::TPodaciF& podaci)

@@ -44,11 +44,12 @@ QString StoredSource(const QString& source);
 /// The current quota of month `month` (1 to 12) of the `kvote` row a
 /// statement reads (unaliased), as an exact decimal: its kept column while
 /// the year keeps the current values (`kept`, FrameKept()), else computed
-/// from its initial quota and the quota changes (schema/CurrentFrame.h).
-QString CurrentQuotaColumn(int month, bool kept);
+/// from its initial quota and the quota changes (schema/CurrentFrame.h) of
+/// the year in `database` (empty: the connection's own year).
+QString CurrentQuotaColumn(int month, bool kept, const QString& database = {});
 /// The same for the current appropriation of source `source` (1 to 15, or
 /// 56, which no change moves) of the `aproprijacije` row.
-QString CurrentAppropriationColumn(int source, bool kept);
+QString CurrentAppropriationColumn(int source, bool kept, const QString& database = {});
 /// Whether the year of `budzet` keeps the budget frame's current values.
 bool FrameKept(shell::TPodaciF& podaci);
 

@@ -119,33 +119,54 @@ QString checkedAccount(const QString& ek, bool transfer)
     return (transfer && !ek.isEmpty() ? ek.right(4) + u"11"_s : ek).left(3);
 }
 
-/// Checks what the command's own checks did not cover of `lines`; false
-/// after the check's refusal.
-bool linesFitBudget(shell::TPodaciF& podaci, const std::vector<WrittenLine>& lines, bool transfer)
+/// The year whose budget the lines of `table` use: that of the database
+/// that qualifies it ("Kor1God2025.prilogstavke5", next-year mode), empty
+/// for the active year's.
+BudgetYear budgetYearOf(shell::TPodaciF& podaci, const QString& table)
 {
+    static const QRegularExpression yearOf(u"God(\\d{4})$"_s, QRegularExpression::CaseInsensitiveOption);
+    QString database = table.section(u'.', 0, -2);
+    database.remove(u'`');
+    database = database.trimmed();
+    if (database.isEmpty() || database.compare(podaci.budzet.database(), Qt::CaseInsensitive) == 0)
+        return {};
+    const QRegularExpressionMatch m = yearOf.match(database);
+    if (!m.hasMatch())
+        throw std::logic_error("request lines of a database that is no business year: " + table.toStdString());
+    return {database, m.captured(1).toInt()};
+}
+
+/// Checks what the command's own checks did not cover of `lines`, written
+/// into `table`, against the budget of the year whose database holds them;
+/// false after the check's refusal.
+bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::vector<WrittenLine>& lines,
+                    bool transfer)
+{
+    const BudgetYear year = budgetYearOf(podaci, table);
     // What is left to check, by the month that bounds it (a line without a
     // date counts through December).
     std::map<QDate, db::ResultSet> unchecked;
     for (const WrittenLine& l : lines) {
         if (!l.counted || !(l.amount > core::Money()))
             continue;
-        const core::Money rest =
-            l.amount - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount);
+        const core::Money rest = l.amount
+            - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount, year.database);
         if (!(rest > core::Money()))
             continue;
-        const QDate date = l.date.isValid() ? l.date : QDate(podaci.session().ActiveYear, 12, 31);
+        const QDate date =
+            l.date.isValid() ? l.date : QDate(year.year != 0 ? year.year : podaci.session().ActiveYear, 12, 31);
         unchecked[date].rows.push_back(
             {rest.toDouble(), l.ek, l.source, l.codes.fk, l.codes.program, l.codes.activity, l.codes.project});
     }
     for (const auto& [date, groups] : unchecked) {
-        if (!GroupsFitBudget(podaci, groups, date, transfer))
+        if (!GroupsFitBudget(podaci, groups, date, transfer, year))
             return false;
         // What this check let through is these lines' own: none of it is
         // left for another line.
         for (const auto& g : groups.rows)
             TakeCheckedAmount(podaci, checkedAccount(g[1].toString(), transfer), g[2].toString(),
                               {g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()},
-                              core::Money::fromAmount(g[0].toDouble()));
+                              core::Money::fromAmount(g[0].toDouble()), year.database);
     }
     return true;
 }
@@ -170,7 +191,7 @@ qint64 WriteRequestLines(shell::TPodaciF& podaci, const QString& table, const Ro
     if (rows.isEmpty())
         return 0;
     if (const std::optional<int> kind = budgetKind(table))
-        if (!linesFitBudget(podaci, writtenLines(podaci, table, *kind, rows), *kind == 3))
+        if (!linesFitBudget(podaci, table, writtenLines(podaci, table, *kind, rows), *kind == 3))
             throw db::Abort();
     const RequestTablesOpen open;
     return rows.insert(podaci.budzet, table);

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace requests {
@@ -58,6 +60,23 @@ QString sqlOf(shell::TPodaciF& podaci, CodeList list)
     return {};
 }
 
+/// The codes of `list` under `program` (and, for activities and projects,
+/// under its classification `fk`): each level's rows hang on the row above
+/// by `recgla`.
+QString underSql(CodeList list, const QString& program, const QString& fk)
+{
+    const QString programRow = u"join sifrarnicistalni p on p.record=f.recgla and p.Sifrarnik='Sifre programa' "_s;
+    if (list == CodeList::FunctionalClass)
+        return u"select f.Sifra, min(f.Naziv) from sifrarnicistalni f "_s + programRow
+            + u"where f.Sifrarnik='Funkcionalne klasifikacije' and p.Sifra="_s + db::sql::text(program)
+            + u" group by f.Sifra order by f.Sifra"_s;
+    const QString own = list == CodeList::Activity ? u"PA"_s : u"Sifre projekta"_s;
+    return u"select a.Sifra, min(a.Naziv) from sifrarnicistalni a join sifrarnicistalni f on f.record=a.recgla "
+           "and f.Sifrarnik='Funkcionalne klasifikacije' "_s
+        + programRow + u"where a.Sifrarnik="_s + db::sql::text(own) + u" and f.Sifra="_s + db::sql::text(fk)
+        + u" and p.Sifra="_s + db::sql::text(program) + u" group by a.Sifra order by a.Sifra"_s;
+}
+
 } // namespace
 
 CodeListBox::CodeListBox(QWidget* parent) : QComboBox(parent), link_(this, [this] { showField(); })
@@ -77,6 +96,32 @@ void CodeListBox::fill(shell::TPodaciF& podaci, CodeList list)
     for (const auto& r : rs.rows)
         addItem(r[0].toString() + u' ' + r[1].toString(), r[0].toString());
     setCode(current);
+}
+
+void CodeListBox::fillUnder(shell::TPodaciF& podaci, CodeList list, const QString& program, const QString& fk)
+{
+    const QString current = code();
+    const QSignalBlocker block(this);
+    clear();
+    addItem(QString(), QString());
+    // Nothing stands under a program or classification not chosen.
+    const bool chosen = !program.isEmpty() && (list == CodeList::FunctionalClass || !fk.isEmpty());
+    if (chosen) {
+        podaci.budzet.ensureConnected();
+        for (const auto& r : podaci.budzet.query(underSql(list, program, fk)).rows)
+            addItem(r[0].toString() + u' ' + r[1].toString(), r[0].toString());
+    }
+    setCurrentIndex(std::max(0, findData(current)));
+}
+
+bool CodeListBox::propose(const QString& code)
+{
+    const int at = code.isEmpty() ? -1 : findData(code);
+    if (at < 0)
+        return false;
+    const QSignalBlocker block(this);
+    setCurrentIndex(at);
+    return true;
 }
 
 QString CodeListBox::code() const
@@ -161,6 +206,27 @@ void ChainProgramCodes(CodeListBox* program, CodeListBox* fk, CodeListBox* activ
     QObject::connect(fk, &CodeListBox::codeChosen, fk, [=] { empty({activity, project}); });
     QObject::connect(activity, &CodeListBox::codeChosen, activity, [=] { empty({project}); });
     QObject::connect(project, &CodeListBox::codeChosen, project, [=] { empty({activity}); });
+}
+
+void NarrowProgramCodes(shell::TPodaciF& podaci, CodeListBox* program, CodeListBox* fk, CodeListBox* activity,
+                        CodeListBox* project)
+{
+    shell::TPodaciF* p = &podaci;
+    const auto belowClass = [=] {
+        activity->fillUnder(*p, CodeList::Activity, program->code(), fk->code());
+        project->fillUnder(*p, CodeList::Project, program->code(), fk->code());
+    };
+    const auto belowProgram = [=] {
+        fk->fillUnder(*p, CodeList::FunctionalClass, program->code());
+        belowClass();
+    };
+    // A code shown from outside refills too; a code chosen refills once
+    // more after the chain has emptied the boxes below it.
+    QObject::connect(program, &QComboBox::currentIndexChanged, program, belowProgram);
+    QObject::connect(program, &CodeListBox::codeChosen, program, belowProgram);
+    QObject::connect(fk, &QComboBox::currentIndexChanged, fk, belowClass);
+    QObject::connect(fk, &CodeListBox::codeChosen, fk, belowClass);
+    belowProgram();
 }
 
 } // namespace requests

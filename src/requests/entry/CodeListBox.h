@@ -43,6 +43,13 @@ public:
 
     /// Fills the box from the code list. Throws db::DbError.
     void fill(shell::TPodaciF& podaci, CodeList list);
+    /// Fills the box with the codes of a program-budget list that stand under
+    /// `program`: its functional classifications, or (`list` Activity or
+    /// Project) those under its classification `fk`. The code shown stays
+    /// when it is among them, else the box shows nothing. Throws db::DbError.
+    void fillUnder(shell::TPodaciF& podaci, CodeList list, const QString& program, const QString& fk = {});
+    /// Shows `code` when the box offers it and tells whether it does.
+    bool propose(const QString& code);
     /// The chosen code; empty when the box shows nothing.
     QString code() const;
     /// Shows `code` without telling anybody (no codeChosen).
@@ -77,5 +84,12 @@ private:
 /// the project and a new project the program activity (without the emptied
 /// box answering in turn).
 void ChainProgramCodes(CodeListBox* program, CodeListBox* fk, CodeListBox* activity, CodeListBox* project);
+
+/// The same four boxes offering only what stands under the box above: the
+/// classifications of the chosen program, the activities and projects of
+/// the chosen classification of it; refilled as the user chooses (after the
+/// chain above has emptied what a choice empties).
+void NarrowProgramCodes(shell::TPodaciF& podaci, CodeListBox* program, CodeListBox* fk, CodeListBox* activity,
+                        CodeListBox* project);
 
 } // namespace requests

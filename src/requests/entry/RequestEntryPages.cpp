@@ -10,8 +10,9 @@ using namespace Qt::StringLiterals;
 namespace requests {
 
 RequestEntryPages::RequestEntryPages(db::Connection& c, qint64 invoice, const QDate& date, bool transferRequests,
-                                     QObject* parent)
-    : QStringListModel(parent), c_(c), invoice_(invoice), date_(date), transfer_(transferRequests)
+                                     QObject* parent, const QString& database, int requestYear, int activeYear)
+    : QStringListModel(parent), c_(c), invoice_(invoice), date_(date), transfer_(transferRequests),
+      database_(database), requestYear_(requestYear), activeYear_(activeYear)
 {
     readPage();
 }
@@ -26,9 +27,16 @@ QList<std::pair<qint64, QString>> RequestEntryPages::read(qint64 after, bool onl
     // The payments come in the order of their index over the invoice and
     // the request table (by record within it), so a page stops reading
     // where it is full.
+    // The year a payment's request is in: its `god`, the active year's
+    // without one.
+    const QString year = activeYear_ == 0
+        ? QString()
+        : u" and coalesce(nullif(p.god, 0), "_s + QString::number(activeYear_) + u")="_s
+            + QString::number(requestYear_ != 0 ? requestYear_ : activeYear_);
+    const QString table = transfer_ ? u"priloggla1"_s : u"priloggla"_s;
     const QString sql = u"select p.Record, p.zahtevbroj, z.record from ulplacanja p straight_join "_s
-        + (transfer_ ? u"priloggla1"_s : u"priloggla"_s)
-        + u" z on z.brojzahteva=p.zahtevbroj where p.recgla="_s + db::sql::integer(invoice_)
+        + (database_.isEmpty() ? table : db::sql::identifier(database_) + u'.' + table)
+        + u" z on z.brojzahteva=p.zahtevbroj where p.recgla="_s + db::sql::integer(invoice_) + year
         + u" and p.zahtevtabela="_s + (transfer_ ? u"'1'"_s : u"''"_s) + u" and p.Record"_s
         + (onlyThat ? u"="_s : u">"_s) + db::sql::integer(after) + u" and z.datumIsplate="_s
         + db::sql::text(date_.toString(u"yyyy.MM.dd"_s)) + u" order by p.Record"_s

@@ -21,8 +21,14 @@ public:
     /// Reads the first page (a failed read throws db::DbError).
     /// `transferRequests`: the payments' requests of kind 1 (`priloggla1`,
     /// `zahtevTabela` 1), else those of `priloggla` (`zahtevTabela` empty).
+    /// The payments are read on `c`, the active year's connection; next-year
+    /// mode lists the requests of `requestYear` in its `database`: those the
+    /// invoice's payments name with that year (`god`; none for the active
+    /// year's), never that year's own requests for its own invoice of the
+    /// same key. `activeYear` 0: the active year's requests only.
     RequestEntryPages(db::Connection& c, qint64 invoice, const QDate& date, bool transferRequests,
-                      QObject* parent = nullptr);
+                      QObject* parent = nullptr, const QString& database = {}, int requestYear = 0,
+                      int activeYear = 0);
 
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -42,6 +48,9 @@ private:
     qint64 invoice_;
     QDate date_;
     bool transfer_;
+    QString database_;
+    int requestYear_;
+    int activeYear_;
     qint64 lastPayment_ = 0;
     bool done_ = false;
 };

@@ -86,7 +86,8 @@ QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name)
     return i < 0 || row >= rs.rows.size() ? QVariant() : rs.rows[row][static_cast<size_t>(i)];
 }
 
-bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date, bool transferAccounts)
+bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date, bool transferAccounts,
+                     const BudgetYear& year)
 {
     // The groups come by account and every code; the budget line is the
     // three-digit account with the codes the edition keys it by, so groups
@@ -118,9 +119,12 @@ bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const
         it->amount += core::Money::fromAmount(g[0].toDouble());
     }
     for (const BudgetLineSum& l : lines) {
+        const bool own = year.database.isEmpty();
         const bool fits = l.source == u"01"_s
-            ? CheckQuotaAvailable(podaci, 1, l.account, date, l.amount, l.codes)
-            : CheckAppropriationAvailable(podaci, 1, l.account, date, l.amount, l.source, l.codes);
+            ? (own ? CheckQuotaAvailable(podaci, 1, l.account, date, l.amount, l.codes)
+                   : CheckQuotaAvailableIn(podaci, year, l.account, date, l.amount, l.codes))
+            : (own ? CheckAppropriationAvailable(podaci, 1, l.account, date, l.amount, l.source, l.codes)
+                   : CheckAppropriationAvailableIn(podaci, year, l.account, l.amount, l.source, l.codes));
         if (!fits)
             return false;
     }

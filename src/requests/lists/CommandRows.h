@@ -5,6 +5,7 @@
 // statements and the numbers of the new requests.
 
 #include "platform/prompt/MessagesAfterUnit.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <QDate>
 #include <QHash>
@@ -176,10 +177,12 @@ QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name);
 /// source. The first line that does not fit has shown its message. Each
 /// group is "sum, account, source, FK, program, program activity,
 /// project"; `transferAccounts`: an account is checked as its last four
-/// characters followed by "11" (transfer requests). The budget lines stay
-/// locked until ReleaseBudgetLines() (BudgetLineHold).
+/// characters followed by "11" (transfer requests). `year`: the budget of
+/// another year's database, for rows written there (CheckQuotaAvailableIn);
+/// empty for the active year's. The budget lines stay locked until
+/// ReleaseBudgetLines() (BudgetLineHold).
 bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date,
-                     bool transferAccounts = false);
+                     bool transferAccounts = false, const BudgetYear& year = {});
 
 /// Gives back the budget-line locks that the checks of a command took, when
 /// the command ends after its commit or without one, and then says what the

@@ -6,6 +6,8 @@
 #include "platform/db/SqlLiteral.h"
 #include "shell/Numbering.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace requests {
@@ -191,6 +193,10 @@ std::vector<std::pair<qint64, qint64>> InsertSubsidiaryJournals(db::Connection& 
         if (!journal.numbers)
             unnumbered << journal.code;
     const std::vector<std::pair<qint64, qint64>> read = NextSubsidiaryJournalNumbers(budzet, unnumbered, database);
+    // A year's own journals are written without the column: a year the
+    // start has not given it yet takes them all the same.
+    const bool foreign = std::any_of(journals.begin(), journals.end(),
+                                     [](const NewJournal& j) { return j.sourceYear != 0; });
     QStringList rows;
     size_t nextRead = 0;
     for (const NewJournal& journal : journals) {
@@ -203,12 +209,16 @@ std::vector<std::pair<qint64, qint64>> InsertSubsidiaryJournals(db::Connection& 
                 + db::sql::text(kBook) + u", "_s
                 + (journal.request.isEmpty() ? u"NULL"_s : db::sql::text(journal.request)) + u", "_s
                 + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::text(journal.sourceKind)) + u", "_s
-                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::integer(journal.sourceRecord)) + u')';
+                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::integer(journal.sourceRecord))
+                + (!foreign ? QString()
+                            : u", "_s + (journal.sourceYear != 0 ? db::sql::integer(journal.sourceYear) : u"NULL"_s))
+                + u')';
     }
     // The rows come back in the order they were written.
     const QString sql = u"insert into "_s + table(database, u"finglava"_s)
         + u" (dug, potrazuje, Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, VrstaKnjige, BrZahteva, "
-          "VrstaDod, RecFinDod) values "_s
+          "VrstaDod, RecFinDod"_s
+        + (foreign ? u", GodinaDod"_s : QString()) + u") values "_s
         + rows.join(u", "_s) + u" returning Record, BrojKnjizenja"_s;
     const db::ResultSet keys = budzet.query(sql);
     if (keys.rows.size() != journals.size())

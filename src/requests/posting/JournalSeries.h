@@ -89,6 +89,10 @@ struct NewJournal {
     /// `BrojKnjizenja` and `Broj` read already (NextSubsidiaryJournalNumbers);
     /// without them the next ones are read.
     std::optional<std::pair<qint64, qint64>> numbers = {};
+    /// `GodinaDod` with `sourceKind` and `sourceRecord`: the business year of
+    /// a document of another year than the database's
+    /// (requests::DocumentIdentity); 0 for the database's own.
+    int sourceYear = 0;
 };
 
 /// The `BrojKnjizenja` and `Broj` of new subsidiary journals of the document

@@ -281,22 +281,23 @@ void TKonPlF::DateTimePicker2Change()
     const bool bpo = ChooserMode == u"BPORacun"_s || ChooserMode == u"BPOAvans"_s;
     const bool spo = ChooserMode == u"SPORacun"_s || ChooserMode == u"SPOAvans"_s;
     try {
-        db::Connection* c = &podaci_.budzet;
+        const shell::Session& s = podaci_.session();
+        QString database;
+        int year = 0;
         if (nextYearOption() && !ComboBox5->currentText().isEmpty()) {
-            const shell::Session& s = podaci_.session();
-            const QString database
-                = u"Kor"_s + QString::number(s.ActiveFirmNumber) + u"God"_s + ComboBox5->currentText();
+            database = u"Kor"_s + QString::number(s.ActiveFirmNumber) + u"God"_s + ComboBox5->currentText();
             if (!podaci_.ConnectNextYear(s.ServerName, database))
                 throw db::DbError(u"Nije moguće povezivanje sa bazom "_s + database + u'.');
-            if (ComboBox6->count() > 0)
-                c = &podaci_.NY;
+            year = ComboBox5->currentText().toInt();
         }
         if (!bpo && !spo)
             return;
-        c->ensureConnected();
+        podaci_.budzet.ensureConnected();
         // The list is read a page at a time as it is shown: an invoice paid
-        // in many parts lists many requests.
-        ComboBox4->setModel(new RequestEntryPages(*c, InvoiceKey, DateTimePicker2->date(), bpo, ComboBox4));
+        // in many parts lists many requests. The invoice and its payments
+        // are the active year's; the requests they name may be another's.
+        ComboBox4->setModel(new RequestEntryPages(podaci_.budzet, InvoiceKey, DateTimePicker2->date(), bpo, ComboBox4,
+                                                  database, year, year != 0 ? s.ActiveYear : 0));
         const bool existing = ComboBox4->count() > 0;
         RadioButton4->setEnabled(existing);
         ComboBox4->setEnabled(existing);

@@ -5,6 +5,7 @@
 #include "requests/entry/CodeListBox.h"
 #include "requests/entry/LineWidgets.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -169,11 +170,27 @@ std::optional<BudgetCodes> AskBudgetLine(shell::TPodaciF& podaci, QWidget* paren
         ui::showMessage(empty);
         return std::nullopt;
     }
+    // Each list offers what stands under the choice above it, and the line
+    // chosen last (in this window or another) is proposed as far as its
+    // codes still stand.
+    NarrowProgramCodes(podaci, dialog.Program, dialog.FK, dialog.PA, dialog.SP);
+    const QStringList last = podaci.session().LastBudgetLine;
+    if (last.size() == 4 && dialog.Program->propose(last[0])) {
+        dialog.FK->fillUnder(podaci, CodeList::FunctionalClass, last[0]);
+        if (dialog.FK->propose(last[1])) {
+            dialog.PA->fillUnder(podaci, CodeList::Activity, last[0], last[1]);
+            dialog.SP->fillUnder(podaci, CodeList::Project, last[0], last[1]);
+            if (!dialog.PA->propose(last[2]))
+                dialog.SP->propose(last[3]);
+        }
+    }
     if (ui::prompter().modalForm(u"TfHelper_KontiranjeZar"_s, [&dialog] { return dialog.exec(); })
         != QDialog::Accepted)
         return std::nullopt;
+    const BudgetCodes chosen = dialog.chosen();
+    podaci.session().LastBudgetLine = {chosen.program, chosen.fk, chosen.activity, chosen.project};
     // As the year stores it: the frame's rows and the lines are found by it.
-    return StoredCodes(dialog.chosen());
+    return StoredCodes(chosen);
 }
 
 std::optional<PostingParameters> AskPostingParameters(shell::TPodaciF& podaci, QWidget* parent, const QString& mode,

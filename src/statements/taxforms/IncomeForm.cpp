@@ -52,6 +52,8 @@ QString compensationPostings(const QString& jbkjs, const QString& compensation, 
     const QString month = paidMonth(u"s.DatumIsplate"_s);
     const QString year = paidYear(u"s.DatumIsplate"_s);
     // The closing payment's Treasury month is its OPJ month once it is posted.
+    // The lines are this year's items' own: a payment another year posted
+    // into this year's database names that year's item of the same number.
     const QString treasuryMonth = closing
         ? u"if(ifnull(s.RecFinObrPl,0)<>0 and ifnull(s.MescOPJ,0)<>0,lpad(s.MescOPJ,2,'0'),"_s + month + u')'
         : month;
@@ -64,7 +66,7 @@ QString compensationPostings(const QString& jbkjs, const QString& compensation, 
          "decimal(18,3)))"_s,
          month, year, treasuryMonth, year},
         u"naknadestavke s join finstavke f on f.VrstaDod="_s + sql::text(postingKind)
-            + u" and f.RecFinDod=s.BrojObracuna and f.SifraKonta like '4%'"_s
+            + u" and f.RecFinDod=s.BrojObracuna and f.GodinaDod is null and f.SifraKonta like '4%'"_s
             + PersonJoin(u"stalno zaposlen"_s, u"s.SifraZaposlenog"_s)
             + u" where s.RecGla is not null and s.vrstaNaknade="_s + sql::text(compensation));
 }

@@ -103,6 +103,12 @@ TEST_F(HeldWorkTest, APromptIsReportedExactlyWhileATransactionOrAWaitedForLockIs
              return std::shared_ptr<void>(db::NamedLock::tryAcquire(c, QStringLiteral("lockrecord.pair.1")));
          },
          {}},
+        {"the mark of a calculation a step works on", true,
+         [](db::Connection& c) {
+             return std::shared_ptr<void>(db::NamedLock::tryAcquire(c, QStringLiteral("locktable.ugovorigl.1"), {},
+                                                                    db::NamedLock::Mark::Operation));
+         },
+         QStringLiteral("the named lock(s) ") + kDb.toLower() + QStringLiteral(".locktable.ugovorigl.1")},
         {"nothing at all", false, nothing, {}},
     };
     for (const HeldCase& k : cases) {

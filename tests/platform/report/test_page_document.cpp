@@ -10,6 +10,7 @@
 #include <QColor>
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,50 @@ TEST(PageDocumentTest, ALongReportHoldsAFewPagesUnpackedAtOnceAndNumbersEveryPag
     }
     EXPECT_EQ(next, 3001) << "every row on some page, in order";
     EXPECT_LE(most, PageDocument::kPagesHeld + 1);
+}
+
+// Pages past the memory a document may hold go to its file: whatever the
+// limit (none, a few pages, the default), a long report holds no more
+// packed bytes than it, reads every page back numbered "N of M", and a copy
+// reads them after the document it was copied from is gone.
+TEST(PageDocumentTest, PagesPastTheDocumentsMemoryGoToItsFileAndReadBackNumbered)
+{
+    MemoryDataSource rows{{QStringLiteral("Rb")}};
+    for (int i = 1; i <= 2000; ++i)
+        rows.addRow({i});
+    ReportDefinition def;
+    def.source = &rows;
+    def.detail.height = 5;
+    def.detail.addField({0, 0, 20, 5}, QStringLiteral("Rb")).named("rb");
+    def.pageFooter.height = 6;
+    def.pageFooter.addPageNumber({0, 0, 60, 5}, QStringLiteral("Strana %1 od %2 (%1)")).named("pageNo");
+
+    const qint64 usual = PageDocument::setPackedBytesInMemory(0);
+    PageDocument::setPackedBytesInMemory(usual);
+    for (const qint64 limit : {qint64(0), qint64(3000), usual}) {
+        SCOPED_TRACE(limit);
+        PageDocument::setPackedBytesInMemory(limit);
+        std::optional<PageDocument> doc = ReportLayoutEngine().run(def);
+        PageDocument::setPackedBytesInMemory(usual);
+        ASSERT_GT(doc->pageCount(), 30);
+        EXPECT_LE(doc->packedBytesInMemory(), limit);
+        const int pages = doc->pageCount();
+        const PageDocument copy = *doc;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                doc.reset();
+            const PageDocument& read = pass == 0 ? *doc : copy;
+            int next = 1;
+            for (int i = 0; i < pages; ++i) {
+                const Page& page = read.page(i);
+                ASSERT_EQ(page.named(QStringLiteral("pageNo")).front()->text,
+                          QStringLiteral("Strana %1 od %2 (%1)").arg(i + 1).arg(pages));
+                for (const PagePrimitive* rb : page.named(QStringLiteral("rb")))
+                    ASSERT_EQ(rb->text.toInt(), next++);
+            }
+            EXPECT_EQ(next, 2001);
+        }
+    }
 }
 
 } // namespace BRENVIK_UNITY_ID

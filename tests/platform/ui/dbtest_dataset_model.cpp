@@ -54,7 +54,8 @@ TEST_F(DatasetModel, FollowsTheDataset)
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Naziv mesta"));
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("Šabac"));
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("1234,5"));
+    // An amount column reads as an amount.
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("1.234,50"));
 
     ds.append();
     ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Čačak"));

@@ -86,7 +86,11 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
         {"Brojzahteva", "Broj zahteva"},       {"Datumisplate", "Datum isplate"},
         {"Sifrakonta", "Šifra konta"},         {"Tipkonta", "Vrsta konta"},
         {"Recfindod", "Interni broj dokumenta"}, {"Auto", "Automatski"},
-        {"Kor", "Korisnik"},
+        {"Kor", "Korisnik"},                   {"Datumplacanja", "Datum plaćanja"},
+        {"DatumPlacanja", "Datum plaćanja"},
+        {"strUgVrste_Sifra", "Vrsta ugovora"}, {"strUgVrste_BrUg", "Broj ugovora"},
+        {"strUgVrste_VrstaIspl", "Vrsta isplate"}, {"curUgVrste_Iznos", "Iznos"},
+        {"Vrstaisplate", "Vrsta isplate"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::columnCaption(QString::fromUtf8(c.column)), QString::fromUtf8(c.caption)) << c.column;
