@@ -98,7 +98,9 @@ protected:
         budget::CreateProgramBudgetDatasets(p);
         BudgetCodes line;
         line.program = testutil::AddCodeListRow(p, u"MySifrePrograma"_s, {{u"Naziv"_s, u"Opste javne usluge"_s}});
-        line.fk = testutil::AddCodeListRow(p, u"MyFunkcKlas"_s, {{u"Naziv"_s, u"Opste usluge"_s}});
+        // Under a program the classification is one of the year's public
+        // list, whose name it takes.
+        line.fk = testutil::AddCodeListRow(p, u"MyFunkcKlas"_s, {{u"Naziv"_s, u"Opste usluge"_s}, {u"SifraGla"_s, 130}});
         db::Dataset& activities = ds(u"tabPB_PA"_s);
         p.RefreshIfChanged(activities, u"Sifrarnik='PA'"_s);
         activities.insert();
