@@ -103,7 +103,7 @@ protected:
 
     /// What is left of the budget line, as a payment line of 25 March on
     /// `account` and `source` finds it: `left` cents pass, one cent more is
-    /// refused (a quota's message ending in -0,01). The line that passed is
+    /// refused (a quota's message whose remainder is -0,01). The line that passed is
     /// deleted again.
     void expectLeft(qint64 left, const QString& source = u"01"_s)
     {
@@ -117,8 +117,9 @@ protected:
         EXPECT_THROW(lines.post(), db::Abort) << "one cent more than " << left;
         lines.cancel();
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_TRUE(p.prompts.back().text.endsWith(source == u"01"_s ? u"Proracunata kvota [-0,01]"_s
-                                                                     : u"Proracunata aproprijacija [-0,01]"_s))
+        // The remainder's line, followed by the lines saying nothing was made.
+        EXPECT_TRUE(p.prompts.back().text.contains(source == u"01"_s ? u"Proracunata kvota [-0,01]\r\n"_s
+                                                                     : u"Proracunata aproprijacija [-0,01]\r\n"_s))
             << p.prompts.back().text.toStdString();
 
         lines.append();
