@@ -52,6 +52,10 @@ const FrameKind& appropriations()
     return kind;
 }
 
+/// The frame tables' index on a budget line's account, FK and codes, which
+/// the triggers find their rows by.
+const QString kFrameLineIndex = QStringLiteral("budzetska_linija");
+
 QString col(const QString& row, const QString& name)
 {
     return row + QStringLiteral(".`") + name + u'`';
@@ -134,8 +138,10 @@ QString triggerBody(const FrameKind& k, bool before, bool after)
     }
     // The rows are found by the frame's index on their account, FK and
     // program, the row's own program or none: in a trigger the update locks
-    // every row its index read passes, and a read of the whole account
-    // would wait for another workstation changing another budget line.
+    // every row its index read passes, and a read of the whole account (or
+    // of the FK, which the optimizer may prefer on a small frame) would wait
+    // for another workstation changing another budget line. The index is
+    // named, so that no statistics choose another.
     QStringList named;
     for (const QString& r : rows)
         named << u'(' + col(row, QStringLiteral("Konto")) + QStringLiteral(" = ") + accountOf(k, r)
@@ -155,7 +161,8 @@ QString triggerBody(const FrameKind& k, bool before, bool after)
             kept << QStringLiteral("OLD.`%1` <=> NEW.`%1`").arg(c);
         where += QStringLiteral(" and not (") + kept.join(QStringLiteral(" and ")) + u')';
     }
-    return QStringLiteral("update `") + k.frame + QStringLiteral("` f set ") + sets.join(QStringLiteral(", "))
+    return QStringLiteral("update `") + k.frame + QStringLiteral("` f force index (`") + kFrameLineIndex
+        + QStringLiteral("`) set ") + sets.join(QStringLiteral(", "))
         + QStringLiteral(" where ") + where;
 }
 
@@ -193,6 +200,9 @@ const KeptTable& CurrentFrameTable()
         t.markValues = QStringLiteral("(`Oznaka`) values (0)");
         for (const FrameKind* k : {&appropriations(), &quotas()}) {
             t.sources << k->lines << k->frame;
+            t.indexes.push_back({k->frame, kFrameLineIndex, QStringLiteral("Konto"),
+                                 {QStringLiteral("FK"), QStringLiteral("strProgram"), QStringLiteral("strPA"),
+                                  QStringLiteral("strSP")}});
             for (const auto& [event, before, after] : {std::tuple{"insert", false, true}, std::tuple{"update", true, true},
                                                        std::tuple{"delete", true, false}})
                 t.triggers.push_back({k->lines + QStringLiteral("_tekuce_a") + QLatin1Char(event[0]), k->lines,

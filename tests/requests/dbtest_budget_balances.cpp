@@ -708,6 +708,9 @@ TEST_F(BudgetBalances, TwoWorkstationsRetypingQuotaChangesLeaveEveryCurrentQuota
             ADD_FAILURE() << "step " << step << ", change " << op << ": " << e.what();
           }
         }).join();
+        // A step that waited out the lock timeout stops the walk: the next
+        // ones would each wait as long.
+        ASSERT_FALSE(HasFailure()) << "step " << step << ", change " << op;
         ASSERT_EQ(frameUnlikeItsLines(), QString()) << "step " << step << ", change " << op;
     }
     for (FrameDesk* d : {&a, &b})
