@@ -229,7 +229,8 @@ TEST_F(FreshSchema, ANewYearsTriggersAreExactlyThoseTheProgramMakes)
     QStringList made;
     for (const schema::KeptTable* kept : schema::KeptTables())
         for (const schema::KeptTrigger& t : kept->triggers)
-            made << (t.name + u' ' + t.table + u' ' + t.timing + u' ' + t.event).toLower() + u' ' + t.body;
+            made << (t.name + u' ' + t.table + u' ' + t.timing + u' ' + t.event).toLower() + u' '
+                    + schema::KeptTriggerStatement(t);
     made.sort();
     QStringList found;
     for (const auto& r : admin->query(QStringLiteral("select lower(concat_ws(' ', trigger_name, event_object_table, "
