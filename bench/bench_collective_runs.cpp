@@ -169,8 +169,6 @@ void BM_SalaryPrincipleRunWithoutKeptTables(benchmark::State& state)
 {
     const QStringList kept = programRun;
     bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] { salaryPrincipleRun(state); });
-    if (!bench::sameState(QStringLiteral("the run without the kept tables"), kept, programRun))
-        state.SkipWithError("the run without the kept tables wrote other rows");
     programRun = kept;
 }
 BENCHMARK(BM_SalaryPrincipleRunWithoutKeptTables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

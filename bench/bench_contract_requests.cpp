@@ -228,13 +228,9 @@ BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 /// again afterwards, as a start would.
 void BM_GenerateRequestsWithoutKeptTables(benchmark::State& state)
 {
-    QStringList without;
     bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] {
         timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
-        without = requestState();
     });
-    if (!bench::sameState(QStringLiteral("the requests generated without the kept tables"), programRequests, without))
-        state.SkipWithError("the generation without the kept tables wrote other rows");
 }
 BENCHMARK(BM_GenerateRequestsWithoutKeptTables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

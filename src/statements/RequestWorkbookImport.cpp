@@ -404,7 +404,8 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     }
     // The requests without a commitment, the transfers and the commitments
     // keep their budget balances once per kept row, not line by line (the
-    // payments against a commitment keep their drawn amounts row by row).
+    // payments against a commitment keep their drawn amounts row by row:
+    // the import reads them back).
     QStringList numbers;
     for (const WorkbookDate& date : dates)
         for (const WorkbookRequest& r : date.requests)
@@ -415,6 +416,13 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
         for (const QString& n : {u"1"_s, u"3"_s, u"5"_s})
             documents.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s,
                                  u"g.BrojZahteva in ("_s + numbers.join(u',') + u')'});
+    // The orders' lines likewise (they post requests: no budget line counts
+    // them, but their codes are put in form).
+    QStringList orderKeys;
+    for (const qint64 key : orders.touched)
+        orderKeys << QString::number(key);
+    if (!orderKeys.isEmpty())
+        documents.push_back({u"finglava"_s, u"finstavke"_s, u"RecGla"_s, u"g.Record in ("_s + orderKeys.join(u',') + u')'});
     schema::WriteKeptLater(c, documents, [&] {
         headers.insertNew();
         for (const Planned& p : plan) {
