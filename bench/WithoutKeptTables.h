@@ -4,21 +4,23 @@
 // them costs.
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
 #include "schema/KeptTable.h"
 
 #include <functional>
 
 namespace bench {
 
-/// Runs `work` on the year `database` without its kept tables' triggers:
-/// the tables stand empty and without their marks, so that their readers
-/// sum the lines, as in a year of an earlier version, and the codes stay as
-/// written (no trigger puts them in form, so the rows may differ from the
-/// program's). The year is counted again afterwards, as a start would.
+/// Runs `work` on the year `database` with its kept tables' triggers
+/// dropped and everything else as it was: the checks read the kept rows as
+/// they stood before the work, and no trigger keeps or puts in form what
+/// the work writes. The year is counted again afterwards (its triggers made
+/// anew), as a start would.
 inline void withoutKeptTables(db::Connection& admin, const QString& database, const std::function<void()>& work)
 {
-    schema::ForgetTables(admin, database);
-    schema::PrepareKeptTables(admin, database);
+    for (const schema::KeptTable* kept : schema::KeptTables())
+        for (const schema::KeptTrigger& t : kept->triggers)
+            admin.exec(QStringLiteral("drop trigger if exists ") + db::sql::tableName(database + u'.' + t.name));
     work();
     schema::KeepTables(admin, database, 600);
 }
