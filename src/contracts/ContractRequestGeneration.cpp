@@ -99,6 +99,11 @@ QString ChangedLinesRefusal()
     return u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
 }
 
+QString DeletedCalculationRefusal()
+{
+    return u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s;
+}
+
 CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent)
 {
     return [&podaci, parent](const CommitmentKey&) -> std::optional<QString> {
@@ -699,7 +704,9 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             RequestWriter writer(context);
             db::Transaction unit(podaci.budzet);
             const std::optional<CalculationHeader> locked = ReadCalculationHeader(podaci.budzet, ref, true);
-            if (!locked || locked->recFin != 0)
+            if (!locked)
+                refusal = DeletedCalculationRefusal();
+            else if (locked->recFin != 0)
                 refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
             else if (locked->recFin2 != 0)
                 refusal = PaidCalculationGenerationRefusal();

@@ -78,6 +78,10 @@ QString NoGeneratedRequestsRefusal();
 /// and the write of their requests.
 QString ChangedLinesRefusal();
 
+/// The refusal when another workstation deleted the calculation between its
+/// planning and the write of its requests: nothing was written.
+QString DeletedCalculationRefusal();
+
 /// Who a contract request pays and where the user enters its code and
 /// account, for `requests::PayeesComplete`: the person, a deduction's
 /// recipient, the pension fund of `status`, the tax or health recipient.

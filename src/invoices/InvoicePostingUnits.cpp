@@ -11,6 +11,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
 #include "requests/data/DocumentIdentity.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
@@ -401,8 +402,9 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         const QString where = generatedFrom(podaci, p, record, target, options.extended && !advance,
                                             u"BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s)));
         const db::ResultSet requestRows
-            = budzet.query(u"select DatumIsplate, BrojZahteva, SifraKorisnika, SifraKomitenta, Record from "_s
-                           + in(target, kind.headerTable) + u" where "_s + where + u" order by Record for update"_s);
+            = budzet.query(u"select DatumIsplate, BrojZahteva, SifraKorisnika, "_s
+                           + requests::GeneratedRecipientSql(u"g"_s) + u" as SifraKomitenta, Record from "_s
+                           + in(target, kind.headerTable) + u" g where "_s + where + u" order by Record for update"_s);
         if (requestRows.empty())
             throw InvoicePostingRefused(u"Zahtev za plaćanje broj ["_s + p.text(u"ZahtevBroj"_s)
                                         + u"] nije pronađen.\r\nOperacija otkazana."_s);

@@ -9,7 +9,8 @@
 // them, is at 0,00. An account left empty is named before anything is
 // written, by every command that would book it. The clerk may press
 // "GenBroj" (model 97 and a reference) on every generated request before it
-// is paid: the books close all the same.
+// is paid, or send its money to another recipient: the books close all the
+// same.
 
 #include "../payroll/refusal.h"
 
@@ -94,6 +95,21 @@ enum class Accounts {
 const char* nameOf(Accounts a)
 {
     return a == Accounts::Same ? "the same account" : a == Accounts::Other ? "another account" : "no account";
+}
+
+/// What the clerk does in the request window to every generated request
+/// before it is paid.
+enum class Clerk {
+    Nothing,
+    Model97,        ///< presses "GenBroj": model 97 and a reference
+    OtherRecipient, ///< chooses another recipient in its box
+};
+
+const char* nameOf(Clerk c)
+{
+    return c == Clerk::Model97 ? ", model 97 typed on every request"
+        : c == Clerk::OtherRecipient ? ", every request sent to another recipient"
+                                     : "";
 }
 
 class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
@@ -300,13 +316,19 @@ protected:
                                      "Kor1God2024.finstavke)"_s);
     }
 
-    /// When the row asks for it, the clerk presses "GenBroj" in the request
-    /// window on every generated request not yet paid: model 97 and a
-    /// reference of its document's number, saved.
-    void clerkTypesModel97()
+    /// What the row asks the clerk to do in the request window to every
+    /// generated request not yet paid, saved: press "GenBroj" (model 97 and
+    /// a reference of its document's number), or choose another recipient
+    /// in its box (the money goes there; the liability stays the
+    /// calculation's).
+    void clerkEditsRequests()
     {
-        if (!model97)
+        if (clerk == Clerk::Nothing)
             return;
+        if (clerk == Clerk::OtherRecipient && elsewhere.isEmpty())
+            elsewhere = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Drugi primalac"_s},
+                                              {u"ZiroRacun"_s, u"840-0000000099999-88"_s},
+                                              {u"strSifraPlac_Sifra"_s, u"289"_s}});
         for (int kind : {1, 2}) {
             db::Dataset& h = *(*w)->dataset(requests::Kind(kind).headerDataset);
             h.close();
@@ -317,15 +339,28 @@ protected:
                     generated.push_back(h.field(u"Record"_s).asInteger());
             for (qint64 record : generated) {
                 ASSERT_TRUE(h.locate(u"Record"_s, record));
-                requests::GenerateReference(h);
+                if (clerk == Clerk::Model97) {
+                    requests::GenerateReference(h);
+                } else {
+                    h.edit();
+                    h.field(u"SifraKomitenta"_s).setValue(elsewhere);
+                    requests::RecipientChosen(**w, h, elsewhere);
+                    // The window asks a request without a commitment for
+                    // its model: none ("0") where the generator gave none.
+                    if (h.field(u"Modul"_s).isNull())
+                        h.field(u"Modul"_s).setValue(0);
+                }
                 h.post();
             }
         }
-        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where coalesce(Modul, 0)<>97 and "
-                        "Placen=0) + (select count(*) from Kor1God2024.priloggla1 where coalesce(Modul, 0)<>97 and "
-                        "Placen=0)"_s),
+        const QString untouched = clerk == Clerk::Model97 ? u"coalesce(Modul, 0)<>97"_s
+                                                          : u"coalesce(SifraKomitenta, '')<>"_s
+                                                                + db::sql::text(elsewhere);
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where "_s + untouched
+                        + u" and Placen=0) + (select count(*) from Kor1God2024.priloggla1 where "_s + untouched
+                        + u" and Placen=0)"_s),
                   0)
-            << "every request waiting for its payment is under model 97";
+            << "every request waiting for its payment is changed";
     }
 
     // --- contracts ----------------------------------------------------------------
@@ -471,7 +506,7 @@ protected:
             return;
         }
         EXPECT_TRUE(generate());
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
         EXPECT_EQ(p.problems(), "");
@@ -561,7 +596,7 @@ protected:
             expectNothingWritten();
             return;
         }
-        clerkTypesModel97();
+        clerkEditsRequests();
         ui::ScriptedPrompter p;
         EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
@@ -694,7 +729,7 @@ protected:
         EXPECT_EQ(refusalOf([&] {
                       EXPECT_TRUE(generating(u"ugovorigl"_s, record,
                                              [&] { return payroll::GenerateScholarshipRequests(**w, record); }));
-                      clerkTypesModel97();
+                      clerkEditsRequests();
                       payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
                       payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
                   }),
@@ -794,7 +829,7 @@ protected:
         };
         EXPECT_TRUE(generating(u"naknadegla"_s, record,
                                [&] { return compensations::GenerateCommutingRequests(**w, record); }));
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(compensations::PostCommutingCalculation(**w, record, GetParam(), today)
                     && compensations::PostCommutingPayment(**w, record, GetParam(), today));
         EXPECT_EQ(p.problems(), "");
@@ -975,7 +1010,7 @@ protected:
                                 });
                             }))
             << p.problems();
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(booking("the advance's payment", true, [&] {
             return compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(),
                                                          newJournal(QDate(2024, 4, 2)));
@@ -1024,7 +1059,7 @@ protected:
                 return compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
                                                        QDate(2024, 4, 20));
             })) << p.problems();
-            clerkTypesModel97();
+            clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
                 return compensations::PostClosingPayment(**w, document, kind, GetParam(),
                                                          newJournal(QDate(2024, 4, 20)));
@@ -1163,7 +1198,7 @@ protected:
         }
         EXPECT_TRUE(generating(u"devzar_zagl"_s, record,
                                [&] { return payroll::GenerateForeignPayRequests(**w, record, GetParam()) == 1; }));
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
         EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
         EXPECT_EQ(p.problems(), "");
@@ -1280,7 +1315,7 @@ protected:
             EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
                                                       {}, false, false)
                             .has_value());
-            clerkTypesModel97();
+            clerkEditsRequests();
         };
         ui::ScriptedPrompter p;
         const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
@@ -1340,7 +1375,8 @@ protected:
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
-    bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
+    Clerk clerk = Clerk::Nothing; ///< what the clerk does to every generated request before it is paid
+    QString elsewhere; ///< the recipient the clerk sends the requests' money to
     QString municipality, taxOffice;
     QString supplier;
     QString posted; ///< the employee paid abroad
@@ -1377,7 +1413,7 @@ enum class Calculation {
 struct Row {
     Calculation calculation;
     Accounts accounts;
-    bool model97 = false; ///< "GenBroj" pressed on every generated request before it is paid
+    Clerk clerk = Clerk::Nothing;
 };
 
 const char* nameOf(Calculation c)
@@ -1434,7 +1470,8 @@ std::vector<Row> rows()
     {
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
-        out.push_back({c, Accounts::Same, true});
+        for (Clerk clerk : {Clerk::Model97, Clerk::OtherRecipient})
+            out.push_back({c, Accounts::Same, clerk});
     }
     return out;
 }
@@ -1442,10 +1479,9 @@ std::vector<Row> rows()
 TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
 {
     for (const Row& row : rows()) {
-        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts)
-                     + (row.model97 ? ", model 97 typed on every request" : ""));
+        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts) + nameOf(row.clerk));
         emptyBooks();
-        model97 = row.model97;
+        clerk = row.clerk;
         // A row that fails (an unexpected message included) fails alone: the
         // rows after it still run.
         try {
@@ -1632,7 +1668,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              ui::ScriptedPrompter p;
              EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
          },
-         {u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+         {u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"author fee, the contract request window: the calculation deleted", Calculation::AuthorFeeWindow,
          [](Workstation& bora, qint64 record) {
              bora.session.ContractKind = u"autor"_s;
@@ -1643,7 +1679,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              ui::ScriptedPrompter p;
              h.remove();
          },
-         {u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+         {u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
          [&](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;

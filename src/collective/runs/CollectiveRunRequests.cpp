@@ -411,7 +411,9 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
         db::Transaction unit(podaci.budzet);
         const std::optional<contracts::CalculationHeader> locked =
             contracts::ReadCalculationHeader(podaci.budzet, ref, true);
-        if (!locked || locked->recFin != 0)
+        if (!locked)
+            refusal = contracts::DeletedCalculationRefusal();
+        else if (locked->recFin != 0)
             refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
         else if (locked->recFin2 != 0)
             refusal = contracts::PaidCalculationGenerationRefusal();

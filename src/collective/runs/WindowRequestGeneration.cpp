@@ -335,7 +335,9 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         contracts::RequestWriter writer(context);
         db::Transaction unit(c);
         const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
-        if (!locked || locked->recFin != 0)
+        if (!locked)
+            refusal = contracts::DeletedCalculationRefusal();
+        else if (locked->recFin != 0)
             refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
         else if (locked->recFin2 != 0)
             refusal = contracts::PaidCalculationGenerationRefusal();
