@@ -333,8 +333,6 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
     const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
-    if (!state)
-        return false;
     // A refusal lets the calculation's row and the budget lines go before
     // it is shown (the hold says it at its end).
     const auto refuse = [&](const QString& message) {
@@ -342,6 +340,8 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         ui::showAfterUnit(message);
         return false;
     };
+    if (!state)
+        return refuse(DeletedCompensationRefusal());
     if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
         return refuse(refusal);
     const auto sameExchanges = [&] {

@@ -43,7 +43,6 @@ const QString kPaymentNotPosted = u"Placanje nije proknjizeno, tako da ne mozete
 const QString kRequestOfPostedPayment = u"Na osnovu ovog Placanja je napravljen nalog za knjizenje.\r\nOperacija otkazana."_s;
 const QString kNoRequestToRemove = u"Zahtev za placanje nije generisan, tako da ne mozete obrisati nepostojeci "
                                    "zahtev.\r\nOperacija otkazana."_s;
-const QString kPaymentGone = u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s;
 const QString kNoLinkedAdvance = u"Ovaj racun je [Konacni racun po racunu datih avansa], a za njega mora biti vezan "
                                  "neki racun za date avanse.\r\nOperacija otkazana."_s;
 const QString kNoAssetAccount = u"Konto klase 0 nije unesen u okviru.\r\nOperacija otkazana."_s;

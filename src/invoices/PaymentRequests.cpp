@@ -240,8 +240,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix, lineOf);
-        if (!payment)
+        if (!payment) {
+            refusal = kPaymentGone;
             return;
+        }
         if (seen && !sameForBudget(checked, *payment)) {
             changed = true;
             return;

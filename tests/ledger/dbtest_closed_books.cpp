@@ -1054,11 +1054,25 @@ protected:
             }
             items.post();
         }
+        // A second workstation may act while the closing is inside its unit,
+        // just before it dates the item (which locks its row).
+        std::optional<testutil::Meanwhile> closingInside;
+        if (closingMeanwhile) {
+            meanwhile = std::exchange(closingMeanwhile, {});
+            disturbAt(closingInside,
+                      {"update naknadestavke set DatumObracuna=",
+                       (u"where Record="_s + QString::number(document)).toUtf8()},
+                      [document] { return document; });
+        }
         try {
             EXPECT_TRUE(booking("the closing", false, [&] {
                 return compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
                                                        QDate(2024, 4, 20));
             })) << p.problems();
+            if (closingInside) {
+                EXPECT_TRUE(closingInside->ran()) << "the closing calculated its item in its unit";
+                closingInside.reset();
+            }
             clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
                 return compensations::PostClosingPayment(**w, document, kind, GetParam(),
@@ -1371,6 +1385,8 @@ protected:
     /// unit (generating()), with the calculation's key; and what the
     /// generation said then.
     std::function<void(podacitest::Workstation& second, qint64 record)> meanwhile;
+    /// The same while the next closing of an advance is inside its unit.
+    std::function<void(podacitest::Workstation& second, qint64 record)> closingMeanwhile;
     QStringList meanwhileSaid;
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
@@ -1613,12 +1629,25 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     };
     const QStringList documentChanged{
         u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s};
+    // What Bora's refused command says.
+    const auto shownBy = [](const std::function<bool()>& command) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(command());
+        return p.prompts.empty() ? QString() : p.prompts.back().text;
+    };
+    const auto onDay = [](const QDate& day) {
+        return [day](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{day});
+        };
+    };
     struct Case {
         const char* name;
         Calculation calculation;
         Act act;
         QStringList said; ///< by Ana's generation
         bool gone = false; ///< Bora's act deletes the calculation: nothing is requested
+        bool atClosing = false; ///< Bora acts while Ana's closing of the advance is inside its unit
     };
     const std::vector<Case> cases = {
         {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
@@ -1663,6 +1692,55 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          documentChanged},
         {"foreign per diems: the advance changed", Calculation::ForeignPerDiems, changeAdvance(u"devizne"_s, 45.55),
          documentChanged},
+        {"commuting: the calculation deleted", Calculation::Commuting,
+         [](Workstation& bora, qint64 record) {
+             bora.session.CompensationKind = u"prevoz"_s;
+             db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
+             h.close();
+             h.setFilter(u"Vrsta='prevoz'"_s);
+             h.open();
+             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+             ui::ScriptedPrompter p;
+             h.remove();
+         },
+         {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        // The calculation may be posted before its requests; its payment
+        // may not.
+        {"commuting: its payment posted", Calculation::Commuting,
+         [&](Workstation& bora, qint64 record) {
+             EXPECT_EQ(shownBy([&] {
+                           return compensations::PostCommutingPayment(*bora, record, GetParam(),
+                                                                      onDay(QDate(2024, 4, 10)));
+                       }),
+                       u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+         },
+         {}},
+        {"business trip: a cost of the closing retyped", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             db::Dataset& zap = *bora->dataset(u"Zap"_s);
+             zap.close();
+             zap.open();
+             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             db::Dataset& closing = *bora->dataset(u"NaknTrZatv"_s);
+             closing.close();
+             closing.open();
+             ASSERT_TRUE(closing.locate(u"Record"_s, QVariantList{document}));
+             db::Dataset& items = *bora->dataset(u"NaknVrednostiZatv"_s);
+             items.close();
+             items.open();
+             ASSERT_TRUE(items.locate(u"SifraNaknade"_s, QVariantList{u"03NK"_s}));
+             items.edit();
+             items.field(u"Iznos"_s).setValue(5500.50);
+             items.post();
+         },
+         {}, false, true},
+        {"foreign pay: its payment posted", Calculation::ForeignPay,
+         [&](Workstation& bora, qint64 record) {
+             EXPECT_EQ(shownBy([&] { return payroll::PostForeignPayPayment(bora->budzet, record, QDate(2024, 7, 15)) > 0; }),
+                       u"Na osnovu ovog obračuna nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+         },
+         {}},
         {"foreign pay: the calculation deleted", Calculation::ForeignPay,
          [](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
@@ -1700,7 +1778,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emptyBooks();
-        meanwhile = c.act;
+        (c.atClosing ? closingMeanwhile : meanwhile) = c.act;
         meanwhileSaid.clear();
         meanwhileRefusals = c.said;
         meanwhileTakesIt = c.gone;
@@ -1752,9 +1830,10 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
-        EXPECT_FALSE(meanwhile) << "the generator ran";
+        EXPECT_FALSE(meanwhile || closingMeanwhile) << "the generator ran";
         EXPECT_EQ(gone, c.gone);
         meanwhile = {};
+        closingMeanwhile = {};
         EXPECT_EQ(meanwhileSaid, c.said);
     }
 }
@@ -1803,6 +1882,41 @@ TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
                        + QString::number(payment)),
               (QStringList{u"1700.20"_s, u"1700.20"_s}))
         << "the request pays the payment as it is";
+}
+
+// An invoice's payment deleted on a second workstation while its request
+// is being generated, just before the generator reads it under its row
+// lock: nothing is requested, and the clerk is told why.
+TEST_P(ClosedBooks, AnInvoicePaymentDeletedMeanwhileIsNamedAndNothingIsRequested)
+{
+    invoiceLists();
+    const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
+    const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+    second = &station(2, u"bora"_s, u"Bora Boric"_s);
+    invoices::CreateInvoiceDatasets(**second);
+    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+    docs.open();
+    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
+    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+    payments.close();
+    payments.open();
+    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    meanwhile = [&](podacitest::Workstation&, qint64) {
+        ui::ScriptedPrompter q;
+        payments.remove();
+    };
+    std::optional<testutil::Meanwhile> inside;
+    disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_FALSE(
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+            .has_value());
+    EXPECT_TRUE(inside->ran());
+    EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+              u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(requestRows(), 0) << "nothing requested for a payment that is gone";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja where Record="_s + QString::number(payment)), 0);
 }
 
 // A line whose account is not in the chart would drop out of the requests
