@@ -1629,6 +1629,9 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     };
     const QStringList documentChanged{
         u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s};
+    // What the payment and the deletion of requests not yet written say.
+    const QStringList nothingRequested{u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                                       u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s};
     // What Bora's refused command says.
     const auto shownBy = [](const std::function<bool()>& command) {
         ui::ScriptedPrompter p;
@@ -1705,14 +1708,33 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          },
          {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
         // The calculation may be posted before its requests; its payment
-        // may not.
-        {"commuting: its payment posted", Calculation::Commuting,
+        // may not, nor are requests not yet written deleted.
+        {"commuting: its payment posted and its requests deleted", Calculation::Commuting,
          [&](Workstation& bora, qint64 record) {
-             EXPECT_EQ(shownBy([&] {
-                           return compensations::PostCommutingPayment(*bora, record, GetParam(),
-                                                                      onDay(QDate(2024, 4, 10)));
-                       }),
-                       u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+             EXPECT_EQ((QStringList{shownBy([&] {
+                                        return compensations::PostCommutingPayment(*bora, record, GetParam(),
+                                                                                   onDay(QDate(2024, 4, 10)));
+                                    }),
+                                    shownBy([&] {
+                                        return compensations::DeleteCommutingRequests(*bora, record,
+                                                                                      [] { return true; });
+                                    })}),
+                       nothingRequested);
+         },
+         {}},
+        {"business trip: its advance's payment posted and its requests deleted", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             EXPECT_EQ((QStringList{shownBy([&] {
+                                        return compensations::PostAdvanceItemPayment(*bora, document, u"put"_s,
+                                                                                     GetParam(),
+                                                                                     onDay(QDate(2024, 4, 2)));
+                                    }),
+                                    shownBy([&] {
+                                        return compensations::DeleteDocumentRequests(*bora, document,
+                                                                                     [] { return true; });
+                                    })}),
+                       nothingRequested);
          },
          {}},
         {"business trip: a cost of the closing retyped", Calculation::Trip,
