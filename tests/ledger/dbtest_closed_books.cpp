@@ -1722,6 +1722,22 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
                        nothingRequested);
          },
          {}},
+        {"business trip: the document deleted", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             db::Dataset& zap = *bora->dataset(u"Zap"_s);
+             zap.close();
+             zap.open();
+             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             db::Dataset& d = *bora->dataset(u"NaknTr"_s);
+             d.close();
+             d.setFilter(u"vrstaNaknade='put'"_s);
+             d.open();
+             ASSERT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
+             ui::ScriptedPrompter p;
+             d.remove();
+         },
+         {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"business trip: its advance's payment posted and its requests deleted", Calculation::Trip,
          [&](Workstation& bora, qint64 document) {
              bora.session.CompensationKind = u"put"_s;
