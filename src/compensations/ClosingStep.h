@@ -29,7 +29,9 @@ namespace compensations {
 
 /// The row a closing step locks: `Record` = `record` of `table`
 /// ("naknadegla" for a calculation, "naknadestavke" for one of its lines),
-/// read as the select list `columns`.
+/// read as the select list `columns`. The table and the columns are the
+/// program's own texts, never a user's: they go into the statement as
+/// they are.
 struct ClosingRow {
     QString table;
     qint64 record = 0;
@@ -40,17 +42,18 @@ struct ClosingRow {
 };
 
 /// The columns of `row` as stored, read under its lock when `forUpdate`
-/// (inside the caller's unit); empty when the row is gone. Throws
-/// db::DbError.
+/// (inside the caller's unit); empty when the row is gone. The closings'
+/// other commands (the whole calculation's requests, an advance item's
+/// postings) read their rows through it too. Throws db::DbError.
 std::optional<std::vector<QVariant>> ReadClosingRow(db::Connection& c, const ClosingRow& row, bool forUpdate);
 
 /// Runs `step` on `row` in one unit, the hourglass on: the row's columns
 /// are read under its lock (FOR UPDATE) and handed to `step` with the
-/// connection. `step` answers whether to keep what it wrote; it refuses by
-/// throwing ClosingRefused, or std::invalid_argument from a rule it calls,
-/// (the text said once the unit is rolled back) or by RefuseOperation
-/// (which said its own). Answers true when the unit committed. Throws
-/// db::DbError.
+/// connection. `step` answers whether to keep what it wrote. It refuses by
+/// throwing ClosingRefused, or a rule it calls by throwing
+/// std::invalid_argument: the text is said once the unit is rolled back.
+/// RefuseOperation refuses too, having said its own. Answers true when the
+/// unit committed. Throws db::DbError.
 ///
 /// @code
 ///   RunClosingStep(podaci, {u"naknadegla"_s, header, u"coalesce(obr, 0)"_s},
