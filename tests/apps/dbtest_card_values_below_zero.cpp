@@ -17,6 +17,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
 
 #include <QVariant>
 

@@ -167,7 +167,14 @@ QString BelowZeroRefusal(const QString& caption)
 
 bool IsBelowZero(const QVariant& value)
 {
-    return !value.isNull() && !value.toString().trimmed().isEmpty() && value.toDouble() < 0;
+    // Asked of every value a dataset is given: a number is compared as it
+    // is, only text is read.
+    if (value.isNull())
+        return false;
+    bool number = false;
+    const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&number)
+                                                          : value.toDouble(&number);
+    return number && v < 0;
 }
 
 } // namespace db
