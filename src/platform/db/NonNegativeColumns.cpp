@@ -115,6 +115,7 @@ constexpr NonNegative kColumns[] = {
     {u"stimulacija_zap", u"", u"iznos", u"Iznos"},
     {u"stimulacija_zap", u"", u"odbitak", u"Odbitak"},
     {u"devzar_obr_vrstetr", u"", u"dblIznos", u"Iznos"},
+    {u"devzar_obr_vrstetr", u"", u"dblKurs", u"Kurs"},
     {u"ugovoristavke", u"", u"dblOdbitak2", u"Odbitak"},
 };
 
