@@ -36,7 +36,8 @@ void showAsAmount(Field& f, const QString& table)
 /// from the row itself.
 void refuseBelowZero(const Dataset& d, const Field& f, const QVariant& value)
 {
-    if (f.kind() != FieldKind::Data || !IsBelowZero(value))
+    const bool number = f.type() == FieldType::Float || f.type() == FieldType::Integer;
+    if (f.kind() != FieldKind::Data || !number || !IsBelowZero(value))
         return;
     const QString caption = NonNegativeColumnCaption(d.tableName(), f.name(), [&d](const QString& column) {
         const Field* list = d.findField(column);
