@@ -2,10 +2,10 @@
 
 #include "platform/core/Transliteration.h"
 #include "platform/db/AmountFields.h"
-#include "platform/db/NonNegativeColumns.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/NamedLock.h"
+#include "platform/db/NonNegativeColumns.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/SortKeys.h"
 #include "platform/db/SqlLiteral.h"
