@@ -2094,6 +2094,17 @@ TEST_P(ClosedBooks, ForeignPayAmountsBelowZeroAreRefusedWhereTheyAreSavedAndByTh
          u"Zaposleni "_s + who
              + u" ima vrednost manju od nule za klimatski dodatak i ratni dodatak.\r\nUnose se na kartici zaposlenog u "
                "„Popis zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the previous service", u"update zaposleni set intRSMes_Preth=-1 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set intRSMes_Preth=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za prethodni radni staž.\r\nUnosi se na kartici zaposlenog u „Popis "
+               "zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the hours worked and sick hours",
+         u"update zaposleni set dblBRSatiKojeJeRadio=-8, dblBolovanje=-8 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set dblBRSatiKojeJeRadio=0, dblBolovanje=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za broj sati koje je radio i broj sati bolovanja.\r\nUnose se u "
+               "„Administracija deviznih zarada”, za vrstu troška „Devizne zarade”.\r\nOperacija otkazana."_s},
         {"the country's living costs", u"update zaposleni set dblDrzavaTroskovi=-50 where Status='Drzave'"_s,
          u"update zaposleni set dblDrzavaTroskovi=40.55 where Status='Drzave'"_s,
          u"Država ["_s + mission + u"] zaposlenog "_s + who
