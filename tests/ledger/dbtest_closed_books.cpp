@@ -1326,7 +1326,7 @@ protected:
                                                                    : QString()},
                        {u"Konto2"_s, u"291211"_s}});
         const auto request = [&](qint64 payment) {
-            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}},
                                                       {}, false, false)
                             .has_value());
             clerkEditsRequests();
@@ -1912,7 +1912,7 @@ TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
     disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
     ui::ScriptedPrompter p;
     EXPECT_TRUE(
-        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}}, {}, false, false)
             .has_value());
     EXPECT_TRUE(inside->ran());
     EXPECT_EQ(yearRows(u"select cast(Iznos as decimal(15, 2)) from priloggla union all "

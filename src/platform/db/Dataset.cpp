@@ -4,6 +4,7 @@
 #include "platform/db/AmountFields.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/NonNegativeColumns.h"
 #include "platform/db/PendingRows.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace db {
@@ -1499,6 +1501,9 @@ void Dataset::write()
             cols.append(quoteName(f->name()));
             vals.append(sql::value(buffer_[i]));
         }
+        std::optional<GuardedInsertsOpen> checked;
+        if (insertsChecked_)
+            checked.emplace();
         connection_->exec(QStringLiteral("insert into ") + qtable + QStringLiteral(" (") + cols.join(u',')
                           + QStringLiteral(") values (") + vals.join(u',') + u')');
         if (keyIndex_ >= 0 && isNullValue(buffer_[static_cast<size_t>(keyIndex_)])) {
