@@ -1948,7 +1948,7 @@ TEST_P(ClosedBooks, AnInvoicePaymentDeletedMeanwhileIsNamedAndNothingIsRequested
     ui::ScriptedPrompter p;
     p.expectMessage();
     EXPECT_FALSE(
-        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}}, {}, false, false)
             .has_value());
     EXPECT_TRUE(inside->ran());
     EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
