@@ -169,7 +169,7 @@ TEST_F(ClosingCalculationRequests, ACalculationChangedOrDeletedMeanwhileWritesNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const qint64 header = calculation("422111", 3000, 1000, 100);
-        testutil::Meanwhile inside((*w)->budzet, {"from naknadegla g where g.Record=", "for update"}, [&] {
+        testutil::Meanwhile inside((*w)->budzet, {"from naknadegla where Record=", "for update"}, [&] {
             db::Connection other;
             testutil::connectAdmin(other);
             other.exec(u"use Kor1God2024"_s);
