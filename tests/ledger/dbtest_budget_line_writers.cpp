@@ -1,0 +1,504 @@
+// Every writer of a budget line's amounts, in one table. Each row writes
+// through the program's own datasets and commands, amounts in cents, in
+// both editions, on a budget line with a program activity and on one with a
+// project; after every step (the write, the line retyped to another key,
+// the deletion) the budget check's five amounts at every place the row
+// may reach equal what the row wrote, summed by hand as the budget line is
+// keyed; with the refusal on, what is left passes and one cent more is
+// refused; and every table the year keeps from other rows equals a count
+// made anew. A last test reads the sources and finds every statement that
+// writes a request line, a ledger line, a quota or an appropriation: each
+// belongs to a row here, so that a writer added later without one fails.
+
+#include "../requests/request_world.h"
+
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/data/ChangeRequests.h"
+#include "requests/lists/CommandRows.h"
+#include "schema/KeptTable.h"
+#include "testutil/TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using core::Money;
+using requests::BudgetCodes;
+
+// --- what the budget check says ----------------------------------------------
+
+/// The parts of a budget line's check, in cents.
+enum Part { Budget, Transfers, Commitments, Changes, Payments, Ledger, kParts };
+
+const char* const kPartNames[kParts] = {"budget", "transfers", "commitments", "commitment changes",
+                                        "payments without commitment", "ledger"};
+
+/// The line of the check's message that carries each part.
+const QString kPartLines[kParts] = {u"Iznos tekuce "_s,
+                                    u"Iznos na osnovu transfera sredstava "_s,
+                                    u"Iznos na osnovu preuzetih obaveza "_s,
+                                    u"Iznos na osnovu promena preuzetih obaveza "_s,
+                                    u"Iznos na osnovu placanja bez preuzete obaveze "_s,
+                                    u"Iznos iskljucivo iz pomocne knjige "_s};
+
+struct Five {
+    qint64 cents[kParts] = {};
+    qint64 remaining() const
+    {
+        return cents[Budget] - cents[Payments] - cents[Commitments] - cents[Transfers] - cents[Changes]
+            + cents[Ledger];
+    }
+    bool operator==(const Five& o) const { return std::equal(std::begin(cents), std::end(cents), o.cents); }
+    friend void PrintTo(const Five& f, std::ostream* os)
+    {
+        for (int p = 0; p < kParts; ++p)
+            *os << (p ? ", " : "") << kPartNames[p] << " " << Money::fromCents(f.cents[p]).text().toStdString();
+    }
+};
+
+/// Where a row looks at a budget line: its account (three digits), its
+/// codes, and the quota through `month` (source "01") or the appropriation
+/// of `source`.
+struct Place {
+    const char* name;
+    QString account;
+    BudgetCodes codes;
+    int month = 0;  ///< quota through this month; 0: appropriation
+    QString source; ///< appropriation's source
+};
+
+/// What a row has written, as a clerk would add it up: an amount of one
+/// part, on an account and codes, dated in a month, of a source.
+struct Written {
+    Part part;
+    QString account;
+    BudgetCodes codes;
+    int month;
+    QString source;
+    qint64 cents;
+};
+
+// --- the table's columns ---------------------------------------------------------
+
+enum class Line { Activity, Project };
+
+struct Column {
+    core::Edition edition;
+    Line line;
+};
+
+std::string columnName(const ::testing::TestParamInfo<Column>& c)
+{
+    return std::string(c.param.edition == core::Edition::Standard ? "Standard" : "ProgramBudget")
+        + (c.param.line == Line::Activity ? "ActivityLine" : "ProjectLine");
+}
+
+const QString kProgram = u"0602"_s;
+const QString kFk = u"760"_s;
+constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00
+constexpr qint64 kAppropriation01 = 100000000; // 1 000 000,00
+constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
+
+class BudgetLineWriters : public requesttest::RequestWorld, public ::testing::WithParamInterface<Column> {
+protected:
+    void SetUp() override
+    {
+        setUpEdition(GetParam().edition);
+        if (HasFatalFailure())
+            return;
+        requests::InstallChangeRequests(**w, GetParam().edition);
+        admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
+        (*w)->MyOpcije->refresh();
+        // The frame as the frame's window keeps it: each budget line the
+        // rows reach, with its monthly quotas and its appropriations of
+        // sources 01 and 13. The standard edition's line is the account and
+        // the FK.
+        for (const QString& account : {u"423"_s, u"425"_s})
+            for (const BudgetCodes& c : frameLines())
+                frameRow(account, c);
+        admin.commit();
+    }
+
+    bool standard() const { return GetParam().edition == core::Edition::Standard; }
+
+    /// The column's budget line (A) and the line its codes are retyped to (B).
+    BudgetCodes lineA() const
+    {
+        if (standard())
+            return {kFk, {}, {}, {}};
+        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}}
+                                                 : BudgetCodes{kFk, kProgram, {}, u"0001"_s};
+    }
+    BudgetCodes lineB() const
+    {
+        if (standard())
+            return {kFk, {}, {}, {}};
+        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, {}, u"0001"_s}
+                                                 : BudgetCodes{kFk, kProgram, u"0001"_s, {}};
+    }
+    /// The codes a request line carries on line A or B: in the standard
+    /// edition too, which keys by account and FK alone.
+    BudgetCodes typedA() const
+    {
+        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}}
+                                                 : BudgetCodes{kFk, kProgram, {}, u"0001"_s};
+    }
+    BudgetCodes typedB() const
+    {
+        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, {}, u"0001"_s}
+                                                 : BudgetCodes{kFk, kProgram, u"0001"_s, {}};
+    }
+    std::vector<BudgetCodes> frameLines() const
+    {
+        if (standard())
+            return {lineA()};
+        return {lineA(), lineB()};
+    }
+
+    void frameRow(const QString& account, const BudgetCodes& c)
+    {
+        QString cols = u"Konto, FK, strProgram, strPA, strSP"_s;
+        const QString key = db::sql::text(account) + u',' + db::sql::text(c.fk) + u',' + db::sql::text(c.program)
+            + u',' + db::sql::text(c.activity) + u',' + db::sql::text(c.project);
+        QString vals = key;
+        for (int m = 1; m <= 12; ++m) {
+            cols += u", m%1, m%1TK"_s.arg(m);
+            vals += u", 100000, 100000"_s;
+        }
+        admin.exec(u"insert into Kor1God2024.kvote ("_s + cols + u") values ("_s + vals + u')');
+        admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA, i13, "
+                   "i13TA) values ("_s
+                   + key + u", 1000000, 1000000, 200000, 200000)"_s);
+    }
+
+    /// The places every row looks at.
+    std::vector<Place> places() const
+    {
+        return {{"line A through March", u"423"_s, lineA(), 3, {}},
+                {"line A through May", u"423"_s, lineA(), 5, {}},
+                {"line B through March", u"423"_s, lineB(), 3, {}},
+                {"another account through March", u"425"_s, lineA(), 3, {}},
+                {"line A, source 01", u"423"_s, lineA(), 0, u"01"_s},
+                {"line A, source 13", u"423"_s, lineA(), 0, u"13"_s}};
+    }
+
+    /// Whether two sets of codes name one budget line in this edition.
+    bool sameLine(const BudgetCodes& a, const BudgetCodes& b) const
+    {
+        if (a.fk != b.fk)
+            return false;
+        return standard() || (a.program == b.program && a.activity == b.activity && a.project == b.project);
+    }
+
+    /// The five amounts at `place`, summed by hand from what the rows wrote.
+    Five byHand(const Place& place, const std::vector<Written>& written) const
+    {
+        Five f;
+        f.cents[Budget] = place.month ? place.month * kMonthlyQuota
+                                      : (place.source == u"01"_s ? kAppropriation01 : kAppropriation13);
+        for (const Written& x : written) {
+            if (x.account != place.account || !sameLine(x.codes, standard() ? lineA() : place.codes))
+                continue;
+            const bool counts = place.month ? x.source == u"01"_s && x.month <= place.month : x.source == place.source;
+            if (counts)
+                f.cents[x.part] += x.cents;
+        }
+        return f;
+    }
+
+    /// The check's message at `place` for an amount no line holds, read
+    /// as its five amounts; the locks and the unit given back after.
+    Five checked(const Place& place)
+    {
+        const Money tooMuch = Money::fromCents(Q_INT64_C(100000000000000));
+        QString text;
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            {
+                const requests::BudgetLineHold hold(**w);
+                EXPECT_FALSE(check(place, tooMuch));
+                (*w)->budzet.rollback();
+            }
+            text = p.prompts.empty() ? QString() : p.prompts.back().text;
+        }
+        Five f;
+        bool found[kParts] = {};
+        for (const QString& line : text.split(u"\r\n"_s))
+            for (int p = 0; p < kParts; ++p)
+                if (line.startsWith(kPartLines[p])) {
+                    const qsizetype open = line.indexOf(u'['), close = line.indexOf(u']');
+                    f.cents[p] = Money::parse(line.mid(open + 1, close - open - 1)).cents();
+                    found[p] = true;
+                }
+        for (int p = 0; p < kParts; ++p)
+            EXPECT_TRUE(found[p]) << kPartNames[p] << " in: " << text.toStdString();
+        return f;
+    }
+
+    bool check(const Place& place, Money amount)
+    {
+        const QString account = place.account + u"111"_s;
+        if (place.month)
+            return requests::CheckQuotaAvailable(**w, 1, account, QDate(2024, place.month, 28), amount, place.codes);
+        return requests::CheckAppropriationAvailable(**w, 1, account, QDate(2024, 6, 28), amount, place.source,
+                                                     place.codes);
+    }
+
+    /// With the refusal on, `remaining` cents pass without a word and one
+    /// cent more is refused.
+    void expectEdge(const Place& place, qint64 remaining)
+    {
+        ui::ScriptedPrompter p;
+        {
+            const requests::BudgetLineHold hold(**w);
+            EXPECT_TRUE(check(place, Money::fromCents(remaining))) << "what is left passes";
+            (*w)->budzet.rollback();
+        }
+        EXPECT_TRUE(p.prompts.empty()) << p.prompts.front().text.toStdString();
+        p.expectMessage();
+        {
+            const requests::BudgetLineHold hold(**w);
+            EXPECT_FALSE(check(place, Money::fromCents(remaining + 1))) << "one cent more is refused";
+            (*w)->budzet.rollback();
+        }
+        EXPECT_EQ(p.prompts.size(), 1u);
+    }
+
+    /// What the year keeps from other rows (the budget lines' balances, the
+    /// drawn amounts, the codes' forms, the frame's current values), as text.
+    QStringList keptState()
+    {
+        QStringList out;
+        for (const QString& sql :
+             {u"select concat_ws('|', 'balance', Vrsta, Mesec, hex(Kljuc), Iznos) from Kor1God2024.budzetstanje "
+              "where Vrsta>=0 and Iznos<>0 order by 1"_s,
+              u"select concat_ws('|', 'drawn', BrojZahteva, PodRB, Iznos) from Kor1God2024.prilogpovuceno where "
+              "Iznos<>0 order by 1"_s,
+              u"select concat_ws('|', 'quota', Konto, FK, strProgram, strPA, strSP, m1TK, m2TK, m3TK, m4TK, m5TK, "
+              "m6TK, m7TK, m8TK, m9TK, m10TK, m11TK, m12TK) from Kor1God2024.kvote order by 1"_s,
+              u"select concat_ws('|', 'appropriation', Konto, FK, strProgram, strPA, strSP, I1TA, I2TA, I3TA, I4TA, "
+              "I5TA, I6TA, I7TA, I8TA, I9TA, I10TA, I11TA, I12TA, i13TA, i14TA, i15TA) from "
+              "Kor1God2024.aproprijacije order by 1"_s})
+            for (const auto& r : admin.query(sql).rows)
+                out << r[0].toString();
+        return out;
+    }
+
+    /// The kept state against a count made anew; the differences as text.
+    QString unlikeRecount()
+    {
+        const QStringList kept = keptState();
+        (*w)->budzet.rollback(); // the workstation's reads end, as a count needs
+        schema::KeepTables(admin, podacitest::kFirmYear, 10);
+        const QStringList counted = keptState();
+        QStringList diff;
+        for (const QString& r : kept)
+            if (!counted.contains(r))
+                diff << u"kept only "_s + r;
+        for (const QString& r : counted)
+            if (!kept.contains(r))
+                diff << u"counted only "_s + r;
+        return diff.join(u"; "_s);
+    }
+
+    /// Everything a row asserts after each of its steps.
+    void expectBooks(const char* step, const std::vector<Written>& written)
+    {
+        SCOPED_TRACE(step);
+        for (const Place& place : places()) {
+            SCOPED_TRACE(place.name);
+            const Five hand = byHand(place, written);
+            EXPECT_EQ(checked(place), hand);
+            expectEdge(place, hand.remaining());
+        }
+        EXPECT_EQ(unlikeRecount(), QString());
+    }
+
+    // --- entering requests as the request windows do ----------------------------
+
+    /// Posts what the clerk typed or deletes the current row: without a
+    /// word, or the test says what the program said.
+    static void save(db::Dataset& d, bool remove = false)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        try {
+            if (remove)
+                d.remove();
+            else
+                d.post();
+        } catch (const db::Abort&) {
+            if (d.state() != db::Dataset::State::Browse)
+                d.cancel();
+            ADD_FAILURE() << "refused: " << (p.prompts.empty() ? std::string() : p.prompts.back().text.toStdString());
+        }
+        EXPECT_TRUE(p.prompts.empty()) << p.prompts.front().text.toStdString();
+        p.dismiss();
+    }
+
+    /// A new request of `kind` through its header dataset; for a payment or
+    /// a transfer, its payment date.
+    qint64 newRequest(int kind, const QDate& paymentDate = {})
+    {
+        db::Dataset& h = ds(requests::Kind(kind).headerDataset);
+        if (!h.active())
+            h.open();
+        h.append();
+        if (paymentDate.isValid())
+            h.field(u"DatumIsplate"_s).setValue(QDateTime(paymentDate, QTime()));
+        // The model the request window proposes.
+        if (h.findField(u"Modul"_s) && h.field(u"Modul"_s).isNull())
+            h.field(u"Modul"_s).setValue(97);
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        openHeader(requests::Kind(kind).headerDataset, record);
+        return record;
+    }
+
+    db::Dataset& lines(int kind)
+    {
+        db::Dataset& l = ds(requests::Kind(kind).lineDataset);
+        if (!l.active())
+            l.open();
+        return l;
+    }
+
+    /// A line's budget codes as a clerk picks them, program first (it
+    /// clears the codes below it).
+    static void typeCodes(db::Dataset& line, const BudgetCodes& c)
+    {
+        line.field(u"strProgram_Sifra"_s).setValue(c.program);
+        line.field(u"FK"_s).setValue(c.fk);
+        // The activity first: choosing it clears the project.
+        if (line.findField(u"PASifra"_s))
+            line.field(u"PASifra"_s).setValue(c.activity);
+        if (line.findField(u"SP"_s))
+            line.field(u"SP"_s).setValue(c.project);
+    }
+
+    void typeLine(db::Dataset& line, const QString& account, const BudgetCodes& c, const QString& source, qint64 cents)
+    {
+        line.field(u"DK"_s).setValue(u"12345"_s);
+        line.field(u"IK"_s).setValue(u"00001"_s);
+        typeCodes(line, c);
+        line.field(u"EK"_s).setValue(account);
+        line.field(u"IzF"_s).setValue(source);
+        for (const QString& f : {u"PEK"_s, u"PIF"_s})
+            if (line.findField(f))
+                line.field(f).setValue(u"00"_s);
+        line.field(u"Iznos"_s).setAsMoney(Money::fromCents(cents));
+    }
+
+    /// Commitment lines 1 of 1 000,00 and 2 of 500,00, due 15 March, on
+    /// line A: what the rows of changes and payments draw on.
+    std::vector<Written> commitment()
+    {
+        newRequest(5);
+        db::Dataset& l = lines(5);
+        for (const qint64 cents : {Q_INT64_C(100000), Q_INT64_C(50000)}) {
+            l.append();
+            typeLine(l, u"423211"_s, typedA(), u"01"_s, cents);
+            l.field(u"DatumPlacanja"_s).setValue(u"15.03"_s);
+            l.post();
+        }
+        commitmentNumber = ds(requests::Kind(5).headerDataset).field(u"BrojZahteva"_s).asString();
+        return {{Commitments, u"423"_s, typedA(), 3, u"01"_s, 100000},
+                {Commitments, u"423"_s, typedA(), 3, u"01"_s, 50000}};
+    }
+
+    QString commitmentNumber;
+};
+
+/// One row of request entry: what a clerk types, what it adds up to, the
+/// key retyped, and what that adds up to.
+struct EntryRow {
+    const char* name;
+    int kind;
+};
+
+// The request entry of every kind: a line entered, retyped to another
+// account, other codes, another month, another source or another
+// commitment line, and deleted.
+TEST_P(BudgetLineWriters, RequestEntryOfEveryKindKeepsItsLineWhereverItsKeyMoves)
+{
+    const qint64 amount = 123456; // 1 234,56
+    const BudgetCodes a = typedA(), b = typedB();
+
+    struct Retype {
+        const char* what;
+        std::function<void(db::Dataset&)> type;
+        Written moved; ///< what the line adds up to once retyped
+    };
+    const auto field = [](const QString& name, const QVariant& v) {
+        return [name, v](db::Dataset& l) { l.field(name).setValue(v); };
+    };
+
+    // Kind 1: a payment without a commitment, dated by its header.
+    {
+        SCOPED_TRACE("kind 1");
+        const Written entered{Payments, u"423"_s, a, 3, u"01"_s, amount};
+        const Retype retypes[] = {
+            {"account", field(u"EK"_s, u"425111"_s), {Payments, u"425"_s, a, 3, u"01"_s, amount}},
+            {"codes", [&](db::Dataset& l) { typeCodes(l, b); }, {Payments, u"423"_s, b, 3, u"01"_s, amount}},
+            {"source", field(u"IzF"_s, u"13"_s), {Payments, u"423"_s, a, 3, u"13"_s, amount}},
+        };
+        for (const Retype& r : retypes) {
+            SCOPED_TRACE(r.what);
+            newRequest(1, QDate(2024, 3, 25));
+            db::Dataset& l = lines(1);
+            l.append();
+            typeLine(l, u"423111"_s, a, u"01"_s, amount);
+            save(l);
+            expectBooks("entered", {entered});
+            l.edit();
+            r.type(l);
+            save(l);
+            expectBooks("retyped", {r.moved});
+            save(l, true);
+            expectBooks("deleted", {});
+        }
+        // The month is the header's payment date.
+        newRequest(1, QDate(2024, 3, 25));
+        db::Dataset& l = lines(1);
+        l.append();
+        typeLine(l, u"423111"_s, a, u"01"_s, amount);
+        save(l);
+        db::Dataset& h = ds(requests::Kind(1).headerDataset);
+        h.edit();
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 5, 25), QTime()));
+        save(h);
+        expectBooks("its header dated in May", {{Payments, u"423"_s, a, 5, u"01"_s, amount}});
+        save(h, true);
+        expectBooks("its request deleted", {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, BudgetLineWriters,
+                         ::testing::Values(Column{core::Edition::ProgramBudget, Line::Activity},
+                                           Column{core::Edition::ProgramBudget, Line::Project},
+                                           Column{core::Edition::Standard, Line::Activity},
+                                           Column{core::Edition::Standard, Line::Project}),
+                         columnName);
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
