@@ -85,7 +85,8 @@ struct Place {
 };
 
 /// What a row has written, as a clerk would add it up: an amount of one
-/// part, on an account and codes, dated in a month, of a source.
+/// part, on an account and codes, dated in a month, of a source (a change
+/// of a quota: no source; of an appropriation: no month).
 struct Written {
     Part part;
     QString account;
@@ -113,7 +114,7 @@ std::string columnName(const ::testing::TestParamInfo<Column>& c)
 const QString kProgram = u"0602"_s;
 const QString kFk = u"760"_s;
 constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00
-constexpr qint64 kAppropriation01 = 100000000; // 1 000 000,00
+constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
 constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
 
 class BudgetLineWriters : public requesttest::RequestWorld, public ::testing::WithParamInterface<Column> {
@@ -185,7 +186,7 @@ protected:
         admin.exec(u"insert into Kor1God2024.kvote ("_s + cols + u") values ("_s + vals + u')');
         admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA, i13, "
                    "i13TA) values ("_s
-                   + key + u", 1000000, 1000000, 200000, 200000)"_s);
+                   + key + u", 2000000, 2000000, 200000, 200000)"_s);
     }
 
     /// The places every row looks at.
@@ -196,6 +197,8 @@ protected:
                 {"line B through March", u"423"_s, lineB(), 3, {}},
                 {"another account through March", u"425"_s, lineA(), 3, {}},
                 {"line A, source 01", u"423"_s, lineA(), 0, u"01"_s},
+                {"line B, source 01", u"423"_s, lineB(), 0, u"01"_s},
+                {"another account, source 01", u"425"_s, lineA(), 0, u"01"_s},
                 {"line A, source 13", u"423"_s, lineA(), 0, u"13"_s}};
     }
 
@@ -216,7 +219,12 @@ protected:
         for (const Written& x : written) {
             if (x.account != place.account || !sameLine(x.codes, standard() ? lineA() : place.codes))
                 continue;
-            const bool counts = place.month ? x.source == u"01"_s && x.month <= place.month : x.source == place.source;
+            // A quota counts what is dated up to its month on source 01
+            // (a quota's change has no source), an appropriation what is of
+            // its source (an appropriation's change has no month).
+            const bool counts = place.month
+                ? x.month != 0 && x.month <= place.month && (x.source == u"01"_s || x.source.isEmpty())
+                : x.source == place.source;
             if (counts)
                 f.cents[x.part] += x.cents;
         }
@@ -280,6 +288,7 @@ protected:
             (*w)->budzet.rollback();
         }
         EXPECT_EQ(p.prompts.size(), 1u);
+        p.dismiss();
     }
 
     /// What the year keeps from other rows (the budget lines' balances, the
@@ -326,8 +335,11 @@ protected:
         for (const Place& place : places()) {
             SCOPED_TRACE(place.name);
             const Five hand = byHand(place, written);
-            EXPECT_EQ(checked(place), hand);
-            expectEdge(place, hand.remaining());
+            const Five seen = checked(place);
+            EXPECT_EQ(seen, hand);
+            // Where the amounts differ, so does what is left.
+            if (seen == hand)
+                expectEdge(place, hand.remaining());
         }
         EXPECT_EQ(unlikeRecount(), QString());
     }
@@ -387,11 +399,18 @@ protected:
     {
         line.field(u"strProgram_Sifra"_s).setValue(c.program);
         line.field(u"FK"_s).setValue(c.fk);
-        // The activity first: choosing it clears the project.
-        if (line.findField(u"PASifra"_s))
-            line.field(u"PASifra"_s).setValue(c.activity);
-        if (line.findField(u"SP"_s))
-            line.field(u"SP"_s).setValue(c.project);
+        // The code not wanted is cleared first: choosing one of the two
+        // clears the other.
+        const auto set = [&line](const QString& name, const QString& value) {
+            if (line.findField(name) && line.field(name).asString() != value)
+                line.field(name).setValue(value);
+        };
+        if (c.activity.isEmpty())
+            set(u"PASifra"_s, {});
+        if (c.project.isEmpty())
+            set(u"SP"_s, {});
+        set(u"PASifra"_s, c.activity);
+        set(u"SP"_s, c.project);
     }
 
     void typeLine(db::Dataset& line, const QString& account, const BudgetCodes& c, const QString& source, qint64 cents)
@@ -427,68 +446,231 @@ protected:
     QString commitmentNumber;
 };
 
-/// One row of request entry: what a clerk types, what it adds up to, the
-/// key retyped, and what that adds up to.
-struct EntryRow {
-    const char* name;
-    int kind;
-};
+/// A key of a request line a clerk retypes.
+enum class Key { Account, Codes, Month, Source, CommitmentLine };
 
-// The request entry of every kind: a line entered, retyped to another
-// account, other codes, another month, another source or another
-// commitment line, and deleted.
-TEST_P(BudgetLineWriters, RequestEntryOfEveryKindKeepsItsLineWhereverItsKeyMoves)
+const char* keyName(Key k)
+{
+    switch (k) {
+    case Key::Account:
+        return "retyped to another account";
+    case Key::Codes:
+        return "retyped to other codes";
+    case Key::Month:
+        return "moved to another month";
+    case Key::Source:
+        return "retyped to another source";
+    case Key::CommitmentLine:
+        return "retyped to another commitment line";
+    }
+    return "";
+}
+
+// The request entry of kinds 1, 3 and 5 (a payment without a commitment, a
+// transfer, a commitment): a line entered, retyped to another key, and
+// deleted. A payment's and a transfer's month is their header's payment
+// date, a commitment line's its own.
+TEST_P(BudgetLineWriters, RequestLinesCountWhereverTheirKeyMoves)
 {
     const qint64 amount = 123456; // 1 234,56
-    const BudgetCodes a = typedA(), b = typedB();
-
-    struct Retype {
-        const char* what;
-        std::function<void(db::Dataset&)> type;
-        Written moved; ///< what the line adds up to once retyped
+    const struct {
+        int kind;
+        Part part;
+        QString account, otherAccount;
+    } kinds[] = {
+        {1, Payments, u"423111"_s, u"425111"_s},
+        {3, Transfers, u"49423111"_s, u"49425111"_s},
+        {5, Commitments, u"423211"_s, u"425211"_s},
     };
-    const auto field = [](const QString& name, const QVariant& v) {
-        return [name, v](db::Dataset& l) { l.field(name).setValue(v); };
-    };
-
-    // Kind 1: a payment without a commitment, dated by its header.
-    {
-        SCOPED_TRACE("kind 1");
-        const Written entered{Payments, u"423"_s, a, 3, u"01"_s, amount};
-        const Retype retypes[] = {
-            {"account", field(u"EK"_s, u"425111"_s), {Payments, u"425"_s, a, 3, u"01"_s, amount}},
-            {"codes", [&](db::Dataset& l) { typeCodes(l, b); }, {Payments, u"423"_s, b, 3, u"01"_s, amount}},
-            {"source", field(u"IzF"_s, u"13"_s), {Payments, u"423"_s, a, 3, u"13"_s, amount}},
-        };
-        for (const Retype& r : retypes) {
-            SCOPED_TRACE(r.what);
-            newRequest(1, QDate(2024, 3, 25));
-            db::Dataset& l = lines(1);
+    for (const auto& k : kinds) {
+        for (const Key key : {Key::Account, Key::Codes, Key::Source, Key::Month}) {
+            SCOPED_TRACE(std::string("kind ") + std::to_string(k.kind) + ", " + keyName(key));
+            const bool lineDated = k.kind == 5;
+            newRequest(k.kind, lineDated ? QDate() : QDate(2024, 3, 25));
+            db::Dataset& l = lines(k.kind);
             l.append();
-            typeLine(l, u"423111"_s, a, u"01"_s, amount);
+            typeLine(l, k.account, typedA(), u"01"_s, amount);
+            if (lineDated)
+                l.field(u"DatumPlacanja"_s).setValue(u"25.03"_s);
             save(l);
-            expectBooks("entered", {entered});
+            Written line{k.part, u"423"_s, typedA(), 3, u"01"_s, amount};
+            expectBooks("entered", {line});
+
+            db::Dataset& h = ds(requests::Kind(k.kind).headerDataset);
+            switch (key) {
+            case Key::Account:
+                l.edit();
+                l.field(u"EK"_s).setValue(k.otherAccount);
+                save(l);
+                line.account = u"425"_s;
+                break;
+            case Key::Codes:
+                l.edit();
+                typeCodes(l, typedB());
+                save(l);
+                line.codes = typedB();
+                break;
+            case Key::Source:
+                l.edit();
+                l.field(u"IzF"_s).setValue(u"13"_s);
+                save(l);
+                line.source = u"13"_s;
+                break;
+            case Key::Month:
+                if (lineDated) {
+                    l.edit();
+                    l.field(u"DatumPlacanja"_s).setValue(u"25.05"_s);
+                    save(l);
+                } else {
+                    h.edit();
+                    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 5, 25), QTime()));
+                    save(h);
+                }
+                line.month = 5;
+                break;
+            case Key::CommitmentLine:
+                break;
+            }
+            expectBooks(keyName(key), {line});
+            // The line deleted, and the request with it for a moved month.
+            if (key == Key::Month)
+                save(h, true);
+            else
+                save(l, true);
+            expectBooks("deleted", {});
+        }
+    }
+}
+
+// A change of a commitment line (kind 6): the line it names counts as its
+// change, whichever line, account, codes, month or source the change is
+// retyped to; deleted, the commitment counts as entered.
+TEST_P(BudgetLineWriters, ACommitmentChangeCountsForTheLineItNamesNow)
+{
+    const std::vector<Written> committed = commitment();
+    const qint64 change = 80000; // line 1 of 1 000,00 becomes 800,00
+    const Written second = committed[1];
+    // Its program codes are those of the commitment line it names.
+    for (const Key key : {Key::CommitmentLine, Key::Account, Key::Month, Key::Source}) {
+        SCOPED_TRACE(keyName(key));
+        newRequest(6);
+        db::Dataset& l = lines(6);
+        l.append();
+        l.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+        l.field(u"PodRB"_s).setValue(u"01"_s);
+        typeLine(l, u"423211"_s, typedA(), u"01"_s, change);
+        l.field(u"DatumPlacanja"_s).setValue(u"20.03"_s);
+        save(l);
+        Written line{Changes, u"423"_s, typedA(), 3, u"01"_s, change};
+        expectBooks("entered", {second, line});
+
+        l.edit();
+        std::vector<Written> now{second};
+        switch (key) {
+        case Key::CommitmentLine:
+            l.field(u"PodRB"_s).setValue(u"02"_s);
+            now = {committed[0]};
+            break;
+        case Key::Account:
+            l.field(u"EK"_s).setValue(u"425211"_s);
+            line.account = u"425"_s;
+            break;
+        case Key::Codes:
+            break;
+        case Key::Month:
+            l.field(u"DatumPlacanja"_s).setValue(u"20.05"_s);
+            line.month = 5;
+            break;
+        case Key::Source:
+            l.field(u"IzF"_s).setValue(u"13"_s);
+            line.source = u"13"_s;
+            break;
+        }
+        save(l);
+        now.push_back(line);
+        expectBooks(keyName(key), now);
+        save(l, true);
+        expectBooks("deleted", committed);
+    }
+}
+
+// A change of the frame: of an appropriation (kind 7), retyped to another
+// source, account or codes; of a quota (kind 8), to another month, account
+// or codes. The current amount follows the change line, and comes back
+// when it is deleted.
+TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
+{
+    const qint64 plus = 500000; // 5 000,00
+    for (const int kind : {7, 8}) {
+        const bool quota = kind == 8;
+        const Key keys[] = {quota ? Key::Month : Key::Source, Key::Account, Key::Codes};
+        for (const Key key : keys) {
+            SCOPED_TRACE(std::string("kind ") + std::to_string(kind) + ", " + keyName(key));
+            newRequest(kind);
+            db::Dataset& l = lines(kind);
+            l.append();
+            l.field(u"DK"_s).setValue(u"12345"_s);
+            typeCodes(l, typedA());
+            // A quota's change names its account followed by "0".
+            l.field(u"EK"_s).setValue(quota ? u"4230"_s : u"423"_s);
+            l.field(u"IzF"_s).setValue(u"01"_s);
+            if (quota)
+                l.field(u"Mesec"_s).setValue(u"03"_s);
+            l.field(u"plus"_s).setAsMoney(Money::fromCents(plus));
+            save(l);
+            // A quota's change counts for its month, an appropriation's for
+            // its source.
+            Written line{Budget, u"423"_s, typedA(), quota ? 3 : 0, quota ? QString() : u"01"_s, plus};
+            expectBooks("entered", {line});
             l.edit();
-            r.type(l);
+            switch (key) {
+            case Key::Month:
+                l.field(u"Mesec"_s).setValue(u"05"_s);
+                line.month = 5;
+                break;
+            case Key::Source:
+                l.field(u"IzF"_s).setValue(u"13"_s);
+                line.source = u"13"_s;
+                break;
+            case Key::Account:
+                l.field(u"EK"_s).setValue(quota ? u"4250"_s : u"425"_s);
+                line.account = u"425"_s;
+                break;
+            case Key::Codes:
+                typeCodes(l, typedB());
+                line.codes = typedB();
+                break;
+            case Key::CommitmentLine:
+                break;
+            }
             save(l);
-            expectBooks("retyped", {r.moved});
+            expectBooks(keyName(key), {line});
             save(l, true);
             expectBooks("deleted", {});
         }
-        // The month is the header's payment date.
-        newRequest(1, QDate(2024, 3, 25));
-        db::Dataset& l = lines(1);
-        l.append();
-        typeLine(l, u"423111"_s, a, u"01"_s, amount);
-        save(l);
-        db::Dataset& h = ds(requests::Kind(1).headerDataset);
-        h.edit();
-        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 5, 25), QTime()));
-        save(h);
-        expectBooks("its header dated in May", {{Payments, u"423"_s, a, 5, u"01"_s, amount}});
-        save(h, true);
-        expectBooks("its request deleted", {});
     }
+}
+
+// A payment of a commitment line (kind 2) draws on the commitment, not on
+// the budget line: the commitment counts as entered whichever line the
+// payment draws on, and the drawn amounts equal their count.
+TEST_P(BudgetLineWriters, APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget)
+{
+    const std::vector<Written> committed = commitment();
+    newRequest(2, QDate(2024, 3, 28));
+    db::Dataset& l = lines(2);
+    l.append();
+    l.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+    l.field(u"PodRB"_s).setValue(u"01"_s);
+    typeLine(l, u"423211"_s, typedA(), u"01"_s, 40000);
+    save(l);
+    expectBooks("entered", committed);
+    l.edit();
+    l.field(u"PodRB"_s).setValue(u"02"_s);
+    save(l);
+    expectBooks(keyName(Key::CommitmentLine), committed);
+    save(l, true);
+    expectBooks("deleted", committed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, BudgetLineWriters,
