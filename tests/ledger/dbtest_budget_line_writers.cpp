@@ -673,6 +673,220 @@ TEST_P(BudgetLineWriters, APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget)
     expectBooks("deleted", committed);
 }
 
+// --- every writer has a row -----------------------------------------------------
+
+/// A statement of the sources: its code with the literals' texts taken out,
+/// and those texts (lower case, joined by blanks).
+struct Statement {
+    QString code;
+    QString literals;
+    int line = 0;
+};
+
+/// The statements of a C++ source, split at ";", "{" and "}" outside its
+/// literals and comments.
+std::vector<Statement> statementsOf(const QString& src)
+{
+    std::vector<Statement> out;
+    Statement s;
+    int line = 1;
+    QStringList literals;
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
+        if (src.mid(i, 2) == u"//"_s) {
+            i = src.indexOf(u'\n', i);
+            if (i < 0)
+                i = n;
+            continue;
+        }
+        if (src.mid(i, 2) == u"/*"_s) {
+            const qsizetype end = src.indexOf(u"*/"_s, i + 2);
+            line += int(src.mid(i, end - i).count(u'\n'));
+            i = end + 2;
+            continue;
+        }
+        if (c == u'"') {
+            QString text;
+            if (i > 0 && src[i - 1] == u'R') {
+                const qsizetype open = src.indexOf(u'(', i);
+                const QString close = u')' + src.mid(i + 1, open - i - 1) + u'"';
+                const qsizetype end = src.indexOf(close, open);
+                text = src.mid(open + 1, end - open - 1);
+                i = end + close.size();
+            } else {
+                qsizetype j = i + 1;
+                while (j < n && src[j] != u'"') {
+                    if (src[j] == u'\\')
+                        ++j;
+                    text += src[j];
+                    ++j;
+                }
+                i = j + 1;
+            }
+            line += int(text.count(u'\n'));
+            literals << text.toLower();
+            s.code += u"\"\""_s;
+            continue;
+        }
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && src[j] != u'\'')
+                j += src[j] == u'\\' ? 2 : 1;
+            s.code += u"''"_s;
+            i = j + 1;
+            continue;
+        }
+        if (c == u'\n')
+            ++line;
+        else if (!c.isSpace() && s.code.trimmed().isEmpty())
+            s.line = line; // where the statement's code begins
+        if (c == u';' || c == u'{' || c == u'}') {
+            s.literals = literals.join(u' ');
+            out.push_back(s);
+            s = Statement{};
+            literals.clear();
+            ++i;
+            continue;
+        }
+        s.code += c;
+        ++i;
+    }
+    return out;
+}
+
+/// The routine (or constant) whose definition starts nearest above line
+/// `line` of `lines`, by its name as it is defined ("TPodaciF::Post").
+QString routineAt(const QStringList& lines, int line)
+{
+    static const QRegularExpression definition(uR"(^(?!namespace|using|template|class |struct |enum |#|//|\}|\{)[A-Za-z_][^;]*$)"_s);
+    static const QRegularExpression name(uR"(([A-Za-z_~][\w]*(?:::[A-Za-z_~]\w*)*)\s*$)"_s);
+    for (int i = std::min<int>(line, int(lines.size())) - 1; i >= 0; --i) {
+        if (!definition.match(lines[i]).hasMatch())
+            continue;
+        QString head = lines[i];
+        head = head.left(std::min(head.indexOf(u'(') < 0 ? head.size() : head.indexOf(u'('),
+                                  head.indexOf(u'=') < 0 ? head.size() : head.indexOf(u'=')));
+        const QRegularExpressionMatch m = name.match(head.trimmed());
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return QString();
+}
+
+/// The tables whose rows a budget line is summed from: the request lines,
+/// the ledger lines, the quotas and the appropriations.
+const QString kBudgetTables = uR"(\b(prilogstavke[1-8]?|finstavke|kvote|aproprijacije)\b)"_s;
+
+/// Whether statement `s` writes a row of a budget line's tables: an
+/// insert or an update of one named in its text, a call of the request
+/// writer, a row writer given one, or an editable dataset made on one (or
+/// on a kind's line table).
+bool writesBudgetLines(const Statement& s)
+{
+    static const QRegularExpression insert(uR"(\b(insert(\s+ignore)?\s+into|replace\s+into)\s+[\w.`]*)"_s + kBudgetTables);
+    static const QRegularExpression update(uR"(\bupdate\s+([^;]*?)\bset\b)"_s);
+    static const QRegularExpression table(kBudgetTables);
+    static const QRegularExpression requestWriter(uR"(\b(WriteRequestLines|WritePaidRequestRows)\s*\()"_s);
+    static const QRegularExpression rowWriter(uR"(\b(InsertRows?|insert|add)\s*\()"_s);
+    static const QRegularExpression read(uR"(\b(select|delete)\b)"_s);
+    static const QRegularExpression dataset(uR"(\b(TableDataset|setUpdateTable|tableOf)\b)"_s);
+    // A request kind's line table, or a table of a list of them.
+    static const QRegularExpression kindTable(uR"(\b(lineTable|lt\.table)\b)"_s);
+    static const QRegularExpression kindDataset(uR"(\bkind\.lineTable\b)"_s);
+    static const QRegularExpression dynamicUpdate(uR"(\bupdate\s*$)"_s);
+    if (insert.match(s.literals).hasMatch())
+        return true;
+    for (auto it = update.globalMatch(s.literals); it.hasNext();)
+        if (table.match(it.next().captured(1)).hasMatch())
+            return true;
+    if (requestWriter.match(s.code).hasMatch())
+        return true;
+    const bool namesTable = table.match(s.literals).hasMatch();
+    if (rowWriter.match(s.code).hasMatch() && namesTable && !read.match(s.literals).hasMatch())
+        return true;
+    if (dataset.match(s.code).hasMatch() && (namesTable || kindDataset.match(s.code).hasMatch()))
+        return true;
+    // An update of a table the statement does not name: a kind's line table
+    // or one of a list of tables.
+    return s.literals.contains(u"update "_s) && kindTable.match(s.code).hasMatch();
+}
+
+/// Every writer found in the sources under `src`, as "folder/file.cpp:routine".
+std::set<QString> budgetLineWriters(const QString& src)
+{
+    std::set<QString> out;
+    QDirIterator it(src, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(src).relativeFilePath(path);
+        // The year's layout (its triggers, the counts of the kept tables,
+        // the upgrade steps of earlier layouts, after which the start
+        // counts) and the dataset layer's own statements are no writer of a
+        // document.
+        // The request writer's own file is no writer either: every caller
+        // of it is one.
+        if (rel.startsWith(u"schema/"_s) || rel.startsWith(u"platform/"_s)
+            || rel.startsWith(u"requests/data/RequestWrites."_s))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        const QStringList lines = text.split(u'\n');
+        for (const Statement& s : statementsOf(text))
+            if (writesBudgetLines(s))
+                out.insert(rel + u':' + routineAt(lines, s.line));
+    }
+    return out;
+}
+
+/// The rows of the table (tests of this file), each with the writers
+/// (as budgetLineWriters() names them) that it runs.
+struct WriterRow {
+    const char* row;
+    std::vector<const char*> writers;
+};
+const WriterRow kWriterRows[] = {
+    {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
+    {"ACommitmentChangeCountsForTheLineItNamesNow",
+     {"requests/data/LineRecords.cpp:markChangedCommitmentLine",
+      "requests/data/LineRecords.cpp:releaseChangedCommitmentLines"}},
+    {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
+     {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:RecomputeCurrentAppropriation",
+      "requests/data/ChangeRequests.cpp:RecomputeCurrentQuota", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
+};
+
+// Every statement of the sources that writes a request line, a ledger
+// line, a quota or an appropriation belongs to a row of the table above,
+// and every row names writers that are there and a test of this file.
+TEST(BudgetLineWriterRows, EveryWriterOfABudgetLineHasARow)
+{
+    const std::set<QString> found = budgetLineWriters(testutil::testFile(u"../src"_s));
+    ASSERT_GT(found.size(), 20u) << "the sources were read";
+    std::set<QString> listed;
+    std::set<std::string> tests;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i)
+        for (int j = 0; j < all.GetTestSuite(i)->total_test_count(); ++j)
+            tests.insert(all.GetTestSuite(i)->GetTestInfo(j)->name());
+    for (const WriterRow& r : kWriterRows) {
+        const bool exists = std::any_of(tests.begin(), tests.end(),
+                                        [&](const std::string& t) { return t.rfind(r.row, 0) == 0; });
+        EXPECT_TRUE(exists) << "no test runs the row " << r.row;
+        for (const char* writer : r.writers) {
+            listed.insert(QString::fromLatin1(writer));
+            EXPECT_TRUE(found.count(QString::fromLatin1(writer))) << "the row " << r.row << " names " << writer
+                                                                   << ", which writes no budget line any more";
+        }
+    }
+    QStringList withoutRow;
+    for (const QString& f : found)
+        if (!listed.count(f))
+            withoutRow << f;
+    EXPECT_EQ(withoutRow, QStringList{}) << "writers of a budget line that no row of the table runs";
+}
+
 INSTANTIATE_TEST_SUITE_P(Columns, BudgetLineWriters,
                          ::testing::Values(Column{core::Edition::ProgramBudget, Line::Activity},
                                            Column{core::Edition::ProgramBudget, Line::Project},
