@@ -12,6 +12,7 @@
 
 #include "../requests/request_world.h"
 
+#include "ledger/Journals.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -125,6 +126,11 @@ protected:
         if (HasFatalFailure())
             return;
         requests::InstallChangeRequests(**w, GetParam().edition);
+        ledger::CreateLedgerDatasets(**w, GetParam().edition);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', "
+                   "'016X3', 'Ulazni racuni')"_s);
+        admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('423111', 'Usluge prevodjenja', "
+                   "'analiticki'), ('425112', 'Tekuce popravke opreme', 'analiticki')"_s);
         admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
         (*w)->MyOpcije->refresh();
         // The frame as the frame's window keeps it: each budget line the
@@ -673,6 +679,69 @@ TEST_P(BudgetLineWriters, APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget)
     expectBooks("deleted", committed);
 }
 
+// A direct line of the subsidiary ledger, entered in the journal window's
+// datasets: it spends on its budget line (a credit gives back), wherever
+// its account, codes, source or journal date move it, until it is deleted.
+TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
+{
+    const qint64 amount = 123456;
+    for (const Key key : {Key::Account, Key::Codes, Key::Source, Key::Month}) {
+        SCOPED_TRACE(keyName(key));
+        db::Dataset& h = ds(u"MyFinDokum"_s);
+        if (!h.active())
+            h.open();
+        h.insert();
+        h.field(u"SifraDokumenta"_s).setValue(u"016X3"_s);
+        h.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
+        save(h);
+        db::Dataset& l = ds(u"MyFinStavke"_s);
+        if (!l.active())
+            l.open();
+        l.insert();
+        l.field(u"SifraKonta"_s).setValue(u"423111"_s);
+        l.field(u"Dug"_s).setAsMoney(Money::fromCents(amount));
+        typeCodes(l, typedA());
+        l.field(u"IzF"_s).setValue(u"01"_s);
+        for (const QString& f : {u"PEK"_s, u"PIF"_s})
+            l.field(f).setValue(u"00"_s);
+        save(l);
+        // The ledger's part is what it gives back: a debit spends.
+        Written line{Ledger, u"423"_s, typedA(), 3, u"01"_s, -amount};
+        expectBooks("entered", {line});
+        switch (key) {
+        case Key::Account:
+            l.edit();
+            l.field(u"SifraKonta"_s).setValue(u"425112"_s);
+            save(l);
+            line.account = u"425"_s;
+            break;
+        case Key::Codes:
+            l.edit();
+            typeCodes(l, typedB());
+            save(l);
+            line.codes = typedB();
+            break;
+        case Key::Source:
+            l.edit();
+            l.field(u"IzF"_s).setValue(u"13"_s);
+            save(l);
+            line.source = u"13"_s;
+            break;
+        case Key::Month:
+            h.edit();
+            h.field(u"Datum"_s).setValue(QDate(2024, 5, 20));
+            save(h);
+            line.month = 5;
+            break;
+        case Key::CommitmentLine:
+            break;
+        }
+        expectBooks(keyName(key), {line});
+        save(l, true);
+        expectBooks("deleted", {});
+    }
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -849,6 +918,7 @@ struct WriterRow {
 };
 const WriterRow kWriterRows[] = {
     {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
+    {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow",
      {"requests/data/LineRecords.cpp:markChangedCommitmentLine",
       "requests/data/LineRecords.cpp:releaseChangedCommitmentLines"}},
