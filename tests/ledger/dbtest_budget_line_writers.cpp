@@ -19,8 +19,13 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/ChangeRequests.h"
+#include "requests/data/RequestLock.h"
+#include "requests/lists/ListCommands.h"
+#include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
+#include "requests/lists/ListContext.h"
 #include "schema/KeptTable.h"
+#include "testutil/BudgetLineCodes.h"
 #include "testutil/TestPaths.h"
 
 #include <QDir>
@@ -129,8 +134,17 @@ protected:
         ledger::CreateLedgerDatasets(**w, GetParam().edition);
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', "
                    "'016X3', 'Ulazni racuni')"_s);
-        admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('423111', 'Usluge prevodjenja', "
-                   "'analiticki'), ('425112', 'Tekuce popravke opreme', 'analiticki')"_s);
+        // The program budget's codes of both lines: the classification under
+        // the program, the activity and the project under it.
+        if (!standard())
+            for (const QString& sql : testutil::BudgetLineCodeRows(
+                     podacitest::kFirmYear, {kProgram, u"Zdravstvo"_s, kFk, u"Zdravstvo"_s, u"0001"_s,
+                                             u"Redovna delatnost"_s, u"0001"_s, u"Redovna delatnost"_s}))
+                admin.exec(sql);
+        // Accounts paid without a commitment, and one with.
+        admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values ('423111', 'Usluge "
+                   "prevodjenja', 'analiticki', 0, 1), ('425112', 'Tekuce popravke opreme', 'analiticki', 0, 1), "
+                   "('423211', 'Usluge racunara', 'analiticki', 1, 0)"_s);
         admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
         (*w)->MyOpcije->refresh();
         // The frame as the frame's window keeps it: each budget line the
@@ -161,16 +175,14 @@ protected:
                                                  : BudgetCodes{kFk, kProgram, u"0001"_s, {}};
     }
     /// The codes a request line carries on line A or B: in the standard
-    /// edition too, which keys by account and FK alone.
-    BudgetCodes typedA() const
+    /// edition too, which keys by account and FK alone (and whose lines
+    /// always name a project).
+    BudgetCodes typedA() const { return typed(GetParam().line == Line::Activity); }
+    BudgetCodes typedB() const { return typed(GetParam().line != Line::Activity); }
+    BudgetCodes typed(bool activity) const
     {
-        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}}
-                                                 : BudgetCodes{kFk, kProgram, {}, u"0001"_s};
-    }
-    BudgetCodes typedB() const
-    {
-        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, {}, u"0001"_s}
-                                                 : BudgetCodes{kFk, kProgram, u"0001"_s, {}};
+        const QString project = activity && !standard() ? QString() : u"0001"_s;
+        return {kFk, kProgram, activity ? u"0001"_s : QString(), project};
     }
     std::vector<BudgetCodes> frameLines() const
     {
@@ -382,9 +394,15 @@ protected:
         h.append();
         if (paymentDate.isValid())
             h.field(u"DatumIsplate"_s).setValue(QDateTime(paymentDate, QTime()));
-        // The model the request window proposes.
-        if (h.findField(u"Modul"_s) && h.field(u"Modul"_s).isNull())
-            h.field(u"Modul"_s).setValue(97);
+        // What makes the header complete, as the request window has it filled.
+        const std::pair<QString, QVariant> complete[] = {{u"Modul"_s, 97},
+                                                         {u"RacunKomitenta"_s, u"160-0000000012345-67"_s},
+                                                         {u"strDocType"_s, u"01"_s},
+                                                         {u"Overava"_s, u"001"_s},
+                                                         {u"Odobrava"_s, u"002"_s}};
+        for (const auto& [name, value] : complete)
+            if (h.findField(name) && h.field(name).isNull())
+                h.field(name).setValue(value);
         h.post();
         const qint64 record = h.field(u"Record"_s).asInteger();
         openHeader(requests::Kind(kind).headerDataset, record);
@@ -742,6 +760,61 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
     }
 }
 
+// The request list's commands: a payment's clone (which the budget checks
+// as a payment of its own) and a commitment's payment request (which draws
+// on the commitment and leaves the budget line as it was); each deleted
+// again through the header dataset.
+TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
+{
+    testutil::widgetApp();
+    const auto listOn = [&](int kind, qint64 record) {
+        const requests::RequestKind& k = requests::Kind(kind);
+        requests::ListContext c;
+        c.podaci = &**w;
+        c.kind = kind;
+        c.header = &openHeader(k.headerDataset, record);
+        c.lines = &ds(k.lineDataset);
+        return c;
+    };
+    const qint64 amount = 123456;
+    const qint64 payment = newRequest(1, QDate(2024, 3, 25));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, amount);
+    save(l);
+    const Written paid{Payments, u"423"_s, typedA(), 3, u"01"_s, amount};
+    {
+        ui::ScriptedPrompter p;
+        requests::CloneRequest(listOn(1, payment));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const qint64 clone = value(u"select max(Record) from Kor1God2024.priloggla1"_s).toLongLong();
+    ASSERT_NE(clone, payment);
+    expectBooks("a payment cloned", {paid, paid});
+    openHeader(requests::Kind(1).headerDataset, clone);
+    save(ds(requests::Kind(1).headerDataset), true);
+    expectBooks("the clone deleted", {paid});
+
+    const std::vector<Written> committed = commitment();
+    {
+        db::Dataset& h = ds(requests::Kind(5).headerDataset);
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines(5)));
+        p.expectModal(QDialog::Accepted);
+        requests::CreatePaymentFromCommitment(listOn(5, h.field(u"Record"_s).asInteger()));
+        EXPECT_EQ(p.problems(), "");
+    }
+    std::vector<Written> all = committed;
+    all.push_back(paid);
+    expectBooks("a commitment's payment request made", all);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 2) << "both lines drawn on";
+    const qint64 drawing = value(u"select max(Record) from Kor1God2024.priloggla"_s).toLongLong();
+    openHeader(requests::Kind(2).headerDataset, drawing);
+    save(ds(requests::Kind(2).headerDataset), true);
+    expectBooks("the payment request deleted", all);
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -919,6 +992,8 @@ struct WriterRow {
 const WriterRow kWriterRows[] = {
     {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
     {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
+    {"TheListCommandsWriteWhatTheirRequestsCount",
+     {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow",
      {"requests/data/LineRecords.cpp:markChangedCommitmentLine",
       "requests/data/LineRecords.cpp:releaseChangedCommitmentLines"}},
