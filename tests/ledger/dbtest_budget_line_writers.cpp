@@ -12,7 +12,9 @@
 
 #include "../requests/request_world.h"
 
+#include "budget/Reposting.h"
 #include "ledger/Journals.h"
+#include "ledger/YearClosing.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -467,6 +469,51 @@ protected:
                 {Commitments, u"423"_s, typedA(), 3, u"01"_s, 50000}};
     }
 
+    /// A journal of the subsidiary ledger dated `date` with one line on
+    /// `account`: a debit of `cents`, and a credit of it on 121111 when
+    /// `balanced`, entered in the journal window's datasets.
+    void directLine(const QString& account, qint64 cents, const QDate& date, bool balanced = false)
+    {
+        db::Dataset& h = ds(u"MyFinDokum"_s);
+        if (!h.active())
+            h.open();
+        h.insert();
+        h.field(u"SifraDokumenta"_s).setValue(u"016X3"_s);
+        h.field(u"Datum"_s).setValue(date);
+        save(h);
+        db::Dataset& l = ds(u"MyFinStavke"_s);
+        if (!l.active())
+            l.open();
+        for (const bool debit : {true, false}) {
+            if (!debit && !balanced)
+                break;
+            l.insert();
+            l.field(u"SifraKonta"_s).setValue(debit ? account : u"121111"_s);
+            l.field(debit ? u"Dug"_s : u"Potrazivanje"_s).setAsMoney(Money::fromCents(cents));
+            typeCodes(l, typedA());
+            l.field(u"IzF"_s).setValue(u"01"_s);
+            for (const QString& f : {u"PEK"_s, u"PIF"_s})
+                l.field(f).setValue(u"00"_s);
+            save(l);
+        }
+    }
+
+    /// A payment without a commitment, a commitment and a direct ledger line
+    /// on line A in March, each of its own amount; what they add up to.
+    std::vector<Written> oneOfEach(bool balancedJournal = false)
+    {
+        newRequest(1, QDate(2024, 3, 25));
+        db::Dataset& l = lines(1);
+        l.append();
+        typeLine(l, u"423111"_s, typedA(), u"01"_s, 123456);
+        save(l);
+        std::vector<Written> out = commitment();
+        directLine(u"423111"_s, 20050, QDate(2024, 3, 20), balancedJournal);
+        out.push_back({Payments, u"423"_s, typedA(), 3, u"01"_s, 123456});
+        out.push_back({Ledger, u"423"_s, typedA(), 3, u"01"_s, -20050});
+        return out;
+    }
+
     QString commitmentNumber;
 };
 
@@ -815,6 +862,59 @@ TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
     expectBooks("the payment request deleted", all);
 }
 
+// "Preknjiži" moves every line of an account to its new account, and
+// "Obriši preknjiživanje" gives each back: the amounts move with them.
+TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
+{
+    std::vector<Written> written = oneOfEach();
+    budget::CreateRepostingDataset(**w);
+    db::Dataset& pairs = *(*w)->dataset(u"tabPreknjizavanje"_s);
+    pairs.open();
+    for (const auto& [from, to] : {std::pair{u"423111"_s, u"425112"_s}, std::pair{u"423211"_s, u"425211"_s}}) {
+        pairs.append();
+        pairs.field(u"strKontoStari"_s).setAsString(from);
+        pairs.field(u"strKontoNovi"_s).setAsString(to);
+        pairs.post();
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(budget::Repost(**w));
+        EXPECT_EQ(p.problems(), "");
+    }
+    std::vector<Written> moved = written;
+    for (Written& x : moved)
+        x.account = u"425"_s;
+    expectBooks("re-posted", moved);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(budget::UndoRepost(**w));
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("re-posting undone", written);
+}
+
+// The year's closing journals close what the year spent; they are no
+// spending of any budget line, and every line counts as before.
+TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
+{
+    const std::vector<Written> written = oneOfEach(true);
+    const QDate december(2024, 12, 31);
+    const ledger::ClosingContext closing{**w, GetParam().edition, [december](bool) {
+                                             return std::optional<ledger::ClosingDate>(
+                                                 ledger::ClosingDate{december, true});
+                                         }};
+    {
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(ledger::CloseYearClasses4578(closing, u"Pomocna"_s));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_GT(value(u"select count(*) from Kor1God2024.finglava where VrstaDod='fin zatv'"_s).toInt(), 0)
+        << "the closing journal is written";
+    expectBooks("the year closed", written);
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -992,6 +1092,9 @@ struct WriterRow {
 const WriterRow kWriterRows[] = {
     {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
     {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
+    {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
+     {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
+    {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow",
