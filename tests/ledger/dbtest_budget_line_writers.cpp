@@ -26,7 +26,7 @@
 #include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/lists/ListContext.h"
-#include "schema/KeptTable.h"
+#include "testutil/BudgetLineAudit.h"
 #include "testutil/BudgetLineCodes.h"
 #include "testutil/TestPaths.h"
 
@@ -50,47 +50,7 @@ using namespace Qt::StringLiterals;
 using core::Money;
 using requests::BudgetCodes;
 
-// --- what the budget check says ----------------------------------------------
-
-/// The parts of a budget line's check, in cents.
-enum Part { Budget, Transfers, Commitments, Changes, Payments, Ledger, kParts };
-
-const char* const kPartNames[kParts] = {"budget", "transfers", "commitments", "commitment changes",
-                                        "payments without commitment", "ledger"};
-
-/// The line of the check's message that carries each part.
-const QString kPartLines[kParts] = {u"Iznos tekuce "_s,
-                                    u"Iznos na osnovu transfera sredstava "_s,
-                                    u"Iznos na osnovu preuzetih obaveza "_s,
-                                    u"Iznos na osnovu promena preuzetih obaveza "_s,
-                                    u"Iznos na osnovu placanja bez preuzete obaveze "_s,
-                                    u"Iznos iskljucivo iz pomocne knjige "_s};
-
-struct Five {
-    qint64 cents[kParts] = {};
-    qint64 remaining() const
-    {
-        return cents[Budget] - cents[Payments] - cents[Commitments] - cents[Transfers] - cents[Changes]
-            + cents[Ledger];
-    }
-    bool operator==(const Five& o) const { return std::equal(std::begin(cents), std::end(cents), o.cents); }
-    friend void PrintTo(const Five& f, std::ostream* os)
-    {
-        for (int p = 0; p < kParts; ++p)
-            *os << (p ? ", " : "") << kPartNames[p] << " " << Money::fromCents(f.cents[p]).text().toStdString();
-    }
-};
-
-/// Where a row looks at a budget line: its account (three digits), its
-/// codes, and the quota through `month` (source "01") or the appropriation
-/// of `source`.
-struct Place {
-    const char* name;
-    QString account;
-    BudgetCodes codes;
-    int month = 0;  ///< quota through this month; 0: appropriation
-    QString source; ///< appropriation's source
-};
+using namespace budgetaudit; // the check's parts, Five and Place
 
 /// What a row has written, as a clerk would add it up: an amount of one
 /// part, on an account and codes, dated in a month, of a source (a change
@@ -251,103 +211,6 @@ protected:
         return f;
     }
 
-    /// The check's message at `place` for an amount no line holds, read
-    /// as its five amounts; the locks and the unit given back after.
-    Five checked(const Place& place)
-    {
-        const Money tooMuch = Money::fromCents(Q_INT64_C(100000000000000));
-        QString text;
-        {
-            ui::ScriptedPrompter p;
-            p.expectMessage();
-            {
-                const requests::BudgetLineHold hold(**w);
-                EXPECT_FALSE(check(place, tooMuch));
-                (*w)->budzet.rollback();
-            }
-            text = p.prompts.empty() ? QString() : p.prompts.back().text;
-        }
-        Five f;
-        bool found[kParts] = {};
-        for (const QString& line : text.split(u"\r\n"_s))
-            for (int p = 0; p < kParts; ++p)
-                if (line.startsWith(kPartLines[p])) {
-                    const qsizetype open = line.indexOf(u'['), close = line.indexOf(u']');
-                    f.cents[p] = Money::parse(line.mid(open + 1, close - open - 1)).cents();
-                    found[p] = true;
-                }
-        for (int p = 0; p < kParts; ++p)
-            EXPECT_TRUE(found[p]) << kPartNames[p] << " in: " << text.toStdString();
-        return f;
-    }
-
-    bool check(const Place& place, Money amount)
-    {
-        const QString account = place.account + u"111"_s;
-        if (place.month)
-            return requests::CheckQuotaAvailable(**w, 1, account, QDate(2024, place.month, 28), amount, place.codes);
-        return requests::CheckAppropriationAvailable(**w, 1, account, QDate(2024, 6, 28), amount, place.source,
-                                                     place.codes);
-    }
-
-    /// With the refusal on, `remaining` cents pass without a word and one
-    /// cent more is refused.
-    void expectEdge(const Place& place, qint64 remaining)
-    {
-        ui::ScriptedPrompter p;
-        {
-            const requests::BudgetLineHold hold(**w);
-            EXPECT_TRUE(check(place, Money::fromCents(remaining))) << "what is left passes";
-            (*w)->budzet.rollback();
-        }
-        EXPECT_TRUE(p.prompts.empty()) << p.prompts.front().text.toStdString();
-        p.expectMessage();
-        {
-            const requests::BudgetLineHold hold(**w);
-            EXPECT_FALSE(check(place, Money::fromCents(remaining + 1))) << "one cent more is refused";
-            (*w)->budzet.rollback();
-        }
-        EXPECT_EQ(p.prompts.size(), 1u);
-        p.dismiss();
-    }
-
-    /// What the year keeps from other rows (the budget lines' balances, the
-    /// drawn amounts, the codes' forms, the frame's current values), as text.
-    QStringList keptState()
-    {
-        QStringList out;
-        for (const QString& sql :
-             {u"select concat_ws('|', 'balance', Vrsta, Mesec, hex(Kljuc), Iznos) from Kor1God2024.budzetstanje "
-              "where Vrsta>=0 and Iznos<>0 order by 1"_s,
-              u"select concat_ws('|', 'drawn', BrojZahteva, PodRB, Iznos) from Kor1God2024.prilogpovuceno where "
-              "Iznos<>0 order by 1"_s,
-              u"select concat_ws('|', 'quota', Konto, FK, strProgram, strPA, strSP, m1TK, m2TK, m3TK, m4TK, m5TK, "
-              "m6TK, m7TK, m8TK, m9TK, m10TK, m11TK, m12TK) from Kor1God2024.kvote order by 1"_s,
-              u"select concat_ws('|', 'appropriation', Konto, FK, strProgram, strPA, strSP, I1TA, I2TA, I3TA, I4TA, "
-              "I5TA, I6TA, I7TA, I8TA, I9TA, I10TA, I11TA, I12TA, i13TA, i14TA, i15TA) from "
-              "Kor1God2024.aproprijacije order by 1"_s})
-            for (const auto& r : admin.query(sql).rows)
-                out << r[0].toString();
-        return out;
-    }
-
-    /// The kept state against a count made anew; the differences as text.
-    QString unlikeRecount()
-    {
-        const QStringList kept = keptState();
-        (*w)->budzet.rollback(); // the workstation's reads end, as a count needs
-        schema::KeepTables(admin, podacitest::kFirmYear, 10);
-        const QStringList counted = keptState();
-        QStringList diff;
-        for (const QString& r : kept)
-            if (!counted.contains(r))
-                diff << u"kept only "_s + r;
-        for (const QString& r : counted)
-            if (!kept.contains(r))
-                diff << u"counted only "_s + r;
-        return diff.join(u"; "_s);
-    }
-
     /// Everything a row asserts after each of its steps.
     void expectBooks(const char* step, const std::vector<Written>& written)
     {
@@ -355,13 +218,13 @@ protected:
         for (const Place& place : places()) {
             SCOPED_TRACE(place.name);
             const Five hand = byHand(place, written);
-            const Five seen = checked(place);
+            const Five seen = Checked(**w, place);
             EXPECT_EQ(seen, hand);
             // Where the amounts differ, so does what is left.
             if (seen == hand)
-                expectEdge(place, hand.remaining());
+                ExpectEdge(**w, place, hand.remaining());
         }
-        EXPECT_EQ(unlikeRecount(), QString());
+        EXPECT_EQ(UnlikeRecount(admin, **w, podacitest::kFirmYear), QString());
     }
 
     // --- entering requests as the request windows do ----------------------------

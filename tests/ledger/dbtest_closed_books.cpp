@@ -9,7 +9,8 @@
 // them, is at 0,00. An account left empty is named before anything is
 // written, by every command that would book it. The clerk may press
 // "GenBroj" (model 97 and a reference) on every generated request before it
-// is paid: the books close all the same.
+// is paid: the books close all the same. Every budget line the calculation
+// uses counts what it pays once, and its kept balances equal a count.
 
 #include "../payroll/refusal.h"
 
@@ -56,6 +57,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "schema/StartingData.h"
+#include "testutil/BudgetLineAudit.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/CollectiveRuns.h"
@@ -186,6 +188,9 @@ protected:
         return generate();
     }
 
+    /// What the row's calculation pays, in cents (expectRequestsAddUp).
+    qint64 paidParts = 0;
+
     /// The second workstation deleted the calculation while its requests
     /// were being generated: the row ends there.
     struct CalculationGone {};
@@ -242,6 +247,7 @@ protected:
     /// requests drawing on it pay; all of them pay `parts` (cents).
     void expectRequestsAddUp(qint64 parts)
     {
+        paidParts = parts;
         const QString y = podacitest::kFirmYear + u'.';
         for (const QString& n : {u""_s, u"1"_s}) {
             SCOPED_TRACE(n.isEmpty() ? "requests under a commitment" : "requests without a commitment");
@@ -270,6 +276,42 @@ protected:
             << ::testing::PrintToString(yearRows(
                    u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all "
                    "select 'BPO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
+    }
+
+    /// Every budget line the row's requests and direct postings use, read
+    /// through the budget check through December (or the appropriation of
+    /// another source): together they use what the calculation pays, once;
+    /// what each has left passes and one cent more is refused; and the
+    /// year's kept tables equal a count made anew.
+    void expectBudgetLinesHold()
+    {
+        if (!paidParts)
+            return;
+        const bool pb = !standard();
+        // Each budget line once, keyed as this edition keys it.
+        const QString codes = pb ? u", coalesce(strProgram_Sifra, ''), coalesce(PASifra, ''), coalesce(SP, '')"_s
+                                 : u", '', '', ''"_s;
+        QStringList parts;
+        for (const QString& t : {u"prilogstavke1"_s, u"prilogstavke5"_s})
+            parts << u"select left(EK, 3), IzF, FK"_s + codes + u" from "_s + t;
+        parts << u"select left(SifraKonta, 3), IzF, FK"_s + codes
+                + u" from finstavke where prilog is null and VrstaKnjige='Pomocna' and (SifraKonta like '4%' or "
+                  "SifraKonta like '5%')"_s;
+        qint64 used = 0;
+        for (const auto& r : yearRows(u"select distinct * from ("_s + parts.join(u" union all "_s) + u") x"_s).texts) {
+            const QStringList k = r.split(u'|');
+            SCOPED_TRACE(r.toStdString());
+            const budgetaudit::Place place{"a line the row uses", k[0], {k[2], k[3], k[4], k[5]},
+                                           k[1] == u"01"_s ? 12 : 0, k[1]};
+            const budgetaudit::Five f = budgetaudit::Checked(**w, place);
+            used += f.cents[budgetaudit::Payments] + f.cents[budgetaudit::Commitments]
+                + f.cents[budgetaudit::Transfers] + f.cents[budgetaudit::Changes] - f.cents[budgetaudit::Ledger];
+            if (place.month)
+                budgetaudit::ExpectEdge(**w, place, f.remaining());
+        }
+        EXPECT_EQ(used, paidParts) << "the budget lines use what the calculation pays, each amount once";
+        EXPECT_EQ(budgetaudit::UnlikeRecount(admin, **w, podacitest::kFirmYear), QString());
+        paidParts = 0;
     }
 
     /// The year's books closed after `journals` journals (any number when
@@ -1504,6 +1546,7 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
                 invoiceRow(true, row.accounts);
                 break;
             }
+            expectBudgetLinesHold();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
