@@ -18,11 +18,14 @@
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/ChangeRequests.h"
 #include "requests/data/RequestLock.h"
 #include "requests/lists/ListCommands.h"
+#include "statements/OpeningBalanceImport.h"
+#include "statements/OpeningBalanceXml.h"
 #include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/lists/ListContext.h"
@@ -81,6 +84,8 @@ std::string columnName(const ::testing::TestParamInfo<Column>& c)
 
 const QString kProgram = u"0602"_s;
 const QString kFk = u"760"_s;
+/// The program budget's project (its activity is 0001).
+const QString kProject = u"5001"_s;
 constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00
 constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
 constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
@@ -101,7 +106,7 @@ protected:
         if (!standard())
             for (const QString& sql : testutil::BudgetLineCodeRows(
                      podacitest::kFirmYear, {kProgram, u"Zdravstvo"_s, kFk, u"Zdravstvo"_s, u"0001"_s,
-                                             u"Redovna delatnost"_s, u"0001"_s, u"Redovna delatnost"_s}))
+                                             u"Redovna delatnost"_s, kProject, u"Nova ambulanta"_s}))
                 admin.exec(sql);
         // Accounts paid without a commitment, and one with.
         admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values ('423111', 'Usluge "
@@ -126,15 +131,13 @@ protected:
     {
         if (standard())
             return {kFk, {}, {}, {}};
-        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}}
-                                                 : BudgetCodes{kFk, kProgram, {}, u"0001"_s};
+        return typedA();
     }
     BudgetCodes lineB() const
     {
         if (standard())
             return {kFk, {}, {}, {}};
-        return GetParam().line == Line::Activity ? BudgetCodes{kFk, kProgram, {}, u"0001"_s}
-                                                 : BudgetCodes{kFk, kProgram, u"0001"_s, {}};
+        return typedB();
     }
     /// The codes a request line carries on line A or B: in the standard
     /// edition too, which keys by account and FK alone (and whose lines
@@ -143,8 +146,9 @@ protected:
     BudgetCodes typedB() const { return typed(GetParam().line != Line::Activity); }
     BudgetCodes typed(bool activity) const
     {
-        const QString project = activity && !standard() ? QString() : u"0001"_s;
-        return {kFk, kProgram, activity ? u"0001"_s : QString(), project};
+        if (standard())
+            return {kFk, kProgram, activity ? u"0001"_s : QString(), u"0001"_s};
+        return activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}} : BudgetCodes{kFk, kProgram, {}, kProject};
     }
     std::vector<BudgetCodes> frameLines() const
     {
@@ -778,6 +782,38 @@ TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
     expectBooks("the year closed", written);
 }
 
+// The opening balance's import, in its plain and its client variant: a
+// commitment the Treasury has paid already counts on the line its row
+// names (field 6 an activity or a project), and a second import that wipes
+// the year leaves only its own.
+TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines)
+{
+    const BudgetCodes a = typedA();
+    const QString xml = u"<D><LIST_G_DUE_DATE><G_DUE_DATE><DUE_DATE>15.03.2024</DUE_DATE><ROW><N>Dobavljac</N>"
+                        "<X>x</X><Y>y</Y><A>160-1-11</A><P>%1</P><S>%2</S><F>%3</F><I>01</I><E>423211</E>"
+                        "<V>1234,56</V></ROW></G_DUE_DATE></LIST_G_DUE_DATE></D>"_s
+                            .arg(a.program, a.activity.isEmpty() ? a.project : a.activity, a.fk);
+    QString error;
+    const auto groups = statements::ReadOpeningBalanceXml(xml.toUtf8(), &error);
+    ASSERT_TRUE(groups) << error.toStdString();
+    using V = statements::OpeningBalanceOptions::Variant;
+    for (const V variant : {V::Plain, V::Client}) {
+        SCOPED_TRACE(variant == V::Plain ? "plain" : "client");
+        statements::OpeningBalanceOptions options;
+        options.variant = variant;
+        options.wipeAll = true;
+        {
+            db::Transaction unit((*w)->budzet);
+            statements::WriteOpeningBalance((*w)->budzet, *groups, options,
+                                            {u"12345"_s, u"7"_s, 2024, GetParam().edition});
+            unit.commit();
+        }
+        // The standard edition's plain variant carries no codes but the
+        // FK: its line is the account and the FK all the same.
+        expectBooks("imported", {{Commitments, u"423"_s, a, 3, u"01"_s, 123456}});
+    }
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -953,11 +989,24 @@ struct WriterRow {
     std::vector<const char*> writers;
 };
 const WriterRow kWriterRows[] = {
+    // The closed-book table: every calculation's generator, its posting and
+    // its payment's posting, each row followed by the budget lines it uses.
+    {"EveryCalculationIsPaidToAClosedBook",
+     {"contracts/ContractRequestWriters.cpp:RequestWriter::flush",
+      "contracts/ContractPostings.cpp:PostContractCalculation", "contracts/ContractPaymentPosting.cpp:writePayment",
+      "payroll/ScholarshipPosting.cpp:PostScholarshipCalculation",
+      "payroll/ScholarshipPosting.cpp:PostScholarshipPayments", "payroll/ForeignPayRequests.cpp:writeOrderRequests",
+      "payroll/ForeignPayPosting.cpp:postForeignPay", "compensations/CompensationPostings.cpp:startPosting",
+      "compensations/ClosingPostings.cpp:writeClosingLines", "invoices/RequestWriters.cpp:WriteRequestLine",
+      "invoices/CommitmentStep.cpp:WriteCommitment", "invoices/InvoicePostingUnits.cpp:PostDocument",
+      "invoices/InvoicePostingUnits.cpp:PostPayment"}},
     {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
     {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
     {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
      {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
     {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
+    {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
+     {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow",

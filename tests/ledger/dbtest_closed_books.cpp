@@ -188,8 +188,11 @@ protected:
         return generate();
     }
 
-    /// What the row's calculation pays, in cents (expectRequestsAddUp).
-    qint64 paidParts = 0;
+    /// What the row's calculation pays, in cents (expectRequestsAddUp), and
+    /// what it pays without a request (foreign pay's taxes and
+    /// contributions of the net, paid by the Treasury's file), which the
+    /// budget counts as spent directly.
+    qint64 paidParts = 0, unrequestedParts = 0;
 
     /// The second workstation deleted the calculation while its requests
     /// were being generated: the row ends there.
@@ -289,15 +292,16 @@ protected:
             return;
         const bool pb = !standard();
         // Each budget line once, keyed as this edition keys it.
-        const QString codes = pb ? u", coalesce(strProgram_Sifra, ''), coalesce(PASifra, ''), coalesce(SP, '')"_s
-                                 : u", '', '', ''"_s;
+        const QString codes = pb ? u", coalesce(strProgram_Sifra, '') p, coalesce(PASifra, '') a, coalesce(SP, '') s"_s
+                                 : u", '' p, '' a, '' s"_s;
         QStringList parts;
         for (const QString& t : {u"prilogstavke1"_s, u"prilogstavke5"_s})
-            parts << u"select left(EK, 3), IzF, FK"_s + codes + u" from "_s + t;
-        parts << u"select left(SifraKonta, 3), IzF, FK"_s + codes
+            parts << u"select left(EK, 3) k, IzF, FK"_s + codes + u" from "_s + t;
+        parts << u"select left(SifraKonta, 3) k, IzF, FK"_s + codes
                 + u" from finstavke where prilog is null and VrstaKnjige='Pomocna' and (SifraKonta like '4%' or "
                   "SifraKonta like '5%')"_s;
         qint64 used = 0;
+        QStringList seen;
         for (const auto& r : yearRows(u"select distinct * from ("_s + parts.join(u" union all "_s) + u") x"_s).texts) {
             const QStringList k = r.split(u'|');
             SCOPED_TRACE(r.toStdString());
@@ -308,10 +312,20 @@ protected:
                 + f.cents[budgetaudit::Transfers] + f.cents[budgetaudit::Changes] - f.cents[budgetaudit::Ledger];
             if (place.month)
                 budgetaudit::ExpectEdge(**w, place, f.remaining());
+            seen << r + u": "_s + QString::fromStdString(::testing::PrintToString(f));
         }
-        EXPECT_EQ(used, paidParts) << "the budget lines use what the calculation pays, each amount once";
+        EXPECT_EQ(used, paidParts + unrequestedParts)
+            << "the budget lines use what the calculation pays, each amount once:\n"
+            << seen.join(u'\n').toStdString() << "\ndirect lines:"
+            << ::testing::PrintToString(yearRows(
+                   u"select g.VrstaDod, s.SifraKonta, s.Dug, s.Potrazivanje, s.FK, s.IzF, s.PASifra, s.SP, s.Opis "
+                   "from finstavke s join finglava g on g.Record=s.RecGla where s.prilog is null and s.SifraKonta "
+                   "like '4%'"_s))
+            << "\nrequests:"
+            << ::testing::PrintToString(yearRows(u"select s.EK, s.Iznos, s.FK, s.IzF, s.strProgram_Sifra, s.PASifra, "
+                                                 "s.SP from prilogstavke s"_s));
         EXPECT_EQ(budgetaudit::UnlikeRecount(admin, **w, podacitest::kFirmYear), QString());
-        paidParts = 0;
+        paidParts = unrequestedParts = 0;
     }
 
     /// The year's books closed after `journals` journals (any number when
@@ -1213,6 +1227,8 @@ protected:
         // Treasury and booked by the payment on the net's expense.
         expectRequestsAddUp(cents(u"select sum(curIznos) + 0.40 from Kor1God2024.devzar_izv_virmani where RecGla="_s
                                   + QString::number(record) + u" and blnPorIDopr=0"_s));
+        unrequestedParts = cents(u"select sum(curIznos) from Kor1God2024.devzar_izv_virmani where RecGla="_s
+                                 + QString::number(record) + u" and blnPorIDopr=1"_s);
         EXPECT_EQ(cents(u"select sum(Dug) from Kor1God2024.finstavke where VrstaDod='devzarPl' and "
                         "SifraKonta='411115'"_s),
                   cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s))
