@@ -782,10 +782,10 @@ TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
     expectBooks("the year closed", written);
 }
 
-// The opening balance's import, in its plain and its client variant: a
+// The opening balance's import, in its client and its plain variant: a
 // commitment the Treasury has paid already counts on the line its row
-// names (field 6 an activity or a project), and a second import that wipes
-// the year leaves only its own.
+// names (field 6 an activity or a project); the plain import, which wipes
+// the year's requests first (the client's never wipes), leaves only its own.
 TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines)
 {
     const BudgetCodes a = typedA();
@@ -797,7 +797,7 @@ TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLine
     const auto groups = statements::ReadOpeningBalanceXml(xml.toUtf8(), &error);
     ASSERT_TRUE(groups) << error.toStdString();
     using V = statements::OpeningBalanceOptions::Variant;
-    for (const V variant : {V::Plain, V::Client}) {
+    for (const V variant : {V::Client, V::Plain}) {
         SCOPED_TRACE(variant == V::Plain ? "plain" : "client");
         statements::OpeningBalanceOptions options;
         options.variant = variant;
