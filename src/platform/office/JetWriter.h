@@ -48,7 +48,7 @@ using JetValue = std::variant<std::monostate, std::int64_t, QString, QDateTime>;
 /// Writes Access databases in the Jet 4 format (Access 2000 to 2003): the
 /// catalogue, the tables' definitions and their rows. The file is built in
 /// memory and written whole by save(). It has no indexes, relationships,
-/// queries or long values (memo, OLE); docs/decisions.md says what it covers.
+/// queries or long values (memo, OLE); docs/decisions/reports.md says what it covers.
 ///
 /// @code
 ///   office::JetWriter file({{"Nalog", {office::JetColumn::text("EK_KOD", 6),

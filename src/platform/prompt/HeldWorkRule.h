@@ -57,7 +57,7 @@ void checkNothingHeld(const QString& prompt);
 /// An exemption from the rule for as long as the object lives, on this
 /// thread: for a prompt that truly cannot come before or after the work that
 /// holds the lock. Each one is named for the place and the reason, and
-/// listed in docs/decisions.md; grep for it to review them all.
+/// listed in docs/decisions/platform.md; grep for it to review them all.
 ///
 /// @code
 ///   ui::HeldPromptExemption exemption(u"restore: the server's own password"_s);
