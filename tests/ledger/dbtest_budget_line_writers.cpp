@@ -26,6 +26,10 @@
 #include "requests/lists/ListCommands.h"
 #include "statements/OpeningBalanceImport.h"
 #include "statements/OpeningBalanceXml.h"
+#include "statements/RestitutionImport.h"
+#include "treasury/RestitucijaF.h"
+#include "treasury/RestitutionExport.h"
+#include "treasury/RestitutionPosting.h"
 #include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/lists/ListContext.h"
@@ -118,7 +122,7 @@ protected:
         // rows reach, with its monthly quotas and its appropriations of
         // sources 01 and 13. The standard edition's line is the account and
         // the FK.
-        for (const QString& account : {u"423"_s, u"425"_s})
+        for (const QString& account : {u"423"_s, u"425"_s, u"485"_s})
             for (const BudgetCodes& c : frameLines())
                 frameRow(account, c);
         admin.commit();
@@ -216,10 +220,12 @@ protected:
     }
 
     /// Everything a row asserts after each of its steps.
-    void expectBooks(const char* step, const std::vector<Written>& written)
+    void expectBooks(const char* step, const std::vector<Written>& written, const std::vector<Place>& more = {})
     {
         SCOPED_TRACE(step);
-        for (const Place& place : places()) {
+        std::vector<Place> all = places();
+        all.insert(all.end(), more.begin(), more.end());
+        for (const Place& place : all) {
             SCOPED_TRACE(place.name);
             const Five hand = byHand(place, written);
             const Five seen = Checked(**w, place);
@@ -814,6 +820,61 @@ TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLine
     }
 }
 
+// Restitution: the claims imported from the restitution program's
+// workbook, exported to the Treasury and their advances posted; the
+// posting spends on the line its configuration names, an activity or a
+// project.
+TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
+{
+    const BudgetCodes a = typedA();
+    treasury::CreateRestitutionDatasets(**w);
+    db::Dataset& config = ds(u"tabRestitucijaKonfig"_s);
+    config.open();
+    config.insert();
+    for (const auto& [field, value] :
+         {std::pair{u"ZahteviPrefiks"_s, u"5"_s}, std::pair{u"BrZahtevaUFajlu"_s, u"50"_s},
+          std::pair{u"SifraPlacanja"_s, u"240"_s}, std::pair{u"Ek"_s, u"485111"_s}, std::pair{u"Pek"_s, u"00"_s},
+          std::pair{u"Fk"_s, a.fk}, std::pair{u"IzF"_s, u"01"_s}, std::pair{u"Pif"_s, u"00"_s},
+          std::pair{u"Program"_s, a.program}, std::pair{u"Projekat"_s, a.project}, std::pair{u"Pa"_s, a.activity},
+          std::pair{u"Konto2"_s, u"252111"_s}, std::pair{u"Konto7"_s, u"311111"_s}, std::pair{u"Konto1"_s, u"121111"_s},
+          std::pair{u"promenaFin"_s, u"54"_s}})
+        config.field(field).setAsString(value);
+    config.post();
+    // The claim as the restitution program's workbook gives it.
+    QVariantList cells;
+    for (int i = 0; i < 28; ++i)
+        cells << QVariant();
+    cells[2] = u"R-1"_s;
+    cells[6] = u"Đorđe"_s;
+    cells[7] = u"Petrović"_s;
+    cells[9] = u"0101990710011"_s;
+    cells[19] = 30000.50;
+    cells[21] = u"840-1-11"_s;
+    cells[22] = u"Banka"_s;
+    QString error;
+    const std::optional<statements::RestitutionClaim> claim = statements::ReadRestitutionClaim(cells, 2, &error);
+    ASSERT_TRUE(claim) << error.toStdString();
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRestitutionClaims((*w)->budzet, {*claim});
+        unit.commit();
+    }
+    const QDate day(2024, 3, 14);
+    treasury::RestitutionExportInput input;
+    input.invoiceDate = day;
+    input.dueDate = day.addDays(10);
+    input.expectedDate = day.addDays(5);
+    input.source = u"01"_s;
+    input.subSource = u"00"_s;
+    ASSERT_EQ(treasury::ExportRestitution((*w)->budzet, treasury::ReadExportContext(**w, GetParam().edition), input,
+                                          std::nullopt)
+                  .status,
+              treasury::ExportStatus::Written);
+    EXPECT_EQ(treasury::PostRestitutionAdvances((*w)->budzet, u"12345"_s, u"01"_s, u"00"_s, day).items, 1);
+    expectBooks("posted", {{Ledger, u"485"_s, a, 3, u"01"_s, -3000050}},
+                {{"the restitution's line through March", u"485"_s, lineA(), 3, {}}});
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -1005,6 +1066,7 @@ const WriterRow kWriterRows[] = {
     {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
      {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
     {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
+    {"RestitutionSpendsOnTheLineItsConfigurationNames", {"treasury/RestitutionPosting.cpp:PostRestitutionAdvances"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
