@@ -27,6 +27,8 @@
 #include "statements/OpeningBalanceImport.h"
 #include "statements/OpeningBalanceXml.h"
 #include "statements/RestitutionImport.h"
+#include "statements/RequestWorkbookImport.h"
+#include "requests/entry/ImportOptionsDialog.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/RestitutionExport.h"
 #include "treasury/RestitutionPosting.h"
@@ -202,8 +204,13 @@ protected:
     Five byHand(const Place& place, const std::vector<Written>& written) const
     {
         Five f;
-        f.cents[Budget] = place.month ? place.month * kMonthlyQuota
-                                      : (place.source == u"01"_s ? kAppropriation01 : kAppropriation13);
+        // A line outside the frame has no budget.
+        const std::vector<BudgetCodes> frame = frameLines();
+        const bool framed = std::any_of(frame.begin(), frame.end(),
+                                        [&](const BudgetCodes& c) { return sameLine(c, place.codes); });
+        if (framed)
+            f.cents[Budget] = place.month ? place.month * kMonthlyQuota
+                                          : (place.source == u"01"_s ? kAppropriation01 : kAppropriation13);
         for (const Written& x : written) {
             if (x.account != place.account || !sameLine(x.codes, standard() ? lineA() : place.codes))
                 continue;
@@ -875,6 +882,55 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
                 {{"the restitution's line through March", u"485"_s, lineA(), 3, {}}});
 }
 
+// The workbook imports of the subsidiary ledger's menu: the opening
+// import's payment without a commitment and payment with its commitment,
+// and the import of payments settling a commitment. The sheet names an
+// account and an FK only: in the program budget its requests are on the
+// line of no program, in the standard edition on the account and FK.
+TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
+{
+    const auto row = [](int sheetRow, const QString& number, const QString& mark, const QString& ek, qint64 cents,
+                        qint64 item) {
+        statements::WorkbookRequest r;
+        r.sheetRow = sheetRow;
+        r.number = number;
+        r.mark = mark;
+        r.name = u"Dobavljac"_s;
+        r.account = u"160-0000000012345-67"_s;
+        r.fk = kFk;
+        r.ek = ek;
+        r.item = item;
+        r.amount = Money::fromCents(cents);
+        return r;
+    };
+    const BudgetCodes noProgram{kFk, {}, {}, {}};
+    const std::vector<statements::WorkbookDate> opening{
+        {6, QDate(2024, 3, 20), {row(7, u"000001"_s, u"PL"_s, u"423111"_s, 123456, 1),
+                                 row(8, u"000002"_s, QString(), u"423211"_s, 50000, 2)}}};
+    requests::ImportOptions options;
+    options.checkExisting = false;
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRequestImport((*w)->budzet, opening, options, u"12345"_s);
+        unit.commit();
+    }
+    const std::vector<Place> theirLine{{"the sheet's line through March", u"423"_s, noProgram, 3, {}}};
+    std::vector<Written> written{{Payments, u"423"_s, noProgram, 3, u"01"_s, 123456},
+                                 {Commitments, u"423"_s, noProgram, 3, u"01"_s, 50000}};
+    expectBooks("the opening import", written, theirLine);
+
+    std::vector<Written> committed = commitment();
+    written.insert(written.end(), committed.begin(), committed.end());
+    const std::vector<statements::WorkbookDate> settling{
+        {6, QDate(2024, 3, 28), {row(7, u"000003"_s, u"PO"_s, u"423211"_s, 40000, 3)}}};
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteCommitmentImport((*w)->budzet, settling, commitmentNumber, u"12345"_s);
+        unit.commit();
+    }
+    expectBooks("a commitment settled by the import", written, theirLine);
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -1067,6 +1123,9 @@ const WriterRow kWriterRows[] = {
      {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
     {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
     {"RestitutionSpendsOnTheLineItsConfigurationNames", {"treasury/RestitutionPosting.cpp:PostRestitutionAdvances"}},
+    {"TheWorkbookImportsCountOnTheLineTheirRowsName",
+     {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
+      "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
