@@ -12,6 +12,8 @@
 
 #include "../requests/request_world.h"
 
+#include "budget/FrameDatasets.h"
+#include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
@@ -931,6 +933,46 @@ TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
     expectBooks("a commitment settled by the import", written, theirLine);
 }
 
+// The frame's window: another budget line opened and an account added,
+// every amount 0, move nothing; March's quota and source 01's
+// appropriation typed anew on line A are what its check reads.
+TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
+{
+    budget::CreateBudgetFrameDatasets(**w, GetParam().edition);
+    {
+        ui::ScriptedPrompter p;
+        if (standard()) {
+            p.expectInput(u"130"_s);
+            p.expectMessage();
+            EXPECT_TRUE(budget::OpenFunctionalClass(**w));
+        } else {
+            p.expectMessage();
+            EXPECT_TRUE(budget::OpenBudgetLine(**w, {kFk, kProgram, {}, {}}));
+        }
+        p.expectInput(u"426"_s);
+        p.expectMessage();
+        EXPECT_TRUE(budget::AddAppropriationAccount(**w, !standard()));
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("a line opened and an account added", {});
+    const BudgetCodes a = lineA();
+    for (const auto& [dataset, field, amount] :
+         {std::tuple{&budget::AprDataset(**w), u"I1"_s, u"2.100.000,00"_s},
+          std::tuple{&budget::KvoteDataset(**w), u"m3"_s, u"150.000,00"_s}}) {
+        SCOPED_TRACE(field.toStdString());
+        ui::ScriptedPrompter p;
+        dataset->open();
+        ASSERT_TRUE(dataset->locate(u"Konto;FK;strProgram;strPA;strSP"_s,
+                                    {u"423"_s, a.fk, a.program, a.activity, a.project}));
+        dataset->edit();
+        dataset->field(field).setAsString(amount);
+        EXPECT_EQ(dataset->state(), db::Dataset::State::Browse) << "typed and saved";
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("March's quota and the appropriation typed",
+                {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -1126,6 +1168,9 @@ const WriterRow kWriterRows[] = {
     {"TheWorkbookImportsCountOnTheLineTheirRowsName",
      {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
       "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
+    {"TheFrameWindowSetsTheBudgetItsChecksRead",
+     {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
+      "budget/FrameSetup.cpp:insertLineRows"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
