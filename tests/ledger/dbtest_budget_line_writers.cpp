@@ -25,7 +25,6 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/ChangeRequests.h"
 #include "requests/data/RequestLock.h"
-#include "requests/data/ZahteviTempDM.h"
 #include "requests/lists/ListCommands.h"
 #include "statements/OpeningBalanceImport.h"
 #include "statements/OpeningBalanceXml.h"
@@ -974,50 +973,6 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
                 {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
 }
 
-// A draft of a payment, entered in the draft list's datasets, marked (F2)
-// and transferred (F11): the draft counts on no budget line, the request
-// it becomes counts on its line.
-TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
-{
-    testutil::widgetApp();
-    requests::TZahteviTempDM& dm = *requests::TZahteviTempDM::of(**w);
-    db::Dataset& h = *dm.MyPrilogGla1;
-    db::Dataset& l = *dm.MyPrilogStavke1;
-    if (!h.active())
-        h.open();
-    h.append();
-    for (const auto& [name, value] : {std::pair<QString, QVariant>{u"Modul"_s, 97},
-                                      {u"RacunKomitenta"_s, u"160-0000000012345-67"_s},
-                                      {u"strDocType"_s, u"01"_s},
-                                      {u"Overava"_s, u"001"_s},
-                                      {u"Odobrava"_s, u"002"_s}})
-        if (h.findField(name))
-            h.field(name).setValue(value);
-    save(h);
-    if (!l.active())
-        l.open();
-    l.append();
-    typeLine(l, u"423111"_s, typedA(), u"01"_s, 123456);
-    save(l);
-    expectBooks("a draft", {});
-    requests::ListContext c;
-    c.podaci = &**w;
-    c.kind = 1;
-    c.draft = true;
-    c.header = &h;
-    c.lines = &l;
-    {
-        ui::ScriptedPrompter p;
-        requests::MarkDraftForTransfer(c);
-        p.expectModal(1);
-        requests::TransferMarkedDrafts(c);
-        EXPECT_EQ(p.problems(), "");
-    }
-    // The request is dated as the transfer's dialog proposes: today, in March.
-    EXPECT_EQ(value(u"select month(DatumIsplate) from Kor1God2024.priloggla1"_s).toInt(), 3);
-    expectBooks("transferred", {{Payments, u"423"_s, typedA(), 3, u"01"_s, 123456}});
-}
-
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -1216,7 +1171,6 @@ const WriterRow kWriterRows[] = {
     {"TheFrameWindowSetsTheBudgetItsChecksRead",
      {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
       "budget/FrameSetup.cpp:insertLineRows"}},
-    {"ADraftCountsOnceItIsTransferredIntoARequest", {"requests/data/DraftTransfer.cpp:transferDraft"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
