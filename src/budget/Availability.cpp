@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/data/BudgetSql.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CommitmentLines.h"
 #include "shell/PodaciF.h"
 
 #include <QStringList>
@@ -90,6 +91,24 @@ QString requestPiece(const QString& lines, const QString& headers)
     return u" from "_s + lines + u" s straight_join "_s + headers + u" g on g.Record=s.RecFin where "_s;
 }
 
+// A commitment line counts while no change names it; a change while it is
+// its line's latest (schema/CommitmentLines.h). The history marks a changed
+// commitment line "1".
+QString unchanged()
+{
+    return schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, u"prilogstavke6"_s, false);
+}
+
+QString changedMark()
+{
+    return u"if("_s + unchanged() + u", '0', '1')"_s;
+}
+
+QString latestChange()
+{
+    return schema::LatestCommitmentChangeSql(u"s"_s, u"prilogstavke6"_s, false);
+}
+
 // The request history: the requests and hand-booked ledger lines of the
 // account in the range, dated as the availability history dates them.
 std::vector<Piece> historyPieces(const AvailabilityRequest& r)
@@ -109,13 +128,13 @@ std::vector<Piece> historyPieces(const AvailabilityRequest& r)
          requestPiece(u"prilogstavke1"_s, u"priloggla1"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
              + inRange(header)},
         {u"4"_s, u"zahtev za preuzimanje obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s), u"g.BrojZahteva"_s,
-         u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, u"cast(s.promena as char)"_s, dateText(u"s.DatPl"_s),
+         u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, changedMark(), dateText(u"s.DatPl"_s),
          requestPiece(u"prilogstavke5"_s, u"priloggla5"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
-             + u" and s.promena=0"_s + inRange(u"s.DatPl"_s)},
+             + u" and "_s + unchanged() + inRange(u"s.DatPl"_s)},
         {u"5"_s, u"zahtev za promenu preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s), u"g.BrojZahteva"_s,
          u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, empty, dateText(u"s.DatPl"_s),
          requestPiece(u"prilogstavke6"_s, u"priloggla6"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
-             + inRange(u"s.DatPl"_s)},
+             + u" and "_s + latestChange() + inRange(u"s.DatPl"_s)},
         {u"3"_s, u"zahtev za transfer sredstava"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s), u"g.BrojZahteva"_s,
          u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty, dateText(u"g.DatumPlacanja"_s),
          requestPiece(u"prilogstavke3"_s, u"priloggla3"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false, true)
@@ -166,14 +185,14 @@ std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
                        requestPiece(u"prilogstavke1"_s, u"priloggla1"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
                            + dated(u"g.DatumIsplate"_s)});
         out.push_back({u"4"_s, u"zahtev za preuzimanje obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s),
-                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, u"cast(s.promena as char)"_s,
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, changedMark(),
                        dateText(u"s.DatPl"_s),
                        requestPiece(u"prilogstavke5"_s, u"priloggla5"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
-                           + u" and s.promena=0"_s + dated(u"s.DatPl"_s)});
+                           + u" and "_s + unchanged() + dated(u"s.DatPl"_s)});
         out.push_back({u"5"_s, u"zahtev za promenu preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s),
                        u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, empty, dateText(u"s.DatPl"_s),
                        requestPiece(u"prilogstavke6"_s, u"priloggla6"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
-                           + dated(u"s.DatPl"_s)});
+                           + u" and "_s + latestChange() + dated(u"s.DatPl"_s)});
         out.push_back({u"3"_s, u"zahtev za transfer sredstava"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s),
                        u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty,
                        dateText(quota ? u"g.DatumPlacanja"_s : u"g.DatumIsplate"_s),
@@ -286,7 +305,7 @@ QString MonthlySummarySql(const QString& fk, int month, int year)
                paidLines(u"prilogstavke"_s, u"priloggla"_s, paidBeforeNext))
         + u" union all "_s
         + sums(u"s.EK"_s, u"s.Iznos"_s, u"s.DatPl"_s, u"1"_s, u"1"_s,
-               u" from prilogstavke6 s where s.DatPl < "_s + next + u" and "_s)
+               u" from prilogstavke6 s where "_s + latestChange() + u" and s.DatPl < "_s + next + u" and "_s)
         + u" union all "_s
         + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"1"_s,
                paidLines(u"prilogstavke3"_s, u"priloggla3"_s,

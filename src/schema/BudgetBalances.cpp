@@ -1,6 +1,10 @@
 #include "schema/BudgetBalances.h"
 
 #include "platform/db/SqlLiteral.h"
+#include "schema/CommitmentLines.h"
+
+#include <functional>
+#include <stdexcept>
 
 #include <vector>
 
@@ -48,17 +52,32 @@ struct BalanceSource {
     QString account;    ///< the line's account column
     QString headerDate; ///< the header's date column, or empty
     QString lineDate;   ///< the line's date column, or empty
-    QString counted;    ///< the condition on a line `%1` that it counts, or empty
+    /// The condition that a line (`line`, whose header is `header`) counts,
+    /// or empty. `database` is empty in a trigger (whose reads of other rows
+    /// are locked) and names the year in its count (whose tables are named
+    /// qualified with it and without aliases).
+    std::function<QString(const QString& line, const QString& header, const QString& database)> counted;
     QString amount;     ///< what a line `%1` adds, an exact decimal
     QStringList moving; ///< the line's columns besides its codes and link whose change moves its amount
+    QStringList headerMoving; ///< the header's columns besides its key and date whose change moves its lines
+    /// What the count reads the lines from, named as the line table; empty:
+    /// the table itself.
+    std::function<QString(const QString& database)> countFrom;
     QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
     QString headerCounted = {};     ///< the condition on its header `%1` that its lines count, or empty
-    QStringList headerMoving = {};  ///< the header's columns besides its key and date whose change moves its lines
 };
 
 QString exact(const QString& column)
 {
     return QStringLiteral("cast(coalesce(%1, 0) as decimal(20,3))").arg(column);
+}
+
+/// The change lines' table as a statement names it: in a trigger, or
+/// qualified with the year in its count.
+QString changeTable(const QString& database)
+{
+    return database.isEmpty() ? QStringLiteral("`prilogstavke6`")
+                              : db::sql::tableName(database + QStringLiteral(".prilogstavke6"));
 }
 
 const std::vector<BalanceSource>& balanceSources()
@@ -69,26 +88,42 @@ const std::vector<BalanceSource>& balanceSources()
         for (int kind : {1, 3})
             s.push_back({kind, QStringLiteral("prilogstavke%1").arg(kind), QStringLiteral("priloggla%1").arg(kind),
                          QStringLiteral("RecFin"), QStringLiteral("recFin"), QStringLiteral("EK"), QStringLiteral("DatumIsplate"), {}, {},
-                         iznos, {QStringLiteral("Iznos")}});
+                         iznos, {QStringLiteral("Iznos")}, {}, {}});
+        // A commitment line counts while no change names it, a change only
+        // while it is its commitment line's latest (CommitmentLines.h); the
+        // triggers of commitmentChangeTriggers() move the others a change
+        // line's arrival, departure or new key affects.
         s.push_back({5, QStringLiteral("prilogstavke5"), QStringLiteral("priloggla5"), QStringLiteral("RecFin"),
-                     QStringLiteral("RecFin_RedniBroj"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), QStringLiteral("%1.`promena` = 0"), iznos,
-                     {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("promena")},
-                     {QStringLiteral("RedniBroj")}});
+                     QStringLiteral("RecFin_RedniBroj"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"),
+                     [](const QString& line, const QString& header, const QString& database) {
+                         return CommitmentLineUnchangedSql(line, header, changeTable(database), database.isEmpty());
+                     },
+                     iznos, {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("RedniBroj")},
+                     {QStringLiteral("BrojZahteva")}, {}, {QStringLiteral("RedniBroj")}});
         s.push_back({6, QStringLiteral("prilogstavke6"), QStringLiteral("priloggla6"), QStringLiteral("RecFin"),
-                     QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), {}, iznos,
-                     {QStringLiteral("Iznos"), QStringLiteral("DatPl")}});
+                     QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"),
+                     [](const QString& line, const QString&, const QString& database) {
+                         return database.isEmpty() ? LatestCommitmentChangeSql(line, changeTable(database), true)
+                                                   : line + QStringLiteral(".`Najnovija` = 1");
+                     },
+                     iznos,
+                     {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("BrojZahteva"),
+                      QStringLiteral("PodRB")},
+                     {}, ChangesWithLatestSql});
         // Direct postings of the subsidiary ledger: a credit gives back, a
         // debit uses.
         // The year's closing journals close what was spent: no spending nor
         // refund of a budget line.
         s.push_back({kBalanceOfLedger, QStringLiteral("finstavke"), QStringLiteral("finglava"),
                      QStringLiteral("RecGla"), QStringLiteral("recgla"), QStringLiteral("SifraKonta"), QStringLiteral("Datum"), {},
-                     QStringLiteral("%1.`prilog` is null and %1.`VrstaKnjige` = 'Pomocna'"),
+                     [](const QString& line, const QString&, const QString&) {
+                         return QStringLiteral("%1.`prilog` is null and %1.`VrstaKnjige` = 'Pomocna'").arg(line);
+                     },
                      exact(QStringLiteral("%1.`Potrazivanje`")) + QStringLiteral(" - ")
                          + exact(QStringLiteral("%1.`Dug`")),
                      {QStringLiteral("Potrazivanje"), QStringLiteral("Dug"), QStringLiteral("prilog"),
                       QStringLiteral("VrstaKnjige")},
-                     {}, NotAClosingJournal(QStringLiteral("%1")), {QStringLiteral("VrstaDod")}});
+                     {QStringLiteral("VrstaDod")}, {}, {}, NotAClosingJournal(QStringLiteral("%1"))});
         return s;
     }();
     return all;
@@ -162,11 +197,12 @@ QString keptValues(const BalanceSource& s, const QString& row, const QString& mo
     return out.join(QStringLiteral(", "));
 }
 
-/// " and" the condition that line `row` counts, or nothing for a kind whose
-/// every line counts.
-QString counted(const BalanceSource& s, const QString& row)
+/// " and" the condition that line `row` of header `header` counts, or
+/// nothing for a kind whose every line counts (`database` as
+/// BalanceSource::counted takes it).
+QString counted(const BalanceSource& s, const QString& row, const QString& header, const QString& database = {})
 {
-    return s.counted.isEmpty() ? QString() : QStringLiteral(" and (") + s.counted.arg(row) + u')';
+    return s.counted ? QStringLiteral(" and (") + s.counted(row, header, database) + u')' : QString();
 }
 
 /// " and" the condition that the lines of header `header` count, or nothing.
@@ -197,7 +233,7 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
     return QStringLiteral("select ")
         + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', named)
         + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevels
-        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row)
+        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row, QStringLiteral("h"))
         + headerCounted(s, QStringLiteral("h")) + also
         + QStringLiteral(" lock in share mode");
 }
@@ -215,7 +251,8 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
                  named)
         + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
         + QStringLiteral("`) join ") + kLevels + QStringLiteral(" where s.`") + s.link + QStringLiteral("` = ")
-        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + headerCounted(s, header) + also
+        + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s"), header) + headerCounted(s, header)
+        + also
         + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
@@ -265,30 +302,136 @@ std::vector<KeptTrigger> balanceTriggers()
     return all;
 }
 
+/// A change line's arrival, departure or new key (number and line) also
+/// moves what the change lines of the same commitment line do not: the
+/// commitment line, which counts again once no change names it and counts
+/// no more once one does, and the latest of the other changes of that line,
+/// which counts once it is the latest again and no more once a later change
+/// comes. `row` is OLD or NEW, the change line whose commitment line is
+/// looked at; `before` and `after` say whether the event's OLD and NEW rows
+/// exist. The rows the event touches are left to the line's own triggers.
+QString commitmentChangeMoves(const BalanceSource& commitments, const BalanceSource& changes, const QString& row,
+                              bool before, bool after, const QString& also = {})
+{
+    const QString named = NamesCommitmentLineSql(row) + also;
+    const auto sameLine = [&](const QString& other) {
+        return QStringLiteral("(%1 and %2.`BrojZahteva` = %3.`BrojZahteva` and %2.`PodRB` = %3.`PodRB`)")
+            .arg(NamesCommitmentLineSql(other), other, row);
+    };
+    QStringList own; // the event's rows, which the others are read without
+    if (before)
+        own << QStringLiteral("OLD.`Record`");
+    if (after)
+        own << QStringLiteral("NEW.`Record`");
+    const QString others = QStringLiteral("`prilogstavke6`.`BrojZahteva` = %1.`BrojZahteva` and `prilogstavke6`.`PodRB` = "
+                                          "%1.`PodRB` and `prilogstavke6`.`Record` + 0 not in (%2)")
+                               .arg(row, own.join(u','));
+    // Whether the line had (has) a change before (after) the event.
+    const QString changesOfLine = QStringLiteral("`prilogstavke6` force index (`BrojZahteva_PodRB`)");
+    const QString othersExist = QStringLiteral("exists (select 1 from ") + changesOfLine + QStringLiteral(" where ")
+        + others + QStringLiteral(" lock in share mode)");
+    const QString changedBefore = before ? u'(' + othersExist + QStringLiteral(" or ") + sameLine(QStringLiteral("OLD")) + u')'
+                                         : othersExist;
+    const QString changedAfter = after ? u'(' + othersExist + QStringLiteral(" or ") + sameLine(QStringLiteral("NEW")) + u')'
+                                       : othersExist;
+    // Each read starts from the named line's own rows (the commitment by its
+    // number, the change by its record): in a trigger a read locks what it
+    // passes, and a plan starting elsewhere would wait for every other
+    // workstation's open lines.
+    const QString s = QStringLiteral("s");
+    const QString commitment =
+        QStringLiteral("select ")
+        + keptValues(commitments, s, monthOf(column(s, QStringLiteral("DatPl"))),
+                     QStringLiteral("if(") + changedAfter + QStringLiteral(", -1, 1) * sum(")
+                         + commitments.amount.arg(s) + u')',
+                     true)
+        + QStringLiteral(" from `priloggla5` g force index (`BrojZahteva`) straight_join `prilogstavke5` s force index "
+                         "(`RecFin_RedniBroj`) on s.`RecFin` = g.`Record` join ")
+        + kLevels + QStringLiteral(" where ")
+        + named + QStringLiteral(" and g.`BrojZahteva` = ") + row + QStringLiteral(".`BrojZahteva` and ")
+        + CommitmentLineKeySql(QStringLiteral("cast(s.`RedniBroj` as char)")) + QStringLiteral(" = ") + row
+        + QStringLiteral(".`PodRB` and (") + changedBefore + QStringLiteral(") <> (") + changedAfter
+        + QStringLiteral(") group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(commitments, s) + QStringLiteral(", ")
+        + monthOf(column(s, QStringLiteral("DatPl"))) + QStringLiteral(" lock in share mode");
+
+    // The latest of the other changes counts while no event's row is later.
+    const QString p = QStringLiteral("p");
+    const auto countsBeside = [&](const QString& event) {
+        return QStringLiteral("not (") + sameLine(event) + QStringLiteral(" and ") + event
+            + QStringLiteral(".`Record` > p.`Record`)");
+    };
+    const QString latestBefore = before ? countsBeside(QStringLiteral("OLD")) : QStringLiteral("1");
+    const QString latestAfter = after ? countsBeside(QStringLiteral("NEW")) : QStringLiteral("1");
+    const QString latest =
+        QStringLiteral("select ")
+        + keptValues(changes, p, monthOf(column(p, QStringLiteral("DatPl"))),
+                     QStringLiteral("if(") + latestAfter + QStringLiteral(", 1, -1) * ") + changes.amount.arg(p), true)
+        + QStringLiteral(" from `prilogstavke6` p straight_join `priloggla6` h on h.`Record` = p.`RecFin` join ")
+        + kLevels + QStringLiteral(" where ")
+        + named
+        + QStringLiteral(" and p.`Record` = (select max(`prilogstavke6`.`Record`) from ") + changesOfLine
+        + QStringLiteral(" where ") + others
+        + QStringLiteral(" lock in share mode) and (") + latestBefore + QStringLiteral(") <> (") + latestAfter
+        + QStringLiteral(") lock in share mode");
+    return u'(' + commitment + QStringLiteral(") union all (") + latest + u')';
+}
+
+std::vector<KeptTrigger> commitmentChangeTriggers()
+{
+    const auto ofKind = [](int kind) -> const BalanceSource& {
+        for (const BalanceSource& s : balanceSources())
+            if (s.kind == kind)
+                return s;
+        throw std::logic_error("no balance source of that kind");
+    };
+    const BalanceSource& commitments = ofKind(5);
+    const BalanceSource& changes = ofKind(6);
+    const QString table = changes.lines;
+    const QString oldRow = QStringLiteral("OLD"), newRow = QStringLiteral("NEW");
+    // An update that keeps the line's key and record moves nothing here; the
+    // line named after it is looked at only when it is another one.
+    const QString rekeyed = QStringLiteral(" and not (OLD.`BrojZahteva` <=> NEW.`BrojZahteva` and OLD.`PodRB` <=> "
+                                           "NEW.`PodRB` and OLD.`Record` <=> NEW.`Record`)");
+    const QString another = QStringLiteral(" and not (") + NamesCommitmentLineSql(oldRow)
+        + QStringLiteral(" and OLD.`BrojZahteva` = NEW.`BrojZahteva` and OLD.`PodRB` = NEW.`PodRB`)");
+    return {
+        {table + QStringLiteral("_obaveza_ai"), table, QStringLiteral("insert"),
+         insertFromDerived(commitmentChangeMoves(commitments, changes, newRow, false, true))},
+        {table + QStringLiteral("_obaveza_au"), table, QStringLiteral("update"),
+         insertFromDerived(commitmentChangeMoves(commitments, changes, oldRow, true, true, rekeyed)
+                           + QStringLiteral(" union all ")
+                           + commitmentChangeMoves(commitments, changes, newRow, true, true, rekeyed + another))},
+        {table + QStringLiteral("_obaveza_ad"), table, QStringLiteral("delete"),
+         insertFromDerived(commitmentChangeMoves(commitments, changes, oldRow, true, false))},
+    };
+}
+
 QString inDatabase(const QString& database, const QString& table)
 {
     return db::sql::tableName(database + u'.' + table);
 }
 
-/// The statement that fills the emptied table from `database`'s lines,
-/// every kind at once. Under the count's lock the tables are named as they
-/// are locked, without aliases.
-QString countOf(const QString& database)
+/// The statements that fill the emptied table from `database`'s lines, one
+/// per kind: under the count's lock the tables are named as they are
+/// locked, without aliases, and each only once in a statement (a kind's
+/// condition may read another kind's lines).
+QStringList countOf(const QString& database)
 {
     QStringList kinds;
     for (const BalanceSource& s : balanceSources()) {
         const QString lines = db::sql::identifier(s.lines), header = db::sql::identifier(s.header);
         const QString date = monthOf(dateOf(s, lines, header));
-        kinds << QStringLiteral("select ")
+        kinds << QStringLiteral("insert into ") + inDatabase(database, kBudgetBalancesTable) + u' ' + kColumns
+                + QStringLiteral(" select ")
                 + keptValues(s, lines, date, QStringLiteral("sum(") + s.amount.arg(lines) + u')') + QStringLiteral(" from ")
-                + inDatabase(database, s.lines) + QStringLiteral(" join ") + inDatabase(database, s.header)
+                + (s.countFrom ? s.countFrom(database) : inDatabase(database, s.lines)) + QStringLiteral(" join ")
+                + inDatabase(database, s.header)
                 + QStringLiteral(" on ") + column(header, QStringLiteral("Record")) + QStringLiteral(" = ")
                 + column(lines, s.link) + QStringLiteral(" join ") + kLevels + QStringLiteral(" where 1")
-                + counted(s, lines) + headerCounted(s, header) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
-                + levelKeyOf(s, lines) + QStringLiteral(", ") + date;
+                + counted(s, lines, header, database) + headerCounted(s, header) + QStringLiteral(" group by ")
+                + kByFk + QStringLiteral(", ") + levelKeyOf(s, lines) + QStringLiteral(", ") + date;
     }
-    return QStringLiteral("insert into ") + inDatabase(database, kBudgetBalancesTable) + u' ' + kColumns + u' '
-        + kinds.join(QStringLiteral(" union all "));
+    return kinds;
 }
 
 } // namespace
@@ -322,7 +465,13 @@ const KeptTable& BudgetBalancesTable()
                 t.copiedColumns.push_back({s.lines, code, {}});
             t.indexes.push_back({s.lines, s.linkIndex, s.link, s.linkIndexRest});
         }
+        // A change line's triggers find its commitment by its number.
+        t.indexes.push_back({QStringLiteral("priloggla5"), QStringLiteral("BrojZahteva"), QStringLiteral("BrojZahteva")});
+        t.indexes.push_back({QStringLiteral("prilogstavke6"), QStringLiteral("BrojZahteva_PodRB"),
+                             QStringLiteral("BrojZahteva"), {QStringLiteral("PodRB")}});
         t.triggers = balanceTriggers();
+        for (KeptTrigger& moves : commitmentChangeTriggers())
+            t.triggers.push_back(std::move(moves));
         t.count = countOf;
         return t;
     }();

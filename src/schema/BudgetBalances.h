@@ -15,8 +15,9 @@ namespace schema {
 ///
 /// The kinds (`Vrsta`): payment requests without commitment (1, their lines
 /// dated by the header's `DatumIsplate`), transfers (3, likewise),
-/// commitments (5, dated by the line's `DatPl`, only lines with `promena`
-/// 0) and commitment changes (6, by `DatPl`), each line counted while its
+/// commitments (5, dated by the line's `DatPl`, only lines no change line
+/// names) and commitment changes (6, by `DatPl`, only the latest change of
+/// its commitment line: CommitmentLines.h), each line counted while its
 /// header exists; and the subsidiary ledger's direct lines (0: `prilog`
 /// empty, book "Pomocna", dated by the journal's `Datum`), credit less
 /// debit, leaving out the lines of the year's closing journals
@@ -29,7 +30,10 @@ namespace schema {
 ///
 /// Thirty triggers (after insert, update and delete on the five line tables
 /// and their five header tables) keep the rows in the writer's own
-/// transaction, whoever writes. A line's trigger reads its header under a
+/// transaction, whoever writes; three more on the change lines move the
+/// commitment line a change names (counted again once no change names it)
+/// and the other changes of that line (the latest counted), for the old key
+/// and the new one. A line's trigger reads its header under a
 /// shared lock, so that a header's new date or its removal and a line
 /// written at the same moment by another workstation wait for each other
 /// instead of missing each other.

@@ -137,7 +137,7 @@ const KeptTable& CodeFormsTable()
         };
         // Nothing is counted: the rows put in form before the triggers were
         // made are all the table stands for.
-        t.count = [](const QString&) { return QStringLiteral("do 0"); };
+        t.count = [](const QString&) { return QStringList(); };
         return t;
     }();
     return table;

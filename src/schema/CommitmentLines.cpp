@@ -1,5 +1,7 @@
 #include "schema/CommitmentLines.h"
 
+#include "platform/db/SqlLiteral.h"
+
 #include <QRegularExpression>
 
 namespace schema {
@@ -42,6 +44,60 @@ QString CommitmentLineKeySql(const QString& podRb)
     return QStringLiteral("if(%1 regexp '^ *[0-9]+ *$', concat(if(cast(trim(%1) as unsigned) < 10, '0', ''), "
                           "cast(trim(%1) as unsigned)), %1)")
         .arg(podRb);
+}
+
+namespace {
+
+QString lockedRead(bool locking)
+{
+    return locking ? QStringLiteral(" lock in share mode") : QString();
+}
+
+/// The change lines a locked read goes through: those of one commitment
+/// line, by its index. A read that went by the records instead ("saved
+/// after it") would lock, and wait for, every other workstation's new line;
+/// so would a range over the index's records, which reads (and locks) the
+/// first record past the line's before it stops: the record's number is
+/// compared as an expression ("+ 0"), never as a range of the index.
+QString changesOf(const QString& changes, bool locking)
+{
+    return locking ? changes + QStringLiteral(" force index (`BrojZahteva_PodRB`)") : changes;
+}
+
+} // namespace
+
+QString NamesCommitmentLineSql(const QString& change)
+{
+    return QStringLiteral("(%1.`BrojZahteva` <> '' and %1.`PodRB` is not null)").arg(change);
+}
+
+QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
+                                   bool locking)
+{
+    return QStringLiteral("not exists (select 1 from ") + changesOf(changes, locking)
+        + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` <> '' and `prilogstavke6`.`BrojZahteva` = ") + header
+        + QStringLiteral(".`BrojZahteva` and `prilogstavke6`.`PodRB` = ")
+        + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)"))
+        + lockedRead(locking) + u')';
+}
+
+QString LatestCommitmentChangeSql(const QString& change, const QString& changes, bool locking)
+{
+    return QStringLiteral("not (") + NamesCommitmentLineSql(change) + QStringLiteral(" and exists (select 1 from ")
+        + changesOf(changes, locking) + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` = %1.`BrojZahteva` and "
+                                   "`prilogstavke6`.`PodRB` = %1.`PodRB` and `prilogstavke6`.`Record` + 0 > %1.`Record`")
+                        .arg(change)
+        + lockedRead(locking) + QStringLiteral("))");
+}
+
+QString ChangesWithLatestSql(const QString& database)
+{
+    // Lines that name no commitment line are each a group of their own.
+    const QString named = NamesCommitmentLineSql(QStringLiteral("`prilogstavke6`"));
+    return QStringLiteral("(select `prilogstavke6`.*, `Record` = max(`Record`) over (partition by if(") + named
+        + QStringLiteral(", `BrojZahteva`, concat('#', `Record`)), if(") + named
+        + QStringLiteral(", `PodRB`, '')) as `Najnovija` from ")
+        + db::sql::tableName(database + QStringLiteral(".prilogstavke6")) + QStringLiteral(") as `prilogstavke6`");
 }
 
 } // namespace schema

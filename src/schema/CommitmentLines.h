@@ -30,4 +30,40 @@ QString CommitmentLineKey(const QString& podRb);
 /// other value (NULL included) stays as it is.
 QString CommitmentLineKeySql(const QString& podRb);
 
+// A commitment line changed (kind 6) counts, for the budget and for its
+// payments, as its latest change says; its own amount counts only while no
+// change names it. A second change of one line is refused where a clerk
+// enters it, but a year may hold lines changed twice (written by an earlier
+// version, an import or by hand): then the change saved last (the highest
+// `Record`) is the line's state, and the earlier ones count for nothing.
+// Whether a line is changed is read from the change lines themselves,
+// never from a mark a writer sets and must remember to clear.
+//
+// In the conditions below `changes` is how the statement names the change
+// table (`prilogstavke6`, or qualified with its database under a count's
+// lock); its rows are named by the table's name, never by an alias, so
+// that a count under LOCK TABLES may use them. `locking` reads the change
+// lines under a shared lock, as a trigger must: a change line another
+// workstation is writing at that moment is waited for, not missed.
+
+/// Whether the change line `change` (a row of `prilogstavke6`: NEW, OLD or
+/// an alias) names a commitment line: a commitment number and a line.
+QString NamesCommitmentLineSql(const QString& change);
+
+/// The condition that no change line names line `line` (a row of
+/// `prilogstavke5`) of commitment `header` (its row of `priloggla5`).
+QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
+                                   bool locking);
+
+/// The condition that the change line `change` is its commitment line's
+/// latest change: it names no line, or no change line saved after it names
+/// the same one.
+QString LatestCommitmentChangeSql(const QString& change, const QString& changes, bool locking);
+
+/// The change table of `database` as a count reads it: each row with a
+/// column `Najnovija`, 1 for the latest change of its commitment line (as
+/// LatestCommitmentChangeSql() says), read once (a window over the table),
+/// named as the table.
+QString ChangesWithLatestSql(const QString& database);
+
 } // namespace schema

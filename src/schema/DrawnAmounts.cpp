@@ -95,10 +95,10 @@ const KeptTable& DrawnAmountsTable()
         };
         t.count = [](const QString& database) {
             const QString source = db::sql::tableName(database + u'.' + QStringLiteral("prilogstavke"));
-            return QStringLiteral("insert into ") + db::sql::tableName(database + u'.' + kDrawnAmountsTable)
+            return QStringList{QStringLiteral("insert into ") + db::sql::tableName(database + u'.' + kDrawnAmountsTable)
                 + QStringLiteral(" (`BrojZahteva`, `PodRB`, `Iznos`) select `BrojZahteva`, `PodRB`, sum(")
                 + cents(source) + QStringLiteral(") from ") + source + QStringLiteral(" where ") + drawn(source)
-                + QStringLiteral(" group by `BrojZahteva`, `PodRB`");
+                + QStringLiteral(" group by `BrojZahteva`, `PodRB`")};
         };
         return t;
     }();

@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompter.h"
 #include "schema/BudgetBalances.h"
 #include "schema/CodeForms.h"
+#include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/UpgradeStep.h"
 
@@ -359,7 +360,7 @@ const std::vector<const KeptTable*>& KeptTables()
 {
     // The codes' form first: the others count rows already in it.
     static const std::vector<const KeptTable*> all = {&CodeFormsTable(), &DrawnAmountsTable(),
-                                                      &BudgetBalancesTable()};
+                                                      &BudgetBalancesTable(), &CurrentFrameTable()};
     return all;
 }
 
@@ -422,7 +423,8 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
                         + t.timing + u' ' + t.event + QStringLiteral(" on ")
                         + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
                         + t.body);
-        server.exec(kept.count(database));
+        for (const QString& statement : kept.count(database))
+            server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));

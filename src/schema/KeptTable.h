@@ -87,9 +87,11 @@ struct KeptTable {
     /// form the triggers keep written rows in, before they are counted
     /// (names qualified with it); none when there is nothing to put.
     std::function<QStringList(const QString& database)> prepare;
-    /// The statement that fills the emptied table from the sources of
-    /// `database` (names qualified with it).
-    std::function<QString(const QString& database)> count;
+    /// The statements that fill the emptied table from the sources of
+    /// `database` (names qualified with it), in order. Under the count's
+    /// lock a statement may name each source only once, so a count that
+    /// reads one source twice takes two statements.
+    std::function<QStringList(const QString& database)> count;
 };
 
 /// The engine of every table of the schema, and the only one a year table
@@ -98,8 +100,9 @@ struct KeptTable {
 inline const QString kYearTableEngine = QStringLiteral("InnoDB");
 
 /// Every table a year keeps: the form of the budget codes (CodeForms.h),
-/// the drawn amounts of the commitment lines (DrawnAmounts.h) and the budget
-/// lines' balances (BudgetBalances.h).
+/// the drawn amounts of the commitment lines (DrawnAmounts.h), the budget
+/// lines' balances (BudgetBalances.h) and the budget frame's current values
+/// (CurrentFrame.h).
 const std::vector<const KeptTable*>& KeptTables();
 /// Whether `table` is one of KeptTables() (compared without regard to case):
 /// such a table is never copied or moved to another database (the server

@@ -1,10 +1,11 @@
 // A restore puts a year from a backup in place of the one on the server, and
-// the year keeps what its request lines draw on each commitment line by its
-// triggers and a mark. Whatever stops the swap (the program killed before
-// any of its statements, another workstation writing a request line between
-// any two of them, or holding its unit open across one), a year that carries
-// the mark has every kept amount equal to what its lines sum, and the next
-// start makes it exact again. A year the kept amounts cannot be trusted over
+// the year keeps what its request lines draw on each commitment line, and
+// its frame's current quotas, by its triggers and a mark of each. Whatever
+// stops the swap (the program killed before any of its statements, another
+// workstation writing a request line and a quota change between any two of
+// them, or holding its unit open across one), a year that carries a mark
+// has every amount it keeps equal to what its lines sum, and the next start
+// makes it exact again. A year the kept amounts cannot be trusted over
 // (a table without transactions, a key column of another width) is refused
 // or left to be summed, and what the restore makes runs under the program's
 // own strict mode, not the file's.
@@ -17,6 +18,7 @@
 #include "platform/db/SessionSetting.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
+#include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptTable.h"
 #include "schema/YearTableEngines.h"
@@ -69,7 +71,29 @@ struct Station {
             return false;
         }
     }
+    /// A change of `cents` to the March quota of 423/130, as the change
+    /// line's entry writes it; false when it gave up on a lock.
+    bool changeQuota(qint64 cents)
+    {
+        try {
+            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke8 (RecFin, EK, Mesec, FK, plus) values "
+                                  "(1, '4230', '03', '130', ")
+                   + core::Money::fromCents(cents).plainText() + u')');
+            return true;
+        } catch (const db::LockConflict&) {
+            return false;
+        }
+    }
 };
+
+/// The kept tables a swap here moves: the drawn amounts and the frame's
+/// current values.
+const std::vector<const schema::KeptTable*>& swapped()
+{
+    static const std::vector<const schema::KeptTable*> tables = {&schema::DrawnAmountsTable(),
+                                                                 &schema::CurrentFrameTable()};
+    return tables;
+}
 
 class KeptRestore : public PodaciWorld {
 protected:
@@ -79,26 +103,34 @@ protected:
         ASSERT_TRUE(folder.isValid());
         admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
         admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
-        // The year's request lines (payments and changes) and what they draw
-        // are all a swap here needs; its other tables would only make each
-        // restore slower.
+        // The year's request lines (payments and changes), what they draw,
+        // its frame and its frame's changes are all a swap here needs; its
+        // other tables would only make each restore slower.
         // The other kept tables go first, with their triggers on these.
-        for (const schema::KeptTable* other : schema::KeptTables())
-            if (other != &schema::DrawnAmountsTable())
-                schema::ForgetTable(admin, kYear, *other);
-        const QStringList kept = QStringList{schema::DrawnAmountsTable().name} + schema::DrawnAmountsTable().sources;
+        QStringList kept;
+        for (const schema::KeptTable* table : schema::KeptTables())
+            if (std::find(swapped().begin(), swapped().end(), table) == swapped().end())
+                schema::ForgetTable(admin, kYear, *table);
+            else
+                kept << table->name << table->sources;
         for (const auto& r : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
             if (!kept.contains(r[0].toString(), Qt::CaseInsensitive))
                 admin.exec(QStringLiteral("drop table Kor1God2024.`") + r[0].toString() + u'`');
-        // What the backup holds: 650,00 drawn on 000007/01, 40,00 on 000008/02.
+        // What the backup holds: 650,00 drawn on 000007/01, 40,00 on
+        // 000008/02; a March quota of 3 000,00 on 423/130, raised by 500,00.
         Station s;
         for (const auto& [number, line, cents] : {std::tuple{"000007", "01", 50000}, {"000007", "01", 15000},
                                                    {"000008", "02", 4000}})
             ASSERT_TRUE(s.draw(QString::fromLatin1(number), QString::fromLatin1(line), cents));
+        s.c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, m3, m3TK) values ('423', "
+                                "'130', '', 3000, 3000)"));
+        ASSERT_TRUE(s.changeQuota(50000));
+        ASSERT_EQ(marchQuota(admin), 350000);
         file = admin::BackupSqlDump(testutil::serverParams())
                    .backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
-        // Since the backup: 1 000,00 more on 000007/01.
+        // Since the backup: 1 000,00 more on 000007/01, and the quota 100,00 more.
         ASSERT_TRUE(s.draw(QStringLiteral("000007"), QStringLiteral("01"), 100000));
+        ASSERT_TRUE(s.changeQuota(10000));
     }
 
     void TearDown() override
@@ -109,12 +141,13 @@ protected:
         PodaciWorld::TearDown();
     }
 
-    /// Whether the year carries the mark of its kept amounts.
-    bool marked()
+    /// Whether the year carries the mark of `table` (by default: of its
+    /// drawn amounts).
+    bool marked(const schema::KeptTable& table = schema::DrawnAmountsTable())
     {
         try {
-            return count(QStringLiteral("select count(*) from Kor1God2024.prilogpovuceno where BrojZahteva='' "
-                                        "and PodRB=''"))
+            return count(QStringLiteral("select count(*) from Kor1God2024.`") + table.name
+                         + QStringLiteral("` where ") + table.markWhere)
                 > 0;
         } catch (const db::DbError& e) {
             if (e.serverErrno() == 1146)
@@ -123,13 +156,51 @@ protected:
         }
     }
 
-    /// The year's triggers, against all that keep its drawn amounts.
+    /// The year's triggers, against all that keep its kept tables.
     int triggers()
     {
         return static_cast<int>(count(
             QStringLiteral("select count(*) from information_schema.triggers where trigger_schema='kor1god2024'")));
     }
-    const int allTriggers = static_cast<int>(schema::DrawnAmountsTable().triggers.size());
+    const int allTriggers = static_cast<int>(schema::DrawnAmountsTable().triggers.size()
+                                             + schema::CurrentFrameTable().triggers.size());
+
+    /// The year's triggers that keep `table`.
+    qint64 triggersOf(const schema::KeptTable& table)
+    {
+        QStringList names;
+        for (const schema::KeptTrigger& t : table.triggers)
+            names << db::sql::text(t.name);
+        return count(QStringLiteral("select count(*) from information_schema.triggers where "
+                                    "trigger_schema='kor1god2024' and trigger_name in (")
+                     + names.join(u',') + u')');
+    }
+
+    /// Every kept table whose mark stands has all its triggers.
+    void noMarkWithoutItsTriggers(const std::string& what)
+    {
+        for (const schema::KeptTable* table : swapped()) {
+            if (marked(*table)) {
+                EXPECT_EQ(triggersOf(*table), static_cast<qint64>(table->triggers.size()))
+                    << what << ": the mark of " << table->name.toStdString() << " without its triggers";
+            }
+        }
+    }
+
+    /// The March quota of 423/130 in cents: its initial quota and the
+    /// quota changes naming it, summed by hand.
+    static qint64 marchQuota(db::Connection& c)
+    {
+        qint64 cents = core::Money::fromAmount(
+                           c.scalar(QStringLiteral("select m3 from Kor1God2024.kvote where Konto='423' and FK='130'"))
+                               .toDouble())
+                           .cents();
+        for (const auto& r : c.query(QStringLiteral("select plus, minus from Kor1God2024.prilogstavke8 where "
+                                                    "Mesec='03' and EK='4230' and FK='130'"))
+                                 .rows)
+            cents += core::Money::fromAmount(r[0].toDouble()).cents() - core::Money::fromAmount(r[1].toDouble()).cents();
+        return cents;
+    }
 
     /// What the program reads of each commitment line against what the
     /// year's lines sum: a text per line whose kept amount is trusted and
@@ -152,8 +223,29 @@ protected:
                     out << QStringLiteral("%1/%2 kept %3, summed %4").arg(key.first, key.second).arg(*kept).arg(sum);
             }
             c.exec(QStringLiteral("commit"));
+            // The current quota and its mark, read in one unit with the
+            // lines it is compared with.
+            c.exec(QStringLiteral("start transaction with consistent snapshot"));
+            try {
+                const bool frameKept =
+                    c.scalar(QStringLiteral("select count(*) from Kor1God2024.") + schema::kCurrentFrameTable)
+                        .toLongLong()
+                    == 1;
+                const qint64 current = core::Money::fromAmount(
+                                           c.scalar(QStringLiteral("select m3TK from Kor1God2024.kvote where "
+                                                                   "Konto='423' and FK='130'"))
+                                               .toDouble())
+                                           .cents();
+                if (frameKept && current != marchQuota(c))
+                    out << QStringLiteral("March quota kept %1, summed %2").arg(current).arg(marchQuota(c));
+            } catch (const db::DbError& e) {
+                if (e.serverErrno() != 1146) // the frame not there: nothing trusted
+                    throw;
+            }
+            c.exec(QStringLiteral("commit"));
             return out.join(QStringLiteral("; ")).toStdString();
         } catch (const db::LockConflict&) {
+            c.exec(QStringLiteral("rollback"));
             return std::nullopt;
         }
     }
@@ -165,14 +257,14 @@ protected:
     {
         SCOPED_TRACE(what);
         EXPECT_EQ(untrusted(admin), "");
-        if (marked()) {
-            EXPECT_EQ(triggers(), allTriggers) << "a mark without its triggers";
-        }
+        noMarkWithoutItsTriggers(what);
         Station s;
         ASSERT_TRUE(s.draw(QStringLiteral("000007"), QStringLiteral("01"), 12345));
-        EXPECT_EQ(untrusted(admin), "") << "after a line written by another workstation";
+        ASSERT_TRUE(s.changeQuota(2345));
+        EXPECT_EQ(untrusted(admin), "") << "after lines written by another workstation";
         schema::KeepTablesEverywhere(admin, 1);
-        EXPECT_TRUE(marked()) << "the start counts the year again";
+        for (const schema::KeptTable* table : swapped())
+            EXPECT_TRUE(marked(*table)) << table->name.toStdString() << ": the start counts the year again";
         EXPECT_EQ(triggers(), allTriggers);
         EXPECT_EQ(untrusted(admin), "");
     }
@@ -250,6 +342,9 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
     restore();
     EXPECT_TRUE(marked());
     EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")), 65000);
+    EXPECT_TRUE(marked(schema::CurrentFrameTable()));
+    EXPECT_EQ(marchQuota(admin), 350000);
+    EXPECT_EQ(untrusted(admin), "");
 }
 
 TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverReadsAWrongTrustedAmount)
@@ -258,6 +353,7 @@ TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverRead
     for (int k = 0; k < statements; ++k) {
         QByteArray at;
         bool written = false;
+        bool changed = false;
         std::optional<std::string> during;
         restore([&](const QByteArray& statement, int n) {
             if (n != k)
@@ -267,7 +363,8 @@ TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverRead
             // holds the tables it gives up.
             Station s;
             written = s.draw(QStringLiteral("000008"), QStringLiteral("02"), 2500);
-            if (written)
+            changed = s.changeQuota(2500);
+            if (written || changed)
                 during = untrusted(s.c);
         });
         const std::string what = "written before " + std::to_string(k) + ": " + at.toStdString();
@@ -280,6 +377,10 @@ TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverRead
         EXPECT_TRUE(drawn == 4000 || (written && drawn == 6500)) << what << ": " << drawn.value_or(-1);
         EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, QStringLiteral("000007"), QStringLiteral("01")), 65000)
             << what;
+        // The file's 3 500,00, and the change when it landed.
+        EXPECT_TRUE(marked(schema::CurrentFrameTable())) << what;
+        const qint64 quota = marchQuota(admin);
+        EXPECT_TRUE(quota == 350000 || (changed && quota == 352500)) << what << ": " << quota;
     }
 }
 
@@ -294,7 +395,9 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
     ASSERT_LT(statements, swap.size());
     // The year as the file has it, plus what was written since.
     ASSERT_TRUE(Station().draw(QStringLiteral("000007"), QStringLiteral("01"), 100000));
+    ASSERT_TRUE(Station().changeQuota(10000));
     const qint64 before = count(QStringLiteral("select count(*) from Kor1God2024.prilogstavke"));
+    ASSERT_EQ(marchQuota(admin), 360000);
     int stopped = 0;
     for (int k = 0; k < statements; ++k) {
         Station s;
@@ -314,9 +417,7 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
         }
         const std::string what = "held from " + std::to_string(k) + ": " + at.toStdString();
         EXPECT_EQ(untrusted(admin), "") << what << ", the unit still open";
-        if (marked()) {
-            EXPECT_EQ(triggers(), allTriggers) << what;
-        }
+        noMarkWithoutItsTriggers(what);
         if (failure) {
             ++stopped;
             EXPECT_TRUE(holding) << what << ": " << failure->toStdString();
@@ -334,8 +435,11 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
         if (!failure) {
             // Restored: put back the year the next case starts from.
             ASSERT_TRUE(Station().draw(QStringLiteral("000007"), QStringLiteral("01"), 100000));
+            ASSERT_TRUE(Station().changeQuota(10000));
         }
         admin.exec(QStringLiteral("delete from Kor1God2024.prilogstavke where Iznos in (123.45, 25)"));
+        admin.exec(QStringLiteral("delete from Kor1God2024.prilogstavke8 where plus=23.45"));
+        ASSERT_EQ(marchQuota(admin), 360000) << what;
         ASSERT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.prilogstavke")), before) << what;
     }
     EXPECT_GT(stopped, 3) << "the unit held open stopped the swap before its tables moved";
@@ -374,7 +478,7 @@ TEST_F(KeptRestore, TablesWithoutTransactionsAreRefusedConvertedAtTheStartAndNev
                 << refusal.what();
         }
         EXPECT_FALSE(marked());
-        EXPECT_EQ(triggers(), 0);
+        EXPECT_EQ(triggersOf(schema::DrawnAmountsTable()), 0);
         admin.exec(QStringLiteral("alter table Kor1God2024.prilogstavke engine=InnoDB"));
         schema::KeepTablesEverywhere(admin, 1);
         ASSERT_TRUE(marked());

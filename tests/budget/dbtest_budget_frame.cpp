@@ -269,11 +269,15 @@ TEST_F(BudgetFrame, QuotaAvailableCountsTheRequestsOfTheWorkingYearAndTheRefunds
                "values (1, '423111', "_s + codes + u", 100.10), (2, '423121', "_s + codes + u", 20), (3, '423111', "_s
                + codes + u", 7), (1, '423111', '02', '912', '2001', '0001', '', 1000), (1, '424111', "_s + codes
                + u", 1000)"_s);
-    // A commitment and its cancelled twin; only the first counts.
+    // A commitment and its twin changed since (to nothing, on another
+    // account); only the first counts.
     admin.exec(u"insert into Kor1God2024.priloggla5 (Record, BrojZahteva) values (1, '000001')"_s);
-    admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
-               "DatPl, promena) values (1, '49423', "_s + codes + u", 50, '2024-02-01', 0), (1, '423111', "_s + codes
-               + u", 60, '2024-02-01', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Iznos, DatPl) values (1, 1, '49423', "_s + codes + u", 50, '2024-02-01'), (1, 2, '423111', "_s + codes
+               + u", 60, '2024-02-01')"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla6 (Record, BrojZahteva) values (1, '000001')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, Iznos, DatPl) "
+               "values (1, '000001', '02', '999999', '01', '912', 0, '2024-02-01')"_s);
     // A refund booked by hand adds; a line posted from a request does not.
     admin.exec(u"insert into Kor1God2024.finglava (Record, VrstaKnjige, Opis, Datum) values (1, 'Pomocna', '', "
                "'2024-03-01')"_s);

@@ -60,9 +60,11 @@ protected:
              + u',' + db::sql::number(amount) + u')');
     }
 
-    /// A request of `kind` with one line; returns the line's Record.
+    /// A request of `kind` with one line; returns the line's Record. A
+    /// commitment line `changed` is named by a change line of 0,00 on
+    /// another account (which no check of the line's counts), dated as it.
     qint64 requestLine(int kind, const QString& ek, double amount, const QDate& date, const QString& source = u"01"_s,
-                       const requests::BudgetCodes& c = kLine, int promena = 0)
+                       const requests::BudgetCodes& c = kLine, bool changed = false)
     {
         const bool lineDated = kind == 5 || kind == 6;
         exec(u"insert into priloggla%1 (DatumIsplate) values (%2)"_s.arg(kind).arg(
@@ -76,9 +78,17 @@ protected:
             cols += u", DatPl"_s;
             vals += u',' + db::sql::date(date);
         }
-        if (kind == 5) {
-            cols += u", promena"_s;
-            vals += u',' + db::sql::integer(promena);
+        if (kind == 5 && changed) {
+            const QString number = u"C%1"_s.arg(header);
+            exec(u"update priloggla5 set BrojZahteva="_s + db::sql::text(number) + u" where Record="_s
+                 + db::sql::integer(header));
+            cols += u", RedniBroj"_s;
+            vals += u", 1"_s;
+            exec(u"insert into priloggla6 (DatumIsplate) values (NULL)"_s);
+            exec(u"insert into prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, Iznos, DatPl) values ("_s
+                 + admin.scalar(u"select last_insert_id()"_s).toString() + u", "_s + db::sql::text(number)
+                 + u", '01', '999999', "_s + db::sql::text(source) + u", "_s + db::sql::text(c.fk) + u", 0, "_s
+                 + db::sql::date(date) + u')');
         }
         exec(u"insert into prilogstavke%1 ("_s.arg(kind) + cols + u") values ("_s + vals + u')');
         return admin.scalar(u"select last_insert_id()"_s).toLongLong();

@@ -17,6 +17,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/lists/CommandRows.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CurrentFrame.h"
 #include "testutil/TestDb.h"
 
 #include <atomic>
@@ -172,6 +173,150 @@ protected:
                 diff << u"counted only "_s + r;
         return diff.join(u"; "_s);
     }
+
+    /// Two workstations, each on one of the year's two budget lines (programs
+    /// 0701 and 0702), connected as the program.
+    template <class D>
+    static void seat(D& a, D& b)
+    {
+        a.program = u"0701"_s;
+        a.activity = u"0001"_s;
+        b.program = u"0702"_s;
+        b.activity = u"0002"_s;
+        for (D* d : {&a, &b})
+            testutil::connectAsProgram(d->c, kYear);
+    }
+
+    /// Every current quota of the months a test's changes name that is not
+    /// its initial quota plus the quota changes naming its row (account
+    /// followed by "0", FK, program, activity, project), summed by hand.
+    QString frameUnlikeItsLines()
+    {
+        QStringList out;
+        for (const QString& m : {u"1"_s, u"2"_s, u"3"_s, u"12"_s}) {
+            const QString mm = m.rightJustified(2, u'0');
+            for (const auto& r : admin.query(u"select k.Record, k.m"_s + m + u"TK, cast(ifnull(k.m"_s + m
+                                             + u", 0) as decimal(20,3)) + ifnull((select sum(cast(ifnull(s.plus, 0) "
+                                               "as decimal(20,3)) - cast(ifnull(s.minus, 0) as decimal(20,3))) from "
+                                               "Kor1God2024.prilogstavke8 s where s.Mesec='"_s
+                                             + mm + u"' and s.EK=concat(k.Konto, '0') and ifnull(s.FK, '')=ifnull(k.FK, "
+                                                    "'') and ifnull(s.strProgram_Sifra, '')=ifnull(k.strProgram, '') and "
+                                                    "ifnull(s.PASifra, '')=ifnull(k.strPA, '') and ifnull(s.SP, '')="
+                                                    "ifnull(k.strSP, '')), 0) from Kor1God2024.kvote k"_s)
+                                     .rows)
+                if (core::Money::fromAmount(r[1].toDouble()) != core::Money::fromAmount(r[2].toDouble()))
+                    out << u"row "_s + r[0].toString() + u" month "_s + m + u": kept "_s + r[1].toString()
+                            + u", lines "_s + r[2].toString();
+        }
+        return out.join(u"; "_s);
+    }
+
+    /// Every statement of `kept`'s count and of its removal, with the
+    /// session ending before it (as a killed program's does) or with
+    /// another workstation's `request` written before it is sent: `exact`
+    /// is asked after each (it looks only at a year `isMarked` says is
+    /// kept).
+    void stoppedOrInterrupted(const schema::KeptTable& kept, const std::function<void(db::Connection&)>& request,
+                              const std::function<void(const std::string&)>& exact,
+                              std::function<bool()> isMarked = {})
+    {
+        if (!isMarked)
+            isMarked = [this] { return marked(); };
+        using Routine = std::function<void(db::Connection&)>;
+        const Routine keep = [&](db::Connection& c) { schema::KeepTable(c, kYear, kept, 10); };
+        const Routine forget = [&](db::Connection& c) { schema::ForgetTable(c, kYear, kept); };
+        // How many statements a routine sends when nothing stops it.
+        const auto statementsOf = [&](const Routine& routine) {
+            db::Connection c;
+            testutil::connectAdmin(c);
+            qsizetype n = 0;
+            c.setStatementObserver([&](const QByteArray&) { ++n; });
+            routine(c);
+            return n;
+        };
+        db::Connection writer;
+        testutil::connectAdmin(writer);
+
+        // The removal meets a year with its kept table; the count any year,
+        // the one a stopped count left too.
+        struct Run {
+            const char* name;
+            Routine routine;
+            bool fromKept;
+        };
+        for (const auto& [name, routine, fromKept] : {Run{"count", keep, false}, Run{"removal", forget, true}}) {
+            if (!isMarked())
+                keep(admin);
+            const qsizetype statements = statementsOf(routine);
+            ASSERT_GT(statements, 3);
+            for (qsizetype n = 0; n <= statements; ++n) {
+                const std::string when = std::string(name) + ", before statement " + std::to_string(n) + " of "
+                    + std::to_string(statements);
+                SCOPED_TRACE(when);
+                // The session ended before statement n (none of the rest
+                // sent), then a request written; from a year with the mark.
+                if (!isMarked())
+                    keep(admin);
+                {
+                    db::Connection stopped;
+                    testutil::connectAdmin(stopped);
+                    qsizetype sent = 0;
+                    stopped.setStatementObserver([&](const QByteArray&) {
+                        if (sent++ >= n)
+                            throw db::DbError(u"stopped"_s);
+                    });
+                    try {
+                        routine(stopped);
+                    } catch (const db::DbError&) {
+                    }
+                }
+                request(writer);
+                exact("stopped " + when);
+
+                // A request written before statement n is sent, the rest run.
+                if (fromKept && !isMarked())
+                    keep(admin);
+                db::Connection running;
+                testutil::connectAdmin(running);
+                const qint64 runner = running.scalar(u"select connection_id()"_s).toLongLong();
+                std::atomic<bool> written{false};
+                std::optional<std::thread> between;
+                qsizetype sent = 0;
+                db::Connection watch;
+                testutil::connectAdmin(watch);
+                running.setStatementObserver([&](const QByteArray&) {
+                    if (sent++ != n)
+                        return;
+                    between.emplace([&] {
+                        try {
+                            db::Connection theirs;
+                            testutil::connectAdmin(theirs);
+                            request(theirs);
+                        } catch (const std::exception& e) {
+                            ADD_FAILURE() << "the request between failed: " << e.what();
+                        }
+                        written = true;
+                    });
+                    // It writes, or waits for the tables the statements hold.
+                    while (!written
+                           && watch.scalar(u"select count(*) from information_schema.processlist where id<>"_s
+                                           + QString::number(runner)
+                                           + u" and (state like 'Waiting for table%' or state like '%lock%') and info "
+                                             "like 'insert into Kor1God2024.%'"_s)
+                                      .toInt()
+                               == 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                });
+                routine(running);
+                running.setStatementObserver({});
+                if (between)
+                    between->join();
+                exact("interrupted " + when);
+            }
+        }
+        keep(admin);
+        EXPECT_TRUE(isMarked());
+    }
 };
 
 /// One workstation writing the year's lines by its own statements, in
@@ -214,14 +359,10 @@ const Kind& kindOf(int kind)
 TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhatTheLinesSum)
 {
     Desk a, b;
+    // Different FKs: each desk owns its rows at the account-and-FK level too.
     a.fk = u"130"_s;
-    a.program = u"0701"_s;
-    a.activity = u"0001"_s;
     b.fk = u"160"_s;
-    b.program = u"0702"_s;
-    b.activity = u"0002"_s;
-    for (Desk* d : {&a, &b})
-        testutil::connectAsProgram(d->c, kYear);
+    seat(a, b);
     ASSERT_TRUE(marked());
 
     std::mt19937 random(20240615);
@@ -238,6 +379,15 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
         return db::sql::text(d.fk) + u", "_s + db::sql::text(pick(3) == 0 ? d.program + u' ' : d.program) + u", "_s
             + db::sql::text(d.activity) + u", "_s + (pick(2) == 0 ? u"''"_s : u"NULL"_s);
     };
+    // A commitment is numbered with its workstation's letter, so that a
+    // workstation's change names its own commitments' lines only (another
+    // one's line being written would be waited for).
+    const auto letter = [](const Desk& d) { return d.program == u"0701"_s ? u"A"_s : u"B"_s; };
+    const auto commitmentNumber = [&](Desk& d) {
+        const std::vector<qint64> own = d.owned(5, true);
+        return u"'"_s + letter(d) + (own.empty() || pick(5) == 0 ? u"X"_s : QString::number(anyOf(own))) + u'\'';
+    };
+    const auto commitmentLine = [&] { return any({u"'01'"_s, u"'02'"_s, u"'1'"_s, u"NULL"_s}); };
     const auto addLine = [&](Desk& d, const Kind& k, qint64 header) {
         QString sql;
         if (k.kind == 0)
@@ -248,10 +398,12 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                 + (pick(5) == 0 ? u"'Glavna'"_s : u"'Pomocna'"_s) + u", "_s + (pick(4) == 0 ? u"1"_s : u"NULL"_s) + u')';
         else
             sql = u"insert into "_s + k.lines + u" (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s
-                + (k.headerDated ? QString() : u", DatPl"_s) + (k.kind == 5 ? u", promena"_s : QString()) + u") values ("_s
+                + (k.headerDated ? QString() : u", DatPl"_s) + (k.kind == 5 ? u", promena, RedniBroj"_s : QString())
+                + (k.kind == 6 ? u", BrojZahteva, PodRB"_s : QString()) + u") values ("_s
                 + QString::number(header) + u", '"_s + any(k.accounts) + u"', '"_s + any({u"01"_s, u"04"_s}) + u"', "_s
                 + codes(d) + u", "_s + any(kAmounts) + (k.headerDated ? QString() : u", "_s + any(kDates))
-                + (k.kind == 5 ? (pick(4) == 0 ? u", 1"_s : u", 0"_s) : QString()) + u')';
+                + (k.kind == 5 ? (pick(4) == 0 ? u", 1"_s : u", 0"_s) + u", "_s + QString::number(1 + pick(2)) : QString())
+                + (k.kind == 6 ? u", "_s + commitmentNumber(d) + u", "_s + commitmentLine() : QString()) + u')';
         d.rows.push_back({k.kind, false, insert(d.c, sql)});
     };
     const auto addHeader = [&](Desk& d, const Kind& k) {
@@ -260,6 +412,9 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                                                       : u"insert into "_s + k.header + u" (DatumIsplate) values ("_s
                                                             + (k.headerDated ? any(kDates) : u"NULL"_s) + u')');
         d.rows.push_back({k.kind, true, record});
+        if (k.kind == 5)
+            d.c.exec(u"update priloggla5 set BrojZahteva=concat("_s + db::sql::text(letter(d)) + u", Record) where Record="_s
+                     + QString::number(record));
         return record;
     };
 
@@ -314,6 +469,7 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
         // workstation would: what its open unit holds is not the reading
         // workstation's when the check speaks.
         std::thread([&] {
+          try {
             switch (op) {
             case 0: { // a new request or journal with its lines
                 const qint64 header = addHeader(d, k);
@@ -355,7 +511,11 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                 d.c.exec(u"update "_s + k.lines + u" set "_s + (k.kind == 0 ? u"SifraKonta"_s : u"EK"_s) + u"='"_s
                          + any(k.accounts) + u"', IzF='"_s + any({u"01"_s, u"04"_s}) + u"', strProgram_Sifra="_s
                          + db::sql::text(pick(2) == 0 ? d.program + u' ' : d.program) + u", SP="_s
-                         + (pick(2) == 0 ? u"''"_s : u"NULL"_s) + where + QString::number(anyOf(lines)));
+                         + (pick(2) == 0 ? u"''"_s : u"NULL"_s)
+                         + (k.kind == 5 ? u", RedniBroj="_s + QString::number(1 + pick(2)) : QString())
+                         + (k.kind == 6 ? u", BrojZahteva="_s + commitmentNumber(d) + u", PodRB="_s + commitmentLine()
+                                        : QString())
+                         + where + QString::number(anyOf(lines)));
                 break;
             case 4: // what decides whether and when a line counts
                 if (k.kind == 0)
@@ -368,9 +528,11 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                              + (k.kind == 5 ? u", promena=1-coalesce(promena, 0)"_s : QString()) + where
                              + QString::number(anyOf(lines)));
                 break;
-            case 5: // the header's date (a payment date, a journal's date)
+            case 5: // the header's date (a payment date, a journal's date), a commitment's number
                 d.c.exec(u"update "_s + k.header + u" set "_s + (k.kind == 0 ? u"Datum="_s : u"DatumIsplate="_s)
-                         + any(kDates) + where + QString::number(anyOf(headers)));
+                         + any(kDates)
+                         + (k.kind == 5 ? u", BrojZahteva="_s + commitmentNumber(d) : QString())
+                         + where + QString::number(anyOf(headers)));
                 break;
             case 6: // a posting's marks, which count nothing
                 d.c.exec(u"update "_s + k.lines + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set PEK='01'"_s) + where
@@ -421,6 +583,9 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
                 d.open = false;
                 break;
             }
+          } catch (const db::DbError& e) {
+            ADD_FAILURE() << "step " << step << ", change " << op << ", kind " << k.kind << ": " << e.what();
+          }
         }).join();
         if (HasFatalFailure())
             return;
@@ -443,6 +608,121 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
         const QString text = shown(quotaOf(u"423111"_s, 12, line), true);
         EXPECT_LT(text.count(u"[0,00] do ove stavke"_s), 4) << text.toStdString();
     }
+}
+
+// Two workstations writing quota changes on their own budget lines, by their
+// own statements, in units they commit or roll back: whatever the lines are
+// retyped to (another month, account, program spelling, amount) or however
+// they are deleted, every current quota is its initial quota plus the
+// committed changes that name its row.
+TEST_F(BudgetBalances, TwoWorkstationsRetypingQuotaChangesLeaveEveryCurrentQuotaWhatItsLinesSum)
+{
+    exec(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m2, m2TK) values "
+         "('424', '130', '0701', '0001', '', 5, 5), ('424', '130', '0702', '0002', '', 5, 5)"_s);
+    schema::KeepTable(admin, kYear, schema::CurrentFrameTable(), 10);
+    ASSERT_EQ(frameUnlikeItsLines(), QString());
+
+    struct FrameDesk {
+        db::Connection c;
+        QString program, activity;
+        std::vector<qint64> headers, lines, committedHeaders, committedLines;
+        bool open = false;
+    };
+    FrameDesk a, b;
+    seat(a, b);
+    std::mt19937 random(20240704);
+    const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const auto any = [&](const QStringList& l) { return l.at(pick(static_cast<int>(l.size()))); };
+    const auto anyOf = [&](const std::vector<qint64>& v) { return v.at(static_cast<size_t>(pick(static_cast<int>(v.size())))); };
+    const QStringList months = {u"'01'"_s, u"'02'"_s, u"'03'"_s, u"'12'"_s, u"'3'"_s, u"NULL"_s};
+    const QStringList accounts = {u"'4230'"_s, u"'4240'"_s, u"'4231'"_s, u"'423'"_s};
+    const QStringList amounts = {u"12.5"_s, u"0"_s, u"NULL"_s, u"1000.005"_s, u"-40"_s};
+    const auto spelled = [&](FrameDesk& d) { return db::sql::text(pick(3) == 0 ? d.program + u' ' : d.program); };
+    int ran[8] = {};
+    for (int step = 0; step < 240; ++step) {
+        FrameDesk& d = pick(2) == 0 ? a : b;
+        if (!d.open) {
+            d.c.exec(u"start transaction"_s);
+            d.open = true;
+        }
+        int op = pick(8);
+        if ((op >= 1 && op <= 4 && d.lines.empty()) || (op == 5 && d.headers.empty()))
+            op = 0;
+        ++ran[op];
+        std::thread([&] {
+          try {
+            const auto where = [&] { return u" where Record="_s + QString::number(anyOf(d.lines)); };
+            switch (op) {
+            case 0: { // a new request with a line
+                d.c.exec(u"insert into priloggla8 (Iznos) values (0)"_s);
+                d.headers.push_back(d.c.scalar(u"select last_insert_id()"_s).toLongLong());
+                d.c.exec(u"insert into prilogstavke8 (RecFin, EK, Mesec, FK, strProgram_Sifra, PASifra, SP, plus, minus) "
+                         "values ("_s
+                         + QString::number(d.headers.back()) + u", "_s + any(accounts) + u", "_s + any(months)
+                         + u", '130', "_s + spelled(d) + u", "_s + db::sql::text(d.activity) + u", "_s
+                         + any({u"''"_s, u"NULL"_s}) + u", "_s + any(amounts) + u", "_s + any(amounts) + u')');
+                d.lines.push_back(d.c.scalar(u"select last_insert_id()"_s).toLongLong());
+                break;
+            }
+            case 1: // retyped to another month
+                d.c.exec(u"update prilogstavke8 set Mesec="_s + any(months) + where());
+                break;
+            case 2: // to another account or spelling of the program
+                d.c.exec(u"update prilogstavke8 set EK="_s + any(accounts) + u", strProgram_Sifra="_s + spelled(d)
+                         + where());
+                break;
+            case 3: // another amount
+                d.c.exec(u"update prilogstavke8 set plus="_s + any(amounts) + u", minus="_s + any(amounts) + where());
+                break;
+            case 4: { // a line deleted
+                const qint64 line = anyOf(d.lines);
+                d.c.exec(u"delete from prilogstavke8 where Record="_s + QString::number(line));
+                std::erase(d.lines, line);
+                break;
+            }
+            case 5: { // a request deleted with its lines
+                const qint64 header = anyOf(d.headers);
+                for (const auto& r : d.c.query(u"select Record from prilogstavke8 where RecFin="_s
+                                               + QString::number(header))
+                                         .rows)
+                    std::erase(d.lines, r[0].toLongLong());
+                d.c.exec(u"delete g, s from priloggla8 g left join prilogstavke8 s on s.RecFin=g.Record where "
+                         "g.Record="_s
+                         + QString::number(header));
+                std::erase(d.headers, header);
+                break;
+            }
+            default: // the unit ends
+                if (pick(3) == 0) {
+                    d.c.exec(u"rollback"_s);
+                    d.headers = d.committedHeaders;
+                    d.lines = d.committedLines;
+                } else {
+                    d.c.exec(u"commit"_s);
+                    d.committedHeaders = d.headers;
+                    d.committedLines = d.lines;
+                }
+                d.open = false;
+            }
+          } catch (const db::DbError& e) {
+            ADD_FAILURE() << "step " << step << ", change " << op << ": " << e.what();
+          }
+        }).join();
+        // A step that waited out the lock timeout stops the walk: the next
+        // ones would each wait as long.
+        ASSERT_FALSE(HasFailure()) << "step " << step << ", change " << op;
+        ASSERT_EQ(frameUnlikeItsLines(), QString()) << "step " << step << ", change " << op;
+    }
+    for (FrameDesk* d : {&a, &b})
+        d->c.exec(u"commit"_s);
+    EXPECT_EQ(frameUnlikeItsLines(), QString());
+    for (int op = 0; op < 6; ++op)
+        EXPECT_GT(ran[op], 8) << "change " << op << " hardly ran";
+    EXPECT_GT(admin.scalar(u"select count(*) from Kor1God2024.kvote where m1TK<>m1 or m2TK<>m2 or m3TK<>m3 or "
+                           "m12TK<>m12"_s)
+                  .toInt(),
+              0)
+        << "the walk left changes standing";
 }
 
 // A line written by one workstation while another changes or removes its
@@ -530,19 +810,6 @@ TEST_F(BudgetBalances, AHeaderAndALineWrittenAtTheSameMomentWaitForEachOtherAndB
 // trigger and balances that are what the lines sum.
 TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
 {
-    const schema::KeptTable& balances = schema::BudgetBalancesTable();
-    using Routine = std::function<void(db::Connection&)>;
-    const Routine keep = [&](db::Connection& c) { schema::KeepTable(c, kYear, balances, 10); };
-    const Routine forget = [&](db::Connection& c) { schema::ForgetTable(c, kYear, balances); };
-    // How many statements a routine sends when nothing stops it.
-    const auto statementsOf = [&](const Routine& routine) {
-        db::Connection c;
-        testutil::connectAdmin(c);
-        qsizetype n = 0;
-        c.setStatementObserver([&](const QByteArray&) { ++n; });
-        routine(c);
-        return n;
-    };
     int amount = 10;
     // A workstation's request: a header and its line, committed.
     const auto request = [&](db::Connection& c) {
@@ -559,89 +826,40 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
         EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
     };
-    db::Connection writer;
-    testutil::connectAdmin(writer);
-
-    // The removal meets a year with its balances; the count any year, the
-    // one a stopped count left too.
-    struct Run {
-        const char* name;
-        Routine routine;
-        bool fromKept;
-    };
-    for (const auto& [name, routine, fromKept] : {Run{"count", keep, false}, Run{"removal", forget, true}}) {
-        if (!marked())
-            keep(admin);
-        const qsizetype statements = statementsOf(routine);
-        ASSERT_GT(statements, 3);
-        for (qsizetype n = 0; n <= statements; ++n) {
-            const std::string when = std::string(name) + ", before statement " + std::to_string(n) + " of "
-                + std::to_string(statements);
-            SCOPED_TRACE(when);
-            // The session ended before statement n (none of the rest sent),
-            // then a request written; from a year with the mark.
-            if (!marked())
-                keep(admin);
-            {
-                db::Connection stopped;
-                testutil::connectAdmin(stopped);
-                qsizetype sent = 0;
-                stopped.setStatementObserver([&](const QByteArray&) {
-                    if (sent++ >= n)
-                        throw db::DbError(u"stopped"_s);
-                });
-                try {
-                    routine(stopped);
-                } catch (const db::DbError&) {
-                }
-            }
-            request(writer);
-            exact("stopped " + when);
-
-            // A request written before statement n is sent, the rest run.
-            if (fromKept && !marked())
-                keep(admin);
-            db::Connection running;
-            testutil::connectAdmin(running);
-            const qint64 runner = running.scalar(u"select connection_id()"_s).toLongLong();
-            std::atomic<bool> written{false};
-            std::optional<std::thread> between;
-            qsizetype sent = 0;
-            db::Connection watch;
-            testutil::connectAdmin(watch);
-            running.setStatementObserver([&](const QByteArray&) {
-                if (sent++ != n)
-                    return;
-                between.emplace([&] {
-                    try {
-                        db::Connection theirs;
-                        testutil::connectAdmin(theirs);
-                        request(theirs);
-                    } catch (const std::exception& e) {
-                        ADD_FAILURE() << "the request between failed: " << e.what();
-                    }
-                    written = true;
-                });
-                // It writes, or waits for the tables the statements hold.
-                while (!written
-                       && watch.scalar(u"select count(*) from information_schema.processlist where id<>"_s
-                                       + QString::number(runner)
-                                       + u" and (state like 'Waiting for table%' or state like '%lock%') and info "
-                                         "like 'insert into Kor1God2024.%'"_s)
-                                  .toInt()
-                           == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            });
-            routine(running);
-            running.setStatementObserver({});
-            if (between)
-                between->join();
-            exact("interrupted " + when);
-        }
-    }
-    keep(admin);
-    EXPECT_TRUE(marked());
+    stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact);
     EXPECT_EQ(unlikeRecount(), QString());
+}
+
+// The same for the frame's current values, with a quota change line written
+// between two statements: a year with the mark has every current quota its
+// initial one plus its change lines.
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAFrameWithTheMarkIsExact)
+{
+    const schema::KeptTable& frame = schema::CurrentFrameTable();
+    schema::KeepTable(admin, kYear, frame, 10); // the rows the fixture wrote, counted
+    int amount = 10;
+    const auto request = [&](db::Connection& c) {
+        c.exec(u"insert into Kor1God2024.priloggla8 (Iznos) values (0)"_s);
+        c.exec(u"insert into Kor1God2024.prilogstavke8 (RecFin, EK, Mesec, FK, strProgram_Sifra, PASifra, SP, plus) "
+               "values (last_insert_id(), '4230', '02', '130', '0701', '0001', '', "_s
+               + QString::number(++amount) + u')');
+        c.exec(u"commit"_s);
+    };
+    const auto frameMarked = [&] {
+        return admin.scalar(u"select count(*) from information_schema.tables where table_schema='kor1god2024' and "
+                            "table_name='okvirtekuci'"_s)
+                   .toInt()
+            == 1
+            && admin.scalar(u"select count(*) from Kor1God2024.okvirtekuci"_s).toInt() == 1;
+    };
+    const auto exact = [&](const std::string& when) {
+        if (!frameMarked())
+            return;
+        EXPECT_EQ(frameUnlikeItsLines(), QString()) << when;
+    };
+    stoppedOrInterrupted(frame, request, exact, frameMarked);
+    EXPECT_TRUE(frameMarked());
+    EXPECT_EQ(frameUnlikeItsLines(), QString());
 }
 
 TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenReadFromItsBalances)
@@ -665,7 +883,7 @@ TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenR
     EXPECT_EQ(triggers(), 0);
     requestLine(1, u"423111"_s, 400, QDate(2024, 2, 10));
     requestLine(5, u"49423100"_s, 200, QDate(2024, 3, 31));
-    requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, 1); // changed since: not counted
+    requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, true); // changed since: not counted
     requestLine(3, u"49423100"_s, 100, QDate(2024, 1, 5));
     requestLine(6, u"423211"_s, 50, QDate(2024, 12, 1));
     ledgerLine(u"423111"_s, 0, 30, QDate(2024, 2, 1));
@@ -891,7 +1109,9 @@ protected:
                     .toLongLong(),
                 value(u"select ifnull(round(sum(s.Iznos)*100), 0) from Kor1God2024.prilogstavke"_s + k
                       + u" s join Kor1God2024.priloggla"_s + k + u" g on g.Record=s.RecFin"_s
-                      + (kind == 5 ? u" where s.promena=0"_s : QString()))
+                      + (kind == 5 ? u" where not exists (select 1 from Kor1God2024.prilogstavke6 c where "
+                                     "c.BrojZahteva=g.BrojZahteva and c.PodRB=lpad(s.RedniBroj, 2, '0'))"_s
+                                   : QString()))
                     .toLongLong()};
     }
 };

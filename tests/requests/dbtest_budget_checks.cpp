@@ -46,7 +46,7 @@ protected:
         requestLine(1, u"423111"_s, 400, QDate(2024, 2, 10));
         requestLine(1, u"423111"_s, 700, QDate(2024, 4, 1));                 // after March
         requestLine(5, u"423211"_s, 200, QDate(2024, 3, 31));
-        requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, 1); // changed since: not counted
+        requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, true); // changed since: not counted
         requestLine(3, u"49423100"_s, 100, QDate(2024, 1, 5));
         requestLine(6, u"423211"_s, 50, QDate(2024, 3, 1));
         requestLine(1, u"423111"_s, 800, QDate(2024, 1, 1), u"04"_s);        // another source
@@ -287,17 +287,18 @@ TEST_F(BudgetChecks, GuardsRefuseAfterAChangeRequestAndWeighQuotasAgainstTheAppr
     exec(u"insert into prilogstavke8 (RecFin, Mesec, EK, FK, strProgram_Sifra, PASifra, SP, plus) "
          "values (1, '03', '4230', '130', '0701', '0001', '', 10)"_s);
     setRefuse(1);
-    // April is free: 200 with the other three months' 300 fits the 500.
-    expectQuotaMonthBlocked(3, 4, Money::fromCents(20000));
+    // April is free: 190 with the other three months' 310 (March's change
+    // of 10 in its current quota) fits the 500.
+    expectQuotaMonthBlocked(3, 4, Money::fromCents(19000));
     ui::ScriptedPrompter p;
     p.expectMessage();
-    EXPECT_FALSE(requests::GuardQuotaChange(**station, 4, u"423"_s, Money::fromCents(20001), kLine));
+    EXPECT_FALSE(requests::GuardQuotaChange(**station, 4, u"423"_s, Money::fromCents(19001), kLine));
     EXPECT_EQ(p.prompts.back().text, u"Iznos kvote za tekucu godinu za konto [423] je prekoracio dozvoljenu "
                                      "aproprijaciju.\r\nIznos Kvota [500,01].\r\nIznos Aproprijacije [500,00]."
                                      "\r\nRazlika [0,01]."_s);
     setRefuse(0);
     p.expectMessage();
-    EXPECT_TRUE(requests::GuardQuotaChange(**station, 4, u"423"_s, Money::fromCents(20001), kLine));
+    EXPECT_TRUE(requests::GuardQuotaChange(**station, 4, u"423"_s, Money::fromCents(19001), kLine));
     EXPECT_TRUE(p.prompts.back().text.startsWith(u"Upozorenje!!!\r\nIznos kvote"_s));
 
     // Appropriations: a change line of source 02 blocks I2, not I3.
@@ -307,10 +308,11 @@ TEST_F(BudgetChecks, GuardsRefuseAfterAChangeRequestAndWeighQuotasAgainstTheAppr
     p.expectMessage();
     EXPECT_FALSE(requests::GuardAppropriationChange(**station, u"02"_s, u"423"_s, Money::fromCents(100000), kLine));
     EXPECT_TRUE(p.prompts.back().text.startsWith(u"Ne mozete da menjate aproprijaciju za izabran izvor"_s));
-    EXPECT_TRUE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money::fromCents(40000), kLine));
+    // The year's current quotas, March's change included, are 410.
+    EXPECT_TRUE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money::fromCents(41000), kLine));
     p.expectMessage();
-    EXPECT_FALSE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money::fromCents(39999), kLine));
-    EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos Aproprijacije [399,99]."_s));
+    EXPECT_FALSE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money::fromCents(40999), kLine));
+    EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos Aproprijacije [409,99]."_s));
     // The standard edition adds the other sources' current appropriations.
     requests::SetBudgetEdition(**station, core::Edition::Standard);
     EXPECT_TRUE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money(), BudgetCodes{u"130"_s, {}, {}, {}}));

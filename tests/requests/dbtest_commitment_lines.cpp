@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/CommitmentChecks.h"
+#include "requests/entry/CommitmentHistory.h"
 #include "schema/DrawnAmounts.h"
 
 namespace {
@@ -50,9 +51,18 @@ protected:
         lines.field(u"Iznos"_s).setValue(amount);
     }
 
+    /// Whether lines 1 and 2 of 500001 are changed ("1") or not ("0"), as
+    /// the commitment's history shows them.
     QString promena()
     {
-        return value(u"select group_concat(promena order by RedniBroj) from Kor1God2024.prilogstavke5"_s).toString();
+        QStringList out;
+        for (const QString& line : {u"01"_s, u"02"_s}) {
+            admin.exec(u"use Kor1God2024"_s);
+            for (const auto& r : admin.query(requests::CommitmentHistorySql({u"500001"_s, line})).rows)
+                if (r[5].toInt() == 1)
+                    out << r[7].toString();
+        }
+        return out.join(u',');
     }
 
     qint64 commitment = 0;
@@ -282,7 +292,7 @@ TEST_F(CommitmentLines, AChangeMayNotBeOlderThanItsCommitmentOrItsPayment)
         << "100 000,00 less the payment of 30 000,00 and the change of 90 000,00";
     EXPECT_EQ(lines.field(u"DatPl"_s).asDate(), QDate(2024, 6, 10));
 
-    change(lines, 1, u"31.02"_s);
+    change(lines, 1, u"31.02"_s, u"02"_s);
     EXPECT_THROW(lines.post(), db::DbError);
     EXPECT_EQ(lines.state(), db::Dataset::State::Insert);
     lines.cancel();

@@ -890,7 +890,7 @@ TEST_F(RequestEntry, TheCommitmentHistoryListsTheCommitmentItsChangesAndPayments
     EXPECT_NO_THROW((*w)->budzet.query(requests::CommitmentHistorySql({u"00\"07'0"_s, u"07"_s})));
 
     // Ctrl+H shows it in the table window: commitment and change as plus,
-    // the payment as minus.
+    // the payment as minus; the commitment line, changed since, as cancelled.
     requests::TfrmBrenvik_Unos* form = open(5, commitment);
     ASSERT_NE(form, nullptr);
     QStringList shown;
@@ -903,7 +903,8 @@ TEST_F(RequestEntry, TheCommitmentHistoryListsTheCommitmentItsChangesAndPayments
     form->IstorijaObaveze->trigger();
     ASSERT_EQ(table.shown.size(), 1u);
     EXPECT_EQ(table.shown[0].caption, u"Obaveza - za zahtev [000070] redni broj [07]"_s);
-    EXPECT_EQ(shown, (QStringList{u"zahtev za preuzimanje obaveze|500|0"_s, u"zahtev za promenu preuzete obaveze|450|0"_s,
+    EXPECT_EQ(shown, (QStringList{u"zahtev za preuzimanje obaveze STORNO|500|0"_s,
+                                  u"zahtev za promenu preuzete obaveze|450|0"_s,
                                   u"zahtev za placanje sa preuzetom obavezom|0|200"_s}));
 }
 

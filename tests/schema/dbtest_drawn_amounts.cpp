@@ -4,8 +4,12 @@
 // amounts to what summing the lines gives: under two workstations' writes of
 // every kind, committed and rolled back; in a year of an earlier version,
 // counted once at the start; and in a year whose triggers are missing or that
-// a workstation holds, which is summed instead of trusted.
+// a workstation holds, which is summed instead of trusted. The same holds for
+// every other table a year keeps: the frame's current values are counted
+// from their change lines at the start, whatever an earlier version left in
+// them, and no kept table keeps its mark without its triggers.
 
+#include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptTable.h"
 #include "schema/FreshSchema.h"
@@ -343,6 +347,68 @@ TEST_F(DrawnAmounts, AYearMissingATriggerLosesItsMarkEvenWhenTheStartCannotCount
         << "trusted without its insert trigger";
     EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
     EXPECT_EQ(schema::KeptDrawnOnLine(program, kYear, kLines[0].number, kLines[0].line), 65000);
+}
+
+TEST_F(DrawnAmounts, EveryKeptTableMissingATriggerLosesItsMarkUntilTheStartCountsItAgain)
+{
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    const auto markOf = [&](const schema::KeptTable& kept) {
+        return admin
+                   .scalar(QStringLiteral("select count(*) from ") + kYear + QStringLiteral(".`") + kept.name
+                           + QStringLiteral("` where ") + kept.markWhere)
+                   .toLongLong()
+            > 0;
+    };
+    for (const schema::KeptTable* kept : schema::KeptTables()) {
+        SCOPED_TRACE(kept->name.toStdString());
+        for (const schema::KeptTrigger& lost : {kept->triggers.front(), kept->triggers.back()}) {
+            SCOPED_TRACE(lost.name.toStdString());
+            ASSERT_TRUE(markOf(*kept));
+            admin.exec(QStringLiteral("drop trigger ") + kYear + u'.' + lost.name);
+            admin.exec(QStringLiteral("commit"));
+            {
+                // The table the lost trigger sat on, held open.
+                testutil::HeldUnit held(program, [&](db::Connection& theirs) {
+                    theirs.exec(QStringLiteral("select count(*) from ") + kYear + u'.' + lost.table);
+                });
+                EXPECT_FALSE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+            }
+            EXPECT_FALSE(markOf(*kept)) << "trusted without " << lost.name.toStdString();
+            EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+            EXPECT_TRUE(markOf(*kept));
+        }
+    }
+}
+
+TEST_F(DrawnAmounts, AFrameAnEarlierVersionLeftRaisedIsComputedUntilTheStartCountsItFromItsChangeLines)
+{
+    // An earlier version left March at 350 000,00 after its change of
+    // 50 000,00 was retyped to April, and never raised April; the year has
+    // no current values kept.
+    schema::ForgetTable(admin, kOld, schema::CurrentFrameTable());
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".kvote (Konto, FK, strProgram, m3, m4, m3TK, m4TK) values ('423', '130', '', "
+                                "300000, 100000, 350000, 100000)"));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".prilogstavke8 (RecFin, EK, Mesec, FK, plus) values (1, '4230', '04', '130', 50000)"));
+    admin.exec(QStringLiteral("commit"));
+    const auto current = [&] {
+        const auto r = admin.query(QStringLiteral("select m3TK, m4TK from ") + kOld + QStringLiteral(".kvote")).rows.front();
+        return std::pair<qint64, qint64>{core::Money::fromAmount(r[0].toDouble()).cents(),
+                                        core::Money::fromAmount(r[1].toDouble()).cents()};
+    };
+    db::Connection program;
+    testutil::connectAsProgram(program, kOld);
+    EXPECT_FALSE(schema::CurrentFrameKept(program)) << "a year without the mark is computed, not read";
+
+    EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kOld));
+    EXPECT_TRUE(schema::CurrentFrameKept(program));
+    EXPECT_EQ(current(), (std::pair<qint64, qint64>{30000000, 15000000}));
+    // And its triggers keep what is written afterwards.
+    admin.exec(QStringLiteral("update ") + kOld + QStringLiteral(".prilogstavke8 set Mesec='03'"));
+    admin.exec(QStringLiteral("commit"));
+    EXPECT_EQ(current(), (std::pair<qint64, qint64>{35000000, 10000000}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the rows a new installation and a new year start with are there.
 
 #include "schema/FreshSchema.h"
+#include "schema/KeptTable.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -217,6 +218,30 @@ TEST_F(FreshSchema, TemplateYearStartsWithTheCodesConstantsAndTemplates)
     // Payment bases end as exactly 01 to 04.
     EXPECT_EQ(count(QStringLiteral("select count(*) from zaposleni where Status='OsnoviIsplate'")), 4);
     admin->exec(QStringLiteral("use mysql"));
+}
+
+// A new year keeps its kept tables from its first row: its triggers are
+// exactly the ones the program makes on an older year, on the same tables,
+// and no other. A trigger the schema file kept from an earlier form would
+// count by a rule the start no longer checks.
+TEST_F(FreshSchema, ANewYearsTriggersAreExactlyThoseTheProgramMakes)
+{
+    QStringList made;
+    for (const schema::KeptTable* kept : schema::KeptTables())
+        for (const schema::KeptTrigger& t : kept->triggers)
+            made << (t.name + u' ' + t.table + u' ' + t.timing + u' ' + t.event).toLower() + u' ' + t.body;
+    made.sort();
+    QStringList found;
+    for (const auto& r : admin->query(QStringLiteral("select lower(concat_ws(' ', trigger_name, event_object_table, "
+                                                     "action_timing, event_manipulation)), action_statement from "
+                                                     "information_schema.triggers where trigger_schema=")
+                                      + db::sql::text(kYearDb))
+                             .rows)
+        found << r[0].toString() + u' ' + r[1].toString();
+    found.sort();
+    ASSERT_EQ(found.size(), made.size());
+    for (qsizetype i = 0; i < made.size(); ++i)
+        EXPECT_EQ(found[i], made[i]);
 }
 
 } // namespace

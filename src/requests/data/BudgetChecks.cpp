@@ -14,6 +14,7 @@
 #include "platform/prompt/Prompter.h"
 #include "schema/BudgetBalances.h"
 #include "schema/CommitmentLines.h"
+#include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -133,16 +134,22 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     // joins the header by its key: the server would otherwise start from
     // the headers of the date range on a year where the line's account is
     // a common one, and read every line of them.
-    QString budget;
-    if (quota) {
-        QStringList months;
-        for (int m = 1; m <= q.month; ++m)
-            months << MoneyColumn(u"m%1TK"_s.arg(m));
-        budget = u"select "_s + months.join(u'+') + u" from "_s + t(u"kvote"_s);
-    } else {
-        budget = u"select "_s + MoneyColumn(AppropriationColumn(q.sourceNumber)) + u" from "_s + t(u"aproprijacije"_s);
-    }
-    budget += u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb) + u" order by Record limit 1"_s;
+    // The budget line's current quota or appropriation: its kept column,
+    // or (`frameKept` false) computed from the change lines of its year.
+    const auto budgetOf = [&](bool frameKept) {
+        QString budget;
+        if (quota) {
+            QStringList months;
+            for (int m = 1; m <= q.month; ++m)
+                months << CurrentQuotaColumn(m, frameKept, q.budgetYear.database);
+            budget = u"select "_s + months.join(u'+') + u" from "_s + t(u"kvote"_s);
+        } else {
+            budget = u"select "_s + CurrentAppropriationColumn(q.sourceNumber, frameKept, q.budgetYear.database)
+                + u" from "_s + t(u"aproprijacije"_s);
+        }
+        return budget + u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb)
+            + u" order by Record limit 1"_s;
+    };
 
     const QString p6Account = q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49);
     // Direct postings of the subsidiary ledger: a credit gives back, a debit uses.
@@ -157,8 +164,8 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
         return u"select "_s + MoneySum(u"s.Iznos"_s)
             + u" from "_s + t(u"prilogstavke5"_s) + u" s straight_join "_s + t(u"priloggla5"_s)
             + u" g on g.Record=s.RecFin where "_s
-            + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys
-            + u" and s.promena=0"_s + own(5, op);
+            + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
+            + schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, t(u"prilogstavke6"_s), false) + own(5, op);
     };
     const auto p3 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
@@ -169,7 +176,8 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
         + u" from "_s + t(u"prilogstavke6"_s) + u" s straight_join "_s + t(u"priloggla6"_s)
         + u" g on g.Record=s.RecFin where "_s + p6Account
-        + dated(u"s.DatPl"_s) + sourceCond + lineKeys;
+        + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
+        + schema::LatestCommitmentChangeSql(u"s"_s, t(u"prilogstavke6"_s), false);
     const auto p7 = [&](const QString& op) {
         QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
             + u" from "_s + t(u"finstavke"_s) + u" s straight_join "_s + t(u"finglava"_s)
@@ -213,19 +221,26 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     // held both, the server choosing by the mark, cost the planning of the
     // five sums on every call: their ranges are looked up in the lines'
     // indexes even when they are not read.
+    // The frame's mark comes with them: a year that keeps its balances but
+    // not its current values (counted apart) reads the budget once more.
     db::ResultSet rs;
     bool marked = false;
+    bool frameKept = false;
     try {
-        rs = podaci.budzet.query(u"select ("_s + budget + u"), "_s + fromKept.join(u", "_s) + u", (select count(*) from "_s
-                                 + t(schema::kBudgetBalancesTable) + u" where Vrsta="_s
-                                 + QString::number(schema::kBalanceMark) + u")"_s);
+        rs = podaci.budzet.query(u"select ("_s + budgetOf(true) + u"), "_s + fromKept.join(u", "_s)
+                                 + u", (select count(*) from "_s + t(schema::kBudgetBalancesTable) + u" where Vrsta="_s
+                                 + QString::number(schema::kBalanceMark) + u"), (select count(*) from "_s
+                                 + t(schema::kCurrentFrameTable) + u')');
         marked = rs.rows.front().at(6).toLongLong() == 1;
+        frameKept = rs.rows.front().at(7).toLongLong() == 1;
     } catch (const db::DbError& e) {
         if (e.serverErrno() != 1146) // a year the program has not yet reached keeps no balances
             throw;
     }
     if (!marked)
-        rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
+        rs = podaci.budzet.query(u"select ("_s + budgetOf(frameKept) + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
+    else if (!frameKept)
+        rs.rows.front()[0] = podaci.budzet.scalar(budgetOf(false));
     const auto& row = rs.rows.front();
     LineSums sums;
     core::Money* out[] = {&sums.budget, &sums.p1, &sums.p5, &sums.p3, &sums.p6, &sums.p7};
@@ -724,23 +739,27 @@ bool GuardQuotaChange(shell::TPodaciF& podaci, int month, const QString& konto, 
                       const BudgetCodes& codes)
 {
     const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    // The changes that name the row, as its current values count them: a
+    // row with a program by all its codes, one without by its FK.
     const QString changes = u"select Record from prilogstavke8 s where s.Mesec="_s + db::sql::text(twoDigits(month))
-        + u" and s.EK="_s + db::sql::text(konto + u'0') + LineCodeConditions(u"s."_s, codes, pb) + u" limit 1"_s;
+        + u" and s.EK="_s + db::sql::text(konto + u'0') + LineCodeConditions(u"s."_s, codes, !codes.program.isEmpty())
+        + u" limit 1"_s;
     if (!podaci.budzet.query(changes).empty()) {
         ui::showMessage(u"Ne mozete da menjate kvotu za izabrani mesec zato sto je prethodno izvrsen zahtev za "
                         "promenu kvote.\r\nOperacija otkazana."_s);
         return false;
     }
+    const bool kept = FrameKept(podaci);
     QStringList others;
     for (int m = 1; m <= 12; ++m)
         if (m != month)
-            others << MoneyColumn(u"m%1TK"_s.arg(m));
+            others << CurrentQuotaColumn(m, kept);
     const QString row = u" where Konto="_s + db::sql::text(konto) + BudgetCodeConditions(codes, pb)
         + u" order by Record limit 1"_s;
     const core::Money quotas =
         newInitial + MoneyOf(podaci.budzet.scalar(u"select "_s + others.join(u'+') + u" from kvote"_s + row));
-    const core::Money appropriation =
-        MoneyOf(podaci.budzet.scalar(u"select "_s + MoneyColumn(u"I1TA"_s) + u" from aproprijacije"_s + row));
+    const core::Money appropriation = MoneyOf(
+        podaci.budzet.scalar(u"select "_s + CurrentAppropriationColumn(1, kept) + u" from aproprijacije"_s + row));
     return frameDecision(podaci, konto, quotas, appropriation);
 }
 
@@ -754,7 +773,8 @@ bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, co
     }
     const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
     const QString changes = u"select Record from prilogstavke7 s where s.IzF="_s + db::sql::text(source)
-        + u" and s.EK="_s + db::sql::text(konto) + LineCodeConditions(u"s."_s, codes, pb) + u" limit 1"_s;
+        + u" and s.EK="_s + db::sql::text(konto) + LineCodeConditions(u"s."_s, codes, !codes.program.isEmpty())
+        + u" limit 1"_s;
     if (!podaci.budzet.query(changes).empty()) {
         ui::showMessage(u"Ne mozete da menjate aproprijaciju za izabran izvor finansiranja zato sto je prethodno "
                         "izvrsen zahtev za promenu aproprijacije.\r\nOperacija otkazana."_s);
@@ -762,9 +782,10 @@ bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, co
     }
     const QString row = u" where Konto="_s + db::sql::text(konto) + BudgetCodeConditions(codes, pb)
         + u" order by Record limit 1"_s;
+    const bool kept = FrameKept(podaci);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months << MoneyColumn(u"m%1TK"_s.arg(m));
+        months << CurrentQuotaColumn(m, kept);
     const core::Money quotas = MoneyOf(podaci.budzet.scalar(u"select "_s + months.join(u'+') + u" from kvote"_s + row));
     core::Money appropriation = newInitial;
     if (!pb) {
@@ -773,7 +794,7 @@ bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, co
         QStringList otherSources;
         for (int s = 1; s <= 12; ++s)
             if (s != *number)
-                otherSources << MoneyColumn(AppropriationColumn(s));
+                otherSources << CurrentAppropriationColumn(s, kept);
         appropriation += MoneyOf(
             podaci.budzet.scalar(u"select "_s + otherSources.join(u'+') + u" from aproprijacije"_s + row));
     }

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "schema/CodeForms.h"
+#include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,35 @@ QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget)
         out += CodeCondition(u"strProgram"_s, stored.program) + CodeCondition(u"strPA"_s, stored.activity)
             + CodeCondition(u"strSP"_s, stored.project);
     return out;
+}
+
+namespace {
+
+/// A change table of the year in `database` (empty: the connection's own).
+QString changesOf(const QString& database, const QString& table)
+{
+    return database.isEmpty() ? db::sql::identifier(table) : db::sql::tableName(database + u'.' + table);
+}
+
+} // namespace
+
+QString CurrentQuotaColumn(int month, bool kept, const QString& database)
+{
+    return kept ? MoneyColumn(u"m%1TK"_s.arg(month))
+                : schema::CurrentQuotaSql(month, u"`kvote`"_s, changesOf(database, u"prilogstavke8"_s));
+}
+
+QString CurrentAppropriationColumn(int source, bool kept, const QString& database)
+{
+    if (kept || source > 15)
+        return MoneyColumn(AppropriationColumn(source));
+    return schema::CurrentAppropriationSql(source, u"`aproprijacije`"_s, changesOf(database, u"prilogstavke7"_s));
+}
+
+bool FrameKept(shell::TPodaciF& podaci)
+{
+    podaci.budzet.ensureConnected();
+    return schema::CurrentFrameKept(podaci.budzet);
 }
 
 int OptionAprKvZabrana(shell::TPodaciF& podaci)

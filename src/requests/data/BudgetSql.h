@@ -41,6 +41,17 @@ std::optional<int> SourceNumber(const QString& source);
 BudgetCodes StoredCodes(const BudgetCodes& codes);
 /// A source of financing as the year stores it ("1" is "01").
 QString StoredSource(const QString& source);
+/// The current quota of month `month` (1 to 12) of the `kvote` row a
+/// statement reads (unaliased), as an exact decimal: its kept column while
+/// the year keeps the current values (`kept`, FrameKept()), else computed
+/// from its initial quota and the quota changes (schema/CurrentFrame.h) of
+/// the year in `database` (empty: the connection's own year).
+QString CurrentQuotaColumn(int month, bool kept, const QString& database = {});
+/// The same for the current appropriation of source `source` (1 to 15, or
+/// 56, which no change moves) of the `aproprijacije` row.
+QString CurrentAppropriationColumn(int source, bool kept, const QString& database = {});
+/// Whether the year of `budzet` keeps the budget frame's current values.
+bool FrameKept(shell::TPodaciF& podaci);
 
 /// " and <column>=<code>"; an empty code matches an empty or NULL column.
 QString CodeCondition(const QString& column, const QString& code);

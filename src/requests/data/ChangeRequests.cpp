@@ -37,12 +37,6 @@ bool isExpense(const QString& ek)
     return ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6');
 }
 
-
-QString twoDigitsText(int n)
-{
-    return u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
-}
-
 bool programBudget(shell::TPodaciF& podaci)
 {
     return BudgetEdition(podaci) == core::Edition::ProgramBudget;
@@ -58,8 +52,7 @@ BudgetCodes lineCodes(const db::Dataset& line)
     return c;
 }
 
-/// What a change line's budget row is found by, remembered between the
-/// BeforeDelete and AfterDelete of a line.
+/// What a change line's budget row is found by.
 struct LineKey {
     QString code; ///< kind 7: the source; kind 8: the month
     QString ek;
@@ -67,14 +60,13 @@ struct LineKey {
 };
 
 /// The state the events of one kind share: the unit of work of the save or
-/// deletion in progress and the keys of a deleted line.
+/// deletion in progress.
 struct KindState {
     int kind = 7;
     shell::TPodaciF* podaci = nullptr;
     db::TableDataset* header = nullptr;
     db::TableDataset* lines = nullptr;
     std::optional<db::Transaction> unit;
-    std::optional<LineKey> deleted;
     bool settingExclusive = false; // plus/minus: the other is being cleared
 
     QString lineTable() const { return u"prilogstavke%1"_s.arg(kind); }
@@ -102,14 +94,17 @@ struct KindState {
     }
 };
 
-/// Applies the change lines of `key` to the budget frame: kind 7 to the
-/// appropriation of its source, kind 8 to the quota of its month.
-void applyChanges(KindState& s, const LineKey& key)
+/// Holds the budget line a change line of `key` moves (the year's triggers
+/// move its current value when the line is written): a check of that line
+/// on another workstation waits for the line's commit.
+void holdLine(KindState& s, const LineKey& key)
 {
-    if (s.kind == 7)
-        RecomputeCurrentAppropriation(*s.podaci, key.code, key.ek, key.codes);
-    else
-        RecomputeCurrentQuota(*s.podaci, key.code, key.ek.left(key.ek.size() - 1), key.codes);
+    HoldBudgetLine(*s.podaci, key.ek.left(3), key.codes);
+}
+
+LineKey keyOf(const KindState& s, const db::Dataset& l)
+{
+    return LineKey{l.field(s.kind == 7 ? u"IzF"_s : u"Mesec"_s).asString(), l.field(u"EK"_s).asString(), lineCodes(l)};
 }
 
 /// The request's total and validity from its stored lines.
@@ -182,7 +177,7 @@ void headerCalc(db::Dataset& h)
 }
 
 /// Deleting a request: its lines go in the same unit, without the lock
-/// test, and the budget lines they changed are recomputed.
+/// test, the budget lines they changed held until the commit.
 void headerBeforeDelete(KindState& s, db::Dataset& h)
 {
     const qint64 record = h.field(u"Record"_s).asInteger();
@@ -190,17 +185,11 @@ void headerBeforeDelete(KindState& s, db::Dataset& h)
     const db::ResultSet keys = s.podaci->budzet.query(u"select distinct "_s + codeColumn
                                                       + u", EK, FK, strProgram_Sifra, PASifra, SP from "_s
                                                       + s.lineTable() + u" where RecFin="_s + db::sql::integer(record));
-    std::vector<LineKey> touched;
-    for (const auto& r : keys.rows) {
-        HoldBudgetLine(*s.podaci, s.kind == 7 ? r[1].toString() : r[1].toString().left(3),
-                       BudgetCodes{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()});
-        touched.push_back(LineKey{r[0].toString(), r[1].toString(),
-                                  BudgetCodes{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()}});
-    }
+    for (const auto& r : keys.rows)
+        holdLine(s, LineKey{r[0].toString(), r[1].toString(),
+                            BudgetCodes{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()}});
     s.begin();
     s.podaci->budzet.exec(u"delete from "_s + s.lineTable() + u" where RecFin="_s + db::sql::integer(record));
-    for (const LineKey& key : touched)
-        applyChanges(s, key);
 }
 
 void headerAfterDelete(KindState& s, db::Dataset& h)
@@ -222,25 +211,25 @@ void fillCurrent(KindState& s, db::Dataset& l, bool allFiveKeys)
     const bool pb = programBudget(*s.podaci);
     const QString ek = l.field(u"EK"_s).asString();
     BudgetCodes codes = lineCodes(l);
-    QString column;
+    QString current;
     QString table;
     if (s.kind == 7) {
         const auto source = SourceNumber(l.field(u"IzF"_s).asString());
         if (!source || *source > 15)
             return;
-        column = AppropriationColumn(*source);
+        current = CurrentAppropriationColumn(*source, FrameKept(*s.podaci));
         table = u"aproprijacije"_s;
     } else {
         bool ok = false;
         const int month = l.field(u"Mesec"_s).asString().toInt(&ok);
         if (!ok || month < 1 || month > 12)
             return;
-        column = u"m%1TK"_s.arg(month);
+        current = CurrentQuotaColumn(month, FrameKept(*s.podaci));
         table = u"kvote"_s;
     }
     const QString where = u" where Konto="_s + db::sql::text(ek.left(3))
         + (allFiveKeys ? BudgetCodeConditions(codes, pb) : CodeCondition(u"FK"_s, codes.fk));
-    const QVariant v = s.podaci->budzet.scalar(u"select "_s + MoneyColumn(column) + u" from "_s + table + where
+    const QVariant v = s.podaci->budzet.scalar(u"select "_s + current + u" from "_s + table + where
                                                + u" order by Record limit 1"_s);
     l.field(u"Iznos"_s).setAsMoney(MoneyOf(v));
 }
@@ -335,10 +324,11 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
     core::Money quotas;
     core::Money appropriation;
     QString head;
+    const bool kept = FrameKept(podaci);
     if (s.kind == 7) {
         QStringList months;
         for (int m = 1; m <= 12; ++m)
-            months << MoneyColumn(u"m%1TK"_s.arg(m));
+            months << CurrentQuotaColumn(m, kept);
         // The quotas of the account and FK, whatever their program.
         quotas = MoneyOf(podaci.budzet.scalar(u"select "_s + months.join(u'+') + u" from kvote where Konto="_s
                                               + db::sql::text(k3) + CodeCondition(u"FK"_s, fk)
@@ -347,7 +337,7 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
         QStringList others;
         for (int src = 1; src <= 15; ++src)
             if (src != own)
-                others << MoneyColumn(AppropriationColumn(src));
+                others << CurrentAppropriationColumn(src, kept);
         appropriation = result + MoneyOf(podaci.budzet.scalar(u"select "_s + others.join(u'+')
                                                               + u" from aproprijacije"_s + lineRow));
         head = u"Iznos kvote za tekucu godinu za funkc. klasifikaciju ["_s + fk + u"], Konto ["_s + k3
@@ -358,10 +348,10 @@ bool frameFits(KindState& s, db::Dataset& l, core::Money result)
         QStringList others;
         for (int m = 1; m <= 12; ++m)
             if (m != month)
-                others << MoneyColumn(u"m%1TK"_s.arg(m));
+                others << CurrentQuotaColumn(m, kept);
         quotas = result + MoneyOf(podaci.budzet.scalar(u"select "_s + others.join(u'+') + u" from kvote"_s + lineRow));
-        appropriation = MoneyOf(
-            podaci.budzet.scalar(u"select "_s + MoneyColumn(u"I1TA"_s) + u" from aproprijacije"_s + lineRow));
+        appropriation = MoneyOf(podaci.budzet.scalar(u"select "_s + CurrentAppropriationColumn(1, kept)
+                                                     + u" from aproprijacije"_s + lineRow));
         head = u"Iznos kvote za tekucu godinu (zakljucno sa mesecom "_s + mesec + u") za funkc. klasifikaciju ["_s
             + fk + u"], Konto ["_s + k3 + u"] je prekoracio dozvoljenu aproprijaciju."_s;
     }
@@ -403,8 +393,18 @@ void lineBeforePost(KindState& s, db::Dataset& l)
         ui::showMessage(u"Polje [Izvor finansiranja] nije dobro formatirano.\r\nOperacija otkazana."_s);
         throw db::Abort();
     }
-    // The budget line stays locked from the check until the line commits.
+    // The budget line stays locked from the check until the line commits,
+    // and so does the one the line named before it was retyped, whose
+    // current value the line's post moves too.
     const QString ek = l.field(u"EK"_s).asString();
+    if (l.state() == db::Dataset::State::Edit) {
+        const db::ResultSet stored = s.podaci->budzet.query(
+            u"select EK, FK, strProgram_Sifra, PASifra, SP from "_s + s.lineTable() + u" where Record="_s
+            + db::sql::integer(l.field(u"Record"_s).asInteger()));
+        for (const auto& r : stored.rows)
+            holdLine(s, LineKey{{}, r[0].toString(),
+                                BudgetCodes{r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}});
+    }
     HoldBudgetLine(*s.podaci, ek.left(3), lineCodes(l));
     if (!frameFits(s, l, result)) {
         ReleaseBudgetLines(*s.podaci);
@@ -419,8 +419,6 @@ void lineBeforePost(KindState& s, db::Dataset& l)
 void lineAfterPost(KindState& s, db::Dataset& l)
 {
     updateHeaderTotals(s, l.field(u"RecFin"_s).asInteger());
-    applyChanges(s, LineKey{l.field(s.kind == 7 ? u"IzF"_s : u"Mesec"_s).asString(), l.field(u"EK"_s).asString(),
-                            lineCodes(l)});
     s.commit();
     showCommitted(s);
 }
@@ -434,9 +432,7 @@ void lineBeforeDelete(KindState& s, db::Dataset& l)
         ui::showMessage(kLocked);
         throw db::Abort();
     }
-    s.deleted = LineKey{l.field(s.kind == 7 ? u"IzF"_s : u"Mesec"_s).asString(), l.field(u"EK"_s).asString(),
-                        lineCodes(l)};
-    HoldBudgetLine(*s.podaci, s.deleted->ek.left(3), s.deleted->codes);
+    holdLine(s, keyOf(s, l));
     s.begin();
 }
 
@@ -444,9 +440,6 @@ void lineAfterDelete(KindState& s, db::Dataset& l)
 {
     if (s.header->active() && !s.header->isEmpty())
         updateHeaderTotals(s, s.header->field(u"Record"_s).asInteger());
-    if (s.deleted)
-        applyChanges(s, *s.deleted);
-    s.deleted.reset();
     s.commit();
     s.podaci->WriteRefreshNote(l, shell::ChangeNote, u"delete"_s, QString(), 0);
     showCommitted(s);
@@ -535,41 +528,6 @@ core::Money ChangeResult(int kind, const QString& ek, core::Money current, core:
     if (!plus.isZero())
         return adds ? current + plus : current - plus;
     return adds ? current - minus : current + minus;
-}
-
-void RecomputeCurrentAppropriation(shell::TPodaciF& podaci, const QString& source, const QString& konto,
-                                   const BudgetCodes& codes)
-{
-    bool ok = false;
-    const int n = source.toInt(&ok);
-    if (!ok || n < 1 || n > 15 || source != twoDigitsText(n))
-        return; // source 56 and texts that name no source are not applied
-    const bool pb = programBudget(podaci);
-    // The standard edition counts the changes of revenue and class-3
-    // accounts the other way round.
-    const bool reversed = !pb && (konto.startsWith(u'7') || konto.startsWith(u'3'));
-    const QString change = reversed ? MoneySum(u"s.minus"_s) + u'-' + MoneySum(u"s.plus"_s)
-                                    : MoneySum(u"s.plus"_s) + u'-' + MoneySum(u"s.minus"_s);
-    podaci.budzet.exec(u"update aproprijacije set "_s + AppropriationColumn(n) + u"="_s
-                       + MoneyColumn(InitialAppropriationColumn(n)) + u"+(select "_s + change
-                       + u" from prilogstavke7 s where s.IzF="_s + db::sql::text(source) + u" and s.EK="_s
-                       + db::sql::text(konto) + LineCodeConditions(u"s."_s, codes, pb) + u") where Konto="_s
-                       + db::sql::text(konto) + BudgetCodeConditions(codes, pb) + u" order by Record limit 1"_s);
-}
-
-void RecomputeCurrentQuota(shell::TPodaciF& podaci, const QString& month, const QString& konto,
-                           const BudgetCodes& codes)
-{
-    bool ok = false;
-    const int n = month.toInt(&ok);
-    if (!ok || n < 1 || n > 12 || month != twoDigitsText(n))
-        return; // "3" names no month of the quota row
-    const bool pb = programBudget(podaci);
-    podaci.budzet.exec(u"update kvote set m%1TK="_s.arg(n) + MoneyColumn(u"m%1"_s.arg(n)) + u"+(select "_s
-                       + MoneySum(u"s.plus"_s) + u'-' + MoneySum(u"s.minus"_s)
-                       + u" from prilogstavke8 s where s.Mesec="_s + db::sql::text(month) + u" and s.EK="_s
-                       + db::sql::text(konto + u'0') + LineCodeConditions(u"s."_s, codes, pb) + u") where Konto="_s
-                       + db::sql::text(konto) + BudgetCodeConditions(codes, pb) + u" order by Record limit 1"_s);
 }
 
 void CreateChangeRequestDatasets(shell::TPodaciF& podaci)

@@ -24,21 +24,21 @@ namespace requests {
 /// appropriation before a line is stored (refused or warned by
 /// `AprKvZabrana`); the refusal to delete a locked line.
 ///
-/// Each line save and each deletion is one db::Transaction: the line, the
-/// request's total and validity, and the current appropriation (`aproprijacije`,
-/// "I<n>TA") or quota (`kvote`, "m<n>TK") of the line's budget line,
-/// recomputed as the initial value plus every change line of that source or
-/// month, land together. The budget line's lock (HoldBudgetLine) is held from
-/// the check until the commit, so two workstations changing one budget line
-/// recompute in turn and neither loses the other's change. Deleting a request
-/// deletes its lines and recomputes their budget lines in the same unit.
+/// Each line save and each deletion is one db::Transaction: the line and the
+/// request's total and validity land together, and with them the current
+/// appropriation (`aproprijacije`, "I<n>TA") or quota (`kvote`, "m<n>TK")
+/// of every budget line the line names now or named before, which the
+/// year's triggers move (schema/CurrentFrame.h): no writer recomputes them.
+/// The budget lines' locks (HoldBudgetLine) are held from the check until
+/// the commit, so a check of one of them on another workstation waits for
+/// the line. Deleting a request deletes its lines in the same unit.
 ///
 /// @code
 ///   requests::CreateChangeRequestDatasets(podaci);
 ///   db::Dataset& lines = *podaci.dataset("MyPrilogStavke7");
 ///   lines.insert();                       // Iznos: the current appropriation
 ///   lines.field("plus").setAsMoney(core::Money::fromCents(20000));
-///   lines.post();                         // I1TA = I1 + 200,00, committed
+///   lines.post();                         // I1TA = I1 + 200,00 (the year's triggers), committed
 /// @endcode
 ///
 /// Throws std::invalid_argument when the datasets exist already; database
@@ -53,16 +53,5 @@ void InstallChangeRequests(shell::TPodaciF& podaci, core::Edition edition);
 /// 4, 5 or 6) of kind 7 add `plus` or take `minus` from the current amount;
 /// other accounts of kind 7 (revenue) the other way round.
 core::Money ChangeResult(int kind, const QString& ek, core::Money current, core::Money plus, core::Money minus);
-
-/// Sets the current appropriation of source `source` ("01" to "15") of the
-/// budget line (three-digit `konto`, codes by the edition) to its initial
-/// value plus the changes of every appropriation-change line of it, in the
-/// caller's transaction. Other sources change nothing.
-void RecomputeCurrentAppropriation(shell::TPodaciF& podaci, const QString& source, const QString& konto,
-                                   const BudgetCodes& codes);
-/// The same for the current quota of month `month` ("01" to "12") from the
-/// quota-change lines, whose account is `konto` followed by "0".
-void RecomputeCurrentQuota(shell::TPodaciF& podaci, const QString& month, const QString& konto,
-                           const BudgetCodes& codes);
 
 } // namespace requests

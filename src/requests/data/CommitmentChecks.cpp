@@ -66,11 +66,13 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
         return payment.database.isEmpty() ? name : db::sql::tableName(payment.database + u'.' + name);
     };
 
-    // The latest state of the commitment line: its first change, else itself.
+    // The latest state of the commitment line: its latest change (the one
+    // saved last, where an earlier version let a line be changed twice),
+    // else itself.
     core::Money limit;
     QDate since;
     const db::ResultSet change = c.query(u"select iznos, datpl from "_s + table(u"prilogstavke6"_s) + u" where brojzahteva="_s + number
-                                         + u" and PodRB="_s + podRb + u" order by record limit 1"_s);
+                                         + u" and PodRB="_s + podRb + u" order by record desc limit 1"_s);
     if (!change.rows.empty()) {
         limit = core::Money::fromAmount(change.rows.front()[0].toDouble());
         since = change.rows.front()[1].toDate();
@@ -98,6 +100,17 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
         settled += row[1].toLongLong();
     }
     return CommitmentRest{limit - drawn - payment.amount, settled != 0};
+}
+
+bool CommitmentLineChangedElsewhere(db::Connection& c, const QString& number, const QString& podRb,
+                                    qint64 ownRecord)
+{
+    c.ensureConnected();
+    QString sql = u"select 1 from prilogstavke6 where brojzahteva="_s + db::sql::text(number) + u" and PodRB="_s
+        + db::sql::text(schema::CommitmentLineKey(podRb));
+    if (ownRecord != 0)
+        sql += u" and record<>"_s + db::sql::integer(ownRecord);
+    return !c.query(sql + u" limit 1"_s).empty();
 }
 
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
@@ -154,12 +167,13 @@ bool CheckCommitmentChange(shell::TPodaciF& podaci, db::Dataset& line)
     }
 
     const QDate date = line.field(u"DatPl"_s).asDate();
+    // Said once the commitment line's lock is given back.
     if (commitmentDate.isValid() && date < commitmentDate) {
-        ui::showMessage(kChangeOlderThanCommitment);
+        ui::showAfterUnit(kChangeOlderThanCommitment);
         return false;
     }
     if (paymentDate.isValid() && date < paymentDate) {
-        ui::showMessage(kChangeOlderThanPayment);
+        ui::showAfterUnit(kChangeOlderThanPayment);
         return false;
     }
     return true;

@@ -33,7 +33,7 @@ inline const QString kChangeOlderThanPayment = QStringLiteral(
     "Datum zahteva za placanje preuzete obaveze je stariji od odgovarajuceg zahteva za promenu preuzetu obaveze");
 
 /// The current kind-2 line of `line` against its commitment line: the
-/// limit is the first change of that line (counting only payments whose
+/// limit is the latest change of that line (counting only payments whose
 /// request is due on or after the change's date) or else the commitment
 /// line's amount; what the other payments drawing on it and this line's
 /// amount leave must not be negative. A rest of exactly 0 marks the line as
@@ -73,6 +73,11 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
 /// refuses (message, false) a change dated before its commitment line or
 /// before the payment that draws on it. `DatPl` must be set.
 bool CheckCommitmentChange(shell::TPodaciF& podaci, db::Dataset& line);
+
+/// Whether a change line other than `ownRecord` (0: none) already changes
+/// line `podRb` ("1" or "01") of commitment `number`. Read on `c`.
+bool CommitmentLineChangedElsewhere(db::Connection& c, const QString& number, const QString& podRb,
+                                    qint64 ownRecord);
 
 /// "dd.mm" as a date of `year`. Throws db::DbError naming the text when it
 /// is no day of that year ("31.02").

@@ -141,8 +141,6 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
 {
     const QString rec = db::sql::integer(record);
     db::Connection& c = podaci.budzet;
-    if (kind.number == 6)
-        releaseChangedCommitmentLines(podaci, u"RecFin"_s, record);
     if (!kind.splitTable.isEmpty())
         c.exec(u"delete from "_s + kind.splitTable + u" where recgla in (select s.record from "_s + kind.lineTable
                + u" s where s.recfin="_s + rec + u')');

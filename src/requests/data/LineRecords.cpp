@@ -8,7 +8,7 @@
 #include "codelists/CodeListsInternal.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/BudgetSql.h"
@@ -104,48 +104,6 @@ void updateRequestTotals(shell::TPodaciF& podaci, const RequestKind& kind, qint6
     header->field(u"Validate"_s).setValue(valid);
     if (browsing)
         header->post();
-}
-
-namespace {
-
-/// Commitment lines named by change lines: (commitment number, line number).
-struct CommitmentLineRef {
-    QString number;
-    qint64 line = 0;
-};
-
-} // namespace
-
-void markChangedCommitmentLine(shell::TPodaciF& podaci, const QString& number, const QString& podRb)
-{
-    const std::optional<qint64> line = schema::CommitmentLineNumber(podRb);
-    if (!line)
-        return;
-    podaci.budzet.exec(u"update priloggla5 g, prilogstavke5 s set s.promena=1 where g.record=s.recfin and "
-                       "g.brojzahteva="_s
-                       + db::sql::text(number) + u" and s.rednibroj="_s + db::sql::integer(*line));
-}
-
-void releaseChangedCommitmentLines(shell::TPodaciF& podaci, const QString& column, qint64 value)
-{
-    db::Connection& c = podaci.budzet;
-    const QString mine = db::sql::identifier(column) + u'=' + db::sql::integer(value);
-    std::vector<CommitmentLineRef> refs;
-    const db::ResultSet changed = c.query(u"select brojzahteva, PodRB from prilogstavke6 where "_s + mine);
-    for (const auto& row : changed.rows)
-        if (const std::optional<qint64> line = schema::CommitmentLineNumber(row[1].toString()))
-            refs.push_back({row[0].toString(), *line});
-    for (const CommitmentLineRef& ref : refs) {
-        // Another change of the same commitment line keeps it changed.
-        bool stillChanged = false;
-        const db::ResultSet others = c.query(u"select PodRB from prilogstavke6 where brojzahteva="_s
-                                             + db::sql::text(ref.number) + u" and not ("_s + mine + u')');
-        for (const auto& row : others.rows)
-            stillChanged = stillChanged || schema::CommitmentLineNumber(row[0].toString()) == ref.line;
-        if (!stillChanged)
-            c.exec(u"update priloggla5 g, prilogstavke5 s set s.promena=0 where g.record=s.recfin and g.brojzahteva="_s
-                   + db::sql::text(ref.number) + u" and s.rednibroj="_s + db::sql::integer(ref.line));
-    }
 }
 
 namespace {
@@ -276,6 +234,24 @@ void commitmentLineInForm(db::Dataset& s)
         podRb.setValue(stored);
 }
 
+/// A commitment line is changed once: a second change of it, however it is
+/// posted (a new line, or one retyped to name it), is refused, as the line
+/// dialog refuses it when the line is named. Two workstations naming the
+/// same line wait for each other on its lock (given back after the commit).
+void refuseSecondChange(shell::TPodaciF& podaci, db::Dataset& s)
+{
+    const QString number = s.field(u"BrojZahteva"_s).asString();
+    const QString podRb = s.field(u"PodRB"_s).asString();
+    if (number.trimmed().isEmpty() || podRb.trimmed().isEmpty())
+        return;
+    HoldCommitmentLine(podaci, number, podRb);
+    const db::Field& key = s.field(u"Record"_s);
+    if (!CommitmentLineChangedElsewhere(podaci.budzet, number, podRb, key.isNull() ? 0 : key.asInteger()))
+        return;
+    ui::showAfterUnit(kCommitmentLineChanged);
+    abortPost();
+}
+
 void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const RequestEditionRules& rules,
                     shell::SeriesNumber& number, db::Dataset& s)
 {
@@ -327,6 +303,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         break;
     case 6:
         commitmentLineInForm(s);
+        refuseSecondChange(podaci, s);
         TakeCommitmentLineProgram(podaci, s);
         s.field(u"DatPl"_s).setAsDate(DayMonthDate(s.field(u"DatumPlacanja"_s).asString(), activeYear(podaci)));
         if (podaci.PostOnClose) {
@@ -360,8 +337,6 @@ void lineAfterPost(shell::TPodaciF& podaci, const RequestKind& kind, shell::Seri
 {
     const QVariant key = s.field(u"Record"_s).value();
     const qint64 header = s.field(u"RecFin"_s).asInteger();
-    if (kind.number == 6)
-        markChangedCommitmentLine(podaci, s.field(u"BrojZahteva"_s).asString(), s.field(u"PodRB"_s).asString());
     // The line and the request's new total are committed together.
     updateRequestTotals(podaci, kind, header);
     s.connection().commit();
@@ -375,13 +350,6 @@ void lineBeforeDelete(shell::TPodaciF& podaci, const RequestKind& kind, db::Data
     db::Connection& c = podaci.budzet;
     if (c.scalar(u"select zaklj from "_s + kind.lineTable + u" where record="_s + db::sql::integer(record)).toInt() == 1)
         codelists::detail::refuse(kLineLocked);
-    if (kind.number != 6)
-        return;
-    // The change goes with the mark it left on the commitment line.
-    db::Transaction unit(c);
-    releaseChangedCommitmentLines(podaci, u"Record"_s, record);
-    c.exec(u"delete from prilogstavke6 where Record="_s + db::sql::integer(record));
-    unit.commit();
 }
 
 void lineAfterDelete(shell::TPodaciF& podaci, const RequestKind& kind, qint64 header, db::Dataset& s)

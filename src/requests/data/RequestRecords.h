@@ -31,16 +31,9 @@ int activeYear(shell::TPodaciF& podaci);
 /// update, one being edited takes the values into its edit.
 void updateRequestTotals(shell::TPodaciF& podaci, const RequestKind& kind, qint64 headerRecord);
 
-/// Gives back the commitment lines that the kind-6 lines selected by
-/// `column` = `value` (`RecFin` or `Record`) changed (`promena` 0), except
-/// those another change line still names. In the caller's unit.
-void releaseChangedCommitmentLines(shell::TPodaciF& podaci, const QString& column, qint64 value);
-/// Marks the commitment line named by a kind-6 line as changed (`promena` 1).
-void markChangedCommitmentLine(shell::TPodaciF& podaci, const QString& number, const QString& podRb);
-
-/// Deletes the request `record` of `kind` with its lines and split rows (a
-/// change request also frees the commitment lines it changed), in the
-/// caller's transaction.
+/// Deletes the request `record` of `kind` with its lines and split rows, in
+/// the caller's transaction. (A commitment line a deleted change named is
+/// unchanged again by the rows themselves: schema/CommitmentLines.h.)
 void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 record);
 
 void installHeaderRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset& header);

@@ -54,8 +54,10 @@ QString CommitmentHistorySql(const CommitmentLineRef& ref)
     return u"select t.vrsta, t.iznos, t.datum, t.brojzahteva, t.konto, t.nivo, t.RB, t.storno, t.pl\n"
            "from\n"
            "(select 'zahtev za preuzimanje obaveze' as vrsta, s.iznos, date_format(s.datpl, '%d.%m.%Y') as datum, "
-           "g.BrojZahteva, s.ek as konto, 1 as nivo, s.redniBroj as RB, s.datpl as dat, s.promena as storno, "
-           "s.datpl as pl from prilogstavke5 s, priloggla5 g where g.record=s.recfin and g.brojzahteva="_s
+           "g.BrojZahteva, s.ek as konto, 1 as nivo, s.redniBroj as RB, s.datpl as dat, "
+           "if("_s + schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, u"prilogstavke6"_s, false)
+        + u", 0, 1) as storno, s.datpl as pl from prilogstavke5 s, priloggla5 g where g.record=s.recfin and "
+          "g.brojzahteva="_s
         + n + u" and s.rednibroj=cast("_s + r
         + u" as signed)\n"
           "union\n"

@@ -98,7 +98,7 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
     // Requests store the line's number in one form (drafts as typed).
     const QString key = kind.draft ? podRb : schema::CommitmentLineKey(podRb);
 
-    // The latest state of the commitment line: its first change, if any
+    // The latest state of the commitment line: its latest change, if any
     // (drafts have no changes).
     struct Change {
         SourceRow row;
@@ -111,7 +111,7 @@ CommitmentLineCheck paymentLine(shell::TPodaciF& podaci, ReferenceKind kind, db:
         const db::ResultSet rs = c.query(
             u"select s.ik, s.fk, s.ek, s.pek, s.izf, s.pif, s.sp, s.iznos, s.datumplacanja, s.rednibroj, "
             "g.brojzahteva from prilogstavke6 s, priloggla6 g where g.record=s.recfin and s.brojzahteva="_s
-            + db::sql::text(number) + u" and s.PodRB="_s + db::sql::text(key) + u" order by s.record limit 1"_s);
+            + db::sql::text(number) + u" and s.PodRB="_s + db::sql::text(key) + u" order by s.record desc limit 1"_s);
         if (!rs.rows.empty()) {
             const auto& r = rs.rows.front();
             Change ch;
@@ -188,11 +188,8 @@ CommitmentLineCheck changeLine(db::Connection& c, db::Dataset& line, const QStri
         codes << r[i].toString();
     copyCodes(line, codes);
 
-    QString others = u"select count(*) from prilogstavke6 where brojzahteva="_s + db::sql::text(number)
-        + u" and PodRB="_s + db::sql::text(podRb);
-    if (line.state() != db::Dataset::State::Insert && !line.field(u"Record"_s).isNull())
-        others += u" and record<>"_s + db::sql::integer(line.field(u"Record"_s).asInteger());
-    if (c.scalar(others).toLongLong() > 0)
+    const bool stored = line.state() != db::Dataset::State::Insert && !line.field(u"Record"_s).isNull();
+    if (CommitmentLineChangedElsewhere(c, number, podRb, stored ? line.field(u"Record"_s).asInteger() : 0))
         return {CommitmentLineCheck::Outcome::Cancel, kCommitmentLineChanged};
 
     const core::Money possible = amount - paid;
