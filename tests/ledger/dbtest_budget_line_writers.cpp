@@ -176,9 +176,16 @@ protected:
             vals += u", 100000, 100000"_s;
         }
         admin.exec(u"insert into Kor1God2024.kvote ("_s + cols + u") values ("_s + vals + u')');
-        admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA, i13, "
-                   "i13TA) values ("_s
-                   + key + u", 2000000, 2000000, 200000, 200000)"_s);
+        // Every source's column written, as the frame's set-up writes a row.
+        QString aprCols = u"Konto, FK, strProgram, strPA, strSP"_s, aprVals = key;
+        for (const budget::AppropriationColumn& column : budget::AppropriationColumns()) {
+            const QString amount = column.source == u"01"_s ? u"2000000"_s
+                : column.source == u"13"_s                  ? u"200000"_s
+                                                            : u"0"_s;
+            aprCols += u", "_s + column.initial + u", "_s + column.current;
+            aprVals += u", "_s + amount + u", "_s + amount;
+        }
+        admin.exec(u"insert into Kor1God2024.aproprijacije ("_s + aprCols + u") values ("_s + aprVals + u')');
     }
 
     /// The places every row looks at.
@@ -1175,9 +1182,7 @@ const WriterRow kWriterRows[] = {
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
-    {"ACommitmentChangeCountsForTheLineItNamesNow",
-     {"requests/data/LineRecords.cpp:markChangedCommitmentLine",
-      "requests/data/LineRecords.cpp:releaseChangedCommitmentLines"}},
+    {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
      {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:RecomputeCurrentAppropriation",
       "requests/data/ChangeRequests.cpp:RecomputeCurrentQuota", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
