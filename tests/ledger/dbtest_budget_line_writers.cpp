@@ -5,8 +5,8 @@
 // the deletion) the budget check's five amounts at every place the row
 // may reach equal what the row wrote, summed by hand as the budget line is
 // keyed; with the refusal on, what is left passes and one cent more is
-// refused; and every table the year keeps from other rows equals a count
-// made anew. A last test reads the sources and finds every statement that
+// refused; and once the row is done, every table the year keeps from other
+// rows equals a count made anew. A last test reads the sources and finds every statement that
 // writes a request line, a ledger line, a quota or an appropriation: each
 // belongs to a row here, so that a writer added later without one fails.
 
@@ -250,7 +250,18 @@ protected:
             if (seen == hand)
                 ExpectEdge(**w, place, hand.remaining());
         }
-        EXPECT_EQ(UnlikeRecount(admin, **w, podacitest::kFirmYear), QString());
+    }
+
+    /// The kept tables are counted anew once a row is done: a mark one of
+    /// its steps left wrong stays wrong after the steps that follow it (the
+    /// last of which takes every line away again), so one count per row
+    /// finds it, where a count per step would only repeat it.
+    void TearDown() override
+    {
+        if (w && !HasFatalFailure()) {
+            EXPECT_EQ(UnlikeRecount(admin, **w, podacitest::kFirmYear), QString()) << "the kept tables, counted anew";
+        }
+        requesttest::RequestWorld::TearDown();
     }
 
     // --- entering requests as the request windows do ----------------------------
@@ -997,6 +1008,7 @@ std::vector<Statement> statementsOf(const QString& src)
     std::vector<Statement> out;
     Statement s;
     int line = 1;
+    int braced = 0; // open braces of a braced list
     QStringList literals;
     const qsizetype n = src.size();
     for (qsizetype i = 0; i < n;) {
@@ -1048,6 +1060,23 @@ std::vector<Statement> statementsOf(const QString& src)
             ++line;
         else if (!c.isSpace() && s.code.trimmed().isEmpty())
             s.line = line; // where the statement's code begins
+        // A braced list right after a type ("QStringList{...}") is part of
+        // its statement.
+        if (c == u'{' && !s.code.isEmpty() && (s.code.back().isLetterOrNumber() || s.code.back() == u'_')) {
+            static const QRegularExpression keyword(uR"(\b(else|try|do)$)"_s);
+            if (!keyword.match(s.code).hasMatch()) {
+                ++braced;
+                s.code += c;
+                ++i;
+                continue;
+            }
+        }
+        if (c == u'}' && braced > 0) {
+            --braced;
+            s.code += c;
+            ++i;
+            continue;
+        }
         if (c == u';' || c == u'{' || c == u'}') {
             s.literals = literals.join(u' ');
             out.push_back(s);
@@ -1085,6 +1114,30 @@ QString routineAt(const QStringList& lines, int line)
 /// the ledger lines, the quotas and the appropriations.
 const QString kBudgetTables = uR"(\b(prilogstavke[1-8]?|finstavke|kvote|aproprijacije)\b)"_s;
 
+/// The columns of the budget line's tables that no budget line is summed
+/// by: texts, the recipient, the ledger's analytics, the marks of the
+/// request posting's matching and of the Treasury's export.
+const QStringList kColumnsNoBudgetReads = {u"opis"_s,     u"sifrakomitenta"_s, u"sifproj"_s, u"sravnjeno"_s,
+                                           u"kontonip"_s, u"hitno"_s,          u"blntrezor"_s};
+
+/// Whether every `set` clause of `literals` assigns only columns no budget
+/// line is summed by; false where a clause cannot be read.
+bool setsOnlyUnreadColumns(const QString& literals)
+{
+    static const QRegularExpression clause(uR"(\bset\s+(.*?)(\swhere\s|$))"_s);
+    bool any = false;
+    for (auto it = clause.globalMatch(literals); it.hasNext();) {
+        any = true;
+        for (const QString& assignment : it.next().captured(1).split(u',')) {
+            QString column = assignment.section(u'=', 0, 0).trimmed().remove(u'`');
+            column = column.section(u'.', -1);
+            if (!kColumnsNoBudgetReads.contains(column))
+                return false;
+        }
+    }
+    return any;
+}
+
 /// Whether statement `s` writes a row of a budget line's tables: an
 /// insert or an update of one named in its text, a call of the request
 /// writer, a row writer given one, or an editable dataset made on one (or
@@ -1102,8 +1155,16 @@ bool writesBudgetLines(const Statement& s)
     static const QRegularExpression kindTable(uR"(\b(lineTable|lt\.table)\b)"_s);
     static const QRegularExpression kindDataset(uR"(\bkind\.lineTable\b)"_s);
     static const QRegularExpression dynamicUpdate(uR"(\bupdate\s*$)"_s);
+    // The general book's lines: the budget is summed from the subsidiary
+    // book's alone.
+    static const QRegularExpression generalBook(uR"(\bvrstaknjige\b.*\bglavna\b)"_s);
+    static const QRegularExpression subsidiary(uR"(\bpomocna\b)"_s);
     if (insert.match(s.literals).hasMatch())
-        return true;
+        return !(generalBook.match(s.literals).hasMatch() && !subsidiary.match(s.literals).hasMatch());
+    // A change of a text, a recipient or a mark beside a line moves no
+    // amount of any budget line.
+    if (setsOnlyUnreadColumns(s.literals))
+        return false;
     for (auto it = update.globalMatch(s.literals); it.hasNext();)
         if (table.match(it.next().captured(1)).hasMatch())
             return true;
@@ -1184,8 +1245,7 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
-     {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:RecomputeCurrentAppropriation",
-      "requests/data/ChangeRequests.cpp:RecomputeCurrentQuota", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
+     {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
 };
 
 // Every statement of the sources that writes a request line, a ledger
