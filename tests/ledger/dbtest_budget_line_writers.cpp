@@ -37,13 +37,20 @@
 #include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/lists/ListContext.h"
+#include "requests/lists/PregledF.h"
+#include "requests/lists/RequestListOpen.h"
+#include "requests/data/ZahteviTempDM.h"
+#include "shell/GlavnaF.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/BudgetLineCodes.h"
 #include "testutil/TestPaths.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMdiArea>
 #include <QRegularExpression>
 
 #include <functional>
@@ -414,6 +421,31 @@ protected:
         return out;
     }
 
+    /// The request list's context standing on request `record` of `kind`.
+    requests::ListContext listOn(int kind, qint64 record)
+    {
+        const requests::RequestKind& k = requests::Kind(kind);
+        requests::ListContext c;
+        c.podaci = &**w;
+        c.kind = kind;
+        c.header = &openHeader(k.headerDataset, record);
+        c.lines = &ds(k.lineDataset);
+        return c;
+    }
+
+    /// The commitment's list command: the commitment locked and a payment
+    /// request drawing on every line of it.
+    void paymentFromCommitment()
+    {
+        db::Dataset& h = ds(requests::Kind(5).headerDataset);
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines(5)));
+        p.expectModal(QDialog::Accepted);
+        requests::CreatePaymentFromCommitment(listOn(5, h.field(u"Record"_s).asInteger()));
+        EXPECT_EQ(p.problems(), "");
+    }
+
     QString commitmentNumber;
 };
 
@@ -714,15 +746,6 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
 TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
 {
     testutil::widgetApp();
-    const auto listOn = [&](int kind, qint64 record) {
-        const requests::RequestKind& k = requests::Kind(kind);
-        requests::ListContext c;
-        c.podaci = &**w;
-        c.kind = kind;
-        c.header = &openHeader(k.headerDataset, record);
-        c.lines = &ds(k.lineDataset);
-        return c;
-    };
     const qint64 amount = 123456;
     const qint64 payment = newRequest(1, QDate(2024, 3, 25));
     db::Dataset& l = lines(1);
@@ -743,15 +766,7 @@ TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
     expectBooks("the clone deleted", {paid});
 
     const std::vector<Written> committed = commitment();
-    {
-        db::Dataset& h = ds(requests::Kind(5).headerDataset);
-        ui::ScriptedPrompter p;
-        p.expectMessage(ui::Button::Yes);
-        EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines(5)));
-        p.expectModal(QDialog::Accepted);
-        requests::CreatePaymentFromCommitment(listOn(5, h.field(u"Record"_s).asInteger()));
-        EXPECT_EQ(p.problems(), "");
-    }
+    paymentFromCommitment();
     std::vector<Written> all = committed;
     all.push_back(paid);
     expectBooks("a commitment's payment request made", all);
@@ -760,6 +775,54 @@ TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
     openHeader(requests::Kind(2).headerDataset, drawing);
     save(ds(requests::Kind(2).headerDataset), true);
     expectBooks("the payment request deleted", all);
+}
+
+// The commitment list's Delete: refused while a payment request draws on
+// the commitment, so the commitment keeps counting; its payment request
+// deleted by the list's command, the commitment goes and its line is free.
+TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt)
+{
+    testutil::widgetApp();
+    w->session.IsAdministrator = true;
+    requests::TZahteviTempDM::create(**w, GetParam().edition);
+    shell::TGlavnaF window(*policy, w->session, *settings);
+    window.setPodaci(w->podaci.get());
+    const std::vector<Written> committed = commitment();
+    paymentFromCommitment();
+    const auto deleteIn = [&](const QString& caption, const QString& said) {
+        SCOPED_TRACE(caption.toStdString());
+        requests::TPregledF* list = requests::OpenRequestList(**w, window, caption, false);
+        ASSERT_NE(list, nullptr);
+        list->Refresh->trigger();
+        ui::ScriptedPrompter p;
+        // Refused, it only says so; else it asks first.
+        if (said.isEmpty())
+            p.expectMessage(ui::Button::Yes);
+        else
+            p.expectMessage();
+        list->Del->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_EQ(p.prompts[0].text.left(said.size()), said);
+        window.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QString commitments = u"Tabelarni pregled - zahtev za preuzimanje obaveze"_s;
+    deleteIn(commitments, u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za plaćanje pa "
+                          u"tek onda obavezu."_s);
+    expectBooks("the commitment's delete refused", committed);
+    {
+        // The commitment list's own command takes its payment request away.
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        requests::DeletePaymentOfCommitment(
+            listOn(5, value(u"select Record from Kor1God2024.priloggla5"_s).toLongLong()));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 0) << "the payment request deleted";
+    expectBooks("the payment request deleted", committed);
+    deleteIn(commitments, {});
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla5"_s).toInt(), 0) << "the commitment deleted";
+    expectBooks("the commitment deleted", {});
 }
 
 // "Preknjiži" moves every line of an account to its new account, and
@@ -1244,6 +1307,7 @@ const WriterRow kWriterRows[] = {
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
+    {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
     {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
      {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
 };
