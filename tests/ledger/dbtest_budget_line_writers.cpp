@@ -12,6 +12,7 @@
 
 #include "../requests/request_world.h"
 
+#include "admin/Repairs.h"
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
@@ -825,6 +826,29 @@ TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDraw
     expectBooks("the commitment deleted", {});
 }
 
+// The administrator's repairs of earlier versions' postings fill only codes
+// left empty and mark only per-diem lines left unmarked: on what the
+// program writes now they move no amount of any budget line.
+TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
+{
+    const std::vector<Written> written = oneOfEach(true);
+    w->session.IsAdministrator = true;
+    admin::Repairs repairs(**w);
+    for (const auto& [name, repair] :
+         {std::pair{"classifications", &admin::Repairs::FillEmptyClassifications},
+          std::pair{"per-diem postings", &admin::Repairs::MarkPerDiemPostings},
+          std::pair{"foreign pay postings", &admin::Repairs::FillForeignPayPostings}}) {
+        SCOPED_TRACE(name);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE((repairs.*repair)());
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Operacija uspešno okončana."_s);
+    }
+    expectBooks("repaired", written);
+}
+
 // "Preknjiži" moves every line of an account to its new account, and
 // "Obriši preknjiživanje" gives each back: the amounts move with them.
 TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
@@ -1308,6 +1332,9 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
+     {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
+      "admin/Repairs.cpp:Repairs::FillForeignPayPostings"}},
     {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
      {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
 };
