@@ -18,6 +18,8 @@
 #include "budget/Reposting.h"
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
+#include "payroll/PayrollPosting.h"
+#include "payroll/ZaradeDM.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -849,6 +851,51 @@ TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
     expectBooks("repaired", written);
 }
 
+// A payroll calculation posted into the subsidiary ledger spends its
+// class-4 lines on the budget line the posting names, and its undo gives
+// them back.
+TEST_P(BudgetLineWriters, APayrollPostingSpendsItsClassFourLinesOnTheLineItNames)
+{
+    const payroll::PayrollKind& kind = payroll::PayrollKinds().front();
+    payroll::CreatePayrollDatasets(**w);
+    const qint64 record = payroll::NewCalculation(**w, kind, QDate(2024, 3, 5));
+    db::Dataset& header = *payroll::HeaderDataset(**w, kind);
+    db::Dataset& lines = *payroll::LinesDataset(**w, kind);
+    (*w)->RefreshIfChanged(header, kind.filter());
+    (*w)->RefreshIfChanged(lines);
+    ASSERT_TRUE(header.locate(u"Record"_s, record));
+    // What the calculation spends and the liability it owes.
+    for (const auto& [account, type] : {std::pair{u"423111"_s, u"BRUTOZARADA"_s}, std::pair{u"231111"_s,
+                                                                                          u"NETOZARADA"_s}}) {
+        lines.append();
+        lines.field(u"EK"_s).setValue(account);
+        lines.field(u"vrsta"_s).setValue(type);
+        lines.field(u"Iznos"_s).setAsMoney(Money::fromCents(150000));
+        save(lines);
+    }
+    payroll::PayrollPostingChoice choice;
+    choice.date = QDate(2024, 3, 10);
+    choice.code = u"016X3"_s;
+    choice.directUser = u"12345"_s;
+    choice.indirectUser = u"00001"_s;
+    choice.source = u"01"_s;
+    choice.subSource = u"00"_s;
+    choice.subAccount = u"00"_s;
+    choice.codes = typedA();
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_GT(payroll::PostCalculation(**w, kind, record, choice), 0);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("posted", {{Ledger, u"423"_s, typedA(), 3, u"01"_s, -150000}});
+    {
+        ui::ScriptedPrompter p;
+        payroll::UnpostCalculation(**w, kind, record);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("the posting undone", {});
+}
+
 // "Preknjiži" moves every line of an account to its new account, and
 // "Obriši preknjiživanje" gives each back: the amounts move with them.
 TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
@@ -1332,6 +1379,7 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
     {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
      {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
       "admin/Repairs.cpp:Repairs::FillForeignPayPostings"}},
