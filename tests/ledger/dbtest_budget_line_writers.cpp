@@ -40,6 +40,9 @@
 #include "testutil/WidgetApp.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/lists/ListContext.h"
+#include "requests/posting/LineAssignment.h"
+#include "requests/posting/PostingJournal.h"
+#include "requests/posting/RequestPosting.h"
 #include "requests/lists/PregledF.h"
 #include "requests/lists/RequestListOpen.h"
 #include "requests/data/ZahteviTempDM.h"
@@ -126,10 +129,12 @@ protected:
                      podacitest::kFirmYear, {kProgram, u"Zdravstvo"_s, kFk, u"Zdravstvo"_s, u"0001"_s,
                                              u"Redovna delatnost"_s, kProject, u"Nova ambulanta"_s}))
                 admin.exec(sql);
-        // Accounts paid without a commitment, and one with.
+        // Accounts paid without a commitment, and one with; a liability and
+        // the revenue a request's posting pairs them with.
         admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values ('423111', 'Usluge "
                    "prevodjenja', 'analiticki', 0, 1), ('425112', 'Tekuce popravke opreme', 'analiticki', 0, 1), "
-                   "('423211', 'Usluge racunara', 'analiticki', 1, 0)"_s);
+                   "('423211', 'Usluge racunara', 'analiticki', 1, 0), ('252111', 'Obaveze prema dobavljacima', "
+                   "'analiticki', 0, 0), ('791111', 'Prihodi iz budzeta', 'analiticki', 0, 0)"_s);
         admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
         (*w)->MyOpcije->refresh();
         // The frame as the frame's window keeps it: each budget line the
@@ -851,6 +856,73 @@ TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
     expectBooks("repaired", written);
 }
 
+// A payment request locked, its line's accounts assigned from the pairing
+// and revenue code lists, and posted into the subsidiary ledger: the
+// order's lines pay the request, so the line counts the request once and
+// the ledger nothing of it; the posting undone, the request counts as
+// before.
+TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
+{
+    // The pairing of the line's account and the revenue of its source, as
+    // their code lists' windows enter them.
+    for (const auto& [master, key, value, detail, account] :
+         {std::tuple{u"MyKonta"_s, u"Konto"_s, u"423111"_s, u"MyKontaZatv"_s, u"252111"_s},
+          std::tuple{u"MyIzvoriFinan"_s, u"Sifra"_s, u"01"_s, u"MyKontoPrihod"_s, u"791111"_s}}) {
+        db::Dataset& m = ds(master);
+        if (!m.active())
+            m.open();
+        ASSERT_TRUE(m.locate(key, value)) << value.toStdString();
+        db::Dataset& d = ds(detail);
+        if (!d.active())
+            d.open();
+        d.append();
+        d.field(u"Konto"_s).setValue(account);
+        save(d);
+    }
+    const qint64 record = newRequest(1, QDate(2024, 3, 25));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, 123456);
+    save(l);
+    const Written paid{Payments, u"423"_s, typedA(), 3, u"01"_s, 123456};
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(requests::LockRequest(**w, 1, ds(requests::Kind(1).headerDataset), l));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const std::optional<requests::AssignedLine> line =
+        requests::ReadAssignedLine(**w, 1, record, l.field(u"Record"_s).asInteger());
+    ASSERT_TRUE(line);
+    {
+        requests::LineAssignment a(**w, *line);
+        ui::ScriptedPrompter p;
+        a.load();
+        a.choosePairing1();
+        a.chooseRevenue1();
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(a.confirm(true));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const requests::OrderChoice order{QDate(2024, 3, 25), u"016X3"_s, std::nullopt};
+    {
+        ui::ScriptedPrompter p;
+        requests::PostRequest(
+            **w, 1, record,
+            [&](const requests::RequestForPosting& r) {
+                return std::vector<requests::OrderPlan>{requests::CashPrincipleOrder(r, order)};
+            },
+            order.date);
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_GT(value(u"select count(*) from Kor1God2024.finstavke where SifraKonta='423111'"_s).toInt(), 0)
+        << "the order spends on the request's account";
+    expectBooks("posted", {paid});
+    EXPECT_EQ(requests::UndoRequestPosting(**w, 1, record), requests::UndoOutcome::Done);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.finstavke"_s).toInt(), 0) << "the order deleted";
+    expectBooks("the posting undone", {paid});
+}
+
 // A payroll calculation posted into the subsidiary ledger spends its
 // class-4 lines on the budget line the posting names, and its undo gives
 // them back.
@@ -1379,6 +1451,7 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},
     {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
     {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
      {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
