@@ -34,6 +34,8 @@
 #include "statements/RestitutionImport.h"
 #include "statements/RequestWorkbookImport.h"
 #include "requests/entry/ImportOptionsDialog.h"
+#include "treasury/CollectiveDatasets.h"
+#include "treasury/CollectiveGeneration.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/RestitutionExport.h"
 #include "treasury/RestitutionPosting.h"
@@ -49,6 +51,7 @@
 #include "shell/GlavnaF.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/BudgetLineCodes.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/TestPaths.h"
 
 #include <QAction>
@@ -923,6 +926,58 @@ TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
     expectBooks("the posting undone", {paid});
 }
 
+// A batch of collective payment requests from a configuration line
+// entered in its window's dataset: its commitment counts on the line the
+// configuration names, its payment request draws on the commitment and
+// its orders pay them both; the batch deleted, the line is free.
+TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted)
+{
+    const BudgetCodes a = typedA();
+    const QString recipient = testutil::AddCodeListRow(**w, u"MyImeFirme"_s,
+                                                       {{u"Naziv"_s, u"Papirnica d.o.o."_s},
+                                                        {u"PIB"_s, u"101234567"_s},
+                                                        {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', "
+               "'101', 'Promena obaveza'), ('Dokument glavna knjige', '102', 'Promena placanje')"_s);
+    treasury::CreateCollectiveDatasets(**w);
+    db::Dataset& config = ds(u"tabZPZbirni_Konfig"_s);
+    config.open();
+    config.append();
+    for (const auto& [field, value] :
+         {std::pair{u"intRB"_s, u"1"_s}, std::pair{u"strPrimalac_Sifra"_s, recipient},
+          std::pair{u"curIznos"_s, u"1234,56"_s}, std::pair{u"strEK_Sifra"_s, u"423211"_s},
+          std::pair{u"strFK_Sifra"_s, a.fk}, std::pair{u"strIzF_Sifra"_s, u"01"_s}, std::pair{u"strModel"_s, u"97"_s},
+          std::pair{u"strPozivNaBroj"_s, u"11-22"_s}, std::pair{u"strBrDok"_s, u"R-1"_s},
+          std::pair{u"strPIF_Sifra"_s, u"00"_s}, std::pair{u"strPEK_Sifra"_s, u"00"_s},
+          std::pair{u"strSP_Sifra"_s, a.project}, std::pair{u"strVrstaDok_Sifra"_s, u"01"_s},
+          std::pair{u"strSifPl_Sifra"_s, u"253"_s}, std::pair{u"strIK_Sifra"_s, u"00001"_s},
+          std::pair{u"strSvrha"_s, u"Usluge"_s}, std::pair{u"strProgram_Sifra"_s, a.program},
+          std::pair{u"PASifra"_s, a.activity}, std::pair{u"EK2"_s, u"252111"_s}})
+        config.field(field).setAsString(value);
+    save(config);
+    treasury::CollectiveParams params;
+    params.commitmentDate = params.commitmentOrderDate = QDate(2024, 3, 5);
+    params.paymentDate = params.paymentOrderDate = QDate(2024, 3, 20);
+    params.certifies = u"001"_s;
+    params.approves = u"002"_s;
+    params.commitmentCode = u"101"_s;
+    params.paymentCode = u"102"_s;
+    treasury::CollectiveBatch batch;
+    {
+        ui::ScriptedPrompter p;
+        batch = treasury::GenerateCollectiveBatch(**w, params, {config.field(u"Record"_s).asInteger()}, !standard());
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(batch.pairs, 1);
+    expectBooks("generated", {{Commitments, u"423"_s, a, 3, u"01"_s, 123456}});
+    {
+        ui::ScriptedPrompter p;
+        treasury::DeleteCollectiveBatch(**w, batch.header);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("deleted", {});
+}
+
 // A payroll calculation posted into the subsidiary ledger spends its
 // class-4 lines on the budget line the posting names, and its undo gives
 // them back.
@@ -1451,6 +1506,7 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted", {"treasury/CollectiveGeneration.cpp:writeBatch"}},
     {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},
     {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
     {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
