@@ -1252,6 +1252,54 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
                 {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
 }
 
+// A draft of a payment, entered in the draft list's datasets, marked (F2)
+// and transferred (F11): the draft counts on no budget line, the request it
+// becomes counts on its line. The drafts' rules want a project and an
+// indirect user of four digits on every line, so the draft names the
+// column's line with a project.
+TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
+{
+    testutil::widgetApp();
+    admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv, RecGla) select '1234', 'Ambulanta 2', Record "
+               "from Kor1God2024.mydirkorisnici where Sifra='12345'"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Podsifre ek klas', '00', "
+               "'Bez podsifre')"_s);
+    const BudgetCodes withProject = GetParam().line == Line::Project ? typedA() : typedB();
+    requests::TZahteviTempDM& dm = requests::TZahteviTempDM::create(**w, GetParam().edition);
+    db::Dataset& h = *dm.MyPrilogGla1;
+    db::Dataset& l = *dm.MyPrilogStavke1;
+    if (!h.active())
+        h.open();
+    h.append();
+    save(h);
+    if (!l.active())
+        l.open();
+    l.append();
+    typeLine(l, u"423111"_s, withProject, u"01"_s, 123456);
+    l.field(u"IK"_s).setValue(u"1234"_s);
+    save(l);
+    EXPECT_EQ(l.field(u"Validate"_s).asInteger(), 1) << "the draft line is complete";
+    expectBooks("a draft", {});
+    requests::ListContext c;
+    c.podaci = &**w;
+    c.kind = 1;
+    c.draft = true;
+    c.header = &h;
+    c.lines = &l;
+    {
+        ui::ScriptedPrompter p;
+        requests::MarkDraftForTransfer(c);
+        p.expectModal(1);
+        requests::TransferMarkedDrafts(c);
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1temp"_s).toInt(), 0) << "the draft transferred";
+    // The request is dated as the transfer's dialog proposes: today, in March.
+    const int month = value(u"select month(DatumIsplate) from Kor1God2024.priloggla1"_s).toInt();
+    EXPECT_EQ(month, 3);
+    expectBooks("transferred", {{Payments, u"423"_s, withProject, month, u"01"_s, 123456}});
+}
+
 // --- every writer has a row -----------------------------------------------------
 
 /// A statement of the sources: its code with the literals' texts taken out,
@@ -1506,6 +1554,7 @@ const WriterRow kWriterRows[] = {
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
     {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"ADraftCountsOnceItIsTransferredIntoARequest", {"requests/data/DraftTransfer.cpp:transferDraft"}},
     {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted", {"treasury/CollectiveGeneration.cpp:writeBatch"}},
     {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},
     {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
