@@ -1535,7 +1535,7 @@ const WriterRow kWriterRows[] = {
       "payroll/ForeignPayPosting.cpp:postForeignPay", "compensations/CompensationPostings.cpp:startPosting",
       "compensations/ClosingPostings.cpp:writeClosingLines", "invoices/RequestWriters.cpp:WriteRequestLine",
       "invoices/CommitmentStep.cpp:WriteCommitment", "invoices/InvoicePostingUnits.cpp:PostDocument",
-      "invoices/InvoicePostingUnits.cpp:PostPayment"}},
+      "invoices/InvoicePostingUnits.cpp:PostPayment", "invoices/InvoicePostingUnits.cpp:takeOffRequest"}},
     {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
     {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
     {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",

@@ -33,8 +33,11 @@
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/LineCalculation.h"
 #include "contracts/ScholarshipDatasets.h"
+#include "admin/CopyCodeLists.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostingUnits.h"
 #include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RateF.h"
@@ -87,6 +90,9 @@ using payrolltest::refusalOf;
 
 using Values = std::vector<std::pair<QString, QVariant>>;
 
+/// The year after the firm's year (podacitest::kFirmYear).
+const QString kNextYear = u"Kor1God2025"_s;
+
 /// How a row sets the account its configuration window offers.
 enum class Accounts {
     Same,  ///< the account another part of the calculation is booked on
@@ -125,29 +131,35 @@ protected:
         // Requests up to 1 000,00 go without a commitment, those above it
         // under one of their own.
         admin.exec(u"update opcije set GranicaObaveza=1000"_s);
-        // The year as "Nova godina" makes it: the template's rows, then the
-        // starting data (the chart, the posting schemes, the categories).
-        {
-            db::Connection year;
-            year.setAutoCommit(true);
-            year.setParams(testutil::serverParams(podacitest::kFirmYear));
-            year.connect();
-            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
-        }
-        schema::AddStartingData(admin, podacitest::kFirmYear);
-        // The budget frame: the quotas of the year's expense accounts, by
-        // functional classification, program activity and project.
-        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
-               "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
-               "select '416' union all select '422' union all select '472' union all select '411' union all "
-               "select '415' union all select '425' union all select '421') x, (select '' fk union all select '130' "
-               "union all select '912') "
-               "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
+        makeYear(podacitest::kFirmYear);
         w = &station(1, u"ana"_s, u"Ana Anic"_s);
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
                                           {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    /// A year as "Nova godina" makes it (the template's rows, then the
+    /// starting data: the chart, the posting schemes, the categories) and
+    /// its budget frame: the quotas of the year's expense accounts, by
+    /// functional classification, program activity and project.
+    void makeYear(const QString& database)
+    {
+        {
+            db::Connection year;
+            year.setAutoCommit(true);
+            year.setParams(testutil::serverParams(database));
+            year.connect();
+            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
+        }
+        schema::AddStartingData(admin, database);
+        admin.exec(u"insert into "_s + database
+                   + u".kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+                     "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union "
+                     "all select '416' union all select '422' union all select '472' union all select '411' union "
+                     "all select '415' union all select '425' union all select '421') x, (select '' fk union all "
+                     "select '130' union all select '912') f, (select '' pa union all select '0001') a, (select '' "
+                     "sp union all select '0001') p"_s);
     }
 
     /// A workstation of user `id` with the windows' datasets the rows use.
@@ -1311,6 +1323,39 @@ protected:
         option(u"UlRacNY"_s, 0);
     }
 
+    /// The next year, made as this one, and a workstation in it with this
+    /// year's code lists copied over (the supplier keeps its code) and the
+    /// code lists', requests' and invoices' datasets: once.
+    podacitest::Workstation& nextYear()
+    {
+        if (next)
+            return *next;
+        dbs.create(kNextYear, u"godina.sql"_s);
+        makeYear(kNextYear);
+        podacitest::Workstation& s = login(3, u"mara"_s, u"Mara Maric"_s);
+        s.session.ActiveYear = 2025;
+        s.session.RequestPrefix = u"7"_s;
+        s.now = QDateTime(QDate(2025, 1, 10), QTime(9, 0));
+        EXPECT_TRUE(s->ConnectFirmYear(u"gost"_s, settings->serverName(), kNextYear));
+        requests::SetBudgetEdition(*s, GetParam());
+        codelists::CreateCodeListDatasets(*s, GetParam());
+        {
+            // "Prenos šifarnika" from this year: the supplier keeps its code.
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::Yes);
+            p.expectMessage();
+            s.session.IsAdministrator = true;
+            EXPECT_TRUE(s->ConnectServer(u"root"_s, settings->serverName()));
+            EXPECT_TRUE(admin::CopyCodeLists(*s).copyFrom(1, 2024))
+                << (p.prompts.empty() ? std::string() : p.prompts.back().text.toStdString());
+            EXPECT_EQ(p.problems(), "");
+        }
+        requests::CreateRequestDatasets(*s, edition::Policy(GetParam()));
+        invoices::CreateInvoiceDatasets(*s);
+        next = &s;
+        return s;
+    }
+
     /// An incoming document of the supplier (`dataset` UlPredracun or
     /// UlRacun) of kind `kind` for purpose "Usluge" (002N); its key.
     qint64 invoiceDocument(const QString& dataset, const QString& kind, double total)
@@ -1393,6 +1438,10 @@ protected:
         const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
         const qint64 advancePaid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
         request(advancePaid);
+        // "Brisanje zahteva" takes the request and its commitment off again;
+        // the payment is requested anew.
+        invoices::RemovePaymentRequest(**w, advancePaid);
+        request(advancePaid);
         // The basic scheme posts the advance invoice ("Knjiženje avansa", its
         // journal chosen); the extended one has no such page: the advance is
         // posted with its payment.
@@ -1449,6 +1498,7 @@ protected:
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
+    podacitest::Workstation* next = nullptr; ///< the next year's workstation (nextYear())
     Clerk clerk = Clerk::Nothing; ///< what the clerk does to every generated request before it is paid
     QString elsewhere; ///< the recipient the clerk sends the requests' money to
     QString municipality, taxOffice;
@@ -1619,6 +1669,73 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// The year's end. Of the calculations above only an invoice's payment is
+// carried across it; the others are requested, posted and paid in their
+// year. An advance payment open at the year's end is carried into the next
+// year and requested, posted and paid there; another is requested in
+// next-year mode, its invoice posted in its year and its payment posted
+// into the next. Each is requested once over both years, every journal of
+// both balances and every card of both years' books together stands at
+// 0,00.
+TEST_P(ClosedBooks, AnInvoicePaidAcrossTheYearsEndIsRequestedOnceAndClosesBothBooks)
+{
+    invoiceLists();
+    option(u"AvansiNovi"_s, 0);
+    podacitest::Workstation& n = nextYear();
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried into the next year" : "paid there in next-year mode");
+        ui::ScriptedPrompter p;
+        const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
+        const qint64 paid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
+        if (carried) {
+            p.expectMessage();
+            ASSERT_TRUE(invoices::CarryOverOpenAdvances(*n));
+            const QString copyOf = u"select Record from "_s + kNextYear + u".%1 where PrenetRecord=%2"_s;
+            const qint64 copy = count(copyOf.arg(u"ulavansi"_s).arg(advance));
+            const qint64 copyPaid = count(copyOf.arg(u"ulplacanja"_s).arg(paid));
+            ASSERT_GT(copyPaid, 0);
+            EXPECT_TRUE(invoices::WritePaymentRequest(*n, copyPaid, {QDate(2025, 1, 15), true, {}, {}, {}, {}}, {},
+                                                      false, false)
+                            .has_value());
+            EXPECT_NE(invoices::PostDocument(*n, true, copy, {QDate(2025, 1, 16), std::nullopt}, {}, copyPaid), 0);
+            invoices::PostPayment(*n, copyPaid, {QDate(2025, 1, 17), std::nullopt});
+            // Its origin is not requested again in its own year.
+            p.expectMessage();
+            EXPECT_FALSE(invoices::WritePaymentRequest(**w, paid, {QDate(2024, 12, 20), true, {}, {}, {}, {}}, {},
+                                                       false, false)
+                             .has_value());
+            EXPECT_EQ(p.prompts.back().text, u"Racun za date avanse je prenet u 2025. godinu.\r\nOperacija otkazana."_s);
+        } else {
+            option(u"UlRacNY"_s, 1);
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, paid, {QDate(2024, 12, 20), true, {}, {}, u"2025"_s, {}},
+                                                      {false, {}, 0, {}, u"2025"_s}, true, false)
+                            .has_value());
+            EXPECT_NE(invoices::PostDocument(**w, true, advance, {QDate(2024, 12, 21), std::nullopt}, {}, paid), 0);
+            invoices::PostPayment(**w, paid, {QDate(2024, 12, 22), std::nullopt});
+            option(u"UlRacNY"_s, 0);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+    // Both payments requested once, over both years, and paid.
+    QStringList requested;
+    for (const QString& year : {podacitest::kFirmYear, kNextYear})
+        for (const auto& r : admin.query(u"select g.Iznos, g.Placen, (select count(*) from "_s + year
+                                         + u".priloggla5 c where c.BrojZahteva=s.BrojZahteva) from "_s + year
+                                         + u".priloggla g join "_s + year
+                                         + u".prilogstavke s on s.RecFin=g.Record where g.vrstaDod='avans'"_s)
+                                 .rows)
+            requested << year.right(4) + u'|' + core::Money::fromAmount(r[0].toDouble()).text() + u'|'
+                    + r[1].toString() + u'|' + r[2].toString();
+    EXPECT_EQ(requested, (QStringList{u"2025|1.200,55|1|1"_s, u"2025|1.200,55|1|1"_s}))
+        << "year|amount|paid|its commitments";
+    const closedbooks::Books b = closedbooks::ReadBooksOfYears(admin, {podacitest::kFirmYear, kNextYear});
+    // Each advance invoice posted and its payment posted: four journals.
+    EXPECT_EQ(b.journals, 4) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
 }
 
 // While a generator is inside its unit, just before it reads its
