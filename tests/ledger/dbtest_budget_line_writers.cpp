@@ -14,12 +14,14 @@
 
 #include "admin/Repairs.h"
 #include "budget/FrameDatasets.h"
+#include "budget/ProgramDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ZaradeDM.h"
+#include "codelists/ChartOfAccounts.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -50,7 +52,6 @@
 #include "requests/data/ZahteviTempDM.h"
 #include "shell/GlavnaF.h"
 #include "testutil/BudgetLineAudit.h"
-#include "testutil/BudgetLineCodes.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/TestPaths.h"
 
@@ -106,11 +107,11 @@ std::string columnName(const ::testing::TestParamInfo<Column>& c)
         + (c.param.line == Line::Activity ? "ActivityLine" : "ProjectLine");
 }
 
+/// The standard edition's program code of its lines.
 const QString kProgram = u"0602"_s;
 const QString kFk = u"760"_s;
-/// The program budget's project (its activity is 0001).
-const QString kProject = u"5001"_s;
-constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00
+constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00, typed for January to May
+constexpr int kQuotaMonths = 5;
 constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
 constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
 
@@ -123,31 +124,125 @@ protected:
             return;
         requests::InstallChangeRequests(**w, GetParam().edition);
         ledger::CreateLedgerDatasets(**w, GetParam().edition);
-        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', "
-                   "'016X3', 'Ulazni racuni')"_s);
-        // The program budget's codes of both lines: the classification under
-        // the program, the activity and the project under it.
-        if (!standard())
-            for (const QString& sql : testutil::BudgetLineCodeRows(
-                     podacitest::kFirmYear, {kProgram, u"Zdravstvo"_s, kFk, u"Zdravstvo"_s, u"0001"_s,
-                                             u"Redovna delatnost"_s, kProject, u"Nova ambulanta"_s}))
-                admin.exec(sql);
-        // Accounts paid without a commitment, and one with; a liability and
-        // the revenue a request's posting pairs them with.
-        admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values ('423111', 'Usluge "
-                   "prevodjenja', 'analiticki', 0, 1), ('425112', 'Tekuce popravke opreme', 'analiticki', 0, 1), "
-                   "('423211', 'Usluge racunara', 'analiticki', 1, 0), ('252111', 'Obaveze prema dobavljacima', "
-                   "'analiticki', 0, 0), ('791111', 'Prihodi iz budzeta', 'analiticki', 0, 0)"_s);
-        admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
-        (*w)->MyOpcije->refresh();
-        // The frame as the frame's window keeps it: each budget line the
-        // rows reach, with its monthly quotas and its appropriations of
-        // sources 01 and 13. The standard edition's line is the account and
-        // the FK.
-        for (const QString& account : {u"423"_s, u"425"_s, u"485"_s})
-            for (const BudgetCodes& c : frameLines())
-                frameRow(account, c);
-        admin.commit();
+        budget::CreateBudgetFrameDatasets(**w, GetParam().edition);
+        // The subsidiary journals' document code, entered in its list.
+        documentCode = testutil::AddCodeListRow(**w, u"MyGlKnjDok"_s, {{u"Naziv"_s, u"Ulazni racuni"_s}});
+        // The program budget's codes of both lines, each entered in its own
+        // list: the program, the classification under it (one of the year's
+        // public list), the activity and the project under that.
+        if (!standard()) {
+            ui::ScriptedPrompter said;
+            shell::TPodaciF& p = **w;
+            // The administrator keeps the code lists.
+            w->session.IsAdministrator = true;
+            EXPECT_TRUE(p.OpenFirmYearTables());
+            EXPECT_TRUE(p.MyAktFirma->locate(u"Broj"_s, 1));
+            budget::InstallProgramCodeRules(p);
+            budget::CreateProgramBudgetDatasets(p);
+            program = testutil::AddCodeListRow(p, u"MySifrePrograma"_s, {{u"Naziv"_s, u"Zdravstvo"_s}});
+            EXPECT_EQ(testutil::AddCodeListRow(p, u"MyFunkcKlas"_s, {{u"Naziv"_s, u"Zdravstvo"_s}, {u"SifraGla"_s, 760}}),
+                      kFk);
+            db::Dataset& activities = ds(u"tabPB_PA"_s);
+            p.RefreshIfChanged(activities, u"Sifrarnik='PA'"_s);
+            activities.insert();
+            activities.field(u"Naziv"_s).setValue(u"Redovna delatnost"_s);
+            save(activities);
+            activity = activities.field(u"Sifra"_s).asString();
+            // A project's code is typed: the opening balance's row names an
+            // activity or a project by one code, which must tell them apart.
+            project = testutil::AddCodeListRow(p, u"MySifreprojekta"_s,
+                                               {{u"Naziv"_s, u"Nova ambulanta"_s}, {u"Sifra"_s, u"5001"_s}});
+            EXPECT_EQ(project, u"5001"_s);
+            w->session.IsAdministrator = false;
+            EXPECT_EQ(said.problems(), "");
+        }
+        // The chart as its window enters it: the classes and groups above
+        // the budget's accounts, the accounts paid without a commitment and
+        // one with, a liability and the revenue a request's posting pairs
+        // them with.
+        db::Dataset& chart = ds(u"MyKonta"_s);
+        chart.open();
+        const struct {
+            const char16_t *account, *name;
+            int withCommitment, withoutCommitment;
+        } accounts[] = {{u"4", u"Rashodi", 0, 0},
+                        {u"42", u"Koriscenje usluga i roba", 0, 0},
+                        {u"423", u"Usluge po ugovoru", 0, 0},
+                        {u"425", u"Tekuce popravke i odrzavanje", 0, 0},
+                        {u"48", u"Ostali rashodi", 0, 0},
+                        {u"485", u"Naknada stete", 0, 0},
+                        {u"423111", u"Usluge prevodjenja", 0, 1},
+                        {u"425112", u"Tekuce popravke opreme", 0, 1},
+                        {u"423211", u"Usluge racunara", 1, 0},
+                        {u"252111", u"Obaveze prema dobavljacima", 0, 0},
+                        {u"791111", u"Prihodi iz budzeta", 0, 0}};
+        for (const auto& a : accounts) {
+            const QString account = QString::fromUtf16(a.account);
+            chart.append();
+            chart.field(u"Konto"_s).setValue(account);
+            chart.field(u"Naziv"_s).setValue(QString::fromUtf16(a.name));
+            chart.field(u"TipKonta"_s).setValue(account.size() < 6 ? codelists::kSynthetic : codelists::kAnalytic);
+            chart.field(u"SaPO"_s).setValue(a.withCommitment);
+            chart.field(u"BezPO"_s).setValue(a.withoutCommitment);
+            save(chart);
+        }
+        // The refusal on, as the options window saves it.
+        db::Dataset& options = *(*w)->MyOpcije;
+        options.edit();
+        options.field(u"AprKvZabrana"_s).setValue(1);
+        save(options);
+        // The frame as its window sets it: each budget line the rows reach
+        // opened (every account of the chart's classes 4 to 9), and on its
+        // accounts 423, 425 and 485 the quotas of January to May and the
+        // appropriations of sources 01 and 13 typed. The standard edition's
+        // line is the account and the FK.
+        for (const BudgetCodes& c : frameLines()) {
+            ui::ScriptedPrompter p;
+            if (standard())
+                p.expectInput(c.fk);
+            p.expectMessage();
+            EXPECT_TRUE(standard() ? budget::OpenFunctionalClass(**w) : budget::OpenBudgetLine(**w, c));
+            EXPECT_EQ(p.problems(), "");
+            for (const QString& account : {u"423"_s, u"425"_s, u"485"_s}) {
+                std::vector<std::pair<QString, QString>> typed;
+                for (const budget::AppropriationColumn& column : budget::AppropriationColumns())
+                    if (column.source == u"01"_s || column.source == u"13"_s)
+                        typed.push_back({column.initial, Money::fromCents(column.source == u"01"_s ? kAppropriation01
+                                                                                                  : kAppropriation13)
+                                                             .text()});
+                typeFrame(budget::AprDataset(**w), account, c, typed);
+                typed.clear();
+                for (int m = 1; m <= kQuotaMonths; ++m)
+                    typed.push_back({u"m%1"_s.arg(m), Money::fromCents(kMonthlyQuota).text()});
+                typeFrame(budget::KvoteDataset(**w), account, c, typed);
+            }
+        }
+    }
+
+    /// Types `typed` (field, amount as a clerk types it) into the frame's
+    /// row of `account` on line `line`, each saved as it is typed.
+    void typeFrame(db::Dataset& frame, const QString& account, const BudgetCodes& line,
+                   const std::vector<std::pair<QString, QString>>& typed)
+    {
+        SCOPED_TRACE(account.toStdString());
+        if (!frame.active())
+            frame.open();
+        const auto here = [&] {
+            return frame.field(u"Konto"_s).asString() == account && frame.field(u"FK"_s).asString() == line.fk
+                && (standard()
+                    || (frame.field(u"strProgram"_s).asString() == line.program
+                        && frame.field(u"strPA"_s).asString() == line.activity
+                        && frame.field(u"strSP"_s).asString() == line.project));
+        };
+        frame.first();
+        while (!frame.eof() && !here())
+            frame.next();
+        ASSERT_TRUE(!frame.eof() && here()) << "the frame's row of the line";
+        for (const auto& [field, amount] : typed) {
+            frame.edit();
+            frame.field(field).setAsString(amount);
+            ASSERT_EQ(frame.state(), db::Dataset::State::Browse) << field.toStdString() << " typed and saved";
+        }
     }
 
     bool standard() const { return GetParam().edition == core::Edition::Standard; }
@@ -170,40 +265,17 @@ protected:
     /// always name a project).
     BudgetCodes typedA() const { return typed(GetParam().line == Line::Activity); }
     BudgetCodes typedB() const { return typed(GetParam().line != Line::Activity); }
-    BudgetCodes typed(bool activity) const
+    BudgetCodes typed(bool withActivity) const
     {
         if (standard())
-            return {kFk, kProgram, activity ? u"0001"_s : QString(), u"0001"_s};
-        return activity ? BudgetCodes{kFk, kProgram, u"0001"_s, {}} : BudgetCodes{kFk, kProgram, {}, kProject};
+            return {kFk, kProgram, withActivity ? u"0001"_s : QString(), u"0001"_s};
+        return withActivity ? BudgetCodes{kFk, program, activity, {}} : BudgetCodes{kFk, program, {}, project};
     }
     std::vector<BudgetCodes> frameLines() const
     {
         if (standard())
             return {lineA()};
         return {lineA(), lineB()};
-    }
-
-    void frameRow(const QString& account, const BudgetCodes& c)
-    {
-        QString cols = u"Konto, FK, strProgram, strPA, strSP"_s;
-        const QString key = db::sql::text(account) + u',' + db::sql::text(c.fk) + u',' + db::sql::text(c.program)
-            + u',' + db::sql::text(c.activity) + u',' + db::sql::text(c.project);
-        QString vals = key;
-        for (int m = 1; m <= 12; ++m) {
-            cols += u", m%1, m%1TK"_s.arg(m);
-            vals += u", 100000, 100000"_s;
-        }
-        admin.exec(u"insert into Kor1God2024.kvote ("_s + cols + u") values ("_s + vals + u')');
-        // Every source's column written, as the frame's set-up writes a row.
-        QString aprCols = u"Konto, FK, strProgram, strPA, strSP"_s, aprVals = key;
-        for (const budget::AppropriationColumn& column : budget::AppropriationColumns()) {
-            const QString amount = column.source == u"01"_s ? u"2000000"_s
-                : column.source == u"13"_s                  ? u"200000"_s
-                                                            : u"0"_s;
-            aprCols += u", "_s + column.initial + u", "_s + column.current;
-            aprVals += u", "_s + amount + u", "_s + amount;
-        }
-        admin.exec(u"insert into Kor1God2024.aproprijacije ("_s + aprCols + u") values ("_s + aprVals + u')');
     }
 
     /// The places every row looks at.
@@ -396,7 +468,7 @@ protected:
         if (!h.active())
             h.open();
         h.insert();
-        h.field(u"SifraDokumenta"_s).setValue(u"016X3"_s);
+        h.field(u"SifraDokumenta"_s).setValue(documentCode);
         h.field(u"Datum"_s).setValue(date);
         save(h);
         db::Dataset& l = ds(u"MyFinStavke"_s);
@@ -458,6 +530,8 @@ protected:
     }
 
     QString commitmentNumber;
+    QString documentCode; ///< of the subsidiary journals
+    QString program, activity, project; ///< the program budget's codes, as their lists numbered them
 };
 
 /// A key of a request line a clerk retypes.
@@ -699,7 +773,7 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
         if (!h.active())
             h.open();
         h.insert();
-        h.field(u"SifraDokumenta"_s).setValue(u"016X3"_s);
+        h.field(u"SifraDokumenta"_s).setValue(documentCode);
         h.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
         save(h);
         db::Dataset& l = ds(u"MyFinStavke"_s);
@@ -907,7 +981,7 @@ TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
         EXPECT_TRUE(a.confirm(true));
         EXPECT_EQ(p.problems(), "");
     }
-    const requests::OrderChoice order{QDate(2024, 3, 25), u"016X3"_s, std::nullopt};
+    const requests::OrderChoice order{QDate(2024, 3, 25), documentCode, std::nullopt};
     {
         ui::ScriptedPrompter p;
         requests::PostRequest(
@@ -937,8 +1011,7 @@ TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDelete
                                                        {{u"Naziv"_s, u"Papirnica d.o.o."_s},
                                                         {u"PIB"_s, u"101234567"_s},
                                                         {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
-    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', "
-               "'101', 'Promena obaveza'), ('Dokument glavna knjige', '102', 'Promena placanje')"_s);
+    const QString paymentCode = testutil::AddCodeListRow(**w, u"MyGlKnjDok"_s, {{u"Naziv"_s, u"Placanja"_s}});
     treasury::CreateCollectiveDatasets(**w);
     db::Dataset& config = ds(u"tabZPZbirni_Konfig"_s);
     config.open();
@@ -960,8 +1033,8 @@ TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDelete
     params.paymentDate = params.paymentOrderDate = QDate(2024, 3, 20);
     params.certifies = u"001"_s;
     params.approves = u"002"_s;
-    params.commitmentCode = u"101"_s;
-    params.paymentCode = u"102"_s;
+    params.commitmentCode = documentCode;
+    params.paymentCode = paymentCode;
     treasury::CollectiveBatch batch;
     {
         ui::ScriptedPrompter p;
@@ -1002,7 +1075,7 @@ TEST_P(BudgetLineWriters, APayrollPostingSpendsItsClassFourLinesOnTheLineItNames
     }
     payroll::PayrollPostingChoice choice;
     choice.date = QDate(2024, 3, 10);
-    choice.code = u"016X3"_s;
+    choice.code = documentCode;
     choice.directUser = u"12345"_s;
     choice.indirectUser = u"00001"_s;
     choice.source = u"01"_s;
@@ -1217,7 +1290,6 @@ TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
 // appropriation typed anew on line A are what its check reads.
 TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
 {
-    budget::CreateBudgetFrameDatasets(**w, GetParam().edition);
     {
         ui::ScriptedPrompter p;
         if (standard()) {
@@ -1226,7 +1298,7 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
             EXPECT_TRUE(budget::OpenFunctionalClass(**w));
         } else {
             p.expectMessage();
-            EXPECT_TRUE(budget::OpenBudgetLine(**w, {kFk, kProgram, {}, {}}));
+            EXPECT_TRUE(budget::OpenBudgetLine(**w, {kFk, program, {}, {}}));
         }
         p.expectInput(u"426"_s);
         p.expectMessage();
@@ -1260,6 +1332,8 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
 TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
 {
     testutil::widgetApp();
+    // An indirect user of four digits, as an earlier version's list holds
+    // it (the list numbers new codes in five), and the sub-code "00".
     admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv, RecGla) select '1234', 'Ambulanta 2', Record "
                "from Kor1God2024.mydirkorisnici where Sifra='12345'"_s);
     admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Podsifre ek klas', '00', "
