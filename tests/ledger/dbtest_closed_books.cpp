@@ -358,9 +358,17 @@ protected:
 
     /// The year's books closed after `journals` journals (any number when
     /// -1: postings may go into a journal of the day).
+    /// The years whose books a row closes: once the next year is made, what
+    /// is posted into it settles there what this year booked, and the two
+    /// years' books are read as one.
+    QStringList booksYears() const
+    {
+        return next ? QStringList{podacitest::kFirmYear, kNextYear} : QStringList{podacitest::kFirmYear};
+    }
+
     void expectClosed(int journals)
     {
-        const closedbooks::Books b = closedbooks::ReadYearBooks(admin, podacitest::kFirmYear);
+        const closedbooks::Books b = closedbooks::ReadBooksOfYears(admin, booksYears());
         if (journals >= 0) {
             EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
         }
@@ -1143,8 +1151,13 @@ protected:
             }
             clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
-                return compensations::PostClosingPayment(**w, document, kind, GetParam(),
-                                                         newJournal(QDate(2024, 4, 20)));
+                // Paid in the active year, or (next-year mode) posted into
+                // the year chosen.
+                const compensations::JournalChoice paid{
+                    closingPaidIn ? QDate(closingPaidIn, 1, 20) : QDate(2024, 4, 20), std::nullopt, {}, closingPaidIn};
+                return compensations::PostClosingPayment(
+                    **w, document, kind, GetParam(),
+                    [paid](const compensations::JournalQuestion&) { return std::optional(paid); });
             })) << p.problems();
         } catch (const compensations::ClosingRefused& refused) {
             ADD_FAILURE() << refused.text.toStdString();
@@ -1155,8 +1168,10 @@ protected:
         // commission, as its journals book them on the expense accounts. A
         // trip in the country books its whole cost so; a private car's
         // closing posts its tax alone.
-        const QString booked =
-            u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
+        QStringList expenses;
+        for (const QString& year : booksYears())
+            expenses << u"select Dug - Potrazivanje a from "_s + year + u".finstavke where SifraKonta like '4%'"_s;
+        const QString booked = u"select sum(a) from ("_s + expenses.join(u" union all "_s) + u") x"_s;
         const QString cost = u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
                              + QString::number(document);
         expectRequestsAddUp(cents(abroad ? booked : cost));
@@ -1499,6 +1514,7 @@ protected:
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
     podacitest::Workstation* next = nullptr; ///< the next year's workstation (nextYear())
+    int closingPaidIn = 0; ///< the year an advance's closing is paid in (next-year mode); 0: its own
     Clerk clerk = Clerk::Nothing; ///< what the clerk does to every generated request before it is paid
     QString elsewhere; ///< the recipient the clerk sends the requests' money to
     QString municipality, taxOffice;
@@ -1736,6 +1752,24 @@ TEST_P(ClosedBooks, AnInvoicePaidAcrossTheYearsEndIsRequestedOnceAndClosesBothBo
     EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
     EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
     EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
+}
+
+// The compensations' closing payments in next-year mode: a trip's and a
+// private car's closing calculated in this year and its payment posted
+// into the next; requested once, and both years' books closed.
+TEST_P(ClosedBooks, AClosingPaidInTheNextYearClosesBothBooks)
+{
+    nextYear();
+    option(u"UlRacNY"_s, 1);
+    closingPaidIn = 2025;
+    for (const QString& kind : {u"put"_s, u"automobil"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        emptyBooks();
+        inYear(u"delete from "_s + kNextYear + u".finstavke"_s);
+        inYear(u"delete from "_s + kNextYear + u".finglava"_s);
+        advanceRow(kind, Accounts::Same);
+        EXPECT_GT(count(u"select count(*) from "_s + kNextYear + u".finglava"_s), 0) << "the payment's journal";
+    }
 }
 
 // While a generator is inside its unit, just before it reads its
