@@ -1754,15 +1754,16 @@ TEST_P(ClosedBooks, AnInvoicePaidAcrossTheYearsEndIsRequestedOnceAndClosesBothBo
     EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
 }
 
-// The compensations' closing payments in next-year mode: a trip's and a
-// private car's closing calculated in this year and its payment posted
-// into the next; requested once, and both years' books closed.
+// The compensations' closing payments in next-year mode: a trip's, a
+// private car's and a trip abroad's closing calculated in this year and
+// its payment posted into the next; requested once, and both years' books
+// closed.
 TEST_P(ClosedBooks, AClosingPaidInTheNextYearClosesBothBooks)
 {
     nextYear();
     option(u"UlRacNY"_s, 1);
     closingPaidIn = 2025;
-    for (const QString& kind : {u"put"_s, u"automobil"_s}) {
+    for (const QString& kind : {u"put"_s, u"automobil"_s, u"devizne"_s}) {
         SCOPED_TRACE(kind.toStdString());
         emptyBooks();
         inYear(u"delete from "_s + kNextYear + u".finstavke"_s);
