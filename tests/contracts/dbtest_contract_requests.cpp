@@ -18,6 +18,10 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
 #include "requests/posting/JournalSeries.h"
+#include "requests/posting/PostingCommands.h"
+#include "requests/posting/RequestPosting.h"
+#include "requests/data/RequestKinds.h"
+#include "requests/lists/ListContext.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
 #include "shell/MessageCatalogue.h"
@@ -742,6 +746,98 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
         EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta in ('237111', "
                        "'254111') group by SifraKonta order by 1"_s),
                   (QStringList{u"237111|0.000"_s, u"254111|0.000"_s}));
+    }
+}
+
+// A request the calculation wrote is paid by the calculation's payment
+// posting, which marks it paid and debits the person's card: the general
+// posting of one request, through the posting list or reached by any other
+// way, refuses it before and after that payment, and every liability and
+// card ends at 0,00 with the net posted once.
+TEST_F(ContractRequestTest, AGeneratedRequestIsPostedOnlyByItsCalculationsPaymentWhicheverComesFirst)
+{
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        SCOPED_TRACE(edition == core::Edition::Standard ? "standard" : "program budget");
+        clearRequests();
+        y(u"update ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"_s);
+        rates(1);
+        options(1e6);
+        Workstation& w = station(edition, edition == core::Edition::Standard ? 41 : 40);
+        const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+        const contracts::CalculationRef r = ref(calc, u"autor"_s);
+        EXPECT_EQ(generate(w, r), QStringList{});
+        {
+            ui::ScriptedPrompter p;
+            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        }
+        const qint64 net = number(u"select Record from priloggla1 where SifraKomitenta='0001'"_s);
+        const QString netNumber = text(u"select BrojZahteva from priloggla1 where Record="_s + QString::number(net));
+        ASSERT_NE(net, 0);
+
+        // The general posting as its dialog gives it: a calculation and a
+        // payment order.
+        const requests::PostingPlanner planner = [](const requests::RequestForPosting& q) {
+            return requests::AccrualOrders(q, requests::OrderChoice{QDate(2024, 3, 18), u"001X3"_s, std::nullopt},
+                                           requests::OrderChoice{QDate(2024, 3, 18), u"002X3"_s, std::nullopt},
+                                           u"131211"_s, [](const QString&) { return QString(); });
+        };
+        const auto postedGenerally = [&]() -> QString {
+            try {
+                requests::PostRequest(*w, 1, net, planner, QDate(2024, 3, 18));
+                return u"posted"_s;
+            } catch (const requests::PostingRefused& e) {
+                return e.text;
+            } catch (const requests::AlreadyPosted&) {
+                return u"already posted"_s;
+            }
+        };
+        // The posting list's command, standing on the request.
+        db::Dataset* list = w->dataset(requests::Kind(1).headerDataset);
+        if (!list)
+            list = &w->createDataset<db::TableDataset>(w->budzet, requests::Kind(1).headerDataset,
+                                                       requests::Kind(1).headerTable);
+        const auto postedFromTheList = [&] {
+            if (list->active())
+                list->refresh();
+            else
+                list->open();
+            EXPECT_TRUE(list->locate(u"Record"_s, net));
+            requests::ListContext c;
+            c.podaci = &*w;
+            c.kind = 1;
+            c.listView = 3;
+            c.header = list;
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            requests::ActivateListRow(c);
+            return p.prompts.empty() ? QString() : p.prompts.front().caption;
+        };
+        const qint64 orders = number(u"select count(*) from finglava"_s);
+
+        EXPECT_EQ(postedGenerally(),
+                  u"Zahtev ["_s + netNumber
+                      + u"] je generisan automatski iz obračuna, pa se knjiži samo knjiženjem plaćanja tog "
+                        "obračuna.\r\nOperacija otkazana."_s);
+        EXPECT_EQ(postedFromTheList(), u"Upozorenje (kod: 2084)"_s);
+        EXPECT_EQ(number(u"select count(*) from finglava"_s), orders) << "the refusals wrote no order";
+        EXPECT_EQ(number(u"select Placen from priloggla1 where Record="_s + QString::number(net)), 0);
+
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+        }
+        EXPECT_EQ(postedGenerally(), u"already posted"_s);
+        EXPECT_EQ(postedFromTheList(), u"Greska (kod: 2076)"_s);
+
+        // The net went out once: 68 000,00 debited on the person's card,
+        // which is at 0,00, as every liability is.
+        EXPECT_EQ(rows(u"select SifProj, sum(Dug) from finstavke where SifraKonta='237111' and Dug<>0 "
+                       "group by SifProj"_s),
+                  QStringList{u"0001|68000.000"_s});
+        EXPECT_EQ(rows(u"select SifraKonta, SifProj, sum(Potrazivanje - Dug) from finstavke where SifraKonta like "
+                       "'2%' group by SifraKonta, SifProj having sum(Potrazivanje - Dug)<>0"_s),
+                  QStringList{});
+        EXPECT_EQ(number(u"select count(*) from finglava where dug<>potrazuje"_s), 0);
     }
 }
 
