@@ -26,6 +26,7 @@
 #include "requests/lists/RequestPrinting.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 
@@ -1521,11 +1522,12 @@ public:
 };
 
 // Ana's step waits for her answer (the commitment chooser, question 1006)
-// while Petar, on a second workstation, changes the calculation. Ana's step
-// is refused when what it read is no longer so, and whatever the calculation
-// still lacks is then done: it ends requested, posted and paid once, in
-// full, every liability it credited cleared.
-TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSeenBeforeTheWrite)
+// while Petar, on a second workstation, changes the calculation; or one of
+// them holds the calculation's row inside a unit while the other's step
+// waits for it. The step is refused when what it read is no longer so, and
+// whatever the calculation still lacks is then done: it ends requested,
+// posted and paid once, in full, every liability it credited cleared.
+TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedOrWaitsIsSeenBeforeTheWrite)
 {
     const auto texts = [](const ui::ScriptedPrompter& p) {
         QStringList shown;
@@ -1582,6 +1584,45 @@ TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSe
          },
          {u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s},
          u"140625.000|84000.000"_s, u"6000.000"_s},
+        // Ana's line save holds the calculation's row (its totals move);
+        // Petar's generation, planned from the line as it was, waits for
+        // it, and reads the line again under it.
+        {"requests generated while a line is saved, waiting for its lock", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             ui::ScriptedPrompter p;
+             p.expectMessage();
+             testutil::Meanwhile inside(ana->budzet, {"from ugovoristavke where record=", "for update"},
+                                        petar->budzet,
+                                        [&] { EXPECT_FALSE(contracts::GenerateContractRequests(*petar, r)); });
+             saveLine(ana, r.record, 90000);
+             inside.finish();
+             EXPECT_TRUE(inside.ran());
+             EXPECT_EQ(number(u"select count(*) from priloggla1"_s), 0) << "nothing written from the old line";
+             return texts(p);
+         },
+         {contracts::ChangedLinesRefusal()}, u"140625.000|84000.000"_s, u"6000.000"_s},
+        // Ana's generation holds the calculation's row while it writes the
+        // requests; Petar's line save waits for it, and then finds the
+        // calculation requested.
+        {"a line saved while the requests are written, waiting for their lock", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             ui::ScriptedPrompter p;
+             p.expectMessage();
+             testutil::Meanwhile inside(ana->budzet, {"update ugovorigl set RecFin=1"}, petar->budzet, [&] {
+                 try {
+                     saveLine(petar, r.record, 90000);
+                 } catch (const db::Abort&) {
+                 }
+                 db::Dataset& lines = *petar->dataset(u"UgovoriStavkeTable"_s);
+                 EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
+                 lines.cancel();
+             });
+             EXPECT_TRUE(contracts::GenerateContractRequests(*ana, r));
+             inside.finish();
+             EXPECT_TRUE(inside.ran());
+             return texts(p);
+         },
+         {shell::CodedMessageText(2064)}, u"109375.000|68000.000"_s, u"2000.000"_s},
         {"a payment posted while the deletion is asked", 1e6,
          [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
              EXPECT_EQ(generate(ana, r), QStringList{});
