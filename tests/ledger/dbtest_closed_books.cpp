@@ -61,6 +61,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "schema/StartingData.h"
+#include "shell/MessageCatalogue.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
@@ -194,15 +195,19 @@ protected:
             ui::ScriptedPrompter p; // what the generation disturbed says
             p.expectMessage();
             std::optional<testutil::Meanwhile> inside;
-            disturbAt(inside,
-                      {(u"from "_s + table + u" where Record"_s).toUtf8(),
-                       (QString::number(record) + u" for update"_s).toUtf8()},
-                      [record] { return record; });
+            const QByteArrayList parts = !meanwhileWaitsAt.isEmpty()
+                ? meanwhileWaitsAt
+                : QByteArrayList{(u"from "_s + table + u" where Record"_s).toUtf8(),
+                                 (QString::number(record) + u" for update"_s).toUtf8()};
+            disturbAt(inside, parts, [record] { return record; }, !meanwhileWaitsAt.isEmpty());
             try {
                 done = generate();
             } catch (const payroll::PayrollRefused& refused) {
                 meanwhileSaid << refused.text;
             }
+            // A second workstation that waited goes on now, and says what
+            // it says before the generation's words are counted.
+            inside->finish();
             EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
             for (const ui::Prompt& shown : p.prompts)
                 meanwhileSaid << shown.text;
@@ -231,12 +236,15 @@ protected:
     /// workstation that contains each of `parts`, for as long as `inside`
     /// lives.
     void disturbAt(std::optional<testutil::Meanwhile>& inside, const QByteArrayList& parts,
-                   const std::function<qint64()>& record)
+                   const std::function<qint64()>& record, bool waits = false)
     {
         if (!second)
             second = &station(2, u"bora"_s, u"Bora Boric"_s);
-        inside.emplace((*w)->budzet, parts,
-                       [this, record, act = std::exchange(meanwhile, {})] { act(*second, record()); });
+        std::function<void()> act = [this, record, act = std::exchange(meanwhile, {})] { act(*second, record()); };
+        if (waits)
+            inside.emplace((*w)->budzet, parts, (*second)->budzet, std::move(act));
+        else
+            inside.emplace((*w)->budzet, parts, std::move(act));
     }
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
@@ -643,18 +651,29 @@ protected:
             bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
         QStringList shown;
         // A second workstation may act while the run's requests are being
-        // written: on the calculation the run has just written.
+        // written: on the calculation the run has just written, before the
+        // run's lock or, waiting for it, after.
         std::optional<testutil::Meanwhile> inside;
+        const bool waits = !meanwhileWaitsAt.isEmpty();
         if (meanwhile)
-            disturbAt(inside, {"from ugovorigl where record=", "for update"}, [this] {
-                return (*second)->budzet.scalar(u"select max(Record) from ugovorigl"_s).toLongLong();
-            });
-        const qint64 record = testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin,
-                                                          accounts == Accounts::Empty ? 1 : int(meanwhileRefusals.size()),
-                                                          &shown)
-                                  .first;
+            disturbAt(
+                inside, waits ? meanwhileWaitsAt : QByteArrayList{"from ugovorigl where record=", "for update"},
+                [this] { return (*second)->budzet.scalar(u"select max(Record) from ugovorigl"_s).toLongLong(); },
+                waits);
+        const int refused = accounts == Accounts::Empty ? 1 : waits ? 0 : int(meanwhileRefusals.size());
+        const qint64 record = testutil::RunInStatusWindow(**w, GetParam(), kind, code, admin, refused, &shown).first;
         const contracts::CalculationRef ref{record, bonus ? u"stimulacije"_s : u"plate"_s, code, {}, GetParam()};
-        if (inside) {
+        if (inside && waits) {
+            EXPECT_TRUE(inside->ran()) << "the second workstation waited for the run's lock";
+            EXPECT_EQ(shown, QStringList{}) << "the run is not disturbed by what waits for it";
+            // What the second workstation is told once the run has committed.
+            ui::ScriptedPrompter p;
+            for (int i = 0; i < meanwhileRefusals.size(); ++i)
+                p.expectMessage();
+            inside.reset();
+            for (const ui::Prompt& told : p.prompts)
+                meanwhileSaid << told.text;
+        } else if (inside) {
             EXPECT_TRUE(inside->ran()) << "the generator read its calculation under lock";
             inside.reset();
             meanwhileSaid << shown;
@@ -1512,6 +1531,10 @@ protected:
     QStringList meanwhileSaid;
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
+    /// A statement of the generation's unit, past its lock, at which the
+    /// second workstation acts and waits for that lock (empty: it acts
+    /// before the lock, and does not wait).
+    QByteArrayList meanwhileWaitsAt;
     podacitest::Workstation* second = nullptr;
     podacitest::Workstation* next = nullptr; ///< the next year's workstation (nextYear())
     int closingPaidIn = 0; ///< the year an advance's closing is paid in (next-year mode); 0: its own
@@ -1862,6 +1885,35 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         QStringList said; ///< by Ana's generation
         bool gone = false; ///< Bora's act deletes the calculation: nothing is requested
         bool atClosing = false; ///< Bora acts while Ana's closing of the advance is inside its unit
+        /// Bora acts once Ana's generation holds its lock, at this statement
+        /// of her unit, and waits for her commit (empty: he acts before it).
+        QByteArrayList waitsAt = {};
+    };
+    // Bora's save of the first line, waiting for Ana's generation, finds the
+    // calculation requested and is refused; his window keeps what he typed.
+    const auto refusedLineSave = [&](const QString& kind) -> Act {
+        return [&retype, kind](Workstation& bora, qint64 record) {
+            bora.session.ContractKind = kind;
+            try {
+                retype(bora, u"UgovoriGlTable"_s, QString(), record, u"UgovoriStavkeTable"_s, u"Neto"_s,
+                       Money::parse(u"100.000,01"_s).toDouble());
+            } catch (const db::Abort&) {
+            }
+            db::Dataset& lines = *bora->dataset(u"UgovoriStavkeTable"_s);
+            EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
+            lines.cancel();
+        };
+    };
+    const QByteArrayList runRequested{"update ugovorigl set recfin=1 where record="};
+    // Bora's commuting window, on the calculation `record`.
+    const auto commutingOpened = [](Workstation& bora, qint64 record) -> db::Dataset& {
+        bora.session.CompensationKind = u"prevoz"_s;
+        db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
+        h.close();
+        h.setFilter(u"Vrsta='prevoz'"_s);
+        h.open();
+        EXPECT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+        return h;
     };
     const std::vector<Case> cases = {
         {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
@@ -1895,6 +1947,11 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          {contracts::ChangedLinesRefusal()}},
         {"bonus run: a line's amount changed", Calculation::BonusRun, changeLine(u"stimulacije"_s, u"Neto"_s),
          {contracts::ChangedLinesRefusal()}},
+        {"salary-principle run: a line saved while the requests are written, waiting for their lock",
+         Calculation::SalaryPrincipleRun, refusedLineSave(u"plate"_s), {shell::CodedMessageText(2064)}, false, false,
+         runRequested},
+        {"bonus run: a line saved while the requests are written, waiting for their lock", Calculation::BonusRun,
+         refusedLineSave(u"stimulacije"_s), {shell::CodedMessageText(2064)}, false, false, runRequested},
         {"commuting: a line's amount changed", Calculation::Commuting,
          [&](Workstation& bora, qint64 record) {
              bora.session.CompensationKind = u"prevoz"_s;
@@ -1907,17 +1964,36 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         {"foreign per diems: the advance changed", Calculation::ForeignPerDiems, changeAdvance(u"devizne"_s, 45.55),
          documentChanged},
         {"commuting: the calculation deleted", Calculation::Commuting,
-         [](Workstation& bora, qint64 record) {
-             bora.session.CompensationKind = u"prevoz"_s;
-             db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
-             h.close();
-             h.setFilter(u"Vrsta='prevoz'"_s);
-             h.open();
-             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+         [&](Workstation& bora, qint64 record) {
+             db::Dataset& h = commutingOpened(bora, record);
              ui::ScriptedPrompter p;
              h.remove();
          },
          {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        {"commuting: the calculation deleted while its requests are written, waiting for their lock",
+         Calculation::Commuting,
+         [&](Workstation& bora, qint64 record) {
+             db::Dataset& h = commutingOpened(bora, record);
+             try {
+                 h.remove();
+             } catch (const db::Abort&) {
+             }
+             EXPECT_TRUE(h.locate(u"Record"_s, QVariantList{record})) << "the requested calculation stays";
+         },
+         {shell::CodedMessageText(2064)}, false, false, {"update naknadegla set recfin=1 where record="}},
+        {"commuting: a line's amount changed while its requests are written, waiting for their lock",
+         Calculation::Commuting,
+         [&](Workstation& bora, qint64 record) {
+             bora.session.CompensationKind = u"prevoz"_s;
+             try {
+                 retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
+             } catch (const db::Abort&) {
+             }
+             db::Dataset& lines = *bora->dataset(u"NaknadeStavke"_s);
+             EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
+             lines.cancel();
+         },
+         {shell::CodedMessageText(2064)}, false, false, {"update naknadegla set recfin=1 where record="}},
         // The calculation may be posted before its requests; its payment
         // may not, nor are requests not yet written deleted.
         {"commuting: its payment posted and its requests deleted", Calculation::Commuting,
@@ -1996,6 +2072,13 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
          },
          {u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        {"foreign pay: the calculation deleted while its requests are written, waiting for their lock",
+         Calculation::ForeignPay,
+         [](Workstation& bora, qint64 record) {
+             EXPECT_FALSE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
+         },
+         {u"Na osnovu ovog obračuna generisani su zahtevi.\r\nNije dozvoljeno brisanje."_s}, false, false,
+         {"update devzar_zagl set blnzahtevi = 1 where record ="}},
         {"author fee, the contract request window: the calculation deleted", Calculation::AuthorFeeWindow,
          [](Workstation& bora, qint64 record) {
              bora.session.ContractKind = u"autor"_s;
@@ -2031,6 +2114,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         meanwhileSaid.clear();
         meanwhileRefusals = c.said;
         meanwhileTakesIt = c.gone;
+        meanwhileWaitsAt = c.waitsAt;
         bool gone = false;
         try {
             switch (c.calculation) {
@@ -2083,6 +2167,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         EXPECT_EQ(gone, c.gone);
         meanwhile = {};
         closingMeanwhile = {};
+        meanwhileWaitsAt = {};
         EXPECT_EQ(meanwhileSaid, c.said);
     }
 }
