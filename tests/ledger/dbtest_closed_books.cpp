@@ -25,6 +25,7 @@
 #include "compensations/CompensationPostings.h"
 #include "compensations/CompensationRequests.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/DocumentRules.h"
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "contracts/ContractCalculationData.h"
@@ -1889,22 +1890,53 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         /// of her unit, and waits for her commit (empty: he acts before it).
         QByteArrayList waitsAt = {};
     };
-    // Bora's save of the first line, waiting for Ana's generation, finds the
-    // calculation requested and is refused; his window keeps what he typed.
-    const auto refusedLineSave = [&](const QString& kind) -> Act {
-        return [&retype, kind](Workstation& bora, qint64 record) {
-            bora.session.ContractKind = kind;
+    // Bora's save (`change`, of a row of `dataset`), waiting for Ana's
+    // generation, finds the calculation requested and is refused; his window
+    // keeps what he typed.
+    const auto refusedSave = [](const Act& change, const QString& dataset) -> Act {
+        return [change, dataset](Workstation& bora, qint64 record) {
             try {
-                retype(bora, u"UgovoriGlTable"_s, QString(), record, u"UgovoriStavkeTable"_s, u"Neto"_s,
-                       Money::parse(u"100.000,01"_s).toDouble());
+                change(bora, record);
             } catch (const db::Abort&) {
             }
-            db::Dataset& lines = *bora->dataset(u"UgovoriStavkeTable"_s);
-            EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
-            lines.cancel();
+            db::Dataset& d = *bora->dataset(dataset);
+            EXPECT_NE(d.state(), db::Dataset::State::Browse) << "the save was refused";
+            d.cancel();
+        };
+    };
+    // Bora's deletion of the row `record` of `dataset` (`opened` in his
+    // window), waiting for Ana's generation, is refused: the row stays.
+    const auto refusedDeletion = [](const std::function<db::Dataset&(Workstation&, qint64)>& opened) -> Act {
+        return [opened](Workstation& bora, qint64 record) {
+            db::Dataset& d = opened(bora, record);
+            try {
+                d.remove();
+            } catch (const db::Abort&) {
+            }
+            EXPECT_TRUE(d.locate(u"Record"_s, QVariantList{record})) << "the requested calculation stays";
         };
     };
     const QByteArrayList runRequested{"update ugovorigl set recfin=1 where record="};
+    const QByteArrayList commutingRequested{"update naknadegla set recfin=1 where record="};
+    const QByteArrayList documentRequested{"update naknadestavke set recfin=1, brojzahteva="};
+    const Act changeCommutingLine = [&retype](Workstation& bora, qint64 record) {
+        bora.session.CompensationKind = u"prevoz"_s;
+        retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
+    };
+    // Bora's trip window, on the employee's document `document`.
+    const auto tripOpened = [this](Workstation& bora, qint64 document) -> db::Dataset& {
+        bora.session.CompensationKind = u"put"_s;
+        db::Dataset& zap = *bora->dataset(u"Zap"_s);
+        zap.close();
+        zap.open();
+        EXPECT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+        db::Dataset& d = *bora->dataset(u"NaknTr"_s);
+        d.close();
+        d.setFilter(u"vrstaNaknade='put'"_s);
+        d.open();
+        EXPECT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
+        return d;
+    };
     // Bora's commuting window, on the calculation `record`.
     const auto commutingOpened = [](Workstation& bora, qint64 record) -> db::Dataset& {
         bora.session.CompensationKind = u"prevoz"_s;
@@ -1948,15 +1980,12 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         {"bonus run: a line's amount changed", Calculation::BonusRun, changeLine(u"stimulacije"_s, u"Neto"_s),
          {contracts::ChangedLinesRefusal()}},
         {"salary-principle run: a line saved while the requests are written, waiting for their lock",
-         Calculation::SalaryPrincipleRun, refusedLineSave(u"plate"_s), {shell::CodedMessageText(2064)}, false, false,
+         Calculation::SalaryPrincipleRun, refusedSave(changeLine(u"plate"_s, u"Neto"_s), u"UgovoriStavkeTable"_s), {shell::CodedMessageText(2064)}, false, false,
          runRequested},
         {"bonus run: a line saved while the requests are written, waiting for their lock", Calculation::BonusRun,
-         refusedLineSave(u"stimulacije"_s), {shell::CodedMessageText(2064)}, false, false, runRequested},
-        {"commuting: a line's amount changed", Calculation::Commuting,
-         [&](Workstation& bora, qint64 record) {
-             bora.session.CompensationKind = u"prevoz"_s;
-             retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
-         },
+         refusedSave(changeLine(u"stimulacije"_s, u"Neto"_s), u"UgovoriStavkeTable"_s),
+         {shell::CodedMessageText(2064)}, false, false, runRequested},
+        {"commuting: a line's amount changed", Calculation::Commuting, changeCommutingLine,
          {u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s}},
         {"business trip: the advance changed", Calculation::Trip, changeAdvance(u"put"_s, 4500.25), documentChanged},
         {"private car: the advance changed", Calculation::PrivateCar, changeAdvance(u"automobil"_s, 4500.25),
@@ -1971,29 +2000,11 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          },
          {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"commuting: the calculation deleted while its requests are written, waiting for their lock",
-         Calculation::Commuting,
-         [&](Workstation& bora, qint64 record) {
-             db::Dataset& h = commutingOpened(bora, record);
-             try {
-                 h.remove();
-             } catch (const db::Abort&) {
-             }
-             EXPECT_TRUE(h.locate(u"Record"_s, QVariantList{record})) << "the requested calculation stays";
-         },
-         {shell::CodedMessageText(2064)}, false, false, {"update naknadegla set recfin=1 where record="}},
+         Calculation::Commuting, refusedDeletion(commutingOpened), {shell::CodedMessageText(2064)}, false, false,
+         commutingRequested},
         {"commuting: a line's amount changed while its requests are written, waiting for their lock",
-         Calculation::Commuting,
-         [&](Workstation& bora, qint64 record) {
-             bora.session.CompensationKind = u"prevoz"_s;
-             try {
-                 retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
-             } catch (const db::Abort&) {
-             }
-             db::Dataset& lines = *bora->dataset(u"NaknadeStavke"_s);
-             EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
-             lines.cancel();
-         },
-         {shell::CodedMessageText(2064)}, false, false, {"update naknadegla set recfin=1 where record="}},
+         Calculation::Commuting, refusedSave(changeCommutingLine, u"NaknadeStavke"_s), {shell::CodedMessageText(2064)},
+         false, false, commutingRequested},
         // The calculation may be posted before its requests; its payment
         // may not, nor are requests not yet written deleted.
         {"commuting: its payment posted and its requests deleted", Calculation::Commuting,
@@ -2011,20 +2022,17 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          {}},
         {"business trip: the document deleted", Calculation::Trip,
          [&](Workstation& bora, qint64 document) {
-             bora.session.CompensationKind = u"put"_s;
-             db::Dataset& zap = *bora->dataset(u"Zap"_s);
-             zap.close();
-             zap.open();
-             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
-             db::Dataset& d = *bora->dataset(u"NaknTr"_s);
-             d.close();
-             d.setFilter(u"vrstaNaknade='put'"_s);
-             d.open();
-             ASSERT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
+             db::Dataset& d = tripOpened(bora, document);
              ui::ScriptedPrompter p;
              d.remove();
          },
          {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        {"business trip: the document deleted while its requests are written, waiting for their lock",
+         Calculation::Trip, refusedDeletion(tripOpened),
+         {u"Na osnovu ovog dokumenta su generisani zahtevi.\r\nOperacija otkazana."_s}, false, false, documentRequested},
+        {"business trip: the advance changed while its requests are written, waiting for their lock",
+         Calculation::Trip, refusedSave(changeAdvance(u"put"_s, 4500.25), u"NaknVrednosti"_s),
+         {compensations::FrozenCostsMessage(false)}, false, false, documentRequested},
         {"business trip: its advance's payment posted and its requests deleted", Calculation::Trip,
          [&](Workstation& bora, qint64 document) {
              bora.session.CompensationKind = u"put"_s;
