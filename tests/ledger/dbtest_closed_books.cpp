@@ -1851,13 +1851,17 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     };
     const Act changeContractLine = changeLine(u"autor"_s, u"Iznos"_s);
     // Bora retypes the advance of the employee's document of `kind`.
+    // Bora's window of compensations of `kind`, on the employee.
+    const auto employeeOpened = [this](Workstation& bora, const QString& kind) {
+        bora.session.CompensationKind = kind;
+        db::Dataset& zap = *bora->dataset(u"Zap"_s);
+        zap.close();
+        zap.open();
+        EXPECT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+    };
     const auto changeAdvance = [&](const QString& kind, double amount) -> Act {
-        return [&retype, this, kind, amount](Workstation& bora, qint64 document) {
-            bora.session.CompensationKind = kind;
-            db::Dataset& zap = *bora->dataset(u"Zap"_s);
-            zap.close();
-            zap.open();
-            ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+        return [&retype, &employeeOpened, kind, amount](Workstation& bora, qint64 document) {
+            employeeOpened(bora, kind);
             retype(bora, u"NaknTr"_s, u"vrstaNaknade="_s + db::sql::text(kind), document, u"NaknVrednosti"_s,
                    u"Akont"_s, amount);
         };
@@ -1924,12 +1928,8 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         retype(bora, u"NaknadeGla"_s, u"Vrsta='prevoz'"_s, record, u"NaknadeStavke"_s, u"Iznos"_s, 3100.45);
     };
     // Bora's trip window, on the employee's document `document`.
-    const auto tripOpened = [this](Workstation& bora, qint64 document) -> db::Dataset& {
-        bora.session.CompensationKind = u"put"_s;
-        db::Dataset& zap = *bora->dataset(u"Zap"_s);
-        zap.close();
-        zap.open();
-        EXPECT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+    const auto tripOpened = [&employeeOpened](Workstation& bora, qint64 document) -> db::Dataset& {
+        employeeOpened(bora, u"put"_s);
         db::Dataset& d = *bora->dataset(u"NaknTr"_s);
         d.close();
         d.setFilter(u"vrstaNaknade='put'"_s);
@@ -2050,11 +2050,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          {}},
         {"business trip: a cost of the closing retyped", Calculation::Trip,
          [&](Workstation& bora, qint64 document) {
-             bora.session.CompensationKind = u"put"_s;
-             db::Dataset& zap = *bora->dataset(u"Zap"_s);
-             zap.close();
-             zap.open();
-             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             employeeOpened(bora, u"put"_s);
              db::Dataset& closing = *bora->dataset(u"NaknTrZatv"_s);
              closing.close();
              closing.open();
