@@ -1155,10 +1155,12 @@ protected:
         std::optional<testutil::Meanwhile> closingInside;
         if (closingMeanwhile) {
             meanwhile = std::exchange(closingMeanwhile, {});
+            const bool waits = !meanwhileWaitsAt.isEmpty();
             disturbAt(closingInside,
-                      {"update naknadestavke set DatumObracuna=",
-                       (u"where Record="_s + QString::number(document)).toUtf8()},
-                      [document] { return document; });
+                      waits ? meanwhileWaitsAt
+                            : QByteArrayList{"update naknadestavke set DatumObracuna=",
+                                             (u"where Record="_s + QString::number(document)).toUtf8()},
+                      [document] { return document; }, waits);
         }
         try {
             EXPECT_TRUE(booking("the closing", false, [&] {
@@ -1167,7 +1169,15 @@ protected:
             })) << p.problems();
             if (closingInside) {
                 EXPECT_TRUE(closingInside->ran()) << "the closing calculated its item in its unit";
+                // What a second workstation that waited for the closing is
+                // told once it has committed.
+                ui::ScriptedPrompter told;
+                if (!meanwhileWaitsAt.isEmpty())
+                    for (int i = 0; i < meanwhileRefusals.size(); ++i)
+                        told.expectMessage();
                 closingInside.reset();
+                for (const ui::Prompt& shown : told.prompts)
+                    meanwhileSaid << shown.text;
             }
             clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
@@ -1937,6 +1947,21 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         EXPECT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
         return d;
     };
+    // Bora retypes a cost of the trip's closing.
+    const Act retypeClosingCost = [&employeeOpened](Workstation& bora, qint64 document) {
+        employeeOpened(bora, u"put"_s);
+        db::Dataset& closing = *bora->dataset(u"NaknTrZatv"_s);
+        closing.close();
+        closing.open();
+        ASSERT_TRUE(closing.locate(u"Record"_s, QVariantList{document}));
+        db::Dataset& items = *bora->dataset(u"NaknVrednostiZatv"_s);
+        items.close();
+        items.open();
+        ASSERT_TRUE(items.locate(u"SifraNaknade"_s, QVariantList{u"03NK"_s}));
+        items.edit();
+        items.field(u"Iznos"_s).setValue(5500.50);
+        items.post();
+    };
     // Bora's commuting window, on the calculation `record`.
     const auto commutingOpened = [](Workstation& bora, qint64 record) -> db::Dataset& {
         bora.session.CompensationKind = u"prevoz"_s;
@@ -2048,22 +2073,10 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
                        nothingRequested);
          },
          {}},
-        {"business trip: a cost of the closing retyped", Calculation::Trip,
-         [&](Workstation& bora, qint64 document) {
-             employeeOpened(bora, u"put"_s);
-             db::Dataset& closing = *bora->dataset(u"NaknTrZatv"_s);
-             closing.close();
-             closing.open();
-             ASSERT_TRUE(closing.locate(u"Record"_s, QVariantList{document}));
-             db::Dataset& items = *bora->dataset(u"NaknVrednostiZatv"_s);
-             items.close();
-             items.open();
-             ASSERT_TRUE(items.locate(u"SifraNaknade"_s, QVariantList{u"03NK"_s}));
-             items.edit();
-             items.field(u"Iznos"_s).setValue(5500.50);
-             items.post();
-         },
-         {}, false, true},
+        {"business trip: a cost of the closing retyped", Calculation::Trip, retypeClosingCost, {}, false, true},
+        {"business trip: a cost of the closing retyped while it is closed, waiting for its lock", Calculation::Trip,
+         refusedSave(retypeClosingCost, u"NaknVrednostiZatv"_s), {compensations::FrozenCostsMessage(true)}, false,
+         true, {"from naknadestavke", "for update"}},
         {"foreign pay: its payment posted", Calculation::ForeignPay,
          [&](Workstation& bora, qint64 record) {
              EXPECT_EQ(shownBy([&] { return payroll::PostForeignPayPayment(bora->budzet, record, QDate(2024, 7, 15)) > 0; }),
