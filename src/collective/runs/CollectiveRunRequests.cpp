@@ -422,7 +422,7 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
         else if (contracts::ReadCalculationLines(podaci.budzet, *locked, false, edition) != lines)
             refusal = contracts::ChangedLinesRefusal();
         else {
-            contracts::WriteGeneratedRequests(podaci.budzet, *locked, [&] {
+            contracts::WriteGeneratedRequests(podaci.budzet, *locked, false, [&] {
                 for (PlannedRequest& r : planner.requests())
                     writer.write(r);
                 writer.flush();

@@ -345,7 +345,7 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         else if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines)
             refusal = contracts::ChangedLinesRefusal();
         else {
-            contracts::WriteGeneratedRequests(c, *locked, [&] {
+            contracts::WriteGeneratedRequests(c, *locked, false, [&] {
                 for (WindowRequestGroup& g : groups) {
                     if (g.withCommitment)
                         writer.writeCommitment(g.commitment);
