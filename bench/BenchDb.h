@@ -297,6 +297,56 @@ private:
     MYSQL_RES* streamed_ = nullptr;
 };
 
+/// The world of a bench of what the program reads from a firm's year:
+/// createFirmYear() with firm 1's row `firm`, the year's rows written by
+/// `fill` on the administrator's connection, then the bench user's data
+/// module and a bare client on the year for the yardsticks. The world (its
+/// databases) goes last.
+///
+/// @code
+///   bench::FirmYear* env = nullptr;
+///   ...
+///   return bench::runBenchmarks(argc, argv, env, kFirm, &loadYear);
+/// @endcode
+struct FirmYear {
+    FirmYear(const QString& firm, const std::function<void(db::Connection&)>& fill)
+    {
+        createFirmYear(world, firm);
+        fill(world.admin());
+        podaci = dataModule(world, session);
+        raw = std::make_unique<RawClient>(QStringLiteral("Kor1God2024"));
+    }
+
+    World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<RawClient> raw;
+};
+
+/// The world of a bench with a database of its own, `name` (dropped at the
+/// end): empty, or with the tables of `schemaFile`; its rows written by
+/// `fill` on the administrator's connection, which is in that database;
+/// then the bench's own connection to it, `conn`, and a folder, `dir`, for
+/// the files the bench writes.
+struct OwnDatabase {
+    OwnDatabase(const QString& name, const QString& schemaFile, const std::function<void(db::Connection&)>& fill)
+    {
+        if (schemaFile.isEmpty()) {
+            world.createEmpty(name);
+            world.admin().exec(QStringLiteral("USE ") + db::sql::identifier(name));
+        } else {
+            world.create(name, schemaFile);
+        }
+        fill(world.admin());
+        conn.setParams(serverParams(name));
+        conn.connect();
+    }
+
+    World world;
+    db::Connection conn;
+    QTemporaryDir dir;
+};
+
 /// The rows the server read for `work` on `connection` (its Handler_read
 /// counters; index look-ups are not rows).
 inline double rowsRead(db::Connection& connection, const std::function<void()>& work)
@@ -314,12 +364,14 @@ inline double rowsRead(db::Connection& connection, const std::function<void()>& 
 }
 
 /// A bare SELECT through the client library, as the yardstick of a dataset
-/// benchmark; the row count goes into the counter "rows".
-inline void bareSelect(benchmark::State& state, RawClient& client, const QString& sql)
+/// benchmark, its rows taken as `fetch` says; the row count goes into the
+/// counter "rows".
+inline void bareSelect(benchmark::State& state, RawClient& client, const QString& sql,
+                       RawClient::Fetch fetch = RawClient::Fetch::Buffered)
 {
     size_t rows = 0;
     for (auto _ : state) {
-        rows = client.select(sql);
+        rows = client.select(sql, fetch);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);

@@ -80,4 +80,18 @@ int runBenchmarks(int& argc, char** argv, Env*& slot, Args&&... args)
     return reporter.failed ? 1 : 0;
 }
 
+/// runBenchmarks() under a Qt application of kind `App` (QGuiApplication
+/// for a bench that lays out reports: the layout measures its texts), on
+/// the offscreen platform unless QT_QPA_PLATFORM names another. The
+/// application takes no argument of the command line.
+template <class App, class Env, class... Args>
+int runBenchmarksUnder(int& argc, char** argv, Env*& slot, Args&&... args)
+{
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int appArgc = 1;
+    App app(appArgc, argv);
+    return runBenchmarks(argc, argv, slot, std::forward<Args>(args)...);
+}
+
 } // namespace bench

@@ -42,7 +42,7 @@ struct Env {
 
     Env()
     {
-        rows = qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS") ? qgetenv("BRENVIK_BENCH_ROWS").toLongLong() : 1000000;
+        rows = bench::benchRows(1000000);
         world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
         world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
         db::Connection& a = world.admin();

@@ -7,6 +7,8 @@
 
 #include "BenchDb.h"
 
+#include "platform/db/InsertGuard.h"
+
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "treasury/CollectiveGeneration.h"
@@ -85,6 +87,9 @@ BENCHMARK(BM_GenerateBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_BareInsertsOfTheSameRows(benchmark::State& state)
 {
     db::Connection& c = env->podaci->budzet;
+    // The yardstick's bare rows: the statements alone, as no writer of the
+    // program sends them.
+    const db::GuardedInsertsOpen bare;
     for (auto _ : state) {
         for (int order = 0; order < 2; ++order)
             c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "

@@ -306,8 +306,9 @@ void runAsDba(db::Connection& c)
                           "date_format(h.dtDatumPlacanja, '%d.%m'), h.dtDatumPlacanja, 0, p.EK2 %4")
                .arg(y, lineColumns, lineValues.arg(QStringLiteral("p.Tekst")),
                     planOfHeaders.arg(y, QStringLiteral("priloggla5"), header)));
-    c.exec(QStringLiteral("insert into %1priloggla (%2, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta) select "
-                          "%3, '', 700000 + p.n, concat(k.Naziv, ' br.: ', h.BrojObracuna), p.Komponenta %4 join %1zaposleni k on "
+    c.exec(QStringLiteral("insert into %1priloggla (%2, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta, "
+                          "SifraKomitentaGen) select %3, '', 700000 + p.n, concat(k.Naziv, ' br.: ', h.BrojObracuna), "
+                          "p.Komponenta, p.Primalac %4 join %1zaposleni k on "
                           "k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora order by p.n")
                .arg(y, columns, common, planOfRun));
     c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, EK2) select %3, g.strBrojZahtevaPO, "

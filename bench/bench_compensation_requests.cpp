@@ -192,8 +192,8 @@ void generateAsDba(db::Connection& c, bool committed)
     const QString ofHeaders = QStringLiteral("from %1%2 g join %1plan p on p.n=g.BrojNaloga join %1naknadegla h on "
                                              "h.Record=10 join konfiguracija.kor k on k.Broj=1 order by g.Record");
     if (!committed) {
-        c.exec(QStringLiteral("insert into %1priloggla1 (%2, vrstaUpl, SvrhaPlacanja, Komponenta) select %3, p.vrstaUpl, '', "
-                              "p.Komponenta %4")
+        c.exec(QStringLiteral("insert into %1priloggla1 (%2, vrstaUpl, SvrhaPlacanja, Komponenta, SifraKomitentaGen) "
+                              "select %3, p.vrstaUpl, '', p.Komponenta, p.SifraKomitenta %4")
                    .arg(y, columns, values, planned));
         c.exec(QStringLiteral("insert into %1prilogstavke1 (%2, PASifra, EK2) select %3, '', '' %4")
                    .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla1"))));
@@ -207,9 +207,9 @@ void generateAsDba(db::Connection& c, bool committed)
                               "%3, date_format(h.DatumIsplate, '%d.%m'), h.DatumIsplate, 0, '', p.EK2 %4")
                    .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla5"))));
         c.exec(QStringLiteral("insert into %1priloggla (%2, blnTrezor, dattimCreated, dattimDokument, strDocType, "
-                              "strBrojZahtevaDispl, vrstaUpl, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta) "
-                              "select %3, %4, p.vrstaUpl, '', lpad(p.n, 6, '0'), concat('Naknada troskova javnog "
-                              "prevoza br: ', h.BrojObracuna), p.Komponenta %5")
+                              "strBrojZahtevaDispl, vrstaUpl, SvrhaPlacanja, strBrojZahtevaPO, strSvrha, Komponenta, "
+                              "SifraKomitentaGen) select %3, %4, p.vrstaUpl, '', lpad(p.n, 6, '0'), concat('Naknada "
+                              "troskova javnog prevoza br: ', h.BrojObracuna), p.Komponenta, p.SifraKomitenta %5")
                    .arg(y, columns, values, stamped, planned));
         c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, PASifra, EK2) select %3, "
                               "g.strBrojZahtevaPO, '01', '', p.EK2Zahteva %4")

@@ -286,10 +286,12 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "insert into Kor1God2024.priloggla1 (BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, "
                "Sravnjen, Validate, Zaklj, BrojDok, Modul, GenBroj, SifraKomitenta, PratecaDokumentacija, "
                "RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, Priprema, SifraPriprema, pripremaDatum, "
-               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf, Komponenta) select "
+               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf, Komponenta, "
+               "SifraKomitentaGen) select "
                "p.n, p.Iznos, k.SifraDir, g.DatumIsplate, lpad(p.n, 6, '0'), 1, 1, 1, p.BrojDok, p.Modul, "
                "p.GenBroj, p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, g.VrstaUgovora, g.BrojObracuna, '', '', "
-               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24', p.Komponenta from "
+               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24', p.Komponenta, "
+               "p.SifraKomitenta from "
                "Kor1God2024.plan p "
                "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
                .arg(g));
@@ -426,7 +428,7 @@ void postPaymentAsDba(db::Connection& c, qint64 calculation)
                "SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, prilog, prilogBr, konto4, strProgram_Sifra, "
                "PASifra, strEvidRacSifra) select %2, case p.k when 0 then s.EK when 1 then '131211' when 2 then e.SifraKonta "
                "else f.SifraKonta end, if(p.k in (1, 3), s.Iznos, 0), if(p.k in (0, 2), s.Iznos, 0), 1, case p.k when 1 "
-               "then '' when 2 then coalesce(e.Opis, if(r.Komponenta = 'neto', r.SifraKomitenta, '')) end, 1, "
+               "then '' when 2 then coalesce(e.Opis, if(r.Komponenta = 'neto', r.SifraKomitentaGen, '')) end, 1, "
                "k.SifraDir, s.IK, s.FK, '', s.PEK, s.IzF, s.SP, s.PIF, 'Pomocna', 1, r.BrojZahteva, "
                "s.EK, s.strProgram_Sifra, '', '' from %1 join Kor1God2024.prilogstavke1 s on s.RecFin=r.Record join "
                "Kor1God2024.prilogveza1 e on e.RecGla=s.Record and e.Vrsta='EK' join Kor1God2024.prilogveza1 f on "

@@ -26,9 +26,7 @@ struct Env {
 
     Env()
     {
-        const qint64 rows = qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS")
-            ? qgetenv("BRENVIK_BENCH_ROWS").toLongLong()
-            : 100000;
+        const qint64 rows = bench::benchRows(100000);
         schema::RegisterYearSortKeys();
         world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
         // One row in five is a partner; the rest are other lists' rows.

@@ -3,13 +3,11 @@
 // reads its payments in one query, whatever the number of invoices.
 
 #include "BenchDb.h"
+#include "BenchMain.h"
+#include "BenchReports.h"
 
 #include "invoices/InvoiceBooks.h"
 #include "ledger/IzvestajF.h"
-#include "shell/PodaciF.h"
-#include "shell/Session.h"
-
-#include "BenchMain.h"
 
 #include <QGuiApplication>
 
@@ -17,41 +15,30 @@
 
 namespace {
 
-struct Env {
-    bench::World world;
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci;
+void loadYear(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, KucnaAdresa, PIB) select "
+                          "'komitent', concat('P', seq), concat('Dobavljac ', seq), 'Ulica 1', '100200300' "
+                          "from seq_1_to_500"));
+    // 100,000 invoices (`--rows=N`: N).
+    const qint64 invoices = bench::benchRows(100000);
+    a.exec(QStringLiteral(
+        "insert into Kor1God2024.ulracuni (BrojRacuna, DatumIzdavanja, DatumPrijema, SifraPartnera, VrstaUlPr, "
+        "PDV, IznosSaPDV, IznosPDV, OsnovicaOdb1, odb1, PlacenoOstatak, PlacOst2) select seq, "
+        "date_add('2024-01-01', interval seq % 360 day), date_add('2024-01-01', interval seq % 360 day), "
+        "concat('P', 1 + seq % 500), elt(1 + seq % 4, '001', '003', '005', '009'), seq % 5 <> 0, 120, 20, 100, "
+        "20, 0, 0 from seq_1_to_%1")
+               .arg(invoices));
+    // Three payments per invoice, two of them paid.
+    a.exec(QStringLiteral(
+        "insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, Placen, finBroj, ZahtevBroj, "
+        "zahtevTabela) select 1 + seq % %1, 'racun', date_add('2024-01-01', interval seq % 360 day), 40, "
+        "seq % 3 <> 0, seq % 1000, seq % 10000, if(seq % 2 = 0, '1', '') from seq_1_to_%2")
+               .arg(invoices)
+               .arg(3 * invoices));
+}
 
-    Env()
-    {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
-        db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '01234', '130')"));
-        a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, KucnaAdresa, PIB) select "
-                              "'komitent', concat('P', seq), concat('Dobavljac ', seq), 'Ulica 1', '100200300' "
-                              "from seq_1_to_500"));
-        // 100,000 invoices (`--rows=N`: N).
-        const qint64 invoices = bench::benchRows(100000);
-        a.exec(QStringLiteral(
-            "insert into Kor1God2024.ulracuni (BrojRacuna, DatumIzdavanja, DatumPrijema, SifraPartnera, VrstaUlPr, "
-            "PDV, IznosSaPDV, IznosPDV, OsnovicaOdb1, odb1, PlacenoOstatak, PlacOst2) select seq, "
-            "date_add('2024-01-01', interval seq % 360 day), date_add('2024-01-01', interval seq % 360 day), "
-            "concat('P', 1 + seq % 500), elt(1 + seq % 4, '001', '003', '005', '009'), seq % 5 <> 0, 120, 20, 100, "
-            "20, 0, 0 from seq_1_to_%1")
-                   .arg(invoices));
-        // Three payments per invoice, two of them paid.
-        a.exec(QStringLiteral(
-            "insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, Placen, finBroj, ZahtevBroj, "
-            "zahtevTabela) select 1 + seq % %1, 'racun', date_add('2024-01-01', interval seq % 360 day), 40, "
-            "seq % 3 <> 0, seq % 1000, seq % 10000, if(seq % 2 = 0, '1', '') from seq_1_to_%2")
-                   .arg(invoices)
-                   .arg(3 * invoices));
-        podaci = bench::dataModule(world, session);
-    }
-};
-
-Env* env = nullptr;
+bench::FirmYear* env = nullptr;
 
 const QString kCondition = QStringLiteral("d.datumizdavanja between '2024-01-01' and '2024-12-31'");
 
@@ -88,11 +75,7 @@ void BM_BookLaidOut(benchmark::State& state)
     r.page = QStringLiteral("4");
     r.values = {{QStringLiteral("DateTimePicker1"), QDate(2024, 1, 1)},
                 {QStringLiteral("DateTimePicker2"), QDate(2024, 12, 31)}};
-    for (auto _ : state) {
-        const auto doc = invoices::LayOutInvoiceBook(*env->podaci, r);
-        benchmark::DoNotOptimize(doc->pageCount());
-        state.counters["pages"] = static_cast<double>(doc->pageCount());
-    }
+    bench::timeLayOut(state, [&] { return invoices::LayOutInvoiceBook(*env->podaci, r); });
 }
 BENCHMARK(BM_BookLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -100,10 +83,7 @@ BENCHMARK(BM_BookLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // The layout measures its texts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QGuiApplication>(argc, argv, env,
+                                                      QStringLiteral("(Broj, SifraDir, FK) values (1, '01234', '130')"),
+                                                      &loadYear);
 }

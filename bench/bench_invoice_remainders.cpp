@@ -23,12 +23,10 @@ struct Env {
     bench::World world;
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
-    qint64 invoices = 100000;
+    qint64 invoices = bench::benchRows(100000);
 
     Env()
     {
-        if (const QByteArray n = qgetenv("BRENVIK_BENCH_ROWS"); !n.isEmpty())
-            invoices = n.toLongLong();
         world.create(u"konfiguracija"_s, u"konfiguracija.sql"_s);
         world.create(u"Kor1God2024"_s, u"godina.sql"_s);
         fill();

@@ -28,6 +28,7 @@
 #include "invoices/PaymentRequests.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/InsertGuard.h"
 #include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -318,6 +319,9 @@ void bareRows(benchmark::State& state, bool perPayment)
     Phases phases(env->payments);
     for (auto _ : state) {
         QString commitment, commitmentLine;
+        // The yardstick's bare rows: the statements alone, as no writer of
+        // the program sends them.
+        const db::GuardedInsertsOpen bare;
         phases.run([&](qint64 p) {
             if (p == 1) {
                 c.exec(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns

@@ -10,17 +10,13 @@
 // order.
 
 #include "BenchDb.h"
+#include "BenchMain.h"
+#include "BenchReports.h"
 #include "CardYardstick.h"
 
 #include "ledger/LedgerCards.h"
 #include "ledger/TrialBalance.h"
-#include "platform/report/PageRenderer.h"
-#include "shell/PodaciF.h"
-#include "shell/Session.h"
 
-#include "BenchMain.h"
-
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -31,47 +27,33 @@
 
 namespace {
 
-struct Env {
-    bench::World world;
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci;
-    std::unique_ptr<bench::RawClient> raw;
-    qint64 lines = 1000000;
+const QString kAccount = QStringLiteral("423000");
 
-    Env()
-    {
-        if (qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS"))
-            lines = qgetenv("BRENVIK_BENCH_ROWS").toLongLong();
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
-        db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '01234', '130')"));
-        a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
-                              "Datum, Opis) select 'Pomocna', seq, seq, '016X3', "
-                              "date_add('2024-01-01', interval seq % 360 day), 'Nalog' from seq_1_to_1000"));
-        // 400 analytic accounts of eight classes and their chart rows of
-        // level 3; account 423000 is the busiest (an eighth of the lines).
-        a.exec(QStringLiteral(
-            "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
-            "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
-            "if(seq % 8 = 0, '423000', concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, "
-            "'0'))), if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
-            "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
-            "concat('P', seq % 300) from seq_1_to_")
-               + QString::number(lines));
-        a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) select distinct "
-                              "left(SifraKonta, 3), 'Sintetika', 'sinteticki' from Kor1God2024.finstavke"));
-        a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('423000', 'Usluge', "
-                              "'analiticki')"));
-        // A tenth of the journals open the year.
-        a.exec(QStringLiteral("update Kor1God2024.finglava set SifraDokumenta='110X3' where Record % 10 = 0"));
-        a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke, Kor1God2024.konta"));
-        podaci = bench::dataModule(world, session);
-        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
-    }
-};
+void loadYear(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
+                          "Datum, Opis) select 'Pomocna', seq, seq, '016X3', "
+                          "date_add('2024-01-01', interval seq % 360 day), 'Nalog' from seq_1_to_1000"));
+    // 400 analytic accounts of eight classes and their chart rows of
+    // level 3; account 423000 is the busiest (an eighth of the lines).
+    a.exec(QStringLiteral(
+        "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
+        "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
+        "if(seq % 8 = 0, '423000', concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, "
+        "'0'))), if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
+        "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
+        "concat('P', seq % 300) from seq_1_to_")
+           + QString::number(bench::benchRows(1000000)));
+    a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) select distinct "
+                          "left(SifraKonta, 3), 'Sintetika', 'sinteticki' from Kor1God2024.finstavke"));
+    a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('423000', 'Usluge', "
+                          "'analiticki')"));
+    // A tenth of the journals open the year.
+    a.exec(QStringLiteral("update Kor1God2024.finglava set SifraDokumenta='110X3' where Record % 10 = 0"));
+    a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke, Kor1God2024.konta"));
+}
 
-Env* env = nullptr;
+bench::FirmYear* env = nullptr;
 
 // The trial balance at level 3 as a DBA writes it: each journal's lines
 // summed per 3-digit account, those sums split into opening and turnover by
@@ -115,19 +97,6 @@ void BM_LineByLineStatementBefore(benchmark::State& state)
 }
 BENCHMARK(BM_LineByLineStatementBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The card's lines: the account's lines by its index, their journals by key,
-// in the card's order.
-const QString kCardYardstick = bench::cardYardstick(QStringLiteral("423000"));
-
-void checkCardYardstick();
-
-void BM_CardLinesYardstick(benchmark::State& state)
-{
-    checkCardYardstick();
-    bench::bareSelect(state, *env->raw, kCardYardstick);
-}
-BENCHMARK(BM_CardLinesYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 ledger::ReportRequest yearRequest(const QString& caption, const QString& page)
 {
     ledger::ReportRequest r;
@@ -140,9 +109,22 @@ ledger::ReportRequest yearRequest(const QString& caption, const QString& page)
                 {QStringLiteral("Edit32"), QStringLiteral("3")},
                 {QStringLiteral("CheckBox2"), true},
                 {QStringLiteral("CheckBox3"), true},
-                {QStringLiteral("DBGrid6"), QStringLiteral("423000")}};
+                {QStringLiteral("DBGrid6"), kAccount}};
     return r;
 }
+
+const auto layOutCard = [] {
+    return ledger::LayOutCard(*env->podaci, yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1")));
+};
+
+// The card's lines: the account's lines by its index, their journals by key,
+// in the card's order.
+void BM_CardLinesYardstick(benchmark::State& state)
+{
+    bench::checkCardYardstick(env->podaci->budzet, layOutCard(), kAccount);
+    bench::bareSelect(state, *env->raw, bench::cardYardstick(kAccount));
+}
+BENCHMARK(BM_CardLinesYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The yardstick returns the program's rows, to the cent; a bench whose
 /// yardstick answers something else stops before it measures.
@@ -167,44 +149,6 @@ void checkTrialBalanceYardstick()
     }
 }
 
-/// The card prints the yardstick's lines, one for one in its order: the
-/// dates, the journal, the debit and the credit (to the cent) of each. A
-/// bench whose yardstick answers something else stops before it measures.
-void checkCardYardstick()
-{
-    const auto doc = ledger::LayOutCard(*env->podaci, yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1")));
-    QStringList card;
-    for (int p = 0; doc && p < doc->pageCount(); ++p) {
-        const report::Page& page = doc->page(p);
-        const auto dates = page.named(QStringLiteral("datum")), journals = page.named(QStringLiteral("nalog"));
-        const auto debits = page.named(QStringLiteral("dug")), credits = page.named(QStringLiteral("potr"));
-        for (size_t i = 0; i < dates.size(); ++i)
-            card << QStringList{dates[i]->text, journals[i]->text, debits[i]->text, credits[i]->text}.join(u'|');
-    }
-    qsizetype rows = 0;
-    QString differs;
-    std::vector<db::ColumnInfo> columns;
-    env->podaci->budzet.streamRows(kCardYardstick, columns, [&](const char* const* cells, const unsigned long* lengths) {
-        const auto cell = [&](int c) { return QString::fromLatin1(cells[c], static_cast<qsizetype>(lengths[c])); };
-        const auto date = [&](int c) {
-            return cells[c] ? QDate::fromString(cell(c), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"))
-                            : QString();
-        };
-        const auto amount = [&](int c) { return core::Money::fromAmount(cell(c).toDouble()).text(); };
-        const QString line = QStringList{date(0) + u' ' + date(1), cell(2) + u'-' + cell(3) + u'-' + cell(4),
-                                         amount(21), amount(22)}
-                                 .join(u'|');
-        if (differs.isEmpty() && (rows >= card.size() || card[rows] != line))
-            differs = line + QStringLiteral(" / ") + (rows < card.size() ? card[rows] : QStringLiteral("(none)"));
-        ++rows;
-    });
-    if (!differs.isEmpty() || rows != card.size() || card.isEmpty()) {
-        std::fprintf(stderr, "the yardstick's lines differ from the card's (%lld / %lld lines): %s\n",
-                     static_cast<long long>(rows), static_cast<long long>(card.size()), qPrintable(differs));
-        std::exit(2);
-    }
-}
-
 void BM_TrialBalanceAtLevel3(benchmark::State& state)
 {
     const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryTrialBalanceCaption, QStringLiteral("3"));
@@ -219,12 +163,7 @@ BENCHMARK(BM_TrialBalanceAtLevel3)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 void BM_CardOfTheBusiestAccount(benchmark::State& state)
 {
-    const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1"));
-    for (auto _ : state) {
-        const auto doc = ledger::LayOutCard(*env->podaci, r);
-        benchmark::DoNotOptimize(doc->pageCount());
-        state.counters["pages"] = static_cast<double>(doc->pageCount());
-    }
+    bench::timeLayOut(state, layOutCard);
 }
 BENCHMARK(BM_CardOfTheBusiestAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -233,17 +172,8 @@ BENCHMARK(BM_CardOfTheBusiestAccount)->Unit(benchmark::kMillisecond)->Iterations
 // else to a temporary file.
 void BM_CardOfTheBusiestAccountToPdf(benchmark::State& state)
 {
-    const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1"));
     QTemporaryDir dir;
-    const QString path = qEnvironmentVariableIsSet("BRENVIK_BENCH_PDF")
-        ? qEnvironmentVariable("BRENVIK_BENCH_PDF")
-        : dir.filePath(QStringLiteral("kartica.pdf"));
-    for (auto _ : state) {
-        const auto doc = ledger::LayOutCard(*env->podaci, r);
-        report::writePdf(*doc, path);
-        state.counters["pages"] = static_cast<double>(doc->pageCount());
-    }
-    state.counters["MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
+    bench::timeLayOutToPdf(state, layOutCard, bench::pdfPath(dir, QStringLiteral("kartica.pdf")), "MB");
 }
 BENCHMARK(BM_CardOfTheBusiestAccountToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -251,10 +181,7 @@ BENCHMARK(BM_CardOfTheBusiestAccountToPdf)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    // The card's layout measures its texts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QGuiApplication>(argc, argv, env,
+                                                      QStringLiteral("(Broj, SifraDir, FK) values (1, '01234', '130')"),
+                                                      &loadYear);
 }

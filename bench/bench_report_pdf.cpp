@@ -3,6 +3,7 @@
 // file, each beside the time to read the rows alone.
 
 #include "BenchDb.h"
+#include "BenchMain.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/report/PageRenderer.h"
@@ -10,46 +11,28 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportLayoutEngine.h"
 
-#include <QGuiApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include "BenchMain.h"
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kRows = 10000;
-const QString kDatabase = QStringLiteral("brenvik_bench_report");
 
-struct Env {
-    bench::World world;
-    db::Connection conn;
-    QTemporaryDir dir;
+void fillRows(db::Connection& a)
+{
+    a.exec(QStringLiteral("create table stavke (Record int auto_increment primary key,"
+                          " Konto varchar(6) not null, Opis varchar(40) not null, Iznos double(15,3) not null)"));
+    a.exec(QStringLiteral("insert into stavke (Konto, Opis, Iznos)"
+                          " select concat('4', lpad(seq div 700, 2, '0')), concat('Stavka ', seq, ' Čačak'),"
+                          " (seq mod 997) + 0.25 from seq_1_to_")
+           + QString::number(kRows));
+}
 
-    Env()
-    {
-        db::Connection& a = world.admin();
-        world.createEmpty(kDatabase);
-        a.exec(QStringLiteral("USE ") + db::sql::identifier(kDatabase));
-        a.exec(QStringLiteral("create table stavke (Record int auto_increment primary key,"
-                              " Konto varchar(6) not null, Opis varchar(40) not null, Iznos double(15,3) not null)"));
-        a.exec(QStringLiteral("insert into stavke (Konto, Opis, Iznos)"
-                              " select concat('4', lpad(seq div 700, 2, '0')), concat('Stavka ', seq, ' Čačak'),"
-                              " (seq mod 997) + 0.25 from seq_1_to_")
-               + QString::number(kRows));
-        conn.setParams(bench::serverParams(kDatabase));
-        conn.connect();
-    }
+bench::OwnDatabase* env = nullptr;
 
-    ~Env()
-    {
-        conn.disconnect();
-    }
-};
-
-Env* env = nullptr;
+const QStringList kRowsQuery{QStringLiteral("select Konto, Opis, Iznos from stavke order by Record")};
 
 /// Opens the rows and reads every field of every row, as the report does.
 void readRows(db::QueryDataset& ds)
@@ -97,8 +80,7 @@ report::ReportDefinition listReport(report::ReportDataSource& source)
 
 void BM_ReadRows(benchmark::State& state)
 {
-    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"),
-                        {QStringLiteral("select Konto, Opis, Iznos from stavke order by Record")});
+    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"), kRowsQuery);
     for (auto _ : state)
         readRows(ds);
     state.counters["rows"] = ds.recordCount();
@@ -108,8 +90,7 @@ BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndLayOut(benchmark::State& state)
 {
-    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"),
-                        {QStringLiteral("select Konto, Opis, Iznos from stavke order by Record")});
+    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"), kRowsQuery);
     report::DatasetSource source(ds);
     const report::ReportDefinition def = listReport(source);
     int pages = 0;
@@ -125,8 +106,7 @@ BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLayOutAndWritePdf(benchmark::State& state)
 {
-    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"),
-                        {QStringLiteral("select Konto, Opis, Iznos from stavke order by Record")});
+    db::QueryDataset ds(env->conn, QStringLiteral("Stavke"), kRowsQuery);
     report::DatasetSource source(ds);
     const report::ReportDefinition def = listReport(source);
     const QString path = env->dir.filePath(QStringLiteral("stavke.pdf"));
@@ -148,9 +128,6 @@ BENCHMARK(BM_ReadLayOutAndWritePdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QGuiApplication>(argc, argv, env, QStringLiteral("brenvik_bench_report"),
+                                                      QString(), &fillRows);
 }

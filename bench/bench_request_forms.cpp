@@ -4,17 +4,14 @@
 // counters give the time per page, to set beside bench_report_pdf's.
 
 #include "BenchDb.h"
+#include "BenchMain.h"
+#include "BenchReports.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/PageRenderer.h"
 #include "treasury/RequestForms.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
-
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,29 +19,19 @@ namespace {
 
 // 1,000 requests unless BRENVIK_BENCH_ROWS says (BenchMain.h's sizes).
 const int kRequests = static_cast<int>(bench::sizes({1000}).front());
-const QString kDatabase = QStringLiteral("brenvik_bench_forms");
 
-/// A year database of the schema whose transfer lines hold 1,000 requests of
-/// three lines; the world drops it at the end.
-struct Env {
-    bench::World world;
-    db::Connection conn;
-    QTemporaryDir dir;
+/// The transfer lines of the bench's year database: 1,000 requests of three
+/// lines.
+void fillTransfers(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into prilogstavke3 (RecFin, RedniBroj, Opis, DK, IK, FK, EK, IzF,"
+                          " SP, Iznos) select (seq - 1) div 3 + 1, (seq - 1) mod 3 + 1,"
+                          " concat('Transfer ', seq), '12345', '0001', '760', '463111', '01',"
+                          " '0001', (seq mod 997) + 0.25 from seq_1_to_")
+           + QString::number(3 * kRequests));
+}
 
-    Env()
-    {
-        world.create(kDatabase, QStringLiteral("godina.sql"));
-        world.admin().exec(QStringLiteral("insert into prilogstavke3 (RecFin, RedniBroj, Opis, DK, IK, FK, EK, IzF,"
-                                          " SP, Iznos) select (seq - 1) div 3 + 1, (seq - 1) mod 3 + 1,"
-                                          " concat('Transfer ', seq), '12345', '0001', '760', '463111', '01',"
-                                          " '0001', (seq mod 997) + 0.25 from seq_1_to_")
-                           + QString::number(3 * kRequests));
-        conn.setParams(bench::serverParams(kDatabase));
-        conn.connect();
-    }
-};
-
-Env* env = nullptr;
+bench::OwnDatabase* env = nullptr;
 
 treasury::FormRequest readRequest(int number)
 {
@@ -78,9 +65,7 @@ void BM_PrintTransfersByNumberToOnePdf(benchmark::State& state)
         report::writePdf(all, path);
         pages = all.pageCount();
     }
-    state.counters["pages"] = pages;
-    state.counters["ms_per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::countPages(state, pages);
     state.counters["pdf_kb"] = QFileInfo(path).size() / 1024.0;
     env->conn.commit();
 }
@@ -97,9 +82,7 @@ void BM_LayOutTransfersByNumber(benchmark::State& state)
         for (int n = 1; n <= kRequests; ++n)
             pages += treasury::LayOutRequestForm(readRequest(n), job, core::Edition::ProgramBudget).pageCount();
     }
-    state.counters["pages"] = pages;
-    state.counters["ms_per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::countPages(state, pages);
     env->conn.commit();
 }
 BENCHMARK(BM_LayOutTransfersByNumber)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -108,9 +91,6 @@ BENCHMARK(BM_LayOutTransfersByNumber)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QGuiApplication>(argc, argv, env, QStringLiteral("brenvik_bench_forms"),
+                                                      QStringLiteral("godina.sql"), &fillTransfers);
 }

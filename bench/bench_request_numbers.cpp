@@ -37,12 +37,10 @@ struct Env {
     std::unique_ptr<db::Connection> budzet;
     std::unique_ptr<db::TableDataset> headers;
     std::unique_ptr<bench::RawClient> raw;
-    qint64 requests = 100000;
+    qint64 requests = bench::benchRows(100000);
 
     Env()
     {
-        if (qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS"))
-            requests = qgetenv("BRENVIK_BENCH_ROWS").toLongLong();
         world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
         db::Connection& a = world.admin();
         const qint64 half = requests / 2;

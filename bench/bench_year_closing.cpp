@@ -9,8 +9,6 @@
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
 #include "platform/prompt/Prompter.h"
-#include "shell/PodaciF.h"
-#include "shell/Session.h"
 
 #include "BenchMain.h"
 
@@ -18,44 +16,25 @@
 
 namespace {
 
-struct Env {
-    bench::World world;
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci;
+void loadYear(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
+                          "Datum, Opis) select 'Pomocna', seq, seq, '016X3', '2024-06-30', 'Nalog' "
+                          "from seq_1_to_1000"));
+    // 1,000,000 lines (`--rows=N`: N) over 1,000 journals: accounts of
+    // every class, 7 classifications, 20 indirect users, 300 analytics
+    // codes.
+    a.exec(QStringLiteral(
+        "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
+        "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
+        "concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, '0')), "
+        "if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
+        "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
+        "concat('P', seq % 300) from seq_1_to_%1")
+               .arg(bench::benchRows(1000000)));
+}
 
-    Env()
-    {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
-        db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '01234', '130')"));
-        a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
-                              "Datum, Opis) select 'Pomocna', seq, seq, '016X3', '2024-06-30', 'Nalog' "
-                              "from seq_1_to_1000"));
-        // 1,000,000 lines (`--rows=N`: N) over 1,000 journals: accounts of
-        // every class, 7 classifications, 20 indirect users, 300 analytics
-        // codes.
-        a.exec(QStringLiteral(
-            "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
-            "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
-            "concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, '0')), "
-            "if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
-            "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
-            "concat('P', seq % 300) from seq_1_to_%1")
-                   .arg(bench::benchRows(1000000)));
-        session.UserId = 1;
-        session.UserName = QStringLiteral("bench");
-        session.ActiveFirmNumber = 1;
-        session.ActiveYear = 2024;
-        session.ServerName = world.settings().serverName();
-        podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
-        if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
-            || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024")))
-            std::exit(2);
-    }
-};
-
-Env* env = nullptr;
+bench::FirmYear* env = nullptr;
 
 void BM_BareGroupByOfClasses4578(benchmark::State& state)
 {
@@ -95,5 +74,6 @@ BENCHMARK(BM_CloseClasses4578)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarks(argc, argv, env, QStringLiteral("(Broj, SifraDir, FK) values (1, '01234', '130')"),
+                                &loadYear);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
@@ -86,6 +87,9 @@ bool RunSqlFile(const shell::Session& session, db::ScriptProcessor& processor, b
     try {
         processor.clear();
         processor.setScript(ReadCp1250File(path));
+        // The administrator's own file: what it writes is theirs to answer
+        // for, request tables included (the program's writers stay guarded).
+        const db::GuardedInsertsOpen administrators;
         processor.executeInTransaction();
         ok = true;
     } catch (const std::exception& e) {

@@ -428,11 +428,6 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
         for (const auto& [field, caption] : positive)
             if (db::Field* f = d.findField(QString::fromUtf16(field)))
                 RefuseValuesNotAboveZero(*f, QString::fromUtf16(caption));
-        // The supplements add to the pay: below zero they would take it off.
-        for (const auto& [field, caption] : {std::pair{u"dblKlimatskiDodatak"_s, u"Klimatski dodatak"_s},
-                                             std::pair{u"dblRatniDodatak"_s, u"Ratni dodatak"_s}})
-            if (db::Field* f = d.findField(field))
-                RefuseValuesBelowZero(*f, caption);
     };
 }
 

@@ -1,6 +1,4 @@
 #include "codelists/CodeLists.h"
-
-#include "codelists/ForeignPayInputs.h"
 #include "shell/PersonNames.h"
 #include "codelists/EditorContext.h"
 #include "codelists/CodeListsInternal.h"
@@ -336,10 +334,6 @@ void installFieldHandlers(const CodeListDef& def, db::Dataset& ds)
         if (db::Field* f = ds.findField(u"SifraSuf"_s))
             f->onChange = compose;
     }
-    // A country's living costs are paid with the foreign pay, never taken off it.
-    if (def.name == u"Drzave"_s)
-        if (db::Field* f = ds.findField(u"dblDrzavaTroskovi"_s))
-            RefuseValuesBelowZero(*f, u"Troškovi života (devizne zarade)"_s);
     if (def.name == u"MyImeFirme"_s) {
         if (db::Field* f = ds.findField(u"Drzava"_s))
             f->onChange = [](db::Field& drzava) {

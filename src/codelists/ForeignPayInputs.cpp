@@ -22,19 +22,4 @@ void RefuseValuesNotAboveZero(db::Field& field, const QString& caption)
     };
 }
 
-QString NegativeValueRefusal(const QString& caption, const QVariant& value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty() || value.toDouble() >= 0)
-        return {};
-    return u"Polje „"_s + caption + u"” ne može biti manje od nule."_s;
-}
-
-void RefuseValuesBelowZero(db::Field& field, const QString& caption)
-{
-    field.onValidate = [caption](db::Field&, const QVariant& value) {
-        if (const QString refusal = NegativeValueRefusal(caption, value); !refusal.isEmpty())
-            throw db::DbError(refusal);
-    };
-}
-
 } // namespace codelists

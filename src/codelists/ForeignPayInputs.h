@@ -4,7 +4,9 @@
 // names them: the captions of the coefficients on the foreign-pay group of
 // the employee's card (the calculation's refusals name them in lower case),
 // and the refusal of a coefficient or an exchange rate typed at or below
-// zero, which would pay a negative net.
+// zero, which would pay a negative net. A value below zero is refused by the
+// data layer whichever window stores it (db/NonNegativeColumns.h); these
+// refuse zero as well where the clerk types it.
 
 #include <QString>
 #include <QVariant>
@@ -28,16 +30,5 @@ QString PositiveValueRefusal(const QString& caption, const QVariant& value);
 /// (db::DbError with its text): the edit or the grid cell shows the refusal
 /// and keeps the value it had.
 void RefuseValuesNotAboveZero(db::Field& field, const QString& caption);
-
-/// The refusal of `value` typed into the box captioned `caption` when it is
-/// below zero ("Polje „Ratni dodatak” ne može biti manje od nule."), an
-/// amount that would be taken off the pay it adds to (a supplement, a
-/// country's living costs) or paid out with what it takes off (a
-/// deduction); empty for zero, a value above it or no value.
-QString NegativeValueRefusal(const QString& caption, const QVariant& value);
-
-/// Makes `field` refuse, as it is set, a value NegativeValueRefusal refuses,
-/// as RefuseValuesNotAboveZero does.
-void RefuseValuesBelowZero(db::Field& field, const QString& caption);
 
 } // namespace codelists

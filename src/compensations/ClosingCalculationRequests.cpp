@@ -1,8 +1,8 @@
 #include "compensations/ClosingCalculationRequests.h"
 
-#include "compensations/ConstantsCheck.h"
-
+#include "compensations/ClosingStep.h"
 #include "compensations/CompensationRequestRows.h"
+#include "compensations/ConstantsCheck.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -43,14 +43,15 @@ struct CalculationClosingState {
 
 std::optional<CalculationClosingState> readCalculationState(db::Connection& c, qint64 header, bool forUpdate)
 {
-    const db::ResultSet rs = c.query(
-        u"select coalesce(g.Vrsta, ''), coalesce(g.obr, 0), coalesce(g.RecFinZatv, 0), coalesce(g.forsOb, 0), "
-        "exists(select 1 from naknadestavke s where s.RecGla=g.Record), coalesce(g.RecFin, 0) from naknadegla g "
-        "where g.Record="_s
-        + db::sql::integer(header) + (forUpdate ? u" for update"_s : QString()));
-    if (rs.empty())
+    const std::optional<std::vector<QVariant>> stored = ReadClosingRow(
+        c,
+        {u"naknadegla"_s, header,
+         u"coalesce(Vrsta, ''), coalesce(obr, 0), coalesce(RecFinZatv, 0), coalesce(forsOb, 0), "
+         "exists(select 1 from naknadestavke s where s.RecGla=naknadegla.Record), coalesce(RecFin, 0)"_s},
+        forUpdate);
+    if (!stored)
         return std::nullopt;
-    const auto& r = rs.rows.front();
+    const auto& r = *stored;
     return CalculationClosingState{r[0].toString(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt() == 1,
                                    r[5].toInt()};
 }
@@ -333,8 +334,6 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
     const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
-    if (!state)
-        return false;
     // A refusal lets the calculation's row and the budget lines go before
     // it is shown (the hold says it at its end).
     const auto refuse = [&](const QString& message) {
@@ -342,6 +341,8 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         ui::showAfterUnit(message);
         return false;
     };
+    if (!state)
+        return refuse(DeletedCompensationRefusal());
     if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
         return refuse(refusal);
     const auto sameExchanges = [&] {

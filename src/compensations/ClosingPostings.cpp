@@ -1,6 +1,7 @@
 #include "compensations/ClosingPostings.h"
 
 #include "compensations/ClosingRequests.h"
+#include "compensations/ClosingStep.h"
 #include "compensations/ConstantsCheck.h"
 #include "compensations/CompensationJournal.h"
 #include "compensations/CompensationPostings.h"
@@ -46,16 +47,18 @@ struct PostedItem {
 
 std::optional<PostedItem> readPostedItem(db::Connection& c, qint64 record, bool forUpdate)
 {
-    const db::ResultSet rs = c.query(
-        u"select Record, coalesce(BrojObracuna, 0), coalesce(BrojZahteva, ''), IK, FK, PEK, IzF, SP, PIF, "
-        "coalesce(strProgram_Sifra, ''), coalesce(strEvidRacSifra, ''), coalesce(strPASifra, ''), KontoPlac, "
-        "SifraZaposlenog, coalesce(BrojZahtevaNetoObr, ''), coalesce(BrojZahtevaPDObr, ''), DatumObracuna, "
-        "DatumIsplate, coalesce(mesecObr, 0), coalesce(obr, 0), coalesce(RecFinObrPl, 0), "
-        "coalesce(vrstaNaknade, ''), coalesce(blnPlacSledecaGodina, 0) from naknadestavke where Record="_s
-        + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
-    if (rs.empty())
+    const std::optional<std::vector<QVariant>> stored = ReadClosingRow(
+        c,
+        {u"naknadestavke"_s, record,
+         u"Record, coalesce(BrojObracuna, 0), coalesce(BrojZahteva, ''), IK, FK, PEK, IzF, SP, PIF, "
+         "coalesce(strProgram_Sifra, ''), coalesce(strEvidRacSifra, ''), coalesce(strPASifra, ''), KontoPlac, "
+         "SifraZaposlenog, coalesce(BrojZahtevaNetoObr, ''), coalesce(BrojZahtevaPDObr, ''), DatumObracuna, "
+         "DatumIsplate, coalesce(mesecObr, 0), coalesce(obr, 0), coalesce(RecFinObrPl, 0), "
+         "coalesce(vrstaNaknade, ''), coalesce(blnPlacSledecaGodina, 0)"_s},
+        forUpdate);
+    if (!stored)
         return std::nullopt;
-    const auto& r = rs.rows.front();
+    const auto& r = *stored;
     PostedItem i;
     i.record = r[0].toLongLong();
     i.number = r[1].toLongLong();

@@ -1,5 +1,6 @@
 #include "compensations/CommutingClosing.h"
 
+#include "compensations/ClosingStep.h"
 #include "compensations/CompensationRequestRows.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/core/Money.h"
@@ -8,17 +9,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/db/Transaction.h"
-#include "platform/prompt/MessagesAfterUnit.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 #include <QDateTime>
 
 #include <functional>
-#include <stdexcept>
-#include <vector>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -35,23 +32,18 @@ struct CommutingClosingFlags {
     int posted = 0, ownRequests = 0;
 };
 
-std::optional<CommutingClosingFlags> readClosingFlags(db::Connection& c, qint64 header, bool forUpdate)
+/// The row of calculation `header` as its flags are read.
+ClosingRow flagsRow(qint64 header)
 {
-    const db::ResultSet rs = c.query(u"select coalesce(BrojObracuna, 0), coalesce(obr, 0), coalesce(RecFinZatv, 0), "
-                                     "coalesce(RecFin3Zatv, 0), coalesce(Vrsta, ''), coalesce(RecFin3, 0), "
-                                     "coalesce(RecFin, 0) from naknadegla where Record="_s
-                                     + db::sql::integer(header) + (forUpdate ? u" for update"_s : QString()));
-    if (rs.empty())
-        return std::nullopt;
-    const auto& r = rs.rows.front();
-    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(),
-                                 r[4].toString(),   r[5].toInt(), r[6].toInt()};
+    return {u"naknadegla"_s, header,
+            u"coalesce(BrojObracuna, 0), coalesce(obr, 0), coalesce(RecFinZatv, 0), coalesce(RecFin3Zatv, 0), "
+            "coalesce(Vrsta, ''), coalesce(RecFin3, 0), coalesce(RecFin, 0)"_s};
 }
 
-/// Its row locked in the open unit.
-std::optional<CommutingClosingFlags> lockCommutingClosing(db::Connection& c, qint64 header)
+CommutingClosingFlags flagsOf(const std::vector<QVariant>& r)
 {
-    return readClosingFlags(c, header, true);
+    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(),
+                                 r[4].toString(),   r[5].toInt(), r[6].toInt()};
 }
 
 QString resetRefusal(const CommutingClosingFlags& f)
@@ -71,36 +63,18 @@ QString resetRefusal(const CommutingClosingFlags& f)
     return {};
 }
 
-void refreshClosingLists(shell::TPodaciF& podaci)
-{
-    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZatv"_s, u"NaknadeStavke"_s})
-        if (db::Dataset* d = podaci.dataset(name); d && d->active())
-            podaci.RefreshKeepPosition(*d);
-}
-
-/// In one unit with the calculation's row locked: `refusal` of its flags
-/// shown when not empty, else `work` (false: nothing is kept).
+/// A closing step on calculation `header` whose flags `refusal` may refuse
+/// (its text not empty) before `work` runs.
 bool changeCommutingClosing(shell::TPodaciF& podaci, qint64 header,
                             const std::function<QString(const CommutingClosingFlags&)>& refusal,
                             const std::function<bool(db::Connection&, const CommutingClosingFlags&)>& work)
 {
-    db::Connection& c = podaci.budzet;
-    c.ensureConnected();
-    ui::BusyCursor busy;
-    // A refusal read under the row's lock is said once it is rolled back.
-    ui::MessagesAfterUnit messages;
-    db::Transaction unit(c);
-    const std::optional<CommutingClosingFlags> f = lockCommutingClosing(c, header);
-    if (!f)
-        return false;
-    if (const QString text = refusal(*f); !text.isEmpty()) {
-        ui::showAfterUnit(text);
-        return false;
-    }
-    if (!work(c, *f))
-        return false;
-    unit.commit();
-    return true;
+    return RunClosingStep(podaci, flagsRow(header), [&](db::Connection& c, const std::vector<QVariant>& row) {
+        const CommutingClosingFlags f = flagsOf(row);
+        if (const QString text = refusal(f); !text.isEmpty())
+            throw ClosingRefused(text);
+        return work(c, f);
+    });
 }
 
 } // namespace
@@ -117,82 +91,71 @@ bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header)
             return true;
         });
     if (done)
-        refreshClosingLists(podaci);
+        RefreshClosingLists(podaci);
     return done;
 }
 
-void TakeOverTripAdvances(shell::TPodaciF& podaci, qint64 line, const QString& kind)
+bool TakeOverTripAdvances(shell::TPodaciF& podaci, qint64 line, const QString& kind)
 {
-    db::Connection& c = podaci.budzet;
-    c.ensureConnected();
-    const QString key = db::sql::integer(line);
-    db::Transaction unit(c);
-    const db::ResultSet stored = c.query(u"select coalesce(obr, 0), datumOdl, datumDol, MestoOdl, MestoDol, "
-                                       "coalesce(Kolicina, 0) from naknadestavke where Record="_s
-                                       + key + u" for update"_s);
-    if (stored.empty())
-        throw ClosingRefused(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
-    const auto& t = stored.rows.front();
-    if (t[0].toInt() != 0)
-        throw ClosingRefused(u"Obračun je već generisan.\r\nOperacija otkazana."_s);
-    const db::ResultSet items = c.query(u"select Record, coalesce(SifraNaknade, ''), coalesce(Akont, 0), "
-                                        "coalesce(KolicinaIznos, 0), coalesce(Iznos, 0), coalesce(kurs1Zatv, 0), "
-                                        "coalesce(kurs1Akont, 0), coalesce(kurs2Akont, 0) from naknadetroskovi where "
-                                        "RecGla="_s
-                                        + key + u" order by Record"_s);
-    if (items.empty())
-        throw ClosingRefused(u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s);
-    // A started day counts.
-    const QDateTime departure = t[1].toDateTime(), arrival = t[2].toDateTime();
-    const qint64 seconds = departure.isValid() && arrival.isValid() ? departure.secsTo(arrival) : 0;
-    const double days = seconds > 0 ? static_cast<double>((seconds + 86399) / 86400) : 0;
-    const bool car = kind == u"automobil"_s;
-    const QString trip = u"DatumOdl="_s + db::sql::dateTime(departure) + u", DatumDol="_s + db::sql::dateTime(arrival)
-                         + u", MestoOdl="_s + db::sql::text(t[3].toString()) + u", MestoDol="_s
-                         + db::sql::text(t[4].toString());
-    std::vector<AdvanceLine> advances;
-    std::vector<double> quantities;
-    for (const auto& i : items.rows) {
-        const QString category = i[1].toString();
-        double quantity = i[3].toDouble();
-        if (category == u"02NK"_s || category == u"06NK"_s || category == u"05NK"_s) {
-            quantity = category == u"05NK"_s ? t[5].toDouble() : days;
-            c.exec(u"update naknadetroskovi set "_s + trip + u", KolicinaIznos="_s + db::sql::number(quantity)
-                   + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
+    const ClosingRow trip{u"naknadestavke"_s, line,
+                          u"coalesce(obr, 0), datumOdl, datumDol, MestoOdl, MestoDol, coalesce(Kolicina, 0)"_s,
+                          u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s};
+    return RunClosingStep(podaci, trip, [&](db::Connection& c, const std::vector<QVariant>& t) {
+        if (t[0].toInt() != 0)
+            throw ClosingRefused(u"Obračun je već generisan.\r\nOperacija otkazana."_s);
+        const QString key = db::sql::integer(line);
+        const db::ResultSet items = c.query(u"select Record, coalesce(SifraNaknade, ''), coalesce(Akont, 0), "
+                                            "coalesce(KolicinaIznos, 0), coalesce(Iznos, 0), coalesce(kurs1Zatv, 0), "
+                                            "coalesce(kurs1Akont, 0), coalesce(kurs2Akont, 0) from naknadetroskovi "
+                                            "where RecGla="_s
+                                            + key + u" order by Record"_s);
+        if (items.empty())
+            throw ClosingRefused(u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s);
+        // A started day counts.
+        const QDateTime departure = t[1].toDateTime(), arrival = t[2].toDateTime();
+        const qint64 seconds = departure.isValid() && arrival.isValid() ? departure.secsTo(arrival) : 0;
+        const double days = seconds > 0 ? static_cast<double>((seconds + 86399) / 86400) : 0;
+        const bool car = kind == u"automobil"_s;
+        const QString typed = u"DatumOdl="_s + db::sql::dateTime(departure) + u", DatumDol="_s
+                              + db::sql::dateTime(arrival) + u", MestoOdl="_s + db::sql::text(t[3].toString())
+                              + u", MestoDol="_s + db::sql::text(t[4].toString());
+        std::vector<AdvanceLine> advances;
+        std::vector<double> quantities;
+        for (const auto& i : items.rows) {
+            const QString category = i[1].toString();
+            double quantity = i[3].toDouble();
+            if (category == u"02NK"_s || category == u"06NK"_s || category == u"05NK"_s) {
+                quantity = category == u"05NK"_s ? t[5].toDouble() : days;
+                c.exec(u"update naknadetroskovi set "_s + typed + u", KolicinaIznos="_s + db::sql::number(quantity)
+                       + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
+            }
+            quantities.push_back(quantity);
+            advances.push_back({category, i[2].toDouble(), quantity});
         }
-        quantities.push_back(quantity);
-        advances.push_back({category, i[2].toDouble(), quantity});
-    }
-    std::vector<double> amounts;
-    if (!car) {
-        try {
-            amounts = SettleAtAdvance(advances);
-        } catch (const std::invalid_argument& refused) {
-            throw ClosingRefused(QString::fromStdString(refused.what()));
+        const std::vector<double> amounts = car ? std::vector<double>() : SettleAtAdvance(advances);
+        core::Money spent;
+        for (size_t n = 0; n < items.rows.size(); ++n) {
+            const auto& i = items.rows[n];
+            double amount = i[4].toDouble(), rate = i[5].toDouble();
+            if (!car) {
+                amount = amounts[n];
+                rate = i[6].toDouble();
+                c.exec(u"update naknadetroskovi set Iznos="_s + db::sql::number(amount) + u", kurs1Zatv="_s
+                       + db::sql::number(rate) + u", kurs2Zatv="_s + db::sql::number(i[7].toDouble())
+                       + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
+            }
+            spent += core::Money::fromAmount(amount * quantities[n] * rate);
         }
-    }
-    core::Money spent;
-    for (size_t n = 0; n < items.rows.size(); ++n) {
-        const auto& i = items.rows[n];
-        double amount = i[4].toDouble(), rate = i[5].toDouble();
-        if (!car) {
-            amount = amounts[n];
-            rate = i[6].toDouble();
-            c.exec(u"update naknadetroskovi set Iznos="_s + db::sql::number(amount) + u", kurs1Zatv="_s
-                   + db::sql::number(rate) + u", kurs2Zatv="_s + db::sql::number(i[7].toDouble())
-                   + u" where Record="_s + db::sql::integer(i[0].toLongLong()));
-        }
-        spent += core::Money::fromAmount(amount * quantities[n] * rate);
-    }
-    c.exec(u"update naknadestavke set IznosUk="_s + spent.plainText() + u" where Record="_s + key);
-    unit.commit();
+        c.exec(u"update naknadestavke set IznosUk="_s + spent.plainText() + u" where Record="_s + key);
+        return true;
+    });
 }
 
 QString ClosingResetRefusal(shell::TPodaciF& podaci, qint64 header)
 {
     podaci.budzet.ensureConnected();
-    const std::optional<CommutingClosingFlags> f = readClosingFlags(podaci.budzet, header, false);
-    return f ? resetRefusal(*f) : u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s;
+    const std::optional<std::vector<QVariant>> stored = ReadClosingRow(podaci.budzet, flagsRow(header), false);
+    return stored ? resetRefusal(flagsOf(*stored)) : u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s;
 }
 
 bool ResetClosingCalculation(shell::TPodaciF& podaci, qint64 header)
@@ -213,7 +176,7 @@ bool ResetClosingCalculation(shell::TPodaciF& podaci, qint64 header)
                                                  return true;
                                              });
     if (done)
-        refreshClosingLists(podaci);
+        RefreshClosingLists(podaci);
     return done;
 }
 

@@ -2,9 +2,9 @@
 
 // The closing of a whole compensation calculation in the older closing
 // view: what was spent taken over from the advances, the calculation reset
-// and its closing requests deleted. Each is one unit with the calculation's
-// row locked and its flags read again, so a second workstation finds the
-// step done and changes nothing.
+// and its closing requests deleted. Each is one closing step
+// (ClosingStep.h): the calculation's row locked and its flags read again,
+// so a second workstation finds the step done and changes nothing.
 
 #include <QString>
 #include <QtGlobal>
@@ -38,10 +38,12 @@ bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header);
 /// and the line's kilometres; then, except for a car, every item is spent
 /// as advanced (its amount per unit the advance spread over its units, to
 /// the cent, at the advance's rates), and the line's `IznosUk` is the sum of
-/// its items, each to the cent. One unit under the line's row lock; throws
-/// ClosingRefused ("Obračun je već generisan.…" once the line is calculated,
-/// no cost item, an item without units).
-void TakeOverTripAdvances(shell::TPodaciF& podaci, qint64 line, const QString& kind);
+/// its items, each to the cent. One closing step (ClosingStep.h) under the
+/// line's row lock; refused, nothing written, the refusal said once the
+/// unit is rolled back ("Obračun je već generisan.…" once the line is
+/// calculated, no cost item, an item without units). Answers true when it
+/// took the advances over.
+bool TakeOverTripAdvances(shell::TPodaciF& podaci, qint64 line, const QString& kind);
 
 /// Why the calculation of `header` may not be reset (read afresh): not
 /// calculated, its closing requests, refund or calculation posted, or its

@@ -219,7 +219,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     // Refusals read under the locks wait for the budget lines' hold to end.
     const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
-        ui::showAfterUnit(RequestsExistRefusal());
+        ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
         return false;
     }
     if (requestedByClosing(c, record)) {

@@ -1,5 +1,6 @@
 #include "compensations/CommutingRules.h"
 
+#include "compensations/ClosingStep.h"
 #include "compensations/CommutingTax.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Rounding.h"
@@ -404,22 +405,15 @@ int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source)
 
 bool CalculateCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
 {
-    db::Connection& budzet = podaci.budzet;
-    budzet.ensureConnected();
-    // A refusal read under the row's lock is said once it is rolled back.
-    ui::MessagesAfterUnit messages;
-    db::Transaction unit(budzet);
-    try {
-        const QString k = db::sql::integer(header);
-        const db::ResultSet head = budzet.query(u"select coalesce(mesec, 0), coalesce(Vrsta, ''), coalesce(obr, 0) "
-                                                "from naknadegla where Record="_s
-                                                + k + u" for update"_s);
-        if (head.rows.empty() || head.rows[0][1].toString() != u"prevoz"_s)
+    const ClosingRow calculation{kHeaderTable, header, u"coalesce(mesec, 0), coalesce(Vrsta, ''), coalesce(obr, 0)"_s};
+    const bool done = RunClosingStep(podaci, calculation, [&](db::Connection& budzet, const std::vector<QVariant>& head) {
+        if (head[1].toString() != u"prevoz"_s)
             return false;
         guardHeader(podaci, header, false, false);
-        if (head.rows[0][2].toInt() != 0)
+        if (head[2].toInt() != 0)
             RefuseOperation(u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
-        const db::Dataset* konst = MonthConstants(podaci, head.rows[0][0].toLongLong());
+        const db::Dataset* konst = MonthConstants(podaci, head[0].toLongLong());
+        const QString k = db::sql::integer(header);
         const db::ResultSet lines =
             budzet.query(u"select s.Record, coalesce(s.Akontacija, 0), coalesce(s.PrethodniIznos, 0) from "
                          "naknadestavke s join naknadegla g on g.Record=s.RecGla and s.vrstaNaknade=g.Vrsta where "
@@ -438,14 +432,11 @@ bool CalculateCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
                         + db::sql::integer(r[0].toLongLong()));
         }
         updateHeaderTotals(budzet, header);
-        unit.commit();
-    } catch (const db::Abort&) {
-        return false;
-    }
-    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeStavke"_s, u"NaknadeZatv"_s})
-        if (db::Dataset* d = podaci.dataset(name); d && d->active())
-            podaci.RefreshKeepPosition(*d);
-    return true;
+        return true;
+    });
+    if (done)
+        RefreshClosingLists(podaci);
+    return done;
 }
 
 void SkipEditCheck(shell::TPodaciF& podaci, qint64 record)

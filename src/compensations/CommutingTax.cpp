@@ -1,16 +1,13 @@
 #include "compensations/CommutingTax.h"
 
+#include "compensations/FinalCalculation.h"
 #include "platform/core/Rounding.h"
-
-#include <stdexcept>
 
 namespace compensations {
 
 CommutingTax ComputeCommutingTax(const CommutingTaxInput& in)
 {
-    if (!(in.ratePercent >= 0 && in.ratePercent < 100))
-        throw std::invalid_argument(
-            "Stopa poreza na dohodak u konstantama mora biti najmanje 0 i manja od 100.\r\nOperacija otkazana.");
+    CheckIncomeTaxRate(in.ratePercent);
     using core::Money;
     const Money previous = Money::fromAmount(core::RoundToWhole(in.prethodniIznos));
     const Money amount = Money::fromAmount(core::RoundToWhole(in.akontacija));

@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/DocumentIdentity.h"
@@ -844,10 +845,13 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         return false;
 
     // Every line of the requests, those without a commitment first.
-    const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
-                            "coalesce(g.SifraKomitenta, ''), coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
-                            "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
-                            "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
+    // The payee is the one the generator wrote the request to: the clerk may
+    // send the money elsewhere, but the calculation owes it to that payee.
+    const QString generatedTo = requests::GeneratedRecipientSql(u"g"_s);
+    const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s + generatedTo
+                            + u", coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
+                              "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
+                              "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
     // A request pays an employee's net when the generator wrote it as a net
     // to an employee of the calculation's lines. Neither the payee's code
     // (the employees of a new year are "0001", "0002", …) nor the model a
@@ -855,7 +859,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     const QString toEmployee = u", "_s + contracts::PaysNetSql(u"g"_s)
                                + u" and exists (select 1 from naknadestavke n where n.RecGla="_s
                                + db::sql::integer(header)
-                               + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog=g.SifraKomitenta) "_s;
+                               + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog="_s + generatedTo + u") "_s;
     const db::ResultSet lines = c.query(
         u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
         + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link

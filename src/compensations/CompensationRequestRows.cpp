@@ -145,6 +145,11 @@ contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const R
     return context;
 }
 
+QString DeletedCompensationRefusal()
+{
+    return u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s;
+}
+
 QString RequestsExistRefusal()
 {
     return u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s;

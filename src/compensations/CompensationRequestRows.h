@@ -107,6 +107,9 @@ contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const R
 
 /// The refusal when the compensation's requests were made already.
 QString RequestsExistRefusal();
+/// The refusal when another workstation deleted the compensation between
+/// its planning and the write of its requests: nothing was written.
+QString DeletedCompensationRefusal();
 /// Whether the requests of `h` may be deleted: refused, after the message,
 /// while its payment is posted or when it has none.
 bool RequestsMayBeDeleted(const contracts::CalculationHeader& h);

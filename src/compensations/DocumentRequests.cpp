@@ -269,7 +269,7 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     // Refusals read under the locks wait for the budget lines' hold to end.
     const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
     if (!locked || locked->header.recFin != 0) {
-        ui::showAfterUnit(RequestsExistRefusal());
+        ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
         return false;
     }
     if (planOf(c, record, !standard) != plan) {

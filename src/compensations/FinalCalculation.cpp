@@ -79,14 +79,20 @@ QString plain(core::Money m)
 
 } // namespace
 
+void CheckIncomeTaxRate(double percent)
+{
+    // Written so that a rate that is not a number is refused too.
+    if (!(percent >= 0 && percent < 100))
+        throw std::invalid_argument(
+            "Stopa poreza na dohodak u konstantama mora biti najmanje 0 i manja od 100.\r\nOperacija otkazana.");
+}
+
 ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std::vector<ClosingCostLine>& lines,
                                                   std::optional<double> countryPerDiem, double taxPercent)
 {
     if (kind != u"put"_s && kind != u"automobil"_s && kind != u"devizne"_s)
         throw std::invalid_argument("Nepoznata vrsta naknade.\r\nOperacija otkazana.");
-    if (taxPercent < 0 || taxPercent >= 100)
-        throw std::invalid_argument(
-            "Stopa poreza na dohodak u konstantama mora biti najmanje 0 i manja od 100.\r\nOperacija otkazana.");
+    CheckIncomeTaxRate(taxPercent);
     RawSums item;
     std::map<QString, RawSums> byCategory;
     for (const ClosingCostLine& l : lines) {

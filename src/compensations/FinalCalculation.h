@@ -22,6 +22,11 @@ public:
     QString text;
 };
 
+/// Refuses an income tax rate of the constants, in percent, outside
+/// 0..100 (100 leaves no net): throws std::invalid_argument with the text
+/// the user is shown.
+void CheckIncomeTaxRate(double percent);
+
 /// One cost line of a closing item as the final calculation reads it.
 struct ClosingCostLine {
     QString category;  ///< `SifraNaknade`

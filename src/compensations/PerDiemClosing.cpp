@@ -1,16 +1,16 @@
 #include "compensations/PerDiemClosing.h"
 
 #include "compensations/ClosingLineRules.h"
+#include "compensations/ClosingStep.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/db/Transaction.h"
 #include "shell/PodaciF.h"
 
 #include <QStringList>
 
-#include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +34,7 @@ const char* const kTaxRateLabel = "Stopa poreza na dohodak";
 
 PerDiemClosingResult CalculatePerDiemClosingLine(const PerDiemCosts& c, double taxPercent)
 {
-    if (taxPercent < 0 || taxPercent >= 100)
-        throw std::invalid_argument(
-            "Stopa poreza na dohodak u konstantama mora biti najmanje 0 i manja od 100.\r\nOperacija otkazana.");
+    CheckIncomeTaxRate(taxPercent);
     using core::Money;
     // The per diem above half the state's rate for the days abroad.
     Money excess = c.perDiem - Money::fromAmount(c.stateRate / 2 * c.rate * c.days);
@@ -68,23 +66,20 @@ PerDiemClosingResult CalculatePerDiemClosingLine(const PerDiemCosts& c, double t
     return r;
 }
 
-void CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header)
+namespace {
+
+/// The per diems' own rules of "Obračunaj" on calculation `header`, whose
+/// locked row `h` holds its month, `obr` and kind: each line calculated and
+/// written, then the header's sums and `obr` 1. Throws ClosingRefused.
+void calculatePerDiemLines(db::Connection& c, qint64 header, const std::vector<QVariant>& h)
 {
     using core::Money;
-    db::Connection& c = podaci.budzet;
-    c.ensureConnected();
     const QString key = db::sql::integer(header);
-    db::Transaction unit(c);
-    const db::ResultSet h = c.query(u"select coalesce(mesec, 0), coalesce(obr, 0), coalesce(Vrsta, '') from "
-                                    "naknadegla where Record="_s
-                                    + key + u" for update"_s);
-    if (h.empty())
-        throw ClosingRefused(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
-    if (h.rows[0][2].toString() != u"devizne"_s)
+    if (h[2].toString() != u"devizne"_s)
         throw ClosingRefused(u"Izabrana naknada nije vrste koja se zatvara u ovom prozoru.\r\nOperacija otkazana."_s);
-    if (h.rows[0][1].toInt() != 0)
+    if (h[1].toInt() != 0)
         throw ClosingRefused(u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
-    const qint64 month = h.rows[0][0].toLongLong();
+    const qint64 month = h[0].toLongLong();
     const db::ResultSet konst = c.query(
         u"select StipendijePD from sifrarnici where Sifrarnik='Konstante' and Konstante='naknade' and Mesec="_s
         + db::sql::integer(month) + u" order by Record limit 1"_s);
@@ -134,12 +129,7 @@ void CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header)
                     throw ClosingRefused(u"Zaposleni ["_s + employee + u"]: polje ["_s + label
                                          + u"] nije popunjeno, a dnevnica jeste.\r\nOperacija otkazana."_s);
                 }
-        PerDiemClosingResult r;
-        try {
-            r = CalculatePerDiemClosingLine(costs, taxPercent);
-        } catch (const std::invalid_argument& rate) {
-            throw ClosingRefused(QString::fromStdString(rate.what()));
-        }
+        const PerDiemClosingResult r = CalculatePerDiemClosingLine(costs, taxPercent);
         c.exec(u"update naknadestavke set BrutoUk="_s + r.totalGross.plainText() + u", Bruto="_s + r.gross.plainText()
                + u", OporPrihodNeto="_s + r.taxableNet.plainText() + u", OporeziviPrihod="_s + r.gross.plainText()
                + u", PorezDohodak="_s + r.tax.plainText() + u", pdDnevnica="_s + r.perDiemTax.plainText()
@@ -160,7 +150,18 @@ void CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header)
            + net.plainText() + u", Iznos="_s + spent.plainText() + u", OporPrihodNeto="_s + taxableNet.plainText()
            + u", NeoporPrihodNeto="_s + nonTaxableNet.plainText() + u", PrethodniIznos="_s + previous.plainText()
            + u" where Record="_s + key);
-    unit.commit();
+}
+
+} // namespace
+
+bool CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header)
+{
+    const ClosingRow calculation{u"naknadegla"_s, header, u"coalesce(mesec, 0), coalesce(obr, 0), coalesce(Vrsta, '')"_s,
+                                 u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s};
+    return RunClosingStep(podaci, calculation, [header](db::Connection& c, const std::vector<QVariant>& h) {
+        calculatePerDiemLines(c, header, h);
+        return true;
+    });
 }
 
 } // namespace compensations

@@ -59,11 +59,12 @@ PerDiemClosingResult CalculatePerDiemClosingLine(const PerDiemCosts& costs, doub
 /// calculation `header` calculated at the income tax of the header's month
 /// (`StipendijePD` of the compensation constants) and the header marked
 /// calculated (`obr` 1) with the sums of its lines (its `Iznos` the sum of
-/// what was spent, `IznosUk`), in one unit under the header's row lock.
-/// Throws ClosingRefused, nothing written: calculated already, no line, no
-/// or an impossible tax rate in the month's constants, a line's amount
-/// below zero or a per diem without its rate or days (naming the employee
-/// and the field). Throws db::DbError.
-void CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header);
+/// what was spent, `IznosUk`), in one closing step (ClosingStep.h) under
+/// the header's row lock. Refused, nothing written, the refusal said once
+/// the unit is rolled back: calculated already, no line, no or an
+/// impossible tax rate in the month's constants, a line's amount below
+/// zero or a per diem without its rate or days (naming the employee and the
+/// field). Answers true when calculated. Throws db::DbError.
+bool CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header);
 
 } // namespace compensations

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 
@@ -63,7 +64,8 @@ struct PaidRequestLine {
 };
 
 struct PaidRequest {
-    QString number, directUser, recipient;
+    QString number, directUser;
+    QString recipient; ///< as the generator wrote it
     QDate date;
     bool net = false; ///< pays a person's net, as its generator wrote it
     std::vector<PaidRequestLine> lines;
@@ -84,8 +86,8 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
     std::vector<PaidRequest> out;
     QHash<qint64, size_t> at;
     const db::ResultSet headers = c.query(
-        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate, "_s
-        + PaysNetSql(u"g"_s) + u" from priloggla"_s + suffix + u" g where "_s + where + u" order by g.Record"_s);
+        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, "_s + requests::GeneratedRecipientSql(u"g"_s)
+        + u", g.DatumIsplate, "_s + PaysNetSql(u"g"_s) + u" from priloggla"_s + suffix + u" g where "_s + where + u" order by g.Record"_s);
     for (const auto& r : headers.rows) {
         at.insert(r[0].toLongLong(), out.size());
         out.push_back({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toDate(), r[5].toInt() == 1, {}});
@@ -120,8 +122,8 @@ std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suff
 /// calculation's journal credited it (empty for the taxes and
 /// contributions, which it credits without one): the person the generator
 /// wrote on the link (a deduction withheld from that person's pay), else
-/// the request's recipient when it is one of the calculation's persons and
-/// the generator wrote the request as that person's net (also one
+/// the recipient the generator wrote the request to when it is one of the
+/// calculation's persons and the request that person's net (also one
 /// generated before the links named the person).
 QString liabilityAnalytic(const PaidRequest& r, const PaidRequestLink& link, const QSet<QString>& persons)
 {

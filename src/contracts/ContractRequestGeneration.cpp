@@ -101,6 +101,26 @@ QString ChangedLinesRefusal()
     return u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
 }
 
+QString DeletedCalculationRefusal()
+{
+    return u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s;
+}
+
+QString GenerationRefusalUnderLock(db::Connection& c, const CalculationRef& ref, bool applyShares,
+                                   core::Edition edition, const std::vector<CalculationLine>& planned)
+{
+    const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
+    if (!locked)
+        return DeletedCalculationRefusal();
+    if (locked->recFin != 0)
+        return u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+    if (locked->recFin2 != 0)
+        return PaidCalculationGenerationRefusal();
+    if (ReadCalculationLines(c, *locked, applyShares, edition) != planned)
+        return ChangedLinesRefusal();
+    return {};
+}
+
 CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent)
 {
     return [&podaci, parent](const CommitmentKey&) -> std::optional<QString> {
@@ -710,19 +730,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
                                               requests::Today(podaci)};
             RequestWriter writer(context);
             db::Transaction unit(podaci.budzet);
-            const std::optional<CalculationHeader> locked = ReadCalculationHeader(podaci.budzet, ref, true);
-            if (!locked || locked->recFin != 0)
-                refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-            else if (locked->recFin2 != 0)
-                refusal = PaidCalculationGenerationRefusal();
             // The calculation's mark stops other workstations' steps, not
             // their line saves: a line saved while the user chose a
-            // commitment would leave the requests short of it. Every line
-            // save locks the header's row first, so the lines read now stay
-            // as they are until the commit.
-            else if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines)
-                refusal = ChangedLinesRefusal();
-            else {
+            // commitment would leave the requests short of it.
+            refusal = GenerationRefusalUnderLock(podaci.budzet, ref, shares.value_or(true), ref.edition, lines);
+            if (refusal.isEmpty()) {
                 const bool chosen = std::any_of(planner.requests().begin(), planner.requests().end(),
                                                 [](const PlannedRequest& r) {
                                                     return r.commitment == CommitmentUse::Chosen;

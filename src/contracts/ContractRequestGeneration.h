@@ -88,6 +88,18 @@ QString NoGeneratedRequestsRefusal();
 /// and the write of their requests.
 QString ChangedLinesRefusal();
 
+/// The refusal when another workstation deleted the calculation between its
+/// planning and the write of its requests: nothing was written.
+QString DeletedCalculationRefusal();
+
+/// Inside the caller's unit: reads the calculation's header again under its
+/// row lock, then its lines (every line save locks the header's row first,
+/// so they stay as read until the commit), and says why its requests may
+/// not be written now: deleted, already requested, paid, or its lines no
+/// longer those the requests were planned from. Empty when they may.
+QString GenerationRefusalUnderLock(db::Connection& c, const CalculationRef& ref, bool applyShares,
+                                   core::Edition edition, const std::vector<CalculationLine>& planned);
+
 /// Who a contract request pays and where the user enters its code and
 /// account, for `requests::PayeesComplete`: the person, a deduction's
 /// recipient, the pension fund of `status`, the tax or health recipient.

@@ -483,6 +483,7 @@ void RequestWriter::write(PlannedRequest& r)
     requests::RowBatch& header = pending.addHeader(r.writtenNumber);
     ++pending_->size;
     header.setText(u"SifraKomitenta"_s, r.recipient);
+    header.setText(u"SifraKomitentaGen"_s, r.recipient);
     header.setText(u"RacunKomitenta"_s, r.recipientAccount.left(30));
     header.setText(u"GenBroj"_s, r.reference.left(50));
     header.set(u"Modul"_s, r.model97 ? u"97" : u"null");

@@ -102,10 +102,69 @@ requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, Invoice
     return kept->get(parent, which);
 }
 
+namespace {
+
+/// The choice as dialog `d` stands.
+CommitmentChoice choiceOf(const requests::TKonPlF& d, bool nextYear)
+{
+    CommitmentChoice choice;
+    choice.date = d.DateTimePicker1->date();
+    choice.newCommitment = d.RadioButton1->isChecked();
+    choice.number = requests::TKonPlF::CommitmentNumberOf(d.ComboBox2->currentText());
+    choice.typedNumber = d.Edit4->text();
+    if (nextYear)
+        choice.year = d.ComboBox6->currentText();
+    return choice;
+}
+
+/// The plan that grows `line` of commitment `number`, before it is weighed.
+CommitmentPlan grownPlan(const QString& number, const PaymentRow::MatchedLine& line)
+{
+    CommitmentPlan plan;
+    plan.kind = CommitmentPlan::Kind::Grow;
+    plan.number = number;
+    plan.line = line.line;
+    plan.lineNumber = schema::CommitmentLineText(line.lineNumber);
+    plan.header = line.header;
+    return plan;
+}
+
+/// A grown line's new amount and its header's: what the requests already
+/// made against the line need, plus this payment (the line's earlier amount
+/// does not count), and the header's other lines. The caller holds the line
+/// and its header when it writes what this reads.
+void weighGrownLine(const RequestTarget& target, const PaymentRow& payment, CommitmentPlan& plan)
+{
+    // What the requests draw is read by the line's key where the year
+    // keeps it, else summed.
+    const std::optional<qint64> kept =
+        schema::KeptDrawnOnLine(target.podaci.budzet, target.database, plan.number, plan.lineNumber);
+    std::vector<std::pair<QString, QString>> parts = {
+        {db::sql::tableName(target.table(u"prilogstavke5"_s)),
+         u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)},
+        {db::sql::tableName(target.table(u"prilogstavke5"_s)), u"Record="_s + db::sql::integer(plan.line)}};
+    if (!kept)
+        parts.push_back(
+            {db::sql::tableName(target.table(u"prilogstavke"_s)),
+             u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)});
+    const std::vector<core::Money> sums = SumsOfAmounts(target.podaci.budzet, parts);
+    plan.previousLine = sums[1];
+    plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[2]);
+    plan.grownHeader = sums[0] + plan.grownLine;
+}
+
+} // namespace
+
 std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear,
-                                              const QString& own)
+                                              const QString& own, std::function<QString(const CommitmentChoice&)> note)
 {
     requests::TKonPlF& d = KeptChooser(podaci, parent, InvoiceChooser::Commitment);
+    // The kept dialog asks this command's note only while this command shows it.
+    d.ChoiceNote = {};
+    struct ForgetNote {
+        requests::TKonPlF& d;
+        ~ForgetNote() { d.ChoiceNote = {}; }
+    } forget{d};
     {
         // Everything the dialog shows is set again; filling the lists is
         // not a choice of the user: no preview of the first commitment's
@@ -135,15 +194,13 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
         if (!own.isEmpty())
             d.ChooseCommitment(own);
     }
+    if (note)
+        d.ChoiceNote = [&d, nextYear, note] { return note(choiceOf(d, nextYear)); };
+    d.ShowChoiceNote();
     if (d.ShowModal() != QDialog::Accepted)
         return std::nullopt;
-    CommitmentChoice choice;
-    choice.date = d.DateTimePicker1->date();
-    choice.newCommitment = d.RadioButton1->isChecked();
-    choice.number = requests::TKonPlF::CommitmentNumberOf(d.ComboBox2->currentText());
-    choice.typedNumber = d.Edit4->text();
-    if (nextYear)
-        choice.year = d.ComboBox6->currentText();
+    CommitmentChoice choice = choiceOf(d, nextYear);
+    choice.shownNote = d.Label6->text();
     return choice;
 }
 
@@ -175,10 +232,9 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         }
         return plan;
     }
-    plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
-    plan.line = line->line;
-    plan.lineNumber = schema::CommitmentLineText(line->lineNumber);
-    plan.header = line->header;
+    plan = grownPlan(choice.number, *line);
+    if (singleCommitment)
+        plan.kind = CommitmentPlan::Kind::Link;
     return plan;
 }
 
@@ -195,22 +251,7 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
         // another workstation growing or adding a line of the same
         // commitment waits, or is waited for and counted.
         HoldRequestHeader(target, 5, plan.header);
-        // What the requests draw is read by the line's key where the year
-        // keeps it, else summed.
-        const std::optional<qint64> kept =
-            schema::KeptDrawnOnLine(target.podaci.budzet, target.database, plan.number, plan.lineNumber);
-        std::vector<std::pair<QString, QString>> parts = {
-            {db::sql::tableName(target.table(u"prilogstavke5"_s)),
-             u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)},
-            {db::sql::tableName(target.table(u"prilogstavke5"_s)), u"Record="_s + db::sql::integer(plan.line)}};
-        if (!kept)
-            parts.push_back(
-                {db::sql::tableName(target.table(u"prilogstavke"_s)),
-                 u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)});
-        const std::vector<core::Money> sums = SumsOfAmounts(target.podaci.budzet, parts);
-        plan.previousLine = sums[1];
-        plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[2]);
-        plan.grownHeader = sums[0] + plan.grownLine;
+        weighGrownLine(target, payment, plan);
         return true;
     }
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
@@ -223,14 +264,30 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
     return true;
 }
 
-QString GrownLineNote(const CommitmentPlan& plan)
+QString GrownLineNote(const CommitmentPlan& plan, bool before)
 {
     if (plan.kind != CommitmentPlan::Kind::Grow || !(plan.grownLine < plan.previousLine))
         return {};
-    return u"Stavka %1 preuzete obaveze %2 sada iznosi %3 umesto %4: koliko zahtevi za plaćanje po njoj i ovo "
-           "plaćanje traže. Razlika od %5 više nije preuzeta obaveza."_s
-        .arg(plan.lineNumber, plan.number, plan.grownLine.text(), plan.previousLine.text(),
-             (plan.previousLine - plan.grownLine).text());
+    const QString text = before
+        ? u"Stavka %1 preuzete obaveze %2 biće smanjena sa %4 na %3: koliko zahtevi za plaćanje po njoj i ovo "
+          "plaćanje traže. Razlika od %5 više neće biti preuzeta obaveza."_s
+        : u"Stavka %1 preuzete obaveze %2 sada iznosi %3 umesto %4: koliko zahtevi za plaćanje po njoj i ovo "
+          "plaćanje traže. Razlika od %5 više nije preuzeta obaveza."_s;
+    return text.arg(plan.lineNumber, plan.number, plan.grownLine.text(), plan.previousLine.text(),
+                    (plan.previousLine - plan.grownLine).text());
+}
+
+QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& payment, const CommitmentChoice& choice,
+                              bool singleCommitment)
+{
+    if (singleCommitment || choice.newCommitment || choice.number.isEmpty())
+        return {};
+    const std::optional<PaymentRow::MatchedLine> line = matchingLine(target, payment, choice.number);
+    if (!line)
+        return {};
+    CommitmentPlan plan = grownPlan(choice.number, *line);
+    weighGrownLine(target, payment, plan);
+    return GrownLineNote(plan, true);
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,

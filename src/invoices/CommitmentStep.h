@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -32,6 +33,9 @@ struct CommitmentChoice {
     QString number;       ///< the chosen existing commitment (first six characters of the entry)
     QString typedNumber;  ///< a number typed for a new commitment
     QString year;         ///< next-year mode: the year of the commitment's database
+    /// What the dialog said the choice does (GrownLineNote) when the user
+    /// confirmed it; empty when it said nothing.
+    QString shownNote;
 };
 
 /// How the payment gets its commitment line.
@@ -54,7 +58,16 @@ struct CommitmentPlan {
 
 /// What the user is told of a grown line that ends lower than it was: the
 /// rest of the commitment is released. Empty when the line grew or stayed.
-QString GrownLineNote(const CommitmentPlan& plan);
+/// `before`: told before the choice is confirmed (the line will be so),
+/// else once it is written.
+QString GrownLineNote(const CommitmentPlan& plan, bool before = false);
+
+/// The same note for `choice` as the commitment dialog stands, before the
+/// user confirms it: read without the line's lock, as the line and its
+/// requests are now (the command weighs it again under the lock). Empty
+/// when the choice grows no line. Throws db::DbError.
+QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& payment, const CommitmentChoice& choice,
+                              bool singleCommitment);
 
 /// The two choosers of "Generisanje zahteva". Each is built once for the
 /// window it is shown over (once for the data module when a command comes
@@ -70,9 +83,12 @@ requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, Invoice
 /// `own` is the commitment another payment of the same document was
 /// generated with (empty: none): the dialog proposes it when it is among the
 /// day's commitments, and a new commitment otherwise; a commitment of
-/// another document is never proposed.
+/// another document is never proposed. `note` tells, for the choice as the
+/// dialog stands, what it does beyond what the dialog shows (a line it
+/// lowers); the dialog shows it before the user confirms.
 std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear,
-                                              const QString& own = {});
+                                              const QString& own = {},
+                                              std::function<QString(const CommitmentChoice&)> note = {});
 
 /// Decides how the payment is tied to a commitment line, reading the
 /// commitments of `target`. With option `POJedinstven` 1 (`singleCommitment`)

@@ -11,6 +11,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
 #include "requests/data/DocumentIdentity.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
@@ -42,7 +43,6 @@ const QString kPaymentNotPosted = u"Placanje nije proknjizeno, tako da ne mozete
 const QString kRequestOfPostedPayment = u"Na osnovu ovog Placanja je napravljen nalog za knjizenje.\r\nOperacija otkazana."_s;
 const QString kNoRequestToRemove = u"Zahtev za placanje nije generisan, tako da ne mozete obrisati nepostojeci "
                                    "zahtev.\r\nOperacija otkazana."_s;
-const QString kPaymentGone = u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s;
 const QString kNoLinkedAdvance = u"Ovaj racun je [Konacni racun po racunu datih avansa], a za njega mora biti vezan "
                                  "neki racun za date avanse.\r\nOperacija otkazana."_s;
 const QString kNoAssetAccount = u"Konto klase 0 nije unesen u okviru.\r\nOperacija otkazana."_s;
@@ -401,8 +401,9 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         const QString where = generatedFrom(podaci, p, record, target, options.extended && !advance,
                                             u"BrojZahteva="_s + db::sql::text(p.text(u"ZahtevBroj"_s)));
         const db::ResultSet requestRows
-            = budzet.query(u"select DatumIsplate, BrojZahteva, SifraKorisnika, SifraKomitenta, Record from "_s
-                           + in(target, kind.headerTable) + u" where "_s + where + u" order by Record for update"_s);
+            = budzet.query(u"select DatumIsplate, BrojZahteva, SifraKorisnika, "_s
+                           + requests::GeneratedRecipientSql(u"g"_s) + u" as SifraKomitenta, Record from "_s
+                           + in(target, kind.headerTable) + u" g where "_s + where + u" order by Record for update"_s);
         if (requestRows.empty())
             throw InvoicePostingRefused(u"Zahtev za plaćanje broj ["_s + p.text(u"ZahtevBroj"_s)
                                         + u"] nije pronađen.\r\nOperacija otkazana."_s);

@@ -240,8 +240,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix, lineOf);
-        if (!payment)
+        if (!payment) {
+            refusal = kPaymentGone;
             return;
+        }
         if (seen && !sameForBudget(checked, *payment)) {
             changed = true;
             return;
@@ -273,7 +275,9 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             WriteCommitment(commitmentTarget, *payment, commitment, *plan);
         }
         planned = plan->kind;
-        grownNote = GrownLineNote(*plan);
+        // Unsaid when the commitment dialog said the same before it was confirmed.
+        if (GrownLineNote(*plan, true) != commitment.shownNote)
+            grownNote = GrownLineNote(*plan);
         if (request.existing) {
             WriteRequestLine(requestTarget, *payment, 2, request.header, payment->commitmentNumber,
                              payment->commitmentLine);
@@ -300,7 +304,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     if (!written)
         return std::nullopt;
     // A grown line that ends below its amount released the rest of the
-    // clerk's commitment: said once the command is done.
+    // clerk's commitment. The commitment dialog said so before it was
+    // confirmed; what it did not say as it came out (the line or its
+    // requests changed meanwhile, or no dialog was shown) is said once the
+    // command is done.
     if (!grownNote.isEmpty())
         ui::showAfterUnit(grownNote);
     return WrittenPaymentRequest{planned, *written};
@@ -328,8 +335,11 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const bool nextYear = optionSet(podaci, u"UlRacNY"_s);
     const bool singleCommitment = optionSet(podaci, u"POJedinstven"_s);
 
-    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear,
-                                                                              payment->documentCommitment);
+    const std::optional<CommitmentChoice> commitment = AskCommitment(
+        podaci, context.parent, nextYear, payment->documentCommitment, [&](const CommitmentChoice& choice) {
+            return GrownLineNoteOfChoice(targetOf(podaci, nextYear, choice.year, choice.date), *payment, choice,
+                                         singleCommitment);
+        });
     if (!commitment)
         return;
     // A payment that cannot be tied to the chosen commitment is refused

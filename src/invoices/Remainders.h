@@ -21,6 +21,8 @@ enum class DocumentKind {
 
 /// The refusal of work on a document that another workstation deleted meanwhile.
 inline const QString kDocumentGone = QStringLiteral("Dokument više ne postoji.\r\nOperacija otkazana.");
+/// The refusal of work on a payment that another workstation deleted meanwhile.
+inline const QString kPaymentGone = QStringLiteral("Plaćanje više ne postoji.\r\nOperacija otkazana.");
 
 /// An amount in the plain number form the refusals show it in ("1200,01",
 /// "1200").

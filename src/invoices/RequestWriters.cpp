@@ -311,6 +311,9 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
         {u"dattimDokument"_s, db::sql::date(standard || !commitment ? today : target.commitmentDate)},
     };
     if (!commitment) {
+        // The partner whose liability the payment settles, whomever the
+        // clerk sends the money to later.
+        row.append({u"SifraKomitentaGen"_s, db::sql::text(payment.partner)});
         row.append({u"strBrojZahtevaPO"_s, db::sql::text(payment.commitmentNumber)});
         row.append({u"strSvrha"_s, db::sql::text(purposeText(payment))});
     } else if (target.nextYear) {

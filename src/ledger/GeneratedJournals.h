@@ -21,4 +21,11 @@ namespace ledger {
 /// Reads on `budzet`; throws db::DbError.
 QString GeneratedJournalRefusal(db::Connection& budzet, qint64 journal);
 
+/// The same rule for one line, `line`, deleted by hand from a journal's
+/// lines: refused when it is a line its source wrote (`prilog`, or its own
+/// `VrstaDod`), or when its whole journal is the source's (the header's
+/// `VrstaDod`, posted restitution items). A line typed by hand into a
+/// journal whose other lines a posting wrote goes as any typed line does.
+QString GeneratedLineRefusal(db::Connection& budzet, qint64 line);
+
 } // namespace ledger

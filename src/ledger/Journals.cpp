@@ -506,11 +506,14 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
     ds.beforeDelete = [p, view](db::Dataset& d) {
         if (view == View::Subsidiary && SubsidiaryLedgerClosed(p->budzet))
             refuse(kYearClosedMessage);
-        if (view == View::LinesOnly && !d.field(u"prilog"_s).isNull())
-            refuse(u"Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"_s);
+        // A line its source wrote goes only with what made it, as its
+        // journal does from the journal list.
+        const qint64 key = keyOf(d);
+        if (view != View::General)
+            if (const QString refusal = GeneratedLineRefusal(p->budzet, key); !refusal.isEmpty())
+                refuse(refusal);
         // The line and its header's totals in one unit (the dataset's own
         // delete then finds the row gone).
-        const qint64 key = keyOf(d);
         const qint64 header = journalOf(d);
         db::Transaction unit(p->budzet);
         holdJournal(p->budzet, header);

@@ -170,6 +170,16 @@ QString listed(const QStringList& items)
     return items.mid(0, items.size() - 1).join(u", "_s) + u" i "_s + items.last();
 }
 
+/// Where the values `count` of which a refusal names are entered: "Unosi se"
+/// or "Unose se" and `where`.
+QString enteredIn(qsizetype count, const QString& where)
+{
+    return (count > 1 ? u"Unose se"_s : u"Unosi se"_s) + where;
+}
+
+const QString kOnTheCard = u" na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+const QString kWithTheNetCostKind = u" u „Administracija deviznih zarada”, za vrstu troška „Devizne zarade”."_s;
+
 } // namespace
 
 QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
@@ -194,11 +204,10 @@ QString ForeignPayLineGap(const QString& employee, double coefficient, double po
     if (!negative.isEmpty())
         lines << who + u" ima vrednost manju od nule za "_s + listed(negative) + u'.';
     if (!lines.isEmpty())
-        lines << (missing.size() + negative.size() > 1 ? u"Unose se"_s : u"Unosi se"_s)
-                     + u" na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+        lines << enteredIn(missing.size() + negative.size(), kOnTheCard);
     if (rate <= 0) {
         lines << who + (rate == 0 ? u" nema popunjen kurs."_s : u" ima kurs manji od nule."_s);
-        lines << u"Kurs se unosi u „Administracija deviznih zarada”, za vrstu troška „Devizne zarade”."_s;
+        lines << u"Kurs se unosi"_s + kWithTheNetCostKind;
     }
     return lines.join(u"\r\n"_s);
 }
@@ -210,11 +219,19 @@ QString ForeignPayNegativeInputs(const ForeignPayEmployee& e)
         card << u"klimatski dodatak"_s;
     if (e.warSupplement < 0)
         card << u"ratni dodatak"_s;
+    if (e.yearsBefore < 0 || e.monthsBefore < 0 || e.daysBefore < 0)
+        card << u"prethodni radni staž"_s;
+    QStringList hours;
+    if (e.hoursWorked < 0)
+        hours << u"broj sati koje je radio"_s;
+    if (e.sickHours < 0)
+        hours << u"broj sati bolovanja"_s;
+    const QString below = u"Zaposleni "_s + e.name + u" ima vrednost manju od nule za "_s;
     QStringList lines;
     if (!card.isEmpty())
-        lines << u"Zaposleni "_s + e.name + u" ima vrednost manju od nule za "_s + listed(card) + u'.'
-              << (card.size() > 1 ? u"Unose se"_s : u"Unosi se"_s)
-                     + u" na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+        lines << below + listed(card) + u'.' << enteredIn(card.size(), kOnTheCard);
+    if (!hours.isEmpty())
+        lines << below + listed(hours) + u'.' << enteredIn(hours.size(), kWithTheNetCostKind);
     if (e.countryCosts < 0)
         lines << u"Država ["_s + e.countryCode + u"] zaposlenog "_s + e.name
                      + u" ima troškove života manje od nule. Unose se u „Popis drzava”, polje „Troškovi života "

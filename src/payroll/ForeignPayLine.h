@@ -115,9 +115,10 @@ QString ForeignPayLineGap(const QString& employee, double coefficient, double po
                           double rate);
 
 /// What of employee `e`'s amounts would take the line's pay off rather than
-/// add to it, every reason at once: the climate and war supplements of the
-/// card, the living costs of the country, below zero, each with the window
-/// where it is entered; empty when none is.
+/// add to it, every reason at once: the climate and war supplements and the
+/// previous service of the card, the hours worked and sick hours, the living
+/// costs of the country, below zero, each with the window where it is
+/// entered; empty when none is.
 QString ForeignPayNegativeInputs(const ForeignPayEmployee& e);
 
 /// Refuses (std::runtime_error with the message to show) a line of employee

@@ -2,7 +2,6 @@
 
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
-#include "codelists/ForeignPayInputs.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 #include "edition/EditionPolicy.h"
@@ -143,11 +142,6 @@ void createFamilyAndDeductions(shell::TPodaciF& podaci)
         deductions.afterOpen = [](db::Dataset& d) {
             for (const QString& f : {u"dblUkupanDug"_s, u"inBrojRata"_s})
                 d.field(f).onChange = [](db::Field& field) { setMonthlyInstalment(field.dataset()); };
-            // A debt below zero would be paid to the employee by its instalments.
-            for (const auto& [field, caption] : {std::pair{u"dblUkupanDug"_s, u"Ukupan dug"_s},
-                                                 std::pair{u"inBrojRata"_s, u"Broj rata"_s},
-                                                 std::pair{u"dblMesecnaRata"_s, u"Mesečna rata"_s}})
-                codelists::RefuseValuesBelowZero(d.field(field), caption);
             captionFields(d, {{u"strVrstaDuga"_s, u"Vrsta duga"_s},
                               {u"strValuta"_s, u"Valuta"_s},
                               {u"dblUkupanDug"_s, u"Ukupan dug"_s},

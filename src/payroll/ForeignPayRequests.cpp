@@ -3,6 +3,7 @@
 #include "payroll/ForeignPayOutputs.h"
 
 #include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestGeneration.h"
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOperationGuard.h"
 #include "payroll/ForeignPayOutputs.h"
@@ -271,7 +272,9 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
             const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
                                             " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
                                                 .arg(record));
-            if (h.empty() || h.rows[0][5].toInt() == 1)
+            if (h.empty())
+                return contracts::DeletedCalculationRefusal();
+            if (h.rows[0][5].toInt() == 1)
                 return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
             // The lines and the payees as they are under the calculation's lock
             // (another workstation may have saved a line or the constants

@@ -8,6 +8,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/posting/JournalSeries.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestWriters.h"
@@ -366,15 +367,14 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
             throw PayrollRefused(contracts::OthersRequestsRefusal());
 
         // Every line of the month's payment requests, those without a commitment first.
-        const QString paysNet = contracts::PaysNetSql(u"g"_s);
+        const QString paysNet = contracts::PaysNetSql(u"g"_s), generatedTo = requests::GeneratedRecipientSql(u"g"_s);
         const db::ResultSet lines = budzet.query(
-            u"select * from (select 1 as st, g.Record as req, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
-            "coalesce(g.SifraKomitenta, '') as komitent, s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, "
-            "null as BrojZahtevaPO, null as PodRB, s.Record as line, "_s
+            u"select * from (select 1 as st, g.Record as req, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s
+            + generatedTo + u" as komitent, s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, "
+              "null as BrojZahtevaPO, null as PodRB, s.Record as line, "_s
             + paysNet + u" as net from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
-            + u" union all select 2, g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
-              "coalesce(g.SifraKomitenta, ''), s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, "
-              "s.PodRB, s.Record, "_s
+            + u" union all select 2, g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s
+            + generatedTo + u", s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, "_s
             + paysNet + u" from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link
             + u") x order by st, req, line"_s);
         if (lines.rows.empty())
@@ -392,7 +392,8 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
         // says which it is. A month's nets are owed per bank
         // for students and per holder otherwise, as its calculation posted
         // them: each net paid to a bank settles the nets of that bank's
-        // holders of the line's budget line.
+        // holders of the line's budget line, the bank the generator wrote
+        // the request to (a clerk may send the money to another).
         const bool perBank = kind == u"student"_s;
         HolderNets holders;
         if (!perBank)

@@ -215,7 +215,9 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     contracts::RequestWriter writer(context);
     db::Transaction unit(c);
     const std::optional<contracts::CalculationHeader> locked = readScholarshipHeader(c, record, true);
-    if (!locked || locked->recFin != 0)
+    if (!locked)
+        throw PayrollRefused(contracts::DeletedCalculationRefusal());
+    if (locked->recFin != 0)
         throw PayrollRefused(u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
     // The month's lines, their holders' banks and municipalities as they are
     // under the header's lock (the month's own commands take its mark and

@@ -416,15 +416,8 @@ void TZaradeF::calculationClosingCalculate()
     qint64 header = 0;
     if (commutingClosingStep(&compensations::CalculateCommutingCalculation, kind, header) || kind != u"devizne"_s)
         return;
-    try {
-        ui::BusyCursor busy;
-        compensations::CalculatePerDiemClosing(podaci_, header);
-    } catch (const compensations::ClosingRefused& refused) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(refused.text);
-        return;
-    }
-    afterCalculationClosingChange();
+    if (compensations::CalculatePerDiemClosing(podaci_, header))
+        afterCalculationClosingChange();
 }
 
 void TZaradeF::calculationClosingReset()
@@ -475,14 +468,8 @@ void TZaradeF::calculationClosingTakeOver()
         if (!compensations::EditDocumentTrip(podaci_, trip, *line, kind))
             return;
     }
-    try {
-        ui::BusyCursor busy;
-        compensations::TakeOverTripAdvances(podaci_, record, kind);
-    } catch (const compensations::ClosingRefused& refused) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(refused.text);
+    if (!compensations::TakeOverTripAdvances(podaci_, record, kind))
         return;
-    }
     podaci_.RefreshKeepPosition(*line);
     if (db::Dataset* costs = podaci_.dataset(u"NaknVrednostiZatv"_s); costs && costs->active())
         podaci_.RefreshKeepPosition(*costs);

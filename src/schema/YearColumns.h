@@ -75,8 +75,9 @@ struct YearColumn {
 /// (`devplate_konst.blnPredlog`), given where a year (or the template new
 /// years copy) still holds the rates the program seeded; the part of a
 /// calculation a generated payment request pays (`priloggla.Komponenta`,
-/// `priloggla1.Komponenta`), which no window edits and the payment postings
-/// tell a net from a tax by; the business year of the document that caused
+/// `priloggla1.Komponenta`) and the recipient it was written to
+/// (`SifraKomitentaGen`), which no window edits and the payment postings
+/// tell a net from a tax and whose card it settles by; the business year of the document that caused
 /// a request, a commitment or a posting written into another year's
 /// database (`GodinaDod` of `priloggla`, `priloggla1`, `priloggla5`,
 /// `finglava`, `finstavke`; requests::DocumentIdentity).

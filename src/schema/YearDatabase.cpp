@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -64,6 +65,9 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
         const QString source = fromPrevious ? previous.database : kTemplateDatabase;
         server.exec(createStatementIn(server, table, staging));
         db::Transaction rows(server);
+        // A table copied whole into a year being built: the template's
+        // request tables are copied as they stand, no request is written.
+        const db::GuardedInsertsOpen copied;
         server.exec(QStringLiteral("insert into ") + q(staging) + u'.' + name + QStringLiteral(" select * from ")
                     + q(source) + u'.' + name);
         rows.commit();

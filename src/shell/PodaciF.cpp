@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/YearIndexes.h"
+#include "schema/RequestTables.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
@@ -36,6 +37,10 @@ TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
 {
     setObjectName(QStringLiteral("PodaciF"));
     schema::RegisterYearSortKeys();
+    // A request's rows come from its one writer or a window that checks
+    // them, on every connection of the data module.
+    for (db::Connection* c : {&budzet, &konfig, &MySql, &NY, &PY})
+        schema::GuardRequestTables(*c);
     budzet.setAutoCommit(false);
     konfig.setAutoCommit(false);
     MySql.setAutoCommit(false);

@@ -67,6 +67,26 @@ protected:
         return out;
     }
 
+    /// The grid's column titled `title`; -1 when there is none.
+    static int columnOf(const QAbstractItemModel& m, const QString& title)
+    {
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.headerData(c, Qt::Horizontal).toString() == title)
+                return c;
+        return -1;
+    }
+
+    /// The refusal shown when `text` is typed into the grid's cell `cell`
+    /// and the cell does not take it.
+    static QString typedRefused(QAbstractItemModel& m, const QModelIndex& cell, const QString& text)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(m.setData(cell, text, Qt::EditRole));
+        EXPECT_EQ(p.problems(), std::string());
+        return p.prompts.size() == 1 ? p.prompts.front().text : QString();
+    }
+
     /// "Obriši vezu svih lica …" answered Yes; the question it asked.
     static QString removeAllAnsweringYes(TfrmBrenvik_UgZbirni_Konf& form)
     {
@@ -124,11 +144,12 @@ TEST_P(ProgramPersonConfiguration, TheMenusOpenOneWindowThatTheSelectionAndTheGr
     EXPECT_EQ(row(*form, 0).mid(0, 2), (QStringList{u"0002"_s, u"Anic"_s}));
     // The amount typed into the grid is committed at once.
     QAbstractItemModel* m = form->cxGrid3->model();
-    int amount = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->headerData(c, Qt::Horizontal).toString() == u"Iznos"_s)
-            amount = c;
+    const int amount = columnOf(*m, u"Iznos"_s);
     ASSERT_GE(amount, 0);
+    // Below zero the grid's row is refused by the box's name, though the
+    // grid shows no list of the person.
+    EXPECT_EQ(typedRefused(*m, m->index(0, amount), u"-1500,50"_s), u"Polje „Iznos” ne može biti manje od nule."_s);
+    EXPECT_EQ(text(u"select coalesce(curUgVrste_Iznos, 0) from zaposleni where Sifra='0002'"_s).toDouble(), 0);
     {
         ui::ScriptedPrompter p;
         EXPECT_TRUE(m->setData(m->index(0, amount), u"1500,50"_s, Qt::EditRole));
@@ -237,6 +258,12 @@ TEST_P(ProgramPersonConfiguration, ForeignPayCostKindsKeepTheirMembersAsTheTicks
     EXPECT_EQ(headers(*form), (QStringList{u"Zaposleni"_s, u"Iznos"_s, u"Valuta"_s, u"Kurs"_s}));
     EXPECT_EQ(addPersons(*form, {0, 1}), (QStringList{u"1002"_s, u"1001"_s}));
     EXPECT_EQ(form->cxGrid3->model()->rowCount(), 2);
+    // A cost's amount below zero would be a negative order.
+    QAbstractItemModel* m = form->cxGrid3->model();
+    const int amount = columnOf(*m, u"Iznos"_s);
+    ASSERT_GE(amount, 0);
+    EXPECT_EQ(typedRefused(*m, m->index(0, amount), u"-100"_s), u"Polje „Iznos” ne može biti manje od nule."_s);
+    EXPECT_EQ(text(u"select count(*) from devzar_obr_vrstetr where dblIznos<0"_s), u"0"_s);
     EXPECT_EQ(removeAllAnsweringYes(*form),
               u"Da li ste sigurni da želite da obrišete vezu svih lica sa deviznim zaradama?"_s);
     EXPECT_EQ(text(u"select count(*) from devzar_obr_vrstetr"_s), u"0"_s);

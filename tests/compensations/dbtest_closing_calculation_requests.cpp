@@ -9,7 +9,9 @@
 #include "compensations/ClosingCalculationRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,42 @@ TEST_F(ClosingCalculationRequests, ARefusalWritesNothing)
         EXPECT_EQ(count(u"select RecFinZatv from Kor1God2024.naknadegla where Record="_s
                         + QString::number(header)),
                   0);
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+// Another workstation changes a line of the calculation or deletes the
+// calculation while its closing's requests are being generated, just before
+// the generator reads the calculation under lock: nothing is written, and
+// the clerk is told what happened.
+TEST_F(ClosingCalculationRequests, ACalculationChangedOrDeletedMeanwhileWritesNothingAndSaysWhat)
+{
+    const struct {
+        const char* why;
+        QString meanwhile; ///< in the firm's year; %1: the calculation
+        QString message;
+    } cases[] = {
+        {"a net changed", u"update naknadestavke set Neto=3500 where RecGla=%1"_s,
+         u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s},
+        {"the calculation deleted",
+         u"delete g, s from naknadegla g join naknadestavke s on s.RecGla=g.Record where g.Record=%1"_s,
+         u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const qint64 header = calculation("422111", 3000, 1000, 100);
+        testutil::Meanwhile inside((*w)->budzet, {"from naknadegla where Record=", "for update"}, [&] {
+            db::Connection other;
+            testutil::connectAdmin(other);
+            other.exec(u"use Kor1God2024"_s);
+            other.exec(c.meanwhile.arg(header));
+        });
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(compensations::GenerateClosingCalculationRequests(**w, header));
+        EXPECT_TRUE(inside.ran());
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text, c.message);
+        EXPECT_EQ(requests(), QString());
         EXPECT_EQ(p.problems(), "");
     }
 }

@@ -189,6 +189,14 @@ TEST_F(ContractRecordsTest, OnlyWorkAndEngagementContractsTakeAFurtherDeduction)
         s.field(u"Iznos"_s).setValue(10000);
         s.field(u"Vrstaisplate"_s).setValue(u"u bruto iznosu"_s);
         s.field(u"Zdravstveno"_s).setValue(1);
+        // Below zero the deduction would be added to the net and its
+        // recipient's order would be negative: refused as it is typed.
+        try {
+            s.field(u"dblOdbitak2"_s).setValue(-500);
+            ADD_FAILURE() << "a deduction below zero was taken";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), u"Polje „Odbitak” ne može biti manje od nule."_s);
+        }
         s.field(u"dblOdbitak2"_s).setValue(500);
         ui::ScriptedPrompter p;
         if (c.refused) {

@@ -1187,12 +1187,13 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"stavke5|700002|1|423591||26.000||"_s,
                    u"stavke5|700003|1|423591|237311|33.000||"_s}));
     // Every column of every row (keys and today's dates aside; the part of the
-    // calculation each request pays among them), as digest.
+    // calculation each request pays and the recipient it was written to among
+    // them), as digest.
     const QStringList whole = everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s,
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"c55c0a16f366944168238eecbe831fc9"_s)
+              u"9d712bbee00db63c2c8441b2cc651bca"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1266,7 +1267,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"1fa8e2f6846d94dbec7bdcb3a83aa50f"_s)
+              u"d3305eaf65b7881604cb58da9d641e53"_s)
         << whole.join(u'\n').toStdString();
 }
 

@@ -158,32 +158,68 @@ TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheH
       + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
     const qint64 first = payment(doc, 300);
     const qint64 second = payment(doc, 200);
-    // The first payment lowers the line the clerk entered: the released
-    // rest is said once the requests are written.
-    const QString lowered = u"Stavka 01 preuzete obaveze 100007 sada iznosi 300,00 umesto 1.000,00: koliko zahtevi za "
-                            "plaćanje po njoj i ovo plaćanje traže. Razlika od 700,00 više nije preuzeta obaveza."_s;
-    for (const auto& [pay, line, header, note] :
-         {std::tuple{first, u"300.000"_s, u"350.000"_s, lowered}, std::tuple{second, u"500.000"_s, u"550.000"_s, QString()}}) {
+    const qint64 third = payment(doc, 100);
+    // The first payment lowers the line the clerk entered: the commitment
+    // dialog says what is released before the clerk confirms it, and
+    // nothing more is said. The second grows it. Under the third the line
+    // is raised by hand after the dialog: what the dialog did not say is
+    // said once the requests are written.
+    struct Case {
+        qint64 pay;
+        QString line, header;
+        QString shown; ///< Label6 of the commitment dialog
+        QString after; ///< said after the command
+        bool raiseMeanwhile = false;
+    };
+    const Case cases[] = {
+        {first, u"300.000"_s, u"350.000"_s,
+         u"Stavka 01 preuzete obaveze 100007 biće smanjena sa 1.000,00 na 300,00: koliko zahtevi za plaćanje po "
+         "njoj i ovo plaćanje traže. Razlika od 700,00 više neće biti preuzeta obaveza."_s,
+         {}},
+        {second, u"500.000"_s, u"550.000"_s, {}, {}},
+        {third, u"600.000"_s, u"650.000"_s, {},
+         u"Stavka 01 preuzete obaveze 100007 sada iznosi 600,00 umesto 2.000,00: koliko zahtevi za plaćanje po njoj "
+         "i ovo plaćanje traže. Razlika od 1.400,00 više nije preuzeta obaveza."_s,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
-        dialogs.then(existingCommitment(u"100007"_s));
-        dialogs.then(newRequest());
-        if (!note.isEmpty())
+        dialogs.then([&](TKonPlF& d) {
+            // Said of the commitment as it is chosen, not of the one before.
+            d.RadioButton1->setChecked(true);
+            EXPECT_TRUE(d.Label6->isHidden());
+            d.RadioButton2->setChecked(true);
+            ASSERT_TRUE(d.ChooseCommitment(u"100007"_s));
+            EXPECT_EQ(d.Label6->text(), c.shown);
+            EXPECT_EQ(d.Label6->isHidden(), c.shown.isEmpty());
+            d.BitBtn1->click();
+        });
+        dialogs.then([&](TKonPlF& d) {
+            if (c.raiseMeanwhile) {
+                y(u"update prilogstavke5 set Iznos=2000 where RedniBroj=1"_s);
+                admin.commit();
+            }
+            newRequest()(d);
+        });
+        if (!c.after.isEmpty())
             p.expectMessage();
-        invoices::GeneratePaymentRequest(on(doc, pay));
+        invoices::GeneratePaymentRequest(on(doc, c.pay));
         EXPECT_EQ(p.problems(), "");
-        if (!note.isEmpty()) {
-            EXPECT_EQ(p.prompts.back().text, note);
+        if (!c.after.isEmpty()) {
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_EQ(p.prompts.back().text, c.after);
         }
-        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5 where RedniBroj=1"_s), line);
-        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), header);
-        EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100007/01"_s);
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5 where RedniBroj=1"_s), c.line);
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), c.header);
+        EXPECT_EQ(paymentValue(c.pay, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100007/01"_s);
     }
     EXPECT_EQ(rows(u"prilogstavke5"_s), 2);
-    // Each payment got its own request, both drawing on line 01.
+    // Each payment got its own request, all drawing on line 01.
     EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, '/', PodRB, '/', Iznos) order by Record) "
                    "from Kor1God2024.prilogstavke"_s),
-              u"100007/01/300.000,100007/01/200.000"_s);
+              u"100007/01/300.000,100007/01/200.000,100007/01/100.000"_s);
 }
 
 // Another workstation has grown the commitment's other line and not yet
@@ -208,9 +244,15 @@ TEST_P(PaymentRequests, AGrownLineWaitsForAnotherWorkstationsLineOfTheSameCommit
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
-        dialogs.then(existingCommitment(u"100007"_s));
+        dialogs.then([](TKonPlF& d) {
+            // 1 000,00 lowered to 300,00: said in the dialog, of what the
+            // other workstation has committed.
+            d.RadioButton2->setChecked(true);
+            ASSERT_TRUE(d.ChooseCommitment(u"100007"_s));
+            EXPECT_TRUE(d.Label6->text().contains(u"sa 1.000,00 na 300,00"_s)) << d.Label6->text().toStdString();
+            d.BitBtn1->click();
+        });
         dialogs.then(newRequest());
-        p.expectMessage(); // 1 000,00 lowered to 300,00
         invoices::GeneratePaymentRequest(on(doc, pay));
         other.finish();
         EXPECT_EQ(p.problems(), "");

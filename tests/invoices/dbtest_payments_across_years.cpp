@@ -224,7 +224,7 @@ protected:
     /// active year or (next-year mode) in `year`'s database.
     bool request(Workstation& s, qint64 payment, const QDate& date, const QString& year = {})
     {
-        return invoices::WritePaymentRequest(*s, payment, {date, true, {}, {}, year}, {false, {}, 0, {}, year},
+        return invoices::WritePaymentRequest(*s, payment, {date, true, {}, {}, year, {}}, {false, {}, 0, {}, year},
                                              !year.isEmpty(), false)
             .has_value();
     }

@@ -9,7 +9,8 @@
 // them, is at 0,00. An account left empty is named before anything is
 // written, by every command that would book it. The clerk may press
 // "GenBroj" (model 97 and a reference) on every generated request before it
-// is paid: the books close all the same.
+// is paid, or send its money to another recipient: the books close all the
+// same.
 
 #include "../payroll/refusal.h"
 
@@ -94,6 +95,21 @@ enum class Accounts {
 const char* nameOf(Accounts a)
 {
     return a == Accounts::Same ? "the same account" : a == Accounts::Other ? "another account" : "no account";
+}
+
+/// What the clerk does in the request window to every generated request
+/// before it is paid.
+enum class Clerk {
+    Nothing,
+    Model97,        ///< presses "GenBroj": model 97 and a reference
+    OtherRecipient, ///< chooses another recipient in its box
+};
+
+const char* nameOf(Clerk c)
+{
+    return c == Clerk::Model97 ? ", model 97 typed on every request"
+        : c == Clerk::OtherRecipient ? ", every request sent to another recipient"
+                                     : "";
 }
 
 class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
@@ -300,13 +316,19 @@ protected:
                                      "Kor1God2024.finstavke)"_s);
     }
 
-    /// When the row asks for it, the clerk presses "GenBroj" in the request
-    /// window on every generated request not yet paid: model 97 and a
-    /// reference of its document's number, saved.
-    void clerkTypesModel97()
+    /// What the row asks the clerk to do in the request window to every
+    /// generated request not yet paid, saved: press "GenBroj" (model 97 and
+    /// a reference of its document's number), or choose another recipient
+    /// in its box (the money goes there; the liability stays the
+    /// calculation's).
+    void clerkEditsRequests()
     {
-        if (!model97)
+        if (clerk == Clerk::Nothing)
             return;
+        if (clerk == Clerk::OtherRecipient && elsewhere.isEmpty())
+            elsewhere = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Drugi primalac"_s},
+                                              {u"ZiroRacun"_s, u"840-0000000099999-88"_s},
+                                              {u"strSifraPlac_Sifra"_s, u"289"_s}});
         for (int kind : {1, 2}) {
             db::Dataset& h = *(*w)->dataset(requests::Kind(kind).headerDataset);
             h.close();
@@ -317,15 +339,28 @@ protected:
                     generated.push_back(h.field(u"Record"_s).asInteger());
             for (qint64 record : generated) {
                 ASSERT_TRUE(h.locate(u"Record"_s, record));
-                requests::GenerateReference(h);
+                if (clerk == Clerk::Model97) {
+                    requests::GenerateReference(h);
+                } else {
+                    h.edit();
+                    h.field(u"SifraKomitenta"_s).setValue(elsewhere);
+                    requests::RecipientChosen(**w, h, elsewhere);
+                    // The window asks a request without a commitment for
+                    // its model: none ("0") where the generator gave none.
+                    if (h.field(u"Modul"_s).isNull())
+                        h.field(u"Modul"_s).setValue(0);
+                }
                 h.post();
             }
         }
-        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where coalesce(Modul, 0)<>97 and "
-                        "Placen=0) + (select count(*) from Kor1God2024.priloggla1 where coalesce(Modul, 0)<>97 and "
-                        "Placen=0)"_s),
+        const QString untouched = clerk == Clerk::Model97 ? u"coalesce(Modul, 0)<>97"_s
+                                                          : u"coalesce(SifraKomitenta, '')<>"_s
+                                                                + db::sql::text(elsewhere);
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where "_s + untouched
+                        + u" and Placen=0) + (select count(*) from Kor1God2024.priloggla1 where "_s + untouched
+                        + u" and Placen=0)"_s),
                   0)
-            << "every request waiting for its payment is under model 97";
+            << "every request waiting for its payment is changed";
     }
 
     // --- contracts ----------------------------------------------------------------
@@ -471,7 +506,7 @@ protected:
             return;
         }
         EXPECT_TRUE(generate());
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
         EXPECT_EQ(p.problems(), "");
@@ -561,7 +596,7 @@ protected:
             expectNothingWritten();
             return;
         }
-        clerkTypesModel97();
+        clerkEditsRequests();
         ui::ScriptedPrompter p;
         EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
                     && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
@@ -694,7 +729,7 @@ protected:
         EXPECT_EQ(refusalOf([&] {
                       EXPECT_TRUE(generating(u"ugovorigl"_s, record,
                                              [&] { return payroll::GenerateScholarshipRequests(**w, record); }));
-                      clerkTypesModel97();
+                      clerkEditsRequests();
                       payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
                       payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
                   }),
@@ -794,7 +829,7 @@ protected:
         };
         EXPECT_TRUE(generating(u"naknadegla"_s, record,
                                [&] { return compensations::GenerateCommutingRequests(**w, record); }));
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(compensations::PostCommutingCalculation(**w, record, GetParam(), today)
                     && compensations::PostCommutingPayment(**w, record, GetParam(), today));
         EXPECT_EQ(p.problems(), "");
@@ -975,7 +1010,7 @@ protected:
                                 });
                             }))
             << p.problems();
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_TRUE(booking("the advance's payment", true, [&] {
             return compensations::PostAdvanceItemPayment(**w, document, kind, GetParam(),
                                                          newJournal(QDate(2024, 4, 2)));
@@ -1019,12 +1054,26 @@ protected:
             }
             items.post();
         }
+        // A second workstation may act while the closing is inside its unit,
+        // just before it dates the item (which locks its row).
+        std::optional<testutil::Meanwhile> closingInside;
+        if (closingMeanwhile) {
+            meanwhile = std::exchange(closingMeanwhile, {});
+            disturbAt(closingInside,
+                      {"update naknadestavke set DatumObracuna=",
+                       (u"where Record="_s + QString::number(document)).toUtf8()},
+                      [document] { return document; });
+        }
         try {
             EXPECT_TRUE(booking("the closing", false, [&] {
                 return compensations::CloseAdvanceItem(**w, document, kind, GetParam(), newJournal(QDate(2024, 4, 20)),
                                                        QDate(2024, 4, 20));
             })) << p.problems();
-            clerkTypesModel97();
+            if (closingInside) {
+                EXPECT_TRUE(closingInside->ran()) << "the closing calculated its item in its unit";
+                closingInside.reset();
+            }
+            clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
                 return compensations::PostClosingPayment(**w, document, kind, GetParam(),
                                                          newJournal(QDate(2024, 4, 20)));
@@ -1163,7 +1212,7 @@ protected:
         }
         EXPECT_TRUE(generating(u"devzar_zagl"_s, record,
                                [&] { return payroll::GenerateForeignPayRequests(**w, record, GetParam()) == 1; }));
-        clerkTypesModel97();
+        clerkEditsRequests();
         EXPECT_GT(payroll::PostForeignPayCalculation((*w)->budzet, record, QDate(2024, 6, 30)), 0);
         EXPECT_GT(payroll::PostForeignPayPayment((*w)->budzet, record, QDate(2024, 7, 15)), 0);
         EXPECT_EQ(p.problems(), "");
@@ -1277,10 +1326,10 @@ protected:
                                                                    : QString()},
                        {u"Konto2"_s, u"291211"_s}});
         const auto request = [&](qint64 payment) {
-            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}},
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}},
                                                       {}, false, false)
                             .has_value());
-            clerkTypesModel97();
+            clerkEditsRequests();
         };
         ui::ScriptedPrompter p;
         const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
@@ -1336,11 +1385,14 @@ protected:
     /// unit (generating()), with the calculation's key; and what the
     /// generation said then.
     std::function<void(podacitest::Workstation& second, qint64 record)> meanwhile;
+    /// The same while the next closing of an advance is inside its unit.
+    std::function<void(podacitest::Workstation& second, qint64 record)> closingMeanwhile;
     QStringList meanwhileSaid;
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
-    bool model97 = false; ///< the clerk presses "GenBroj" on every generated request before it is paid
+    Clerk clerk = Clerk::Nothing; ///< what the clerk does to every generated request before it is paid
+    QString elsewhere; ///< the recipient the clerk sends the requests' money to
     QString municipality, taxOffice;
     QString supplier;
     QString posted; ///< the employee paid abroad
@@ -1377,7 +1429,7 @@ enum class Calculation {
 struct Row {
     Calculation calculation;
     Accounts accounts;
-    bool model97 = false; ///< "GenBroj" pressed on every generated request before it is paid
+    Clerk clerk = Clerk::Nothing;
 };
 
 const char* nameOf(Calculation c)
@@ -1434,7 +1486,8 @@ std::vector<Row> rows()
     {
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
-        out.push_back({c, Accounts::Same, true});
+        for (Clerk clerk : {Clerk::Model97, Clerk::OtherRecipient})
+            out.push_back({c, Accounts::Same, clerk});
     }
     return out;
 }
@@ -1442,10 +1495,9 @@ std::vector<Row> rows()
 TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
 {
     for (const Row& row : rows()) {
-        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts)
-                     + (row.model97 ? ", model 97 typed on every request" : ""));
+        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts) + nameOf(row.clerk));
         emptyBooks();
-        model97 = row.model97;
+        clerk = row.clerk;
         // A row that fails (an unexpected message included) fails alone: the
         // rows after it still run.
         try {
@@ -1577,12 +1629,28 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     };
     const QStringList documentChanged{
         u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s};
+    // What the payment and the deletion of requests not yet written say.
+    const QStringList nothingRequested{u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                                       u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s};
+    // What Bora's refused command says.
+    const auto shownBy = [](const std::function<bool()>& command) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(command());
+        return p.prompts.empty() ? QString() : p.prompts.back().text;
+    };
+    const auto onDay = [](const QDate& day) {
+        return [day](const compensations::JournalQuestion&) {
+            return std::optional(compensations::JournalChoice{day});
+        };
+    };
     struct Case {
         const char* name;
         Calculation calculation;
         Act act;
         QStringList said; ///< by Ana's generation
         bool gone = false; ///< Bora's act deletes the calculation: nothing is requested
+        bool atClosing = false; ///< Bora acts while Ana's closing of the advance is inside its unit
     };
     const std::vector<Case> cases = {
         {"pupils' scholarships: the month deleted, an amount retyped and the month calculated again",
@@ -1627,12 +1695,96 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          documentChanged},
         {"foreign per diems: the advance changed", Calculation::ForeignPerDiems, changeAdvance(u"devizne"_s, 45.55),
          documentChanged},
+        {"commuting: the calculation deleted", Calculation::Commuting,
+         [](Workstation& bora, qint64 record) {
+             bora.session.CompensationKind = u"prevoz"_s;
+             db::Dataset& h = *bora->dataset(u"NaknadeGla"_s);
+             h.close();
+             h.setFilter(u"Vrsta='prevoz'"_s);
+             h.open();
+             ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{record}));
+             ui::ScriptedPrompter p;
+             h.remove();
+         },
+         {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        // The calculation may be posted before its requests; its payment
+        // may not, nor are requests not yet written deleted.
+        {"commuting: its payment posted and its requests deleted", Calculation::Commuting,
+         [&](Workstation& bora, qint64 record) {
+             EXPECT_EQ((QStringList{shownBy([&] {
+                                        return compensations::PostCommutingPayment(*bora, record, GetParam(),
+                                                                                   onDay(QDate(2024, 4, 10)));
+                                    }),
+                                    shownBy([&] {
+                                        return compensations::DeleteCommutingRequests(*bora, record,
+                                                                                      [] { return true; });
+                                    })}),
+                       nothingRequested);
+         },
+         {}},
+        {"business trip: the document deleted", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             db::Dataset& zap = *bora->dataset(u"Zap"_s);
+             zap.close();
+             zap.open();
+             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             db::Dataset& d = *bora->dataset(u"NaknTr"_s);
+             d.close();
+             d.setFilter(u"vrstaNaknade='put'"_s);
+             d.open();
+             ASSERT_TRUE(d.locate(u"Record"_s, QVariantList{document}));
+             ui::ScriptedPrompter p;
+             d.remove();
+         },
+         {u"Naknada je obrisana u međuvremenu.\r\nOperacija otkazana."_s}, true},
+        {"business trip: its advance's payment posted and its requests deleted", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             EXPECT_EQ((QStringList{shownBy([&] {
+                                        return compensations::PostAdvanceItemPayment(*bora, document, u"put"_s,
+                                                                                     GetParam(),
+                                                                                     onDay(QDate(2024, 4, 2)));
+                                    }),
+                                    shownBy([&] {
+                                        return compensations::DeleteDocumentRequests(*bora, document,
+                                                                                     [] { return true; });
+                                    })}),
+                       nothingRequested);
+         },
+         {}},
+        {"business trip: a cost of the closing retyped", Calculation::Trip,
+         [&](Workstation& bora, qint64 document) {
+             bora.session.CompensationKind = u"put"_s;
+             db::Dataset& zap = *bora->dataset(u"Zap"_s);
+             zap.close();
+             zap.open();
+             ASSERT_TRUE(zap.locate(u"Sifra"_s, employees[0]));
+             db::Dataset& closing = *bora->dataset(u"NaknTrZatv"_s);
+             closing.close();
+             closing.open();
+             ASSERT_TRUE(closing.locate(u"Record"_s, QVariantList{document}));
+             db::Dataset& items = *bora->dataset(u"NaknVrednostiZatv"_s);
+             items.close();
+             items.open();
+             ASSERT_TRUE(items.locate(u"SifraNaknade"_s, QVariantList{u"03NK"_s}));
+             items.edit();
+             items.field(u"Iznos"_s).setValue(5500.50);
+             items.post();
+         },
+         {}, false, true},
+        {"foreign pay: its payment posted", Calculation::ForeignPay,
+         [&](Workstation& bora, qint64 record) {
+             EXPECT_EQ(shownBy([&] { return payroll::PostForeignPayPayment(bora->budzet, record, QDate(2024, 7, 15)) > 0; }),
+                       u"Na osnovu ovog obračuna nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+         },
+         {}},
         {"foreign pay: the calculation deleted", Calculation::ForeignPay,
          [](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
              EXPECT_TRUE(payroll::DeleteForeignPayCalculation(bora->budzet, record));
          },
-         {u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+         {u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"author fee, the contract request window: the calculation deleted", Calculation::AuthorFeeWindow,
          [](Workstation& bora, qint64 record) {
              bora.session.ContractKind = u"autor"_s;
@@ -1643,7 +1795,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
              ui::ScriptedPrompter p;
              h.remove();
          },
-         {u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s}, true},
+         {u"Obračun je obrisan u međuvremenu.\r\nOperacija otkazana."_s}, true},
         {"author fee: the calculation and its payment posted", Calculation::AuthorFee,
          [&](Workstation& bora, qint64 record) {
              ui::ScriptedPrompter p;
@@ -1664,7 +1816,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emptyBooks();
-        meanwhile = c.act;
+        (c.atClosing ? closingMeanwhile : meanwhile) = c.act;
         meanwhileSaid.clear();
         meanwhileRefusals = c.said;
         meanwhileTakesIt = c.gone;
@@ -1716,9 +1868,10 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
-        EXPECT_FALSE(meanwhile) << "the generator ran";
+        EXPECT_FALSE(meanwhile || closingMeanwhile) << "the generator ran";
         EXPECT_EQ(gone, c.gone);
         meanwhile = {};
+        closingMeanwhile = {};
         EXPECT_EQ(meanwhileSaid, c.said);
     }
 }
@@ -1759,7 +1912,7 @@ TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
     disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
     ui::ScriptedPrompter p;
     EXPECT_TRUE(
-        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}}, {}, false, false)
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}}, {}, false, false)
             .has_value());
     EXPECT_TRUE(inside->ran());
     EXPECT_EQ(yearRows(u"select cast(Iznos as decimal(15, 2)) from priloggla union all "
@@ -1767,6 +1920,41 @@ TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
                        + QString::number(payment)),
               (QStringList{u"1700.20"_s, u"1700.20"_s}))
         << "the request pays the payment as it is";
+}
+
+// An invoice's payment deleted on a second workstation while its request
+// is being generated, just before the generator reads it under its row
+// lock: nothing is requested, and the clerk is told why.
+TEST_P(ClosedBooks, AnInvoicePaymentDeletedMeanwhileIsNamedAndNothingIsRequested)
+{
+    invoiceLists();
+    const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
+    const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+    second = &station(2, u"bora"_s, u"Bora Boric"_s);
+    invoices::CreateInvoiceDatasets(**second);
+    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+    docs.open();
+    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
+    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+    payments.close();
+    payments.open();
+    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    meanwhile = [&](podacitest::Workstation&, qint64) {
+        ui::ScriptedPrompter q;
+        payments.remove();
+    };
+    std::optional<testutil::Meanwhile> inside;
+    disturbAt(inside, {"from ulplacanja", "for update"}, [payment] { return payment; });
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_FALSE(
+        invoices::WritePaymentRequest(**w, payment, {QDate(2024, 3, 15), true, {}, {}, {}, {}}, {}, false, false)
+            .has_value());
+    EXPECT_TRUE(inside->ran());
+    EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+              u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(requestRows(), 0) << "nothing requested for a payment that is gone";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja where Record="_s + QString::number(payment)), 0);
 }
 
 // A line whose account is not in the chart would drop out of the requests
@@ -1906,6 +2094,17 @@ TEST_P(ClosedBooks, ForeignPayAmountsBelowZeroAreRefusedWhereTheyAreSavedAndByTh
          u"Zaposleni "_s + who
              + u" ima vrednost manju od nule za klimatski dodatak i ratni dodatak.\r\nUnose se na kartici zaposlenog u "
                "„Popis zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the previous service", u"update zaposleni set intRSMes_Preth=-1 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set intRSMes_Preth=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za prethodni radni staž.\r\nUnosi se na kartici zaposlenog u „Popis "
+               "zaposlenih”, u grupi „Devizne zarade”.\r\nOperacija otkazana."_s},
+        {"the hours worked and sick hours",
+         u"update zaposleni set dblBRSatiKojeJeRadio=-8, dblBolovanje=-8 where Status='stalno zaposlen'"_s,
+         u"update zaposleni set dblBRSatiKojeJeRadio=0, dblBolovanje=0 where Status='stalno zaposlen'"_s,
+         u"Zaposleni "_s + who
+             + u" ima vrednost manju od nule za broj sati koje je radio i broj sati bolovanja.\r\nUnose se u "
+               "„Administracija deviznih zarada”, za vrstu troška „Devizne zarade”.\r\nOperacija otkazana."_s},
         {"the country's living costs", u"update zaposleni set dblDrzavaTroskovi=-50 where Status='Drzave'"_s,
          u"update zaposleni set dblDrzavaTroskovi=40.55 where Status='Drzave'"_s,
          u"Država ["_s + mission + u"] zaposlenog "_s + who

@@ -579,9 +579,32 @@ TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiab
             EXPECT_EQ(p.prompts[0].text, u"Ovaj nalog nije dozvoljeno brisati, zato u sebi ima stavke generisane iz "
                                          "zahteva.\r\nOperacija otkazana."_s);
         }
+        // Nor line by line from its lines: a line that pays a request as
+        // one of the requests' lines, any other as the payment's.
+        db::Dataset& lines = *w->dataset(u"MyFinStavke"_s);
+        lines.open();
+        const int written = lines.recordCount();
+        ASSERT_EQ(written, 16);
+        for (int i = 0; i < written; ++i) {
+            lines.first();
+            for (int at = 0; at < i; ++at)
+                lines.next();
+            SCOPED_TRACE(lines.field(u"SifraKonta"_s).asString().toStdString());
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_THROW(lines.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text,
+                      lines.field(u"prilog"_s).isNull()
+                          ? u"Ovaj nalog nije dozvoljeno brisati, zato što je nastao knjiženjem obračuna ili dokumenta:"
+                            " briše se poništavanjem tog knjiženja.\r\nOperacija otkazana."_s
+                          : u"Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"_s);
+        }
+        EXPECT_EQ(closedbooks::ReadYearBooks(admin, u"Kor1God2024"_s).open, QStringList());
         EXPECT_EQ(yearRows(u"select concat(blnKnjPlac, '|', (select count(*) from finglava where SifraDokumenta ="
-                           " '056X3')) from devzar_zagl where Record = 9"_s),
-                  QStringList{u"1|1"_s});
+                           " '056X3'), '|', (select count(*) from finstavke s join finglava g on g.Record = s.RecGla"
+                           " where g.SifraDokumenta = '056X3')) from devzar_zagl where Record = 9"_s),
+                  QStringList{u"1|1|16"_s});
         payroll::UnpostForeignPay(w->budzet, 9, true);
         EXPECT_EQ(yearRows(u"select distinct concat(Placen, '|', coalesce(DatumPlacanja, '-')) from priloggla"_s),
                   QStringList{u"0|-"_s});

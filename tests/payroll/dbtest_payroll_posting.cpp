@@ -2,8 +2,11 @@
 // give, the posting into the subsidiary ledger and its undo, and what a
 // posted calculation refuses.
 
+#include "codelists/CodeLists.h"
+#include "ledger/Journals.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ZaradeDM.h"
+#include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/PodaciWorld.h"
 
@@ -265,6 +268,70 @@ TEST_F(PayrollPosting, IntoAnExistingJournalAndBackOut)
     payroll::UnpostCalculation(**w, k, record);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where BrojKnjizenja=8"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 1);
+}
+
+// A calculation posted into a journal typed by hand: the journal's lines
+// view refuses each line the posting wrote, as the journal list refuses
+// the journal, so the calculation stays posted with all of its lines; the
+// line typed by hand goes as before, and the undo takes the rest.
+TEST_F(PayrollPosting, TheLinesAPostingWroteGoOnlyWithItsUndo)
+{
+    const PayrollKind& k = kindOf(u"zarade"_s);
+    codelists::CreateCodeListDatasets(**w, core::Edition::ProgramBudget);
+    ledger::CreateLedgerDatasets(**w, core::Edition::ProgramBudget);
+    db::Dataset& journals = *(*w)->dataset(u"MyFinDokum"_s);
+    journals.open();
+    journals.insert();
+    journals.field(u"Opis"_s).setValue(u"Nalog"_s);
+    journals.post();
+    const qint64 key = journals.field(u"Record"_s).asInteger();
+    const qint64 number = journals.field(u"BrojKnjizenja"_s).asInteger();
+    auto& headers = static_cast<db::QueryDataset&>(*(*w)->dataset(u"QFinGla"_s));
+    auto& lines = static_cast<db::QueryDataset&>(*(*w)->dataset(u"QFinStavke"_s));
+    headers.open();
+    ASSERT_TRUE(headers.locate(u"Record"_s, key));
+    lines.sql()[2] = u"recgla="_s + db::sql::integer(key);
+    lines.open();
+    lines.insert();
+    lines.field(u"SifraKonta"_s).setValue(u"241111"_s);
+    lines.field(u"Dug"_s).setValue(5.0);
+    lines.field(u"Potrazivanje"_s).setValue(5.0);
+    lines.post();
+
+    const qint64 record = salaries();
+    ASSERT_EQ(payroll::PostCalculation(**w, k, record, choice(number)), number);
+    const QString posting = u"Ovaj nalog nije dozvoljeno brisati, zato što je nastao knjiženjem obračuna ili "
+                            "dokumenta: briše se poništavanjem tog knjiženja.\r\nOperacija otkazana."_s;
+    const struct {
+        const char* account;
+        bool typed;
+    } cases[] = {{"411111", false}, {"231211", false}, {"791111", false}, {"241111", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        lines.close();
+        lines.open();
+        ASSERT_TRUE(lines.locate(u"SifraKonta"_s, QString::fromLatin1(c.account)));
+        ui::ScriptedPrompter p;
+        if (c.typed) {
+            lines.remove();
+        } else {
+            p.expectMessage();
+            EXPECT_THROW(lines.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, posting);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(journal(number), (QStringList{u"411111 D 100,00 C 0,00"_s, u"412111 D 50,00 C 0,00"_s,
+                                            u"231111 D 0,00 C 90,00"_s, u"231211 D 0,00 C 60,00"_s,
+                                            u"231111 D 90,00 C 0,00"_s, u"231211 D 60,00 C 0,00"_s,
+                                            u"791111 D 0,00 C 150,00"_s}));
+    EXPECT_EQ(row(u"select concat(g.dug, '/', g.potrazuje, '/', z.FinBroj) from Kor1God2024.finglava g, "
+                  "Kor1God2024.zaradegla z where g.Record="_s
+                  + db::sql::integer(key) + u" and z.Record="_s + db::sql::integer(record)),
+              u"300.000/300.000/"_s + QString::number(number));
+    payroll::UnpostCalculation(**w, k, record);
+    EXPECT_EQ(journal(number), QStringList());
 }
 
 TEST_F(PayrollPosting, TwoWorkstationsPostTheCalculationOnce)

@@ -6,6 +6,7 @@
 #include "BudgetWorld.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/NamedLock.h"
 #include "requests/lists/CommandRows.h"
 #include "testutil/TestDb.h"
@@ -387,10 +388,14 @@ TEST_F(BudgetChecks, TwoWorkstationsNeverOverdrawOneBudgetLine)
            == 0)
         std::this_thread::yield();
 
-    // The first writes its line and commits, then gives the line back.
-    (*station)->budzet.exec(u"insert into priloggla1 (DatumIsplate) values ('2024-01-10')"_s);
-    (*station)->budzet.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-                            "values (last_insert_id(), '423111', '01', '130', '0701', '0001', '', 70)"_s);
+    // The first writes its line and commits, then gives the line back (as
+    // the window's dataset writes what its check passed).
+    {
+        const db::GuardedInsertsOpen checked;
+        (*station)->budzet.exec(u"insert into priloggla1 (DatumIsplate) values ('2024-01-10')"_s);
+        (*station)->budzet.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                                "Iznos) values (last_insert_id(), '423111', '01', '130', '0701', '0001', '', 70)"_s);
+    }
     (*station)->budzet.commit();
     requests::ReleaseBudgetLines(**station);
     second.join();

@@ -9,6 +9,7 @@
 #include "request_world.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
@@ -61,6 +62,8 @@ protected:
                 requests::ReleaseBudgetLines(p);
                 return Outcome::Refused;
             }
+            // Written as the window's dataset writes what its check passed.
+            const db::GuardedInsertsOpen checked;
             c.exec(u"insert into priloggla1 (DatumIsplate) values ('2024-01-10')"_s);
             c.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) values "
                    "(last_insert_id(), '423111', '01', '130', '0701', '0001', '', 70)"_s);
@@ -186,6 +189,7 @@ protected:
                 requests::ReleaseBudgetLines(p);
                 return Outcome::Refused;
             }
+            const db::GuardedInsertsOpen checked; // as the window's dataset writes it
             c.exec(u"insert into prilogstavke (RecFin, RedniBroj, BrojZahteva, PodRB, Iznos, IzF) values ("_s
                    + db::sql::integer(headers[static_cast<size_t>(index)]) + u", 1, '500001', "_s
                    + db::sql::text(line.field(u"PodRB"_s).asString()) + u", 70, '01')"_s);

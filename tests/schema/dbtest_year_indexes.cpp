@@ -338,8 +338,9 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 // none above its version; a year at the program's version runs none again):
 // the treasury recapitulation's user and run, the keys a carried advance
 // invoice and its payments keep of the previous year's rows, the part of a
-// calculation a generated payment request pays, the year of the document a
-// request, a commitment or a posting was caused by.
+// calculation a generated payment request pays and the recipient it was
+// written to, the year of the document a request, a commitment or a posting
+// was caused by.
 TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeepingItsRows)
 {
     // "table.column type" of the late columns the year has.
@@ -359,7 +360,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
                                     "finglava.GodinaDod int(11),finstavke.GodinaDod int(11),"
                                     "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
                                     "priloggla.GodinaDod int(11),priloggla.Komponenta varchar(20),"
+                                    "priloggla.SifraKomitentaGen varchar(20),"
                                     "priloggla1.GodinaDod int(11),priloggla1.Komponenta varchar(20),"
+                                    "priloggla1.SifraKomitentaGen varchar(20),"
                                     "priloggla5.GodinaDod int(11),"
                                     "ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)"));
     for (const QString& d : {kOld, kStaging})
@@ -381,7 +384,9 @@ TEST_F(YearIndexes, AYearWithoutTheLateColumnsGetsThemAsAFreshYearHasThemKeeping
                                          "varchar(20),finglava.GodinaDod int(11),finstavke.GodinaDod int(11),"
                                          "hr_sp_rekap.IntRun bigint(20) unsigned,hr_sp_rekap.Korisnik varchar(50),"
                                          "priloggla.GodinaDod int(11),priloggla.Komponenta varchar(20),"
+                                         "priloggla.SifraKomitentaGen varchar(20),"
                                          "priloggla1.GodinaDod int(11),priloggla1.Komponenta varchar(20),"
+                                         "priloggla1.SifraKomitentaGen varchar(20),"
                                          "priloggla5.GodinaDod int(11),"
                                          "ulavansi.PrenetRecord int(11)"));
     workstation.commit();

@@ -409,20 +409,9 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
                                                      true};
         contracts::RequestWriter writer(context);
         db::Transaction unit(podaci.budzet);
-        const std::optional<contracts::CalculationHeader> locked =
-            contracts::ReadCalculationHeader(podaci.budzet, ref, true);
-        if (!locked || locked->recFin != 0)
-            refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-        else if (locked->recFin2 != 0)
-            refusal = contracts::PaidCalculationGenerationRefusal();
-        // The mark stops the other workstations' steps, not their line
-        // saves, and every line save locks the header's row first: the lines
-        // read now stay as they are until the commit, and a line saved since
-        // the plan was made would leave the requests short of it.
-        else if (contracts::ReadCalculationLines(podaci.budzet, *locked, false, edition) != lines)
-            refusal = contracts::ChangedLinesRefusal();
-        else {
-            contracts::WriteGeneratedRequests(podaci.budzet, *locked, false, [&] {
+        refusal = contracts::GenerationRefusalUnderLock(podaci.budzet, ref, false, edition, lines);
+        if (refusal.isEmpty()) {
+            contracts::WriteGeneratedRequests(podaci.budzet, *h, false, [&] {
                 for (PlannedRequest& r : planner.requests())
                     writer.write(r);
                 writer.flush();

@@ -334,18 +334,9 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
                                                      in.firm,         requests::Today(podaci), text};
         contracts::RequestWriter writer(context);
         db::Transaction unit(c);
-        const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
-        if (!locked || locked->recFin != 0)
-            refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-        else if (locked->recFin2 != 0)
-            refusal = contracts::PaidCalculationGenerationRefusal();
-        // Every line save locks the header's row first: the lines read now stay
-        // as they are until the commit, and a line saved on another workstation
-        // since the plan was made would leave the requests short of it.
-        else if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines)
-            refusal = contracts::ChangedLinesRefusal();
-        else {
-            contracts::WriteGeneratedRequests(c, *locked, false, [&] {
+        refusal = contracts::GenerationRefusalUnderLock(c, ref, shares, ref.edition, in.lines);
+        if (refusal.isEmpty()) {
+            contracts::WriteGeneratedRequests(c, *h, false, [&] {
                 for (WindowRequestGroup& g : groups) {
                     if (g.withCommitment)
                         writer.writeCommitment(g.commitment);

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/BulkColumn.h"
 #include "platform/db/HeldWork.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/SessionSetting.h"
@@ -281,8 +282,17 @@ void Connection::fail(const QString& sql)
     throwServerError(message, code, state, sql);
 }
 
+void Connection::guardInsert(const QByteArray& bytes) const
+{
+    if (!insertGuard_ || GuardedInsertsOpen::open())
+        return;
+    if (const QString table = InsertedTable(bytes); !table.isEmpty())
+        insertGuard_(table);
+}
+
 void* Connection::prepare(const QString& sql, const QByteArray& bytes)
 {
+    guardInsert(bytes);
     settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
@@ -334,6 +344,7 @@ void Connection::send(const QByteArray& bytes, const QString& sql)
 {
     if (cursor_)
         throw std::logic_error("a statement was sent while the rows of another were being read");
+    guardInsert(bytes);
     settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),

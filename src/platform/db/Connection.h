@@ -197,6 +197,13 @@ public:
     using StatementObserver = std::function<void(const QByteArray& statement)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
+    /// Called with the table of each INSERT or REPLACE this session is about
+    /// to send (InsertedTable), whatever routine built it, unless a
+    /// GuardedInsertsOpen lives on the calling thread; none by default. The
+    /// guard refuses a table by throwing: the statement is not sent.
+    using InsertGuard = std::function<void(const QString& table)>;
+    void setInsertGuard(InsertGuard guard) { insertGuard_ = std::move(guard); }
+
     /// Whether the calling thread sent this session's last statement (or
     /// made the connection, before the first). A workstation's connections
     /// are used from its one thread: tests that run two workstations at once
@@ -243,6 +250,9 @@ private:
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
     StatementObserver observer_;
+    InsertGuard insertGuard_;
+    /// Asks the insert guard of a statement about to be sent.
+    void guardInsert(const QByteArray& bytes) const;
     std::shared_ptr<PendingRows> pending_;
     /// The result a RowCursor reads (a MYSQL_RES*), null when none is open.
     void* cursor_ = nullptr;

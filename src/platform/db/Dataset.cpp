@@ -4,7 +4,9 @@
 #include "platform/db/AmountFields.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/db/InsertGuard.h"
 #include "platform/db/NamedLock.h"
+#include "platform/db/NonNegativeColumns.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/SortKeys.h"
 #include "platform/db/SqlLiteral.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace db {
@@ -27,6 +30,23 @@ void showAsAmount(Field& f, const QString& table)
 {
     if (f.type() == FieldType::Float && IsAmountColumn(table, f.name()))
         f.displayFormat = format::kAmount;
+}
+
+/// A value below zero stored in a column that holds none (a rate, a base,
+/// an amount, an instalment of the cards and constants) is refused, naming
+/// its box, whichever window, grid or import sets it; the row's list is read
+/// from the row itself.
+void refuseBelowZero(const Dataset& d, const Field& f, const QVariant& value)
+{
+    const bool number = f.type() == FieldType::Float || f.type() == FieldType::Integer;
+    if (f.kind() != FieldKind::Data || !number || !IsBelowZero(value))
+        return;
+    const QString caption = NonNegativeColumnCaption(d.tableName(), f.name(), [&d](const QString& column) {
+        const Field* list = d.findField(column);
+        return list ? QVariant(list->asString()) : QVariant();
+    });
+    if (!caption.isEmpty())
+        throw DbError(BelowZeroRefusal(caption));
 }
 
 /// One step of a dataset (an insert, an edit, a post, a deletion) with its
@@ -1345,6 +1365,7 @@ void Dataset::setFieldValue(Field& f, const QVariant& value)
     const QVariant v = convertForField(value, f.type());
     if (f.onValidate)
         f.onValidate(f, v);
+    refuseBelowZero(*this, f, v);
     const size_t i = static_cast<size_t>(f.index());
     buffer_[i] = v;
     if (f.kind() == FieldKind::Data) {
@@ -1464,6 +1485,13 @@ void Dataset::write()
             throw DbError(core::OutsideCodePageMessage(f->displayLabel(), outside), 0, QStringLiteral("22007"));
         buffer_[i] = stored;
     }
+    // The row's list may be given after a value was typed: asked again as
+    // the row is stored.
+    for (const auto& f : fields_) {
+        const size_t i = static_cast<size_t>(f->index());
+        if (changed_[i])
+            refuseBelowZero(*this, *f, buffer_[i]);
+    }
     for (const auto& f : fields_) {
         const size_t i = static_cast<size_t>(f->index());
         if (f->required && isNullValue(buffer_[i]) && !(static_cast<int>(i) == keyIndex_ && state_ == State::Insert))
@@ -1486,6 +1514,9 @@ void Dataset::write()
             cols.append(quoteName(f->name()));
             vals.append(sql::value(buffer_[i]));
         }
+        std::optional<GuardedInsertsOpen> checked;
+        if (insertsChecked_)
+            checked.emplace();
         connection_->exec(QStringLiteral("insert into ") + qtable + QStringLiteral(" (") + cols.join(u',')
                           + QStringLiteral(") values (") + vals.join(u',') + u')');
         if (keyIndex_ >= 0 && isNullValue(buffer_[static_cast<size_t>(keyIndex_)])) {

@@ -243,6 +243,12 @@ public:
     /// rowsFetched() when there were rows.
     void fetchScreen();
 
+    /// Whether the dataset's own handlers check what it inserts (a window's
+    /// dataset whose before-post weighs the row): its inserts then pass the
+    /// insert guard of its connection (Connection::setInsertGuard), which
+    /// refuses them otherwise. Off by default.
+    void setInsertsChecked(bool checked) { insertsChecked_ = checked; }
+
 Q_SIGNALS:
     /// The state changed. Rows and columns that change with it are told by
     /// rowsReset, which follows.
@@ -273,6 +279,7 @@ protected:
     Connection* connection_;
 
 private:
+    bool insertsChecked_ = false;
     /// The INSERT or UPDATE of a post and the read-back of the row.
     void write();
     /// The deletion of the current row (`table` its table): the handler

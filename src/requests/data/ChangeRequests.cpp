@@ -456,6 +456,9 @@ void createKind(shell::TPodaciF& podaci, int kind)
                                                        u"prilogstavke%1"_s.arg(kind));
     db::TableDataset& h = *s->header;
     db::TableDataset& l = *s->lines;
+    // The windows' rows: their rules weigh each one as it is saved.
+    h.setInsertsChecked(true);
+    l.setInsertsChecked(true);
 
     for (const QString& f : {u"strBrojZahtevaDispl"_s, u"Ispr"_s, u"ZakljNaziv"_s, u"PlacenNaziv"_s})
         h.addCalculatedField(f);

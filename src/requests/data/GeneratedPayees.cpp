@@ -26,6 +26,11 @@ QString ownRefusal(const GeneratedPayee& p)
 
 } // namespace
 
+QString GeneratedRecipientSql(const QString& alias)
+{
+    return u"coalesce("_s + alias + u".SifraKomitentaGen, "_s + alias + u".SifraKomitenta, '')"_s;
+}
+
 QString FirmTaxed()
 {
     return u"korisnik"_s;

@@ -33,6 +33,14 @@ struct GeneratedPayee {
     QString municipality = {}; ///< his municipality's code (empty: not entered)
 };
 
+/// SQL: the recipient of the payment request of header alias `alias` as
+/// its generator wrote it (`SifraKomitentaGen`, which no window edits):
+/// the person, bank, employee or partner whose liability the request pays
+/// off. The clerk may send the money elsewhere (`SifraKomitenta`), but the
+/// liability the document credited is that recipient's. A request written
+/// before requests kept it answers its recipient as it is.
+QString GeneratedRecipientSql(const QString& alias);
+
 /// `GeneratedPayee::taxed` of a request naming the firm's municipality.
 QString FirmTaxed();
 

@@ -305,6 +305,9 @@ void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& polic
         line.setMaster(&header, u"RecFin"_s, u"Record"_s);
         declareLineFields(podaci, k, line);
         detail::installLineRules(podaci, kind, line, rules);
+        // The windows' rows: their rules weigh each one as it is saved.
+        header.setInsertsChecked(true);
+        line.setInsertsChecked(true);
         RefuseChangesInClosedYear(podaci, header, line);
         require(header, requiredHeaderColumns(k));
         if (k == 2)

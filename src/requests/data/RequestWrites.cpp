@@ -204,6 +204,8 @@ db::ResultSet WritePaidRequestRows(db::Connection& connection, const QString& ta
         throw std::logic_error("not a request table: " + table.toStdString());
     if (tuples.isEmpty())
         return {};
+    // Paid already: counted by the budget line, never refused.
+    const RequestTablesOpen open;
     const QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns + u") values "_s
         + tuples.join(u", "_s);
     if (!returning.isEmpty())

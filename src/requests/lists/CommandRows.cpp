@@ -11,6 +11,7 @@
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/RequestNumbers.h"
+#include "schema/RequestTables.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -45,40 +46,6 @@ QString valueList(const RowValues& row)
 }
 
 } // namespace
-
-namespace {
-
-/// How many RequestTablesOpen live on this thread.
-thread_local int requestTablesOpen = 0;
-
-/// Refuses a request table to the plain row writers.
-void refuseRequestTable(const QString& table)
-{
-    if (requestTablesOpen == 0 && IsRequestTable(table))
-        throw std::logic_error("a request row of " + table.toStdString()
-                               + " is written through requests::WriteRequestLines / WriteRequestHeader");
-}
-
-} // namespace
-
-bool IsRequestTable(const QString& table)
-{
-    static const QRegularExpression request(u"^prilog(gla|stavke)[1-8]?$"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString name = table.section(u'.', -1);
-    name.remove(u'`');
-    return request.match(name.trimmed()).hasMatch();
-}
-
-RequestTablesOpen::RequestTablesOpen()
-{
-    ++requestTablesOpen;
-}
-
-RequestTablesOpen::~RequestTablesOpen()
-{
-    --requestTablesOpen;
-}
 
 QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name)
 {
@@ -138,7 +105,7 @@ BudgetLineHold::~BudgetLineHold()
 
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row)
 {
-    refuseRequestTable(table);
+    schema::RefuseRequestTable(table);
     connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(row) + u" values "_s + valueList(row));
     return static_cast<qint64>(connection.lastInsertId());
 }
@@ -287,7 +254,7 @@ void RowBatch::clear()
 
 qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 {
-    refuseRequestTable(table);
+    schema::RefuseRequestTable(table);
     if (rows_ == 0)
         return 0;
     const Layout l = layout();
@@ -301,7 +268,7 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 db::ResultSet RowBatch::insertReturning(db::Connection& connection, const QString& table,
                                         const QString& returning) const
 {
-    refuseRequestTable(table);
+    schema::RefuseRequestTable(table);
     if (rows_ == 0)
         return {};
     return connection.query(statement(table, layout()) + u" returning "_s + returning);

@@ -5,7 +5,9 @@
 // statements and the numbers of the new requests.
 
 #include "platform/prompt/MessagesAfterUnit.h"
+#include "platform/db/InsertGuard.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/RequestTables.h"
 
 #include <QDate>
 #include <QHash>
@@ -149,20 +151,13 @@ qint64 InsertRow(db::Connection& connection, const QString& table, const RowValu
 /// column), nothing for no rows. Throws db::DbError.
 qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows);
 
-/// Whether `table` (plain, quoted or qualified with its database, any case)
-/// is the header or line table of a request of kinds 1 to 8 ("priloggla",
-/// "prilogstavke5", …); drafts ("…temp") and splits are not.
-bool IsRequestTable(const QString& table);
+/// Whether `table` is a request's header or line table (schema::IsRequestTable).
+using schema::IsRequestTable;
 
-/// While one lives on this thread, the row writers above write request
-/// tables too. Only the request writer opens it, around its own inserts.
-class RequestTablesOpen {
-public:
-    RequestTablesOpen();
-    ~RequestTablesOpen();
-    RequestTablesOpen(const RequestTablesOpen&) = delete;
-    RequestTablesOpen& operator=(const RequestTablesOpen&) = delete;
-};
+/// While one lives on this thread, the row writers above and the insert
+/// guard of the data module's connections write request tables too. Only
+/// the request writer opens it, around its own inserts.
+using RequestTablesOpen = db::GuardedInsertsOpen;
 
 /// The value of column `name` (any case) of row `row`; null when the
 /// result has no such column.

@@ -110,6 +110,9 @@ TKonPlF::TKonPlF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), po
     g1->addWidget(Edit4);
     g1->addWidget(CheckBox1);
     root->addWidget(GroupBox1);
+    Label6 = hidden(Named(new QLabel(this), u"Label6"_s));
+    Label6->setWordWrap(true);
+    root->addWidget(Label6);
 
     auto* extras = new QFormLayout;
     Label1 = hidden(Named(new QLabel(u"Iznos:"_s, this), u"Label1"_s));
@@ -175,7 +178,11 @@ TKonPlF::TKonPlF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), po
     connect(ComboBox6, &QComboBox::currentIndexChanged, this, [this] { DateTimePicker1Change(); });
     connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this] { DateTimePicker2Change(); });
     connect(ComboBox5, &QComboBox::currentIndexChanged, this, [this] { DateTimePicker2Change(); });
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+        ComboBox2Change();
+        ShowChoiceNote();
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this] { ShowChoiceNote(); });
     connect(ComboBox4, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TKonPlF::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -274,6 +281,7 @@ void TKonPlF::DateTimePicker1Change()
         ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, {});
         showError(e);
     }
+    ShowChoiceNote();
 }
 
 void TKonPlF::DateTimePicker2Change()
@@ -396,6 +404,21 @@ void TKonPlF::BitBtn1Click()
 {
     if (CheckNewRequestNumber())
         accept();
+}
+
+void TKonPlF::ShowChoiceNote()
+{
+    QString note;
+    if (ChoiceNote) {
+        try {
+            note = ChoiceNote();
+        } catch (const db::DbError&) {
+            // Nothing is said before the choice; what the command does is
+            // weighed again when it runs.
+        }
+    }
+    Label6->setText(note);
+    Label6->setVisible(!note.isEmpty());
 }
 
 int TKonPlF::ShowModal()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -75,6 +76,13 @@ public:
     /// Shows the dialog modally through the prompt seam; its modal result.
     int ShowModal();
 
+    /// What the current choice does beyond what its controls say, shown in
+    /// Label6 before the user confirms it (empty: nothing to say, and the
+    /// label hides). Asked again whenever the choice changes; none by
+    /// default. A failing read says nothing.
+    std::function<QString()> ChoiceNote;
+    void ShowChoiceNote();
+
     /// The order number of an entry (the text before the first blank) and
     /// the record of an entry (the text after " @"; 0 when none).
     static qint64 OrderNumberOf(const QString& entry);
@@ -100,6 +108,7 @@ public:
     QRadioButton* RadioButton2 = nullptr;  ///< "u postojeci nalog"
     QComboBox* ComboBox2 = nullptr;
     QComboBox* ComboBox6 = nullptr;        ///< years for the next-year database (hidden)
+    QLabel* Label6 = nullptr;              ///< ChoiceNote's text (hidden while it has none)
     QLineEdit* Edit4 = nullptr;            ///< number of a new commitment (hidden)
     QCheckBox* CheckBox1 = nullptr;        ///< "u novu stavku" (hidden)
     QLabel* Label1 = nullptr;              ///< "Iznos:" (hidden)
