@@ -950,7 +950,7 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementDrawnAmountsWithTheM
     };
     const auto bulk = bulkWriter({}, u"BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
                                  u"(%1, 'C2', '01', '423111', '01', '160', '0702', '0002', '', 5.5), "
-                                 "(%1, 'C2', '1', '423111', '01', '160', '0702', '0002', '', 7.255), "
+                                 "(%1, 'C2', '1', '423111', '01', '160', '0702', '0002', '', 7.254), "
                                  "(%1, 'C2', '02', '423211', '04', '160', '0702', '0002', '', -1)"_s);
     stoppedOrInterrupted(drawn, request, exact, drawnMarked, bulk);
     EXPECT_TRUE(drawnMarked());
