@@ -48,7 +48,8 @@ struct CollectiveBatch {
 /// locks of the subsidiary book's series, held until the commit, so two
 /// workstations generating at once never share a number.
 ///
-/// No budget, quota or commitment-amount check runs for generated lines.
+/// Its requests are written by requests::WriteRequestLines, so they pass the
+/// same budget check as every other request; a refusal there writes nothing.
 /// The program-budget edition writes the programme activity and copies the
 /// project and the programme activity only when set; the standard edition
 /// copies the project as it is and writes no programme activity.

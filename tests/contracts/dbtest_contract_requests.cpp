@@ -18,11 +18,16 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
 #include "requests/posting/JournalSeries.h"
+#include "requests/posting/PostingCommands.h"
+#include "requests/posting/RequestPosting.h"
+#include "requests/data/RequestKinds.h"
+#include "requests/lists/ListContext.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/KeptRows.h"
+#include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 
@@ -748,6 +753,98 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
     }
 }
 
+// A request the calculation wrote is paid by the calculation's payment
+// posting, which marks it paid and debits the person's card: the general
+// posting of one request, through the posting list or reached by any other
+// way, refuses it before and after that payment, and every liability and
+// card ends at 0,00 with the net posted once.
+TEST_F(ContractRequestTest, AGeneratedRequestIsPostedOnlyByItsCalculationsPaymentWhicheverComesFirst)
+{
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        SCOPED_TRACE(edition == core::Edition::Standard ? "standard" : "program budget");
+        clearRequests();
+        y(u"update ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"_s);
+        rates(1);
+        options(1e6);
+        Workstation& w = station(edition, edition == core::Edition::Standard ? 41 : 40);
+        const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+        const contracts::CalculationRef r = ref(calc, u"autor"_s);
+        EXPECT_EQ(generate(w, r), QStringList{});
+        {
+            ui::ScriptedPrompter p;
+            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        }
+        const qint64 net = number(u"select Record from priloggla1 where SifraKomitenta='0001'"_s);
+        const QString netNumber = text(u"select BrojZahteva from priloggla1 where Record="_s + QString::number(net));
+        ASSERT_NE(net, 0);
+
+        // The general posting as its dialog gives it: a calculation and a
+        // payment order.
+        const requests::PostingPlanner planner = [](const requests::RequestForPosting& q) {
+            return requests::AccrualOrders(q, requests::OrderChoice{QDate(2024, 3, 18), u"001X3"_s, std::nullopt},
+                                           requests::OrderChoice{QDate(2024, 3, 18), u"002X3"_s, std::nullopt},
+                                           u"131211"_s, [](const QString&) { return QString(); });
+        };
+        const auto postedGenerally = [&]() -> QString {
+            try {
+                requests::PostRequest(*w, 1, net, planner, QDate(2024, 3, 18));
+                return u"posted"_s;
+            } catch (const requests::PostingRefused& e) {
+                return e.text;
+            } catch (const requests::AlreadyPosted&) {
+                return u"already posted"_s;
+            }
+        };
+        // The posting list's command, standing on the request.
+        db::Dataset* list = w->dataset(requests::Kind(1).headerDataset);
+        if (!list)
+            list = &w->createDataset<db::TableDataset>(w->budzet, requests::Kind(1).headerDataset,
+                                                       requests::Kind(1).headerTable);
+        const auto postedFromTheList = [&] {
+            if (list->active())
+                list->refresh();
+            else
+                list->open();
+            EXPECT_TRUE(list->locate(u"Record"_s, net));
+            requests::ListContext c;
+            c.podaci = &*w;
+            c.kind = 1;
+            c.listView = 3;
+            c.header = list;
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            requests::ActivateListRow(c);
+            return p.prompts.empty() ? QString() : p.prompts.front().caption;
+        };
+        const qint64 orders = number(u"select count(*) from finglava"_s);
+
+        EXPECT_EQ(postedGenerally(),
+                  u"Zahtev ["_s + netNumber
+                      + u"] je generisan automatski iz obračuna, pa se knjiži samo knjiženjem plaćanja tog "
+                        "obračuna.\r\nOperacija otkazana."_s);
+        EXPECT_EQ(postedFromTheList(), u"Upozorenje (kod: 2084)"_s);
+        EXPECT_EQ(number(u"select count(*) from finglava"_s), orders) << "the refusals wrote no order";
+        EXPECT_EQ(number(u"select Placen from priloggla1 where Record="_s + QString::number(net)), 0);
+
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+        }
+        EXPECT_EQ(postedGenerally(), u"already posted"_s);
+        EXPECT_EQ(postedFromTheList(), u"Greska (kod: 2076)"_s);
+
+        // The net went out once: 68 000,00 debited on the person's card,
+        // which is at 0,00, as every liability is.
+        EXPECT_EQ(rows(u"select SifProj, sum(Dug) from finstavke where SifraKonta='237111' and Dug<>0 "
+                       "group by SifProj"_s),
+                  QStringList{u"0001|68000.000"_s});
+        EXPECT_EQ(rows(u"select SifraKonta, SifProj, sum(Potrazivanje - Dug) from finstavke where SifraKonta like "
+                       "'2%' group by SifraKonta, SifProj having sum(Potrazivanje - Dug)<>0"_s),
+                  QStringList{});
+        EXPECT_EQ(number(u"select count(*) from finglava where dug<>potrazuje"_s), 0);
+    }
+}
+
 // A net above the limit goes under a new commitment, and so does each of
 // the person's deductions, however small; a net up to the limit takes its
 // deductions without one. Either way the person's requests are the gross
@@ -1428,11 +1525,12 @@ public:
 };
 
 // Ana's step waits for her answer (the commitment chooser, question 1006)
-// while Petar, on a second workstation, changes the calculation. Ana's step
-// is refused when what it read is no longer so, and whatever the calculation
-// still lacks is then done: it ends requested, posted and paid once, in
-// full, every liability it credited cleared.
-TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSeenBeforeTheWrite)
+// while Petar, on a second workstation, changes the calculation; or one of
+// them holds the calculation's row inside a unit while the other's step
+// waits for it. The step is refused when what it read is no longer so, and
+// whatever the calculation still lacks is then done: it ends requested,
+// posted and paid once, in full, every liability it credited cleared.
+TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedOrWaitsIsSeenBeforeTheWrite)
 {
     const auto texts = [](const ui::ScriptedPrompter& p) {
         QStringList shown;
@@ -1489,6 +1587,45 @@ TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSe
          },
          {u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s},
          u"140625.000|84000.000"_s, u"6000.000"_s},
+        // Ana's line save holds the calculation's row (its totals move);
+        // Petar's generation, planned from the line as it was, waits for
+        // it, and reads the line again under it.
+        {"requests generated while a line is saved, waiting for its lock", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             ui::ScriptedPrompter p;
+             p.expectMessage();
+             testutil::Meanwhile inside(ana->budzet, {"from ugovoristavke where record=", "for update"},
+                                        petar->budzet,
+                                        [&] { EXPECT_FALSE(contracts::GenerateContractRequests(*petar, r)); });
+             saveLine(ana, r.record, 90000);
+             inside.finish();
+             EXPECT_TRUE(inside.ran());
+             EXPECT_EQ(number(u"select count(*) from priloggla1"_s), 0) << "nothing written from the old line";
+             return texts(p);
+         },
+         {contracts::ChangedLinesRefusal()}, u"140625.000|84000.000"_s, u"6000.000"_s},
+        // Ana's generation holds the calculation's row while it writes the
+        // requests; Petar's line save waits for it, and then finds the
+        // calculation requested.
+        {"a line saved while the requests are written, waiting for their lock", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             ui::ScriptedPrompter p;
+             p.expectMessage();
+             testutil::Meanwhile inside(ana->budzet, {"update ugovorigl set RecFin=1"}, petar->budzet, [&] {
+                 try {
+                     saveLine(petar, r.record, 90000);
+                 } catch (const db::Abort&) {
+                 }
+                 db::Dataset& lines = *petar->dataset(u"UgovoriStavkeTable"_s);
+                 EXPECT_NE(lines.state(), db::Dataset::State::Browse) << "the save was refused";
+                 lines.cancel();
+             });
+             EXPECT_TRUE(contracts::GenerateContractRequests(*ana, r));
+             inside.finish();
+             EXPECT_TRUE(inside.ran());
+             return texts(p);
+         },
+         {shell::CodedMessageText(2064)}, u"109375.000|68000.000"_s, u"2000.000"_s},
         {"a payment posted while the deletion is asked", 1e6,
          [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
              EXPECT_EQ(generate(ana, r), QStringList{});

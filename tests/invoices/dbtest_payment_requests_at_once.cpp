@@ -13,6 +13,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/CommitmentChecks.h"
+#include "testutil/Meanwhile.h"
 
 #include <mutex>
 
@@ -69,18 +70,20 @@ protected:
                        + db::sql::integer(payments[i]));
     }
 
-    /// "Generisanje zahteva" of workstation `index`'s payment into its own
-    /// request, on commitment 500001.
-    Outcome generate(int index, bool singleCommitment)
+    /// "Generisanje zahteva" of workstation `index`'s payment (or of the
+    /// payment of workstation `payer`) into its own request, on commitment
+    /// 500001.
+    Outcome generate(int index, bool singleCommitment, int payer = -1)
     {
         const auto i = static_cast<size_t>(index);
+        const auto paid = static_cast<size_t>(payer < 0 ? index : payer);
         shell::TPodaciF& p = **stations[i];
         try {
             invoices::CommitmentChoice commitment;
             commitment.date = QDate(2024, 3, 1);
             commitment.newCommitment = false;
             commitment.number = u"500001"_s;
-            return invoices::WritePaymentRequest(p, payments[i], commitment, choices[i], false, singleCommitment)
+            return invoices::WritePaymentRequest(p, payments[paid], commitment, choices[i], false, singleCommitment)
                 ? Outcome::Stored
                 : Outcome::Refused;
         } catch (const db::DbError& e) {
@@ -138,6 +141,54 @@ TEST_F(PaymentRequestsAtOnce, TwoWorkstationsNeverDrawMoreThanACommitmentLineHol
             EXPECT_EQ(requests::HeldBudgetLines(**s), 0) << "every lock is given back after the commit";
     }
     EXPECT_EQ(answers.texts.count(requests::kCommitmentExceeded), kRounds) << "one refusal per round of the linked line";
+}
+
+// The first workstation's generation holds the payment and the commitment
+// line it draws on inside its unit; the second's, of the same payment or of
+// another drawing on the same line, waits for them and then acts on what the
+// first wrote: a payment has one request, and a linked line lets through
+// only what it holds.
+TEST_F(PaymentRequestsAtOnce, AWorkstationWaitingForTheOthersUnitActsOnWhatItWrote)
+{
+    const struct {
+        const char* name;
+        int secondPays; // whose payment the second workstation requests
+        bool singleCommitment;
+        double first, second;
+        QString told; // the second workstation's refusal
+        double line;  // the commitment line at the end
+    } cases[] = {
+        // The line follows what the one request draws.
+        {"the same payment", 0, false, 30, 40, u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s, 30},
+        {"another payment on a linked line", 1, true, 70, 70, requests::kCommitmentExceeded, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.first, c.second);
+        answers.texts.clear();
+        Outcome second = Outcome::Failed;
+        {
+            testutil::Meanwhile inside((**stations[0]).budzet, {"insert into", "prilogstavke"}, (**stations[1]).budzet,
+                                       [&] { second = generate(1, c.singleCommitment, c.secondPays); });
+            EXPECT_EQ(generate(0, c.singleCommitment), Outcome::Stored);
+            inside.finish();
+            EXPECT_TRUE(inside.ran());
+        }
+        EXPECT_EQ(second, Outcome::Refused);
+        // Besides the budget line's warnings (no appropriation here).
+        EXPECT_EQ(answers.texts.count(c.told), 1) << answers.texts.join(u"\n"_s).toStdString();
+        // The first's request alone, on a line of the commitment that holds it.
+        EXPECT_EQ(value(u"select group_concat(concat(g.BrojZahteva, ':', s.Iznos, ':', s.PodRB)) from "
+                        "Kor1God2024.prilogstavke s join Kor1God2024.priloggla g on g.Record=s.RecFin"_s)
+                      .toString(),
+                  u"000001:"_s + QString::number(c.first, 'f', 3) + u":01"_s);
+        EXPECT_EQ(value(u"select group_concat(concat(Record, ':', ZahtevBroj) order by Record) from "
+                        "Kor1God2024.ulplacanja"_s)
+                      .toString(),
+                  QString::number(payments[0]) + u":000001,"_s + QString::number(payments[1]) + u':');
+        EXPECT_EQ(sum(u"select s.Iznos from Kor1God2024.prilogstavke5 s"_s), c.line);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; "_s).toStdString();
+    }
 }
 
 } // namespace

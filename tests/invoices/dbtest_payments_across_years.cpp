@@ -266,25 +266,10 @@ protected:
     /// both years balances and no line lacks its account.
     QStringList openCardsOfBothYears()
     {
-        for (const QString& year : {kOldYear, kNewYear}) {
-            const closedbooks::Books b = closedbooks::ReadYearBooks(admin, year);
-            EXPECT_EQ(b.unbalanced, 0) << year.toStdString();
-            EXPECT_EQ(b.unaccounted, 0) << year.toStdString();
-        }
-        QStringList out;
-        const QString lines = u"select SifraKonta, coalesce(SifProj, '') SifProj, Dug, Potrazivanje from %1.finstavke "
-                              "where SifraKonta like '2%' or SifraKonta='131211' or SifraKonta like '122%' or "
-                              "SifraKonta like '123%'"_s;
-        for (const auto& r : admin.query(u"select SifraKonta, SifProj, sum(round(coalesce(Dug, 0) * 100)) - "
-                                         "sum(round(coalesce(Potrazivanje, 0) * 100)) from ("_s
-                                         + lines.arg(kOldYear) + u" union all "_s + lines.arg(kNewYear)
-                                         + u") x group by 1, 2 order by 1, 2"_s)
-                                 .rows) {
-            const Money m = Money::fromCents(r[2].toLongLong());
-            if (!m.isZero())
-                out << r[0].toString() + u'|' + r[1].toString() + u'|' + m.text();
-        }
-        return out;
+        const closedbooks::Books b = closedbooks::ReadBooksOfYears(admin, {kOldYear, kNewYear});
+        EXPECT_EQ(b.unbalanced, 0);
+        EXPECT_EQ(b.unaccounted, 0);
+        return b.open;
     }
 
     /// The subsidiary orders of the payments of advances in `year`: "the

@@ -10,7 +10,8 @@
 // written, by every command that would book it. The clerk may press
 // "GenBroj" (model 97 and a reference) on every generated request before it
 // is paid, or send its money to another recipient: the books close all the
-// same.
+// same. Every budget line the calculation uses counts what it pays once, and
+// its kept balances equal a count.
 
 #include "../payroll/refusal.h"
 
@@ -32,8 +33,11 @@
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/LineCalculation.h"
 #include "contracts/ScholarshipDatasets.h"
+#include "admin/CopyCodeLists.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
+#include "invoices/InvoicePostingUnits.h"
 #include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RateF.h"
@@ -57,6 +61,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "schema/StartingData.h"
+#include "testutil/BudgetLineAudit.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/CollectiveRuns.h"
@@ -84,6 +89,9 @@ using core::Money;
 using payrolltest::refusalOf;
 
 using Values = std::vector<std::pair<QString, QVariant>>;
+
+/// The year after the firm's year (podacitest::kFirmYear).
+const QString kNextYear = u"Kor1God2025"_s;
 
 /// How a row sets the account its configuration window offers.
 enum class Accounts {
@@ -123,29 +131,35 @@ protected:
         // Requests up to 1 000,00 go without a commitment, those above it
         // under one of their own.
         admin.exec(u"update opcije set GranicaObaveza=1000"_s);
-        // The year as "Nova godina" makes it: the template's rows, then the
-        // starting data (the chart, the posting schemes, the categories).
-        {
-            db::Connection year;
-            year.setAutoCommit(true);
-            year.setParams(testutil::serverParams(podacitest::kFirmYear));
-            year.connect();
-            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
-        }
-        schema::AddStartingData(admin, podacitest::kFirmYear);
-        // The budget frame: the quotas of the year's expense accounts, by
-        // functional classification, program activity and project.
-        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
-               "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
-               "select '416' union all select '422' union all select '472' union all select '411' union all "
-               "select '415' union all select '425' union all select '421') x, (select '' fk union all select '130' "
-               "union all select '912') "
-               "f, (select '' pa union all select '0001') a, (select '' sp union all select '0001') p"_s);
+        makeYear(podacitest::kFirmYear);
         w = &station(1, u"ana"_s, u"Ana Anic"_s);
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
                                           {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    /// A year as "Nova godina" makes it (the template's rows, then the
+    /// starting data: the chart, the posting schemes, the categories) and
+    /// its budget frame: the quotas of the year's expense accounts, by
+    /// functional classification, program activity and project.
+    void makeYear(const QString& database)
+    {
+        {
+            db::Connection year;
+            year.setAutoCommit(true);
+            year.setParams(testutil::serverParams(database));
+            year.connect();
+            testutil::runScript(year, testutil::schemaText(u"godina-seed.sql"_s));
+        }
+        schema::AddStartingData(admin, database);
+        admin.exec(u"insert into "_s + database
+                   + u".kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+                     "select k, fk, '', pa, sp, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union "
+                     "all select '416' union all select '422' union all select '472' union all select '411' union "
+                     "all select '415' union all select '425' union all select '421') x, (select '' fk union all "
+                     "select '130' union all select '912') f, (select '' pa union all select '0001') a, (select '' "
+                     "sp union all select '0001') p"_s);
     }
 
     /// A workstation of user `id` with the windows' datasets the rows use.
@@ -201,6 +215,12 @@ protected:
             throw CalculationGone{};
         return generate();
     }
+
+    /// What the row's calculation pays, in cents (expectRequestsAddUp), and
+    /// what it pays without a request (foreign pay's taxes and
+    /// contributions of the net, paid by the Treasury's file), which the
+    /// budget counts as spent directly.
+    qint64 paidParts = 0, unrequestedParts = 0;
 
     /// The second workstation deleted the calculation while its requests
     /// were being generated: the row ends there.
@@ -258,6 +278,7 @@ protected:
     /// requests drawing on it pay; all of them pay `parts` (cents).
     void expectRequestsAddUp(qint64 parts)
     {
+        paidParts = parts;
         const QString y = podacitest::kFirmYear + u'.';
         for (const QString& n : {u""_s, u"1"_s}) {
             SCOPED_TRACE(n.isEmpty() ? "requests under a commitment" : "requests without a commitment");
@@ -288,11 +309,66 @@ protected:
                    "select 'BPO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla1"_s));
     }
 
+    /// Every budget line the row's requests and direct postings use, read
+    /// through the budget check through December (or the appropriation of
+    /// another source): together they use what the calculation pays, once;
+    /// what each has left passes and one cent more is refused; and the
+    /// year's kept tables equal a count made anew.
+    void expectBudgetLinesHold()
+    {
+        if (!paidParts)
+            return;
+        const bool pb = !standard();
+        // Each budget line once, keyed as this edition keys it.
+        const QString codes = pb ? u", coalesce(strProgram_Sifra, '') p, coalesce(PASifra, '') a, coalesce(SP, '') s"_s
+                                 : u", '' p, '' a, '' s"_s;
+        QStringList parts;
+        for (const QString& t : {u"prilogstavke1"_s, u"prilogstavke5"_s})
+            parts << u"select left(EK, 3) k, IzF, FK"_s + codes + u" from "_s + t;
+        parts << u"select left(SifraKonta, 3) k, IzF, FK"_s + codes
+                + u" from finstavke where prilog is null and VrstaKnjige='Pomocna' and (SifraKonta like '4%' or "
+                  "SifraKonta like '5%')"_s;
+        qint64 used = 0;
+        QStringList seen;
+        for (const auto& r : yearRows(u"select distinct * from ("_s + parts.join(u" union all "_s) + u") x"_s).texts) {
+            const QStringList k = r.split(u'|');
+            SCOPED_TRACE(r.toStdString());
+            const budgetaudit::Place place{"a line the row uses", k[0], {k[2], k[3], k[4], k[5]},
+                                           k[1] == u"01"_s ? 12 : 0, k[1]};
+            const budgetaudit::Five f = budgetaudit::Checked(**w, place);
+            used += f.cents[budgetaudit::Payments] + f.cents[budgetaudit::Commitments]
+                + f.cents[budgetaudit::Transfers] + f.cents[budgetaudit::Changes] - f.cents[budgetaudit::Ledger];
+            if (place.month)
+                budgetaudit::ExpectEdge(**w, place, f.remaining());
+            seen << r + u": "_s + QString::fromStdString(::testing::PrintToString(f));
+        }
+        EXPECT_EQ(used, paidParts + unrequestedParts)
+            << "the budget lines use what the calculation pays, each amount once:\n"
+            << seen.join(u'\n').toStdString() << "\ndirect lines:"
+            << ::testing::PrintToString(yearRows(
+                   u"select g.VrstaDod, s.SifraKonta, s.Dug, s.Potrazivanje, s.FK, s.IzF, s.PASifra, s.SP, s.Opis "
+                   "from finstavke s join finglava g on g.Record=s.RecGla where s.prilog is null and s.SifraKonta "
+                   "like '4%'"_s))
+            << "\nrequests:"
+            << ::testing::PrintToString(yearRows(u"select s.EK, s.Iznos, s.FK, s.IzF, s.strProgram_Sifra, s.PASifra, "
+                                                 "s.SP from prilogstavke s"_s));
+        EXPECT_EQ(budgetaudit::UnlikeRecount(admin, **w, podacitest::kFirmYear), QString());
+        paidParts = unrequestedParts = 0;
+    }
+
     /// The year's books closed after `journals` journals (any number when
     /// -1: postings may go into a journal of the day).
+    /// The years whose books a row closes: once the next year is made, what
+    /// is posted into it settles there what this year booked, and the two
+    /// years' books are read as one.
+    QStringList booksYears() const
+    {
+        return next ? QStringList{podacitest::kFirmYear, kNextYear} : QStringList{podacitest::kFirmYear};
+    }
+
     void expectClosed(int journals)
     {
-        const closedbooks::Books b = closedbooks::ReadYearBooks(admin, podacitest::kFirmYear);
+        const closedbooks::Books b = closedbooks::ReadBooksOfYears(admin, booksYears());
         if (journals >= 0) {
             EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
         }
@@ -1075,8 +1151,13 @@ protected:
             }
             clerkEditsRequests();
             EXPECT_TRUE(booking("the closing's payment", true, [&] {
-                return compensations::PostClosingPayment(**w, document, kind, GetParam(),
-                                                         newJournal(QDate(2024, 4, 20)));
+                // Paid in the active year, or (next-year mode) posted into
+                // the year chosen.
+                const compensations::JournalChoice paid{
+                    closingPaidIn ? QDate(closingPaidIn, 1, 20) : QDate(2024, 4, 20), std::nullopt, {}, closingPaidIn};
+                return compensations::PostClosingPayment(
+                    **w, document, kind, GetParam(),
+                    [paid](const compensations::JournalQuestion&) { return std::optional(paid); });
             })) << p.problems();
         } catch (const compensations::ClosingRefused& refused) {
             ADD_FAILURE() << refused.text.toStdString();
@@ -1087,8 +1168,10 @@ protected:
         // commission, as its journals book them on the expense accounts. A
         // trip in the country books its whole cost so; a private car's
         // closing posts its tax alone.
-        const QString booked =
-            u"select sum(Dug - Potrazivanje) from Kor1God2024.finstavke where SifraKonta like '4%'"_s;
+        QStringList expenses;
+        for (const QString& year : booksYears())
+            expenses << u"select Dug - Potrazivanje a from "_s + year + u".finstavke where SifraKonta like '4%'"_s;
+        const QString booked = u"select sum(a) from ("_s + expenses.join(u" union all "_s) + u") x"_s;
         const QString cost = u"select Neto + PorezDohodak from Kor1God2024.naknadestavke where Record="_s
                              + QString::number(document);
         expectRequestsAddUp(cents(abroad ? booked : cost));
@@ -1220,6 +1303,8 @@ protected:
         // Treasury and booked by the payment on the net's expense.
         expectRequestsAddUp(cents(u"select sum(curIznos) + 0.40 from Kor1God2024.devzar_izv_virmani where RecGla="_s
                                   + QString::number(record) + u" and blnPorIDopr=0"_s));
+        unrequestedParts = cents(u"select sum(curIznos) from Kor1God2024.devzar_izv_virmani where RecGla="_s
+                                 + QString::number(record) + u" and blnPorIDopr=1"_s);
         EXPECT_EQ(cents(u"select sum(Dug) from Kor1God2024.finstavke where VrstaDod='devzarPl' and "
                         "SifraKonta='411115'"_s),
                   cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s))
@@ -1251,6 +1336,39 @@ protected:
                                          {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
         option(u"knjObrSifre"_s, 0);
         option(u"UlRacNY"_s, 0);
+    }
+
+    /// The next year, made as this one, and a workstation in it with this
+    /// year's code lists copied over (the supplier keeps its code) and the
+    /// code lists', requests' and invoices' datasets: once.
+    podacitest::Workstation& nextYear()
+    {
+        if (next)
+            return *next;
+        dbs.create(kNextYear, u"godina.sql"_s);
+        makeYear(kNextYear);
+        podacitest::Workstation& s = login(3, u"mara"_s, u"Mara Maric"_s);
+        s.session.ActiveYear = 2025;
+        s.session.RequestPrefix = u"7"_s;
+        s.now = QDateTime(QDate(2025, 1, 10), QTime(9, 0));
+        EXPECT_TRUE(s->ConnectFirmYear(u"gost"_s, settings->serverName(), kNextYear));
+        requests::SetBudgetEdition(*s, GetParam());
+        codelists::CreateCodeListDatasets(*s, GetParam());
+        {
+            // "Prenos šifarnika" from this year: the supplier keeps its code.
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::Yes);
+            p.expectMessage();
+            s.session.IsAdministrator = true;
+            EXPECT_TRUE(s->ConnectServer(u"root"_s, settings->serverName()));
+            EXPECT_TRUE(admin::CopyCodeLists(*s).copyFrom(1, 2024))
+                << (p.prompts.empty() ? std::string() : p.prompts.back().text.toStdString());
+            EXPECT_EQ(p.problems(), "");
+        }
+        requests::CreateRequestDatasets(*s, edition::Policy(GetParam()));
+        invoices::CreateInvoiceDatasets(*s);
+        next = &s;
+        return s;
     }
 
     /// An incoming document of the supplier (`dataset` UlPredracun or
@@ -1335,6 +1453,10 @@ protected:
         const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
         const qint64 advancePaid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
         request(advancePaid);
+        // "Brisanje zahteva" takes the request and its commitment off again;
+        // the payment is requested anew.
+        invoices::RemovePaymentRequest(**w, advancePaid);
+        request(advancePaid);
         // The basic scheme posts the advance invoice ("Knjiženje avansa", its
         // journal chosen); the extended one has no such page: the advance is
         // posted with its payment.
@@ -1391,6 +1513,8 @@ protected:
     QStringList meanwhileRefusals; ///< what a run's generation is to say once disturbed
     bool meanwhileTakesIt = false;  ///< the second workstation deletes the calculation
     podacitest::Workstation* second = nullptr;
+    podacitest::Workstation* next = nullptr; ///< the next year's workstation (nextYear())
+    int closingPaidIn = 0; ///< the year an advance's closing is paid in (next-year mode); 0: its own
     Clerk clerk = Clerk::Nothing; ///< what the clerk does to every generated request before it is paid
     QString elsewhere; ///< the recipient the clerk sends the requests' money to
     QString municipality, taxOffice;
@@ -1556,9 +1680,96 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
                 invoiceRow(true, row.accounts);
                 break;
             }
+            expectBudgetLinesHold();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
+    }
+}
+
+// The year's end. Of the calculations above only an invoice's payment is
+// carried across it; the others are requested, posted and paid in their
+// year. An advance payment open at the year's end is carried into the next
+// year and requested, posted and paid there; another is requested in
+// next-year mode, its invoice posted in its year and its payment posted
+// into the next. Each is requested once over both years, every journal of
+// both balances and every card of both years' books together stands at
+// 0,00.
+TEST_P(ClosedBooks, AnInvoicePaidAcrossTheYearsEndIsRequestedOnceAndClosesBothBooks)
+{
+    invoiceLists();
+    option(u"AvansiNovi"_s, 0);
+    podacitest::Workstation& n = nextYear();
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried into the next year" : "paid there in next-year mode");
+        ui::ScriptedPrompter p;
+        const qint64 advance = invoiceDocument(u"UlPredracun"_s, u"Racuni za date avanse"_s, 1200.55);
+        const qint64 paid = invoicePayment(u"PlacanjaAvans"_s, 1200.55);
+        if (carried) {
+            p.expectMessage();
+            ASSERT_TRUE(invoices::CarryOverOpenAdvances(*n));
+            const QString copyOf = u"select Record from "_s + kNextYear + u".%1 where PrenetRecord=%2"_s;
+            const qint64 copy = count(copyOf.arg(u"ulavansi"_s).arg(advance));
+            const qint64 copyPaid = count(copyOf.arg(u"ulplacanja"_s).arg(paid));
+            ASSERT_GT(copyPaid, 0);
+            EXPECT_TRUE(invoices::WritePaymentRequest(*n, copyPaid, {QDate(2025, 1, 15), true, {}, {}, {}, {}}, {},
+                                                      false, false)
+                            .has_value());
+            EXPECT_NE(invoices::PostDocument(*n, true, copy, {QDate(2025, 1, 16), std::nullopt}, {}, copyPaid), 0);
+            invoices::PostPayment(*n, copyPaid, {QDate(2025, 1, 17), std::nullopt});
+            // Its origin is not requested again in its own year.
+            p.expectMessage();
+            EXPECT_FALSE(invoices::WritePaymentRequest(**w, paid, {QDate(2024, 12, 20), true, {}, {}, {}, {}}, {},
+                                                       false, false)
+                             .has_value());
+            EXPECT_EQ(p.prompts.back().text, u"Racun za date avanse je prenet u 2025. godinu.\r\nOperacija otkazana."_s);
+        } else {
+            option(u"UlRacNY"_s, 1);
+            EXPECT_TRUE(invoices::WritePaymentRequest(**w, paid, {QDate(2024, 12, 20), true, {}, {}, u"2025"_s, {}},
+                                                      {false, {}, 0, {}, u"2025"_s}, true, false)
+                            .has_value());
+            EXPECT_NE(invoices::PostDocument(**w, true, advance, {QDate(2024, 12, 21), std::nullopt}, {}, paid), 0);
+            invoices::PostPayment(**w, paid, {QDate(2024, 12, 22), std::nullopt});
+            option(u"UlRacNY"_s, 0);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+    // Both payments requested once, over both years, and paid.
+    QStringList requested;
+    for (const QString& year : {podacitest::kFirmYear, kNextYear})
+        for (const auto& r : admin.query(u"select g.Iznos, g.Placen, (select count(*) from "_s + year
+                                         + u".priloggla5 c where c.BrojZahteva=s.BrojZahteva) from "_s + year
+                                         + u".priloggla g join "_s + year
+                                         + u".prilogstavke s on s.RecFin=g.Record where g.vrstaDod='avans'"_s)
+                                 .rows)
+            requested << year.right(4) + u'|' + core::Money::fromAmount(r[0].toDouble()).text() + u'|'
+                    + r[1].toString() + u'|' + r[2].toString();
+    EXPECT_EQ(requested, (QStringList{u"2025|1.200,55|1|1"_s, u"2025|1.200,55|1|1"_s}))
+        << "year|amount|paid|its commitments";
+    const closedbooks::Books b = closedbooks::ReadBooksOfYears(admin, {podacitest::kFirmYear, kNextYear});
+    // Each advance invoice posted and its payment posted: four journals.
+    EXPECT_EQ(b.journals, 4) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
+}
+
+// The compensations' closing payments in next-year mode: a trip's, a
+// private car's and a trip abroad's closing calculated in this year and
+// its payment posted into the next; requested once, and both years' books
+// closed.
+TEST_P(ClosedBooks, AClosingPaidInTheNextYearClosesBothBooks)
+{
+    nextYear();
+    option(u"UlRacNY"_s, 1);
+    closingPaidIn = 2025;
+    for (const QString& kind : {u"put"_s, u"automobil"_s, u"devizne"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        emptyBooks();
+        inYear(u"delete from "_s + kNextYear + u".finstavke"_s);
+        inYear(u"delete from "_s + kNextYear + u".finglava"_s);
+        advanceRow(kind, Accounts::Same);
+        EXPECT_GT(count(u"select count(*) from "_s + kNextYear + u".finglava"_s), 0) << "the payment's journal";
     }
 }
 

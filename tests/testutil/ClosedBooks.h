@@ -100,39 +100,54 @@ inline Books ReadBooks(db::Connection& c, const QString& database, const QString
     return b;
 }
 
-/// The books of the whole firm-year `database` read on `c`, for a year that
-/// holds one calculation's journals: every card of a liability (class 2),
-/// of the accruals 131211 and of the advances (122…, 123…) whose balance is
-/// not 0,00, in `open`; every journal, those that do not balance (debits,
-/// credits and header totals) and the lines without an account.
-inline Books ReadYearBooks(db::Connection& c, const QString& database)
+/// The books of the firm-year databases `databases` read on `c` as one
+/// book, for years that hold one calculation's journals: every card of a
+/// liability (class 2), of the accruals 131211 and of the advances (122…,
+/// 123…) whose balance over all of them is not 0,00, in `open` (a payment
+/// posted in the next year settles there what its document booked in its
+/// own); every journal, those that do not balance (debits, credits and
+/// header totals) and the lines without an account.
+inline Books ReadBooksOfYears(db::Connection& c, const QStringList& databases)
 {
-    const QString d = database + u'.';
     Books b;
-    for (const auto& r : c.query(QStringLiteral("select SifraKonta, coalesce(SifProj, ''), sum(round(coalesce(Dug, 0) * "
-                                                "100)) - sum(round(coalesce(Potrazivanje, 0) * 100)) from ")
-                                 + d
-                                 + QStringLiteral("finstavke where SifraKonta like '2%' or SifraKonta='131211' or "
-                                                  "SifraKonta like '122%' or SifraKonta like '123%' group by 1, 2 "
-                                                  "order by 1, 2"))
+    QStringList lines;
+    for (const QString& database : databases)
+        lines << QStringLiteral("select SifraKonta, coalesce(SifProj, '') SifProj, Dug, Potrazivanje from ") + database
+                + QStringLiteral(".finstavke where SifraKonta like '2%' or SifraKonta='131211' or SifraKonta like "
+                                 "'122%' or SifraKonta like '123%'");
+    for (const auto& r : c.query(QStringLiteral("select SifraKonta, SifProj, sum(round(coalesce(Dug, 0) * 100)) - "
+                                                "sum(round(coalesce(Potrazivanje, 0) * 100)) from (")
+                                 + lines.join(QStringLiteral(" union all "))
+                                 + QStringLiteral(") x group by 1, 2 order by 1, 2"))
                              .rows) {
         const core::Money m = core::Money::fromCents(r[2].toLongLong());
         if (!m.isZero())
             b.open << r[0].toString() + u'|' + r[1].toString() + u'|' + m.text();
     }
-    const QString sum = QStringLiteral("(select round(coalesce(sum(%1), 0) * 100) from ") + d
-                        + QStringLiteral("finstavke s where s.RecGla=g.Record)");
-    const db::ResultSet journals = c.query(
-        QStringLiteral("select count(*), coalesce(sum(round(g.dug * 100)<>round(g.potrazuje * 100) or round(g.dug * "
-                       "100)<>")
-        + sum.arg(QStringLiteral("s.Dug")) + QStringLiteral(" or round(g.potrazuje * 100)<>")
-        + sum.arg(QStringLiteral("s.Potrazivanje")) + QStringLiteral("), 0) from ") + d + QStringLiteral("finglava g"));
-    b.journals = journals.rows.front()[0].toInt();
-    b.unbalanced = journals.rows.front()[1].toInt();
-    b.unaccounted = c.scalar(QStringLiteral("select count(*) from ") + d
-                             + QStringLiteral("finstavke where coalesce(SifraKonta, '')=''"))
-                        .toInt();
+    for (const QString& database : databases) {
+        const QString d = database + u'.';
+        const QString sum = QStringLiteral("(select round(coalesce(sum(%1), 0) * 100) from ") + d
+                            + QStringLiteral("finstavke s where s.RecGla=g.Record)");
+        const db::ResultSet journals =
+            c.query(QStringLiteral("select count(*), coalesce(sum(round(g.dug * 100)<>round(g.potrazuje * 100) or "
+                                   "round(g.dug * 100)<>")
+                    + sum.arg(QStringLiteral("s.Dug")) + QStringLiteral(" or round(g.potrazuje * 100)<>")
+                    + sum.arg(QStringLiteral("s.Potrazivanje")) + QStringLiteral("), 0) from ") + d
+                    + QStringLiteral("finglava g"));
+        b.journals += journals.rows.front()[0].toInt();
+        b.unbalanced += journals.rows.front()[1].toInt();
+        b.unaccounted += c.scalar(QStringLiteral("select count(*) from ") + d
+                                  + QStringLiteral("finstavke where coalesce(SifraKonta, '')=''"))
+                             .toInt();
+    }
     return b;
+}
+
+/// The books of the whole firm-year `database` read on `c` (ReadBooksOfYears
+/// of that year alone).
+inline Books ReadYearBooks(db::Connection& c, const QString& database)
+{
+    return ReadBooksOfYears(c, {database});
 }
 
 /// A posting chooser that answers `day`.

@@ -31,6 +31,18 @@ QString GeneratedRecipientSql(const QString& alias)
     return u"coalesce("_s + alias + u".SifraKomitentaGen, "_s + alias + u".SifraKomitenta, '')"_s;
 }
 
+QString GeneratedRequestSql(const QString& alias)
+{
+    return u"(coalesce("_s + alias + u".RecFinDod, 0)<>0 or coalesce("_s + alias + u".VrstaDod, '')<>'')"_s;
+}
+
+QString GeneratedRequestRefusal(const QString& number)
+{
+    return u"Zahtev ["_s + number
+        + u"] je generisan automatski iz obračuna, pa se knjiži samo knjiženjem plaćanja tog obračuna.\r\n"
+          "Operacija otkazana."_s;
+}
+
 QString FirmTaxed()
 {
     return u"korisnik"_s;

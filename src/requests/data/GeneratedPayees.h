@@ -41,6 +41,18 @@ struct GeneratedPayee {
 /// before requests kept it answers its recipient as it is.
 QString GeneratedRecipientSql(const QString& alias);
 
+/// SQL: whether the request or commitment of header alias `alias` was
+/// written by a calculation (contract, collective run, scholarship,
+/// compensation, invoice payment, foreign pay): it names its document
+/// (`VrstaDod`, `RecFinDod`). Such a request is posted only by that
+/// calculation's payment posting, which marks it paid and settles the
+/// liability its calculation credited; the general posting of one request
+/// would post its money a second time.
+QString GeneratedRequestSql(const QString& alias);
+
+/// The refusal of the general posting of generated request `number`.
+QString GeneratedRequestRefusal(const QString& number);
+
 /// `GeneratedPayee::taxed` of a request naming the firm's municipality.
 QString FirmTaxed();
 

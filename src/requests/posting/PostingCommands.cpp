@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/posting/AccountAssignment.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/posting/KonPlF.h"
 #include "requests/posting/ObKnjF.h"
 #include "requests/posting/PostingDialogParts.h"
@@ -409,11 +410,12 @@ void openEntry(const ListContext& list)
     OpenRequestEntry(podaci, *list.window, sources);
 }
 
-/// The request's state columns read again from its table; empty when gone.
+/// The request's state columns (header alias `g`) read again from its
+/// table; empty when gone.
 db::ResultSet requestState(const ListContext& list, const QString& columns)
 {
     return list.podaci->budzet.query(u"select "_s + columns + u" from "_s
-                                     + db::sql::identifier(Kind(list.kind).headerTable) + u" where Record="_s
+                                     + db::sql::identifier(Kind(list.kind).headerTable) + u" g where g.Record="_s
                                      + db::sql::integer(recordOf(*list.header)));
 }
 
@@ -431,7 +433,7 @@ void ActivateListRow(const ListContext& list)
             openEntry(list);
             return;
         case 2: {
-            const db::ResultSet state = requestState(list, u"RecFinDod, Zaklj"_s);
+            const db::ResultSet state = requestState(list, GeneratedRequestSql(u"g"_s) + u", Zaklj"_s);
             if (state.empty())
                 return;
             if (state.rows[0][0].toLongLong() != 0) {
@@ -443,7 +445,7 @@ void ActivateListRow(const ListContext& list)
             return;
         }
         case 3: {
-            const db::ResultSet state = requestState(list, u"RecFinDod, Placen"_s);
+            const db::ResultSet state = requestState(list, GeneratedRequestSql(u"g"_s) + u", Placen"_s);
             if (state.empty())
                 return;
             if (state.rows[0][1].toInt() == 1) {

@@ -4,6 +4,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -39,11 +40,12 @@ const RequestKind& kindOf(int kind)
     return Kind(kind);
 }
 
-/// The request's state row, locked for the unit; empty when it is gone.
+/// The request's state row (header alias `g`), locked for the unit; empty
+/// when it is gone.
 db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 record, const QString& columns)
 {
     return budzet.query(u"select "_s + columns + u" from "_s + db::sql::identifier(k.headerTable)
-                        + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
+                        + u" g where g.Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
 /// The rows of an order's lines as an insert into `finstavke` lists them.
@@ -270,16 +272,20 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         // under the series' locks).
         const bool posting = !plans.empty();
         const QStringList numberColumns = SubsidiaryJournalNumberColumns(newCodes);
-        QStringList columns{u"Placen"_s};
+        QStringList columns{u"Placen"_s, GeneratedRequestSql(u"g"_s), u"BrojZahteva"_s};
         if (posting)
             columns << u'(' + SubsidiaryLedgerClosedQuery() + u')';
         columns += numberColumns;
         const db::ResultSet state = lockedState(budzet, k, record, columns.join(u", "_s));
-        if (posting && (state.empty() ? SubsidiaryLedgerIsClosed(budzet) : !state.rows[0][1].isNull()))
+        if (posting && (state.empty() ? SubsidiaryLedgerIsClosed(budzet) : !state.rows[0][3].isNull()))
             throw PostingRefused(kLedgerClosedMessage);
         if (state.empty() || state.rows[0][0].toInt() == 1)
             throw AlreadyPosted();
-        const std::vector<QVariant> numberValues(state.rows[0].begin() + (posting ? 2 : 1), state.rows[0].end());
+        // Its calculation's payment posting posts it and marks it paid; a
+        // second posting here would book its money twice.
+        if (state.rows[0][1].toInt() != 0)
+            throw PostingRefused(GeneratedRequestRefusal(str(state.rows[0][2])));
+        const std::vector<QVariant> numberValues(state.rows[0].begin() + (posting ? 4 : 3), state.rows[0].end());
         const QStringList numbers =
             writeOrders(budzet, request, plans, SubsidiaryJournalNumbersOf(newCodes, numberValues, numberColumns));
         finBroj = numbers.join(u',');
@@ -328,8 +334,10 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
         outcome = UndoOutcome::Done;
         book.reset();
         // Kinds 6 to 8 have no order numbers.
-        const db::ResultSet state = lockedState(
-            budzet, k, record, ledgerKind ? u"Placen, RecFinDod, BrojZahteva, finbroj"_s : u"Placen, RecFinDod"_s);
+        const QString generated = GeneratedRequestSql(u"g"_s);
+        const db::ResultSet state =
+            lockedState(budzet, k, record,
+                        u"Placen, "_s + generated + (ledgerKind ? u", BrojZahteva, finbroj"_s : QString()));
         if (state.empty()) {
             outcome = UndoOutcome::Nothing;
             return;
@@ -383,7 +391,8 @@ UndoOutcome UndoRequestAssignment(shell::TPodaciF& podaci, int kind, qint64 reco
     UndoOutcome outcome = UndoOutcome::Done;
     budzet.transaction([&] {
         outcome = UndoOutcome::Done;
-        const db::ResultSet state = lockedState(budzet, k, record, u"RecFinDod, Sravnjen, Placen"_s);
+        const db::ResultSet state =
+            lockedState(budzet, k, record, GeneratedRequestSql(u"g"_s) + u", Sravnjen, Placen"_s);
         if (state.empty()) {
             outcome = UndoOutcome::Nothing;
             return;

@@ -1,0 +1,1682 @@
+// Every writer of a budget line's amounts, in one table. Each row writes
+// through the program's own datasets and commands, amounts in cents, in
+// both editions, on a budget line with a program activity and on one with a
+// project; after every step (the write, the line retyped to another key,
+// the deletion) the budget check's five amounts at every place the row
+// may reach equal what the row wrote, summed by hand as the budget line is
+// keyed; with the refusal on, what is left passes and one cent more is
+// refused; and once the row is done, every table the year keeps from other
+// rows equals a count made anew. A last test reads the sources and finds every statement that
+// writes a request line, a ledger line, a quota or an appropriation: each
+// belongs to a row here, so that a writer added later without one fails.
+
+#include "../requests/request_world.h"
+
+#include "admin/Repairs.h"
+#include "budget/FrameDatasets.h"
+#include "budget/ProgramDatasets.h"
+#include "budget/FrameSetup.h"
+#include "budget/Reposting.h"
+#include "ledger/Journals.h"
+#include "ledger/YearClosing.h"
+#include "payroll/PayrollPosting.h"
+#include "payroll/ZaradeDM.h"
+#include "codelists/ChartOfAccounts.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/data/ChangeRequests.h"
+#include "requests/data/RequestLock.h"
+#include "requests/lists/ListCommands.h"
+#include "statements/OpeningBalanceImport.h"
+#include "statements/OpeningBalanceXml.h"
+#include "statements/RestitutionImport.h"
+#include "statements/RequestWorkbookImport.h"
+#include "requests/entry/ImportOptionsDialog.h"
+#include "treasury/CollectiveDatasets.h"
+#include "treasury/CollectiveGeneration.h"
+#include "treasury/RestitucijaF.h"
+#include "treasury/RestitutionExport.h"
+#include "treasury/RestitutionPosting.h"
+#include "testutil/WidgetApp.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/lists/ListContext.h"
+#include "requests/posting/LineAssignment.h"
+#include "requests/posting/PostingJournal.h"
+#include "requests/posting/RequestPosting.h"
+#include "requests/lists/PregledF.h"
+#include "requests/lists/RequestListOpen.h"
+#include "requests/data/ZahteviTempDM.h"
+#include "shell/GlavnaF.h"
+#include "testutil/BudgetLineAudit.h"
+#include "testutil/CodeListRows.h"
+#include "testutil/TestPaths.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMdiArea>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using core::Money;
+using requests::BudgetCodes;
+
+using namespace budgetaudit; // the check's parts, Five and Place
+
+/// What a row has written, as a clerk would add it up: an amount of one
+/// part, on an account and codes, dated in a month, of a source (a change
+/// of a quota: no source; of an appropriation: no month).
+struct Written {
+    Part part;
+    QString account;
+    BudgetCodes codes;
+    int month;
+    QString source;
+    qint64 cents;
+};
+
+// --- the table's columns ---------------------------------------------------------
+
+enum class Line { Activity, Project };
+
+struct Column {
+    core::Edition edition;
+    Line line;
+};
+
+std::string columnName(const ::testing::TestParamInfo<Column>& c)
+{
+    return std::string(c.param.edition == core::Edition::Standard ? "Standard" : "ProgramBudget")
+        + (c.param.line == Line::Activity ? "ActivityLine" : "ProjectLine");
+}
+
+/// The standard edition's program code of its lines.
+const QString kProgram = u"0602"_s;
+const QString kFk = u"760"_s;
+constexpr qint64 kMonthlyQuota = 10000000;   // 100 000,00, typed for January to May
+constexpr int kQuotaMonths = 5;
+constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
+constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
+
+class BudgetLineWriters : public requesttest::RequestWorld, public ::testing::WithParamInterface<Column> {
+protected:
+    void SetUp() override
+    {
+        setUpEdition(GetParam().edition);
+        if (HasFatalFailure())
+            return;
+        requests::InstallChangeRequests(**w, GetParam().edition);
+        ledger::CreateLedgerDatasets(**w, GetParam().edition);
+        budget::CreateBudgetFrameDatasets(**w, GetParam().edition);
+        // The subsidiary journals' document code, entered in its list.
+        documentCode = testutil::AddCodeListRow(**w, u"MyGlKnjDok"_s, {{u"Naziv"_s, u"Ulazni racuni"_s}});
+        // The program budget's codes of both lines, each entered in its own
+        // list: the program, the classification under it (one of the year's
+        // public list), the activity and the project under that.
+        if (!standard()) {
+            ui::ScriptedPrompter said;
+            shell::TPodaciF& p = **w;
+            // The administrator keeps the code lists.
+            w->session.IsAdministrator = true;
+            EXPECT_TRUE(p.OpenFirmYearTables());
+            EXPECT_TRUE(p.MyAktFirma->locate(u"Broj"_s, 1));
+            budget::InstallProgramCodeRules(p);
+            budget::CreateProgramBudgetDatasets(p);
+            program = testutil::AddCodeListRow(p, u"MySifrePrograma"_s, {{u"Naziv"_s, u"Zdravstvo"_s}});
+            EXPECT_EQ(testutil::AddCodeListRow(p, u"MyFunkcKlas"_s, {{u"Naziv"_s, u"Zdravstvo"_s}, {u"SifraGla"_s, 760}}),
+                      kFk);
+            db::Dataset& activities = ds(u"tabPB_PA"_s);
+            p.RefreshIfChanged(activities, u"Sifrarnik='PA'"_s);
+            activities.insert();
+            activities.field(u"Naziv"_s).setValue(u"Redovna delatnost"_s);
+            save(activities);
+            activity = activities.field(u"Sifra"_s).asString();
+            // A project's code is typed: the opening balance's row names an
+            // activity or a project by one code, which must tell them apart.
+            project = testutil::AddCodeListRow(p, u"MySifreprojekta"_s,
+                                               {{u"Naziv"_s, u"Nova ambulanta"_s}, {u"Sifra"_s, u"5001"_s}});
+            EXPECT_EQ(project, u"5001"_s);
+            w->session.IsAdministrator = false;
+            EXPECT_EQ(said.problems(), "");
+        }
+        // The chart as its window enters it: the classes and groups above
+        // the budget's accounts, the accounts paid without a commitment and
+        // one with, a liability and the revenue a request's posting pairs
+        // them with.
+        db::Dataset& chart = ds(u"MyKonta"_s);
+        chart.open();
+        const struct {
+            const char16_t *account, *name;
+            int withCommitment, withoutCommitment;
+        } accounts[] = {{u"4", u"Rashodi", 0, 0},
+                        {u"42", u"Koriscenje usluga i roba", 0, 0},
+                        {u"423", u"Usluge po ugovoru", 0, 0},
+                        {u"425", u"Tekuce popravke i odrzavanje", 0, 0},
+                        {u"48", u"Ostali rashodi", 0, 0},
+                        {u"485", u"Naknada stete", 0, 0},
+                        {u"423111", u"Usluge prevodjenja", 0, 1},
+                        {u"425112", u"Tekuce popravke opreme", 0, 1},
+                        {u"423211", u"Usluge racunara", 1, 0},
+                        {u"252111", u"Obaveze prema dobavljacima", 0, 0},
+                        {u"791111", u"Prihodi iz budzeta", 0, 0}};
+        for (const auto& a : accounts) {
+            const QString account = QString::fromUtf16(a.account);
+            chart.append();
+            chart.field(u"Konto"_s).setValue(account);
+            chart.field(u"Naziv"_s).setValue(QString::fromUtf16(a.name));
+            chart.field(u"TipKonta"_s).setValue(account.size() < 6 ? codelists::kSynthetic : codelists::kAnalytic);
+            chart.field(u"SaPO"_s).setValue(a.withCommitment);
+            chart.field(u"BezPO"_s).setValue(a.withoutCommitment);
+            save(chart);
+        }
+        // The refusal on, as the options window saves it.
+        db::Dataset& options = *(*w)->MyOpcije;
+        options.edit();
+        options.field(u"AprKvZabrana"_s).setValue(1);
+        save(options);
+        // The frame as its window sets it: each budget line the rows reach
+        // opened (every account of the chart's classes 4 to 9), and on its
+        // accounts 423, 425 and 485 the quotas of January to May and the
+        // appropriations of sources 01 and 13 typed. The standard edition's
+        // line is the account and the FK.
+        for (const BudgetCodes& c : frameLines()) {
+            ui::ScriptedPrompter p;
+            if (standard())
+                p.expectInput(c.fk);
+            p.expectMessage();
+            EXPECT_TRUE(standard() ? budget::OpenFunctionalClass(**w) : budget::OpenBudgetLine(**w, c));
+            EXPECT_EQ(p.problems(), "");
+            for (const QString& account : {u"423"_s, u"425"_s, u"485"_s}) {
+                std::vector<std::pair<QString, QString>> typed;
+                for (const budget::AppropriationColumn& column : budget::AppropriationColumns())
+                    if (column.source == u"01"_s || column.source == u"13"_s)
+                        typed.push_back({column.initial, Money::fromCents(column.source == u"01"_s ? kAppropriation01
+                                                                                                  : kAppropriation13)
+                                                             .text()});
+                typeFrame(budget::AprDataset(**w), account, c, typed);
+                typed.clear();
+                for (int m = 1; m <= kQuotaMonths; ++m)
+                    typed.push_back({u"m%1"_s.arg(m), Money::fromCents(kMonthlyQuota).text()});
+                typeFrame(budget::KvoteDataset(**w), account, c, typed);
+            }
+        }
+    }
+
+    /// Types `typed` (field, amount as a clerk types it) into the frame's
+    /// row of `account` on line `line`, each saved as it is typed.
+    void typeFrame(db::Dataset& frame, const QString& account, const BudgetCodes& line,
+                   const std::vector<std::pair<QString, QString>>& typed)
+    {
+        SCOPED_TRACE(account.toStdString());
+        if (!frame.active())
+            frame.open();
+        const auto here = [&] {
+            return frame.field(u"Konto"_s).asString() == account && frame.field(u"FK"_s).asString() == line.fk
+                && (standard()
+                    || (frame.field(u"strProgram"_s).asString() == line.program
+                        && frame.field(u"strPA"_s).asString() == line.activity
+                        && frame.field(u"strSP"_s).asString() == line.project));
+        };
+        frame.first();
+        while (!frame.eof() && !here())
+            frame.next();
+        ASSERT_TRUE(!frame.eof() && here()) << "the frame's row of the line";
+        for (const auto& [field, amount] : typed) {
+            frame.edit();
+            frame.field(field).setAsString(amount);
+            ASSERT_EQ(frame.state(), db::Dataset::State::Browse) << field.toStdString() << " typed and saved";
+        }
+    }
+
+    bool standard() const { return GetParam().edition == core::Edition::Standard; }
+
+    /// The column's budget line (A) and the line its codes are retyped to (B).
+    BudgetCodes lineA() const
+    {
+        if (standard())
+            return {kFk, {}, {}, {}};
+        return typedA();
+    }
+    BudgetCodes lineB() const
+    {
+        if (standard())
+            return {kFk, {}, {}, {}};
+        return typedB();
+    }
+    /// The codes a request line carries on line A or B: in the standard
+    /// edition too, which keys by account and FK alone (and whose lines
+    /// always name a project).
+    BudgetCodes typedA() const { return typed(GetParam().line == Line::Activity); }
+    BudgetCodes typedB() const { return typed(GetParam().line != Line::Activity); }
+    BudgetCodes typed(bool withActivity) const
+    {
+        if (standard())
+            return {kFk, kProgram, withActivity ? u"0001"_s : QString(), u"0001"_s};
+        return withActivity ? BudgetCodes{kFk, program, activity, {}} : BudgetCodes{kFk, program, {}, project};
+    }
+    std::vector<BudgetCodes> frameLines() const
+    {
+        if (standard())
+            return {lineA()};
+        return {lineA(), lineB()};
+    }
+
+    /// The places every row looks at.
+    std::vector<Place> places() const
+    {
+        return {{"line A through March", u"423"_s, lineA(), 3, {}},
+                {"line A through May", u"423"_s, lineA(), 5, {}},
+                {"line B through March", u"423"_s, lineB(), 3, {}},
+                {"another account through March", u"425"_s, lineA(), 3, {}},
+                {"line A, source 01", u"423"_s, lineA(), 0, u"01"_s},
+                {"line B, source 01", u"423"_s, lineB(), 0, u"01"_s},
+                {"another account, source 01", u"425"_s, lineA(), 0, u"01"_s},
+                {"line A, source 13", u"423"_s, lineA(), 0, u"13"_s}};
+    }
+
+    /// Whether two sets of codes name one budget line in this edition.
+    bool sameLine(const BudgetCodes& a, const BudgetCodes& b) const
+    {
+        if (a.fk != b.fk)
+            return false;
+        return standard() || (a.program == b.program && a.activity == b.activity && a.project == b.project);
+    }
+
+    /// The five amounts at `place`, summed by hand from what the rows wrote.
+    Five byHand(const Place& place, const std::vector<Written>& written) const
+    {
+        Five f;
+        // A line outside the frame has no budget.
+        const std::vector<BudgetCodes> frame = frameLines();
+        const bool framed = std::any_of(frame.begin(), frame.end(),
+                                        [&](const BudgetCodes& c) { return sameLine(c, place.codes); });
+        if (framed)
+            f.cents[Budget] = place.month ? place.month * kMonthlyQuota
+                                          : (place.source == u"01"_s ? kAppropriation01 : kAppropriation13);
+        for (const Written& x : written) {
+            if (x.account != place.account || !sameLine(x.codes, standard() ? lineA() : place.codes))
+                continue;
+            // A quota counts what is dated up to its month on source 01
+            // (a quota's change has no source), an appropriation what is of
+            // its source (an appropriation's change has no month).
+            const bool counts = place.month
+                ? x.month != 0 && x.month <= place.month && (x.source == u"01"_s || x.source.isEmpty())
+                : x.source == place.source;
+            if (counts)
+                f.cents[x.part] += x.cents;
+        }
+        return f;
+    }
+
+    /// Everything a row asserts after each of its steps.
+    void expectBooks(const char* step, const std::vector<Written>& written, const std::vector<Place>& more = {})
+    {
+        SCOPED_TRACE(step);
+        std::vector<Place> all = places();
+        all.insert(all.end(), more.begin(), more.end());
+        for (const Place& place : all) {
+            SCOPED_TRACE(place.name);
+            const Five hand = byHand(place, written);
+            const Five seen = Checked(**w, place);
+            EXPECT_EQ(seen, hand);
+            // Where the amounts differ, so does what is left.
+            if (seen == hand)
+                ExpectEdge(**w, place, hand.remaining());
+        }
+    }
+
+    /// The kept tables are counted anew once a row is done: a mark one of
+    /// its steps left wrong stays wrong after the steps that follow it (the
+    /// last of which takes every line away again), so one count per row
+    /// finds it, where a count per step would only repeat it.
+    void TearDown() override
+    {
+        if (w && !HasFatalFailure()) {
+            EXPECT_EQ(UnlikeRecount(admin, **w, podacitest::kFirmYear), QString()) << "the kept tables, counted anew";
+        }
+        requesttest::RequestWorld::TearDown();
+    }
+
+    // --- entering requests as the request windows do ----------------------------
+
+    /// Posts what the clerk typed or deletes the current row: without a
+    /// word, or the test says what the program said.
+    static void save(db::Dataset& d, bool remove = false)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        try {
+            if (remove)
+                d.remove();
+            else
+                d.post();
+        } catch (const db::Abort&) {
+            if (d.state() != db::Dataset::State::Browse)
+                d.cancel();
+            ADD_FAILURE() << "refused: " << (p.prompts.empty() ? std::string() : p.prompts.back().text.toStdString());
+        }
+        EXPECT_TRUE(p.prompts.empty()) << p.prompts.front().text.toStdString();
+        p.dismiss();
+    }
+
+    /// A new request of `kind` through its header dataset; for a payment or
+    /// a transfer, its payment date.
+    qint64 newRequest(int kind, const QDate& paymentDate = {})
+    {
+        db::Dataset& h = ds(requests::Kind(kind).headerDataset);
+        if (!h.active())
+            h.open();
+        h.append();
+        if (paymentDate.isValid())
+            h.field(u"DatumIsplate"_s).setValue(QDateTime(paymentDate, QTime()));
+        // What makes the header complete, as the request window has it filled.
+        const std::pair<QString, QVariant> complete[] = {{u"Modul"_s, 97},
+                                                         {u"RacunKomitenta"_s, u"160-0000000012345-67"_s},
+                                                         {u"strDocType"_s, u"01"_s},
+                                                         {u"Overava"_s, u"001"_s},
+                                                         {u"Odobrava"_s, u"002"_s}};
+        for (const auto& [name, value] : complete)
+            if (h.findField(name) && h.field(name).isNull())
+                h.field(name).setValue(value);
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        openHeader(requests::Kind(kind).headerDataset, record);
+        return record;
+    }
+
+    db::Dataset& lines(int kind)
+    {
+        db::Dataset& l = ds(requests::Kind(kind).lineDataset);
+        if (!l.active())
+            l.open();
+        return l;
+    }
+
+    /// A line's budget codes as a clerk picks them, program first (it
+    /// clears the codes below it).
+    static void typeCodes(db::Dataset& line, const BudgetCodes& c)
+    {
+        line.field(u"strProgram_Sifra"_s).setValue(c.program);
+        line.field(u"FK"_s).setValue(c.fk);
+        // The code not wanted is cleared first: choosing one of the two
+        // clears the other.
+        const auto set = [&line](const QString& name, const QString& value) {
+            if (line.findField(name) && line.field(name).asString() != value)
+                line.field(name).setValue(value);
+        };
+        if (c.activity.isEmpty())
+            set(u"PASifra"_s, {});
+        if (c.project.isEmpty())
+            set(u"SP"_s, {});
+        set(u"PASifra"_s, c.activity);
+        set(u"SP"_s, c.project);
+    }
+
+    void typeLine(db::Dataset& line, const QString& account, const BudgetCodes& c, const QString& source, qint64 cents)
+    {
+        line.field(u"DK"_s).setValue(u"12345"_s);
+        line.field(u"IK"_s).setValue(u"00001"_s);
+        typeCodes(line, c);
+        line.field(u"EK"_s).setValue(account);
+        line.field(u"IzF"_s).setValue(source);
+        for (const QString& f : {u"PEK"_s, u"PIF"_s})
+            if (line.findField(f))
+                line.field(f).setValue(u"00"_s);
+        line.field(u"Iznos"_s).setAsMoney(Money::fromCents(cents));
+    }
+
+    /// Commitment lines 1 of 1 000,00 and 2 of 500,00, due 15 March, on
+    /// line A: what the rows of changes and payments draw on.
+    std::vector<Written> commitment()
+    {
+        newRequest(5);
+        db::Dataset& l = lines(5);
+        for (const qint64 cents : {Q_INT64_C(100000), Q_INT64_C(50000)}) {
+            l.append();
+            typeLine(l, u"423211"_s, typedA(), u"01"_s, cents);
+            l.field(u"DatumPlacanja"_s).setValue(u"15.03"_s);
+            l.post();
+        }
+        commitmentNumber = ds(requests::Kind(5).headerDataset).field(u"BrojZahteva"_s).asString();
+        return {{Commitments, u"423"_s, typedA(), 3, u"01"_s, 100000},
+                {Commitments, u"423"_s, typedA(), 3, u"01"_s, 50000}};
+    }
+
+    /// A journal of the subsidiary ledger dated `date` with one line on
+    /// `account`: a debit of `cents`, and a credit of it on 121111 when
+    /// `balanced`, entered in the journal window's datasets.
+    void directLine(const QString& account, qint64 cents, const QDate& date, bool balanced = false)
+    {
+        db::Dataset& h = ds(u"MyFinDokum"_s);
+        if (!h.active())
+            h.open();
+        h.insert();
+        h.field(u"SifraDokumenta"_s).setValue(documentCode);
+        h.field(u"Datum"_s).setValue(date);
+        save(h);
+        db::Dataset& l = ds(u"MyFinStavke"_s);
+        if (!l.active())
+            l.open();
+        for (const bool debit : {true, false}) {
+            if (!debit && !balanced)
+                break;
+            l.insert();
+            l.field(u"SifraKonta"_s).setValue(debit ? account : u"121111"_s);
+            l.field(debit ? u"Dug"_s : u"Potrazivanje"_s).setAsMoney(Money::fromCents(cents));
+            typeCodes(l, typedA());
+            l.field(u"IzF"_s).setValue(u"01"_s);
+            for (const QString& f : {u"PEK"_s, u"PIF"_s})
+                l.field(f).setValue(u"00"_s);
+            save(l);
+        }
+    }
+
+    /// A payment without a commitment, a commitment and a direct ledger line
+    /// on line A in March, each of its own amount; what they add up to.
+    std::vector<Written> oneOfEach(bool balancedJournal = false)
+    {
+        newRequest(1, QDate(2024, 3, 25));
+        db::Dataset& l = lines(1);
+        l.append();
+        typeLine(l, u"423111"_s, typedA(), u"01"_s, 123456);
+        save(l);
+        std::vector<Written> out = commitment();
+        directLine(u"423111"_s, 20050, QDate(2024, 3, 20), balancedJournal);
+        out.push_back({Payments, u"423"_s, typedA(), 3, u"01"_s, 123456});
+        out.push_back({Ledger, u"423"_s, typedA(), 3, u"01"_s, -20050});
+        return out;
+    }
+
+    /// The request list's context standing on request `record` of `kind`.
+    requests::ListContext listOn(int kind, qint64 record)
+    {
+        const requests::RequestKind& k = requests::Kind(kind);
+        requests::ListContext c;
+        c.podaci = &**w;
+        c.kind = kind;
+        c.header = &openHeader(k.headerDataset, record);
+        c.lines = &ds(k.lineDataset);
+        return c;
+    }
+
+    /// The commitment's list command: the commitment locked and a payment
+    /// request drawing on every line of it.
+    void paymentFromCommitment()
+    {
+        db::Dataset& h = ds(requests::Kind(5).headerDataset);
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines(5)));
+        p.expectModal(QDialog::Accepted);
+        requests::CreatePaymentFromCommitment(listOn(5, h.field(u"Record"_s).asInteger()));
+        EXPECT_EQ(p.problems(), "");
+    }
+
+    QString commitmentNumber;
+    QString documentCode; ///< of the subsidiary journals
+    QString program, activity, project; ///< the program budget's codes, as their lists numbered them
+};
+
+/// A key of a request line a clerk retypes.
+enum class Key { Account, Codes, Month, Source, CommitmentLine };
+
+const char* keyName(Key k)
+{
+    switch (k) {
+    case Key::Account:
+        return "retyped to another account";
+    case Key::Codes:
+        return "retyped to other codes";
+    case Key::Month:
+        return "moved to another month";
+    case Key::Source:
+        return "retyped to another source";
+    case Key::CommitmentLine:
+        return "retyped to another commitment line";
+    }
+    return "";
+}
+
+// The request entry of kinds 1, 3 and 5 (a payment without a commitment, a
+// transfer, a commitment): a line entered, retyped to another key, and
+// deleted. A payment's and a transfer's month is their header's payment
+// date, a commitment line's its own.
+TEST_P(BudgetLineWriters, RequestLinesCountWhereverTheirKeyMoves)
+{
+    const qint64 amount = 123456; // 1 234,56
+    const struct {
+        int kind;
+        Part part;
+        QString account, otherAccount;
+    } kinds[] = {
+        {1, Payments, u"423111"_s, u"425111"_s},
+        {3, Transfers, u"49423111"_s, u"49425111"_s},
+        {5, Commitments, u"423211"_s, u"425211"_s},
+    };
+    for (const auto& k : kinds) {
+        for (const Key key : {Key::Account, Key::Codes, Key::Source, Key::Month}) {
+            SCOPED_TRACE(std::string("kind ") + std::to_string(k.kind) + ", " + keyName(key));
+            const bool lineDated = k.kind == 5;
+            newRequest(k.kind, lineDated ? QDate() : QDate(2024, 3, 25));
+            db::Dataset& l = lines(k.kind);
+            l.append();
+            typeLine(l, k.account, typedA(), u"01"_s, amount);
+            if (lineDated)
+                l.field(u"DatumPlacanja"_s).setValue(u"25.03"_s);
+            save(l);
+            Written line{k.part, u"423"_s, typedA(), 3, u"01"_s, amount};
+            expectBooks("entered", {line});
+
+            db::Dataset& h = ds(requests::Kind(k.kind).headerDataset);
+            switch (key) {
+            case Key::Account:
+                l.edit();
+                l.field(u"EK"_s).setValue(k.otherAccount);
+                save(l);
+                line.account = u"425"_s;
+                break;
+            case Key::Codes:
+                l.edit();
+                typeCodes(l, typedB());
+                save(l);
+                line.codes = typedB();
+                break;
+            case Key::Source:
+                l.edit();
+                l.field(u"IzF"_s).setValue(u"13"_s);
+                save(l);
+                line.source = u"13"_s;
+                break;
+            case Key::Month:
+                if (lineDated) {
+                    l.edit();
+                    l.field(u"DatumPlacanja"_s).setValue(u"25.05"_s);
+                    save(l);
+                } else {
+                    h.edit();
+                    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 5, 25), QTime()));
+                    save(h);
+                }
+                line.month = 5;
+                break;
+            case Key::CommitmentLine:
+                break;
+            }
+            expectBooks(keyName(key), {line});
+            // The line deleted, and the request with it for a moved month.
+            if (key == Key::Month)
+                save(h, true);
+            else
+                save(l, true);
+            expectBooks("deleted", {});
+        }
+    }
+}
+
+// A change of a commitment line (kind 6): the line it names counts as its
+// change, whichever line, account, codes, month or source the change is
+// retyped to; deleted, the commitment counts as entered.
+TEST_P(BudgetLineWriters, ACommitmentChangeCountsForTheLineItNamesNow)
+{
+    const std::vector<Written> committed = commitment();
+    const qint64 change = 80000; // line 1 of 1 000,00 becomes 800,00
+    const Written second = committed[1];
+    // Its program codes are those of the commitment line it names.
+    for (const Key key : {Key::CommitmentLine, Key::Account, Key::Month, Key::Source}) {
+        SCOPED_TRACE(keyName(key));
+        newRequest(6);
+        db::Dataset& l = lines(6);
+        l.append();
+        l.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+        l.field(u"PodRB"_s).setValue(u"01"_s);
+        typeLine(l, u"423211"_s, typedA(), u"01"_s, change);
+        l.field(u"DatumPlacanja"_s).setValue(u"20.03"_s);
+        save(l);
+        Written line{Changes, u"423"_s, typedA(), 3, u"01"_s, change};
+        expectBooks("entered", {second, line});
+
+        l.edit();
+        std::vector<Written> now{second};
+        switch (key) {
+        case Key::CommitmentLine:
+            l.field(u"PodRB"_s).setValue(u"02"_s);
+            now = {committed[0]};
+            break;
+        case Key::Account:
+            l.field(u"EK"_s).setValue(u"425211"_s);
+            line.account = u"425"_s;
+            break;
+        case Key::Codes:
+            break;
+        case Key::Month:
+            l.field(u"DatumPlacanja"_s).setValue(u"20.05"_s);
+            line.month = 5;
+            break;
+        case Key::Source:
+            l.field(u"IzF"_s).setValue(u"13"_s);
+            line.source = u"13"_s;
+            break;
+        }
+        save(l);
+        now.push_back(line);
+        expectBooks(keyName(key), now);
+        save(l, true);
+        expectBooks("deleted", committed);
+    }
+}
+
+// A change of the frame: of an appropriation (kind 7), retyped to another
+// source, account or codes; of a quota (kind 8), to another month, account
+// or codes. The current amount follows the change line, and comes back
+// when it is deleted.
+TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
+{
+    const qint64 plus = 500000; // 5 000,00
+    for (const int kind : {7, 8}) {
+        const bool quota = kind == 8;
+        const Key keys[] = {quota ? Key::Month : Key::Source, Key::Account, Key::Codes};
+        for (const Key key : keys) {
+            SCOPED_TRACE(std::string("kind ") + std::to_string(kind) + ", " + keyName(key));
+            newRequest(kind);
+            db::Dataset& l = lines(kind);
+            l.append();
+            l.field(u"DK"_s).setValue(u"12345"_s);
+            typeCodes(l, typedA());
+            // A quota's change names its account followed by "0".
+            l.field(u"EK"_s).setValue(quota ? u"4230"_s : u"423"_s);
+            l.field(u"IzF"_s).setValue(u"01"_s);
+            if (quota)
+                l.field(u"Mesec"_s).setValue(u"03"_s);
+            l.field(u"plus"_s).setAsMoney(Money::fromCents(plus));
+            save(l);
+            // A quota's change counts for its month, an appropriation's for
+            // its source.
+            Written line{Budget, u"423"_s, typedA(), quota ? 3 : 0, quota ? QString() : u"01"_s, plus};
+            expectBooks("entered", {line});
+            l.edit();
+            switch (key) {
+            case Key::Month:
+                l.field(u"Mesec"_s).setValue(u"05"_s);
+                line.month = 5;
+                break;
+            case Key::Source:
+                l.field(u"IzF"_s).setValue(u"13"_s);
+                line.source = u"13"_s;
+                break;
+            case Key::Account:
+                l.field(u"EK"_s).setValue(quota ? u"4250"_s : u"425"_s);
+                line.account = u"425"_s;
+                break;
+            case Key::Codes:
+                typeCodes(l, typedB());
+                line.codes = typedB();
+                break;
+            case Key::CommitmentLine:
+                break;
+            }
+            save(l);
+            expectBooks(keyName(key), {line});
+            save(l, true);
+            expectBooks("deleted", {});
+        }
+    }
+}
+
+// A payment of a commitment line (kind 2) draws on the commitment, not on
+// the budget line: the commitment counts as entered whichever line the
+// payment draws on, and the drawn amounts equal their count.
+TEST_P(BudgetLineWriters, APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget)
+{
+    const std::vector<Written> committed = commitment();
+    newRequest(2, QDate(2024, 3, 28));
+    db::Dataset& l = lines(2);
+    l.append();
+    l.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+    l.field(u"PodRB"_s).setValue(u"01"_s);
+    typeLine(l, u"423211"_s, typedA(), u"01"_s, 40000);
+    save(l);
+    expectBooks("entered", committed);
+    l.edit();
+    l.field(u"PodRB"_s).setValue(u"02"_s);
+    save(l);
+    expectBooks(keyName(Key::CommitmentLine), committed);
+    save(l, true);
+    expectBooks("deleted", committed);
+}
+
+// A direct line of the subsidiary ledger, entered in the journal window's
+// datasets: it spends on its budget line (a credit gives back), wherever
+// its account, codes, source or journal date move it, until it is deleted.
+TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
+{
+    const qint64 amount = 123456;
+    for (const Key key : {Key::Account, Key::Codes, Key::Source, Key::Month}) {
+        SCOPED_TRACE(keyName(key));
+        db::Dataset& h = ds(u"MyFinDokum"_s);
+        if (!h.active())
+            h.open();
+        h.insert();
+        h.field(u"SifraDokumenta"_s).setValue(documentCode);
+        h.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
+        save(h);
+        db::Dataset& l = ds(u"MyFinStavke"_s);
+        if (!l.active())
+            l.open();
+        l.insert();
+        l.field(u"SifraKonta"_s).setValue(u"423111"_s);
+        l.field(u"Dug"_s).setAsMoney(Money::fromCents(amount));
+        typeCodes(l, typedA());
+        l.field(u"IzF"_s).setValue(u"01"_s);
+        for (const QString& f : {u"PEK"_s, u"PIF"_s})
+            l.field(f).setValue(u"00"_s);
+        save(l);
+        // The ledger's part is what it gives back: a debit spends.
+        Written line{Ledger, u"423"_s, typedA(), 3, u"01"_s, -amount};
+        expectBooks("entered", {line});
+        switch (key) {
+        case Key::Account:
+            l.edit();
+            l.field(u"SifraKonta"_s).setValue(u"425112"_s);
+            save(l);
+            line.account = u"425"_s;
+            break;
+        case Key::Codes:
+            l.edit();
+            typeCodes(l, typedB());
+            save(l);
+            line.codes = typedB();
+            break;
+        case Key::Source:
+            l.edit();
+            l.field(u"IzF"_s).setValue(u"13"_s);
+            save(l);
+            line.source = u"13"_s;
+            break;
+        case Key::Month:
+            h.edit();
+            h.field(u"Datum"_s).setValue(QDate(2024, 5, 20));
+            save(h);
+            line.month = 5;
+            break;
+        case Key::CommitmentLine:
+            break;
+        }
+        expectBooks(keyName(key), {line});
+        save(l, true);
+        expectBooks("deleted", {});
+    }
+}
+
+// The request list's commands: a payment's clone (which the budget checks
+// as a payment of its own) and a commitment's payment request (which draws
+// on the commitment and leaves the budget line as it was); each deleted
+// again through the header dataset.
+TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
+{
+    testutil::widgetApp();
+    const qint64 amount = 123456;
+    const qint64 payment = newRequest(1, QDate(2024, 3, 25));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, amount);
+    save(l);
+    const Written paid{Payments, u"423"_s, typedA(), 3, u"01"_s, amount};
+    {
+        ui::ScriptedPrompter p;
+        requests::CloneRequest(listOn(1, payment));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const qint64 clone = value(u"select max(Record) from Kor1God2024.priloggla1"_s).toLongLong();
+    ASSERT_NE(clone, payment);
+    expectBooks("a payment cloned", {paid, paid});
+    openHeader(requests::Kind(1).headerDataset, clone);
+    save(ds(requests::Kind(1).headerDataset), true);
+    expectBooks("the clone deleted", {paid});
+
+    const std::vector<Written> committed = commitment();
+    paymentFromCommitment();
+    std::vector<Written> all = committed;
+    all.push_back(paid);
+    expectBooks("a commitment's payment request made", all);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 2) << "both lines drawn on";
+    const qint64 drawing = value(u"select max(Record) from Kor1God2024.priloggla"_s).toLongLong();
+    openHeader(requests::Kind(2).headerDataset, drawing);
+    save(ds(requests::Kind(2).headerDataset), true);
+    expectBooks("the payment request deleted", all);
+}
+
+// The commitment list's Delete: refused while a payment request draws on
+// the commitment, so the commitment keeps counting; its payment request
+// deleted by the list's command, the commitment goes and its line is free.
+TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt)
+{
+    testutil::widgetApp();
+    w->session.IsAdministrator = true;
+    requests::TZahteviTempDM::create(**w, GetParam().edition);
+    shell::TGlavnaF window(*policy, w->session, *settings);
+    window.setPodaci(w->podaci.get());
+    const std::vector<Written> committed = commitment();
+    paymentFromCommitment();
+    const auto deleteIn = [&](const QString& caption, const QString& said) {
+        SCOPED_TRACE(caption.toStdString());
+        requests::TPregledF* list = requests::OpenRequestList(**w, window, caption, false);
+        ASSERT_NE(list, nullptr);
+        list->Refresh->trigger();
+        ui::ScriptedPrompter p;
+        // Refused, it only says so; else it asks first.
+        if (said.isEmpty())
+            p.expectMessage(ui::Button::Yes);
+        else
+            p.expectMessage();
+        list->Del->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_EQ(p.prompts[0].text.left(said.size()), said);
+        window.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QString commitments = u"Tabelarni pregled - zahtev za preuzimanje obaveze"_s;
+    deleteIn(commitments, u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za plaćanje pa "
+                          u"tek onda obavezu."_s);
+    expectBooks("the commitment's delete refused", committed);
+    {
+        // The commitment list's own command takes its payment request away.
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        requests::DeletePaymentOfCommitment(
+            listOn(5, value(u"select Record from Kor1God2024.priloggla5"_s).toLongLong()));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 0) << "the payment request deleted";
+    expectBooks("the payment request deleted", committed);
+    deleteIn(commitments, {});
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla5"_s).toInt(), 0) << "the commitment deleted";
+    expectBooks("the commitment deleted", {});
+}
+
+// The administrator's repairs of earlier versions' postings fill only codes
+// left empty and mark only per-diem lines left unmarked: on what the
+// program writes now they move no amount of any budget line.
+TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
+{
+    const std::vector<Written> written = oneOfEach(true);
+    w->session.IsAdministrator = true;
+    admin::Repairs repairs(**w);
+    for (const auto& [name, repair] :
+         {std::pair{"classifications", &admin::Repairs::FillEmptyClassifications},
+          std::pair{"per-diem postings", &admin::Repairs::MarkPerDiemPostings},
+          std::pair{"foreign pay postings", &admin::Repairs::FillForeignPayPostings}}) {
+        SCOPED_TRACE(name);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE((repairs.*repair)());
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Operacija uspešno okončana."_s);
+    }
+    expectBooks("repaired", written);
+}
+
+// A payment request locked, its line's accounts assigned from the pairing
+// and revenue code lists, and posted into the subsidiary ledger: the
+// order's lines pay the request, so the line counts the request once and
+// the ledger nothing of it; the posting undone, the request counts as
+// before.
+TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
+{
+    // The pairing of the line's account and the revenue of its source, as
+    // their code lists' windows enter them.
+    for (const auto& [master, key, value, detail, account] :
+         {std::tuple{u"MyKonta"_s, u"Konto"_s, u"423111"_s, u"MyKontaZatv"_s, u"252111"_s},
+          std::tuple{u"MyIzvoriFinan"_s, u"Sifra"_s, u"01"_s, u"MyKontoPrihod"_s, u"791111"_s}}) {
+        db::Dataset& m = ds(master);
+        if (!m.active())
+            m.open();
+        ASSERT_TRUE(m.locate(key, value)) << value.toStdString();
+        db::Dataset& d = ds(detail);
+        if (!d.active())
+            d.open();
+        d.append();
+        d.field(u"Konto"_s).setValue(account);
+        save(d);
+    }
+    const qint64 record = newRequest(1, QDate(2024, 3, 25));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, 123456);
+    save(l);
+    const Written paid{Payments, u"423"_s, typedA(), 3, u"01"_s, 123456};
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(requests::LockRequest(**w, 1, ds(requests::Kind(1).headerDataset), l));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const std::optional<requests::AssignedLine> line =
+        requests::ReadAssignedLine(**w, 1, record, l.field(u"Record"_s).asInteger());
+    ASSERT_TRUE(line);
+    {
+        requests::LineAssignment a(**w, *line);
+        ui::ScriptedPrompter p;
+        a.load();
+        a.choosePairing1();
+        a.chooseRevenue1();
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(a.confirm(true));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const requests::OrderChoice order{QDate(2024, 3, 25), documentCode, std::nullopt};
+    {
+        ui::ScriptedPrompter p;
+        requests::PostRequest(
+            **w, 1, record,
+            [&](const requests::RequestForPosting& r) {
+                return std::vector<requests::OrderPlan>{requests::CashPrincipleOrder(r, order)};
+            },
+            order.date);
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_GT(value(u"select count(*) from Kor1God2024.finstavke where SifraKonta='423111'"_s).toInt(), 0)
+        << "the order spends on the request's account";
+    expectBooks("posted", {paid});
+    EXPECT_EQ(requests::UndoRequestPosting(**w, 1, record), requests::UndoOutcome::Done);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.finstavke"_s).toInt(), 0) << "the order deleted";
+    expectBooks("the posting undone", {paid});
+}
+
+// A batch of collective payment requests from a configuration line
+// entered in its window's dataset: its commitment counts on the line the
+// configuration names, its payment request draws on the commitment and
+// its orders pay them both; the batch deleted, the line is free.
+TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted)
+{
+    const BudgetCodes a = typedA();
+    const QString recipient = testutil::AddCodeListRow(**w, u"MyImeFirme"_s,
+                                                       {{u"Naziv"_s, u"Papirnica d.o.o."_s},
+                                                        {u"PIB"_s, u"101234567"_s},
+                                                        {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+    const QString paymentCode = testutil::AddCodeListRow(**w, u"MyGlKnjDok"_s, {{u"Naziv"_s, u"Placanja"_s}});
+    treasury::CreateCollectiveDatasets(**w);
+    db::Dataset& config = ds(u"tabZPZbirni_Konfig"_s);
+    config.open();
+    config.append();
+    for (const auto& [field, value] :
+         {std::pair{u"intRB"_s, u"1"_s}, std::pair{u"strPrimalac_Sifra"_s, recipient},
+          std::pair{u"curIznos"_s, u"1234,56"_s}, std::pair{u"strEK_Sifra"_s, u"423211"_s},
+          std::pair{u"strFK_Sifra"_s, a.fk}, std::pair{u"strIzF_Sifra"_s, u"01"_s}, std::pair{u"strModel"_s, u"97"_s},
+          std::pair{u"strPozivNaBroj"_s, u"11-22"_s}, std::pair{u"strBrDok"_s, u"R-1"_s},
+          std::pair{u"strPIF_Sifra"_s, u"00"_s}, std::pair{u"strPEK_Sifra"_s, u"00"_s},
+          std::pair{u"strSP_Sifra"_s, a.project}, std::pair{u"strVrstaDok_Sifra"_s, u"01"_s},
+          std::pair{u"strSifPl_Sifra"_s, u"253"_s}, std::pair{u"strIK_Sifra"_s, u"00001"_s},
+          std::pair{u"strSvrha"_s, u"Usluge"_s}, std::pair{u"strProgram_Sifra"_s, a.program},
+          std::pair{u"PASifra"_s, a.activity}, std::pair{u"EK2"_s, u"252111"_s}})
+        config.field(field).setAsString(value);
+    save(config);
+    treasury::CollectiveParams params;
+    params.commitmentDate = params.commitmentOrderDate = QDate(2024, 3, 5);
+    params.paymentDate = params.paymentOrderDate = QDate(2024, 3, 20);
+    params.certifies = u"001"_s;
+    params.approves = u"002"_s;
+    params.commitmentCode = documentCode;
+    params.paymentCode = paymentCode;
+    treasury::CollectiveBatch batch;
+    {
+        ui::ScriptedPrompter p;
+        batch = treasury::GenerateCollectiveBatch(**w, params, {config.field(u"Record"_s).asInteger()}, !standard());
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(batch.pairs, 1);
+    expectBooks("generated", {{Commitments, u"423"_s, a, 3, u"01"_s, 123456}});
+    {
+        ui::ScriptedPrompter p;
+        treasury::DeleteCollectiveBatch(**w, batch.header);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("deleted", {});
+}
+
+// A payroll calculation posted into the subsidiary ledger spends its
+// class-4 lines on the budget line the posting names, and its undo gives
+// them back.
+TEST_P(BudgetLineWriters, APayrollPostingSpendsItsClassFourLinesOnTheLineItNames)
+{
+    const payroll::PayrollKind& kind = payroll::PayrollKinds().front();
+    payroll::CreatePayrollDatasets(**w);
+    const qint64 record = payroll::NewCalculation(**w, kind, QDate(2024, 3, 5));
+    db::Dataset& header = *payroll::HeaderDataset(**w, kind);
+    db::Dataset& lines = *payroll::LinesDataset(**w, kind);
+    (*w)->RefreshIfChanged(header, kind.filter());
+    (*w)->RefreshIfChanged(lines);
+    ASSERT_TRUE(header.locate(u"Record"_s, record));
+    // What the calculation spends and the liability it owes.
+    for (const auto& [account, type] : {std::pair{u"423111"_s, u"BRUTOZARADA"_s}, std::pair{u"231111"_s,
+                                                                                          u"NETOZARADA"_s}}) {
+        lines.append();
+        lines.field(u"EK"_s).setValue(account);
+        lines.field(u"vrsta"_s).setValue(type);
+        lines.field(u"Iznos"_s).setAsMoney(Money::fromCents(150000));
+        save(lines);
+    }
+    payroll::PayrollPostingChoice choice;
+    choice.date = QDate(2024, 3, 10);
+    choice.code = documentCode;
+    choice.directUser = u"12345"_s;
+    choice.indirectUser = u"00001"_s;
+    choice.source = u"01"_s;
+    choice.subSource = u"00"_s;
+    choice.subAccount = u"00"_s;
+    choice.codes = typedA();
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_GT(payroll::PostCalculation(**w, kind, record, choice), 0);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("posted", {{Ledger, u"423"_s, typedA(), 3, u"01"_s, -150000}});
+    {
+        ui::ScriptedPrompter p;
+        payroll::UnpostCalculation(**w, kind, record);
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("the posting undone", {});
+}
+
+// "Preknjiži" moves every line of an account to its new account, and
+// "Obriši preknjiživanje" gives each back: the amounts move with them.
+TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
+{
+    std::vector<Written> written = oneOfEach();
+    budget::CreateRepostingDataset(**w);
+    db::Dataset& pairs = *(*w)->dataset(u"tabPreknjizavanje"_s);
+    pairs.open();
+    for (const auto& [from, to] : {std::pair{u"423111"_s, u"425112"_s}, std::pair{u"423211"_s, u"425211"_s}}) {
+        pairs.append();
+        pairs.field(u"strKontoStari"_s).setAsString(from);
+        pairs.field(u"strKontoNovi"_s).setAsString(to);
+        pairs.post();
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(budget::Repost(**w));
+        EXPECT_EQ(p.problems(), "");
+    }
+    std::vector<Written> moved = written;
+    for (Written& x : moved)
+        x.account = u"425"_s;
+    expectBooks("re-posted", moved);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(budget::UndoRepost(**w));
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("re-posting undone", written);
+}
+
+// The year's closing journals close what the year spent; they are no
+// spending of any budget line, and every line counts as before.
+TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
+{
+    const std::vector<Written> written = oneOfEach(true);
+    const QDate december(2024, 12, 31);
+    const ledger::ClosingContext closing{**w, GetParam().edition, [december](bool) {
+                                             return std::optional<ledger::ClosingDate>(
+                                                 ledger::ClosingDate{december, true});
+                                         }};
+    {
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(ledger::CloseYearClasses4578(closing, u"Pomocna"_s));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_GT(value(u"select count(*) from Kor1God2024.finglava where VrstaDod='fin zatv'"_s).toInt(), 0)
+        << "the closing journal is written";
+    expectBooks("the year closed", written);
+}
+
+// The opening balance's import, in its client and its plain variant: a
+// commitment the Treasury has paid already counts on the line its row
+// names (field 6 an activity or a project); the plain import, which wipes
+// the year's requests first (the client's never wipes), leaves only its own.
+TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines)
+{
+    const BudgetCodes a = typedA();
+    const QString xml = u"<D><LIST_G_DUE_DATE><G_DUE_DATE><DUE_DATE>15.03.2024</DUE_DATE><ROW><N>Dobavljac</N>"
+                        "<X>x</X><Y>y</Y><A>160-1-11</A><P>%1</P><S>%2</S><F>%3</F><I>01</I><E>423211</E>"
+                        "<V>1234,56</V></ROW></G_DUE_DATE></LIST_G_DUE_DATE></D>"_s
+                            .arg(a.program, a.activity.isEmpty() ? a.project : a.activity, a.fk);
+    QString error;
+    const auto groups = statements::ReadOpeningBalanceXml(xml.toUtf8(), &error);
+    ASSERT_TRUE(groups) << error.toStdString();
+    using V = statements::OpeningBalanceOptions::Variant;
+    for (const V variant : {V::Client, V::Plain}) {
+        SCOPED_TRACE(variant == V::Plain ? "plain" : "client");
+        statements::OpeningBalanceOptions options;
+        options.variant = variant;
+        options.wipeAll = true;
+        {
+            db::Transaction unit((*w)->budzet);
+            statements::WriteOpeningBalance((*w)->budzet, *groups, options,
+                                            {u"12345"_s, u"7"_s, 2024, GetParam().edition});
+            unit.commit();
+        }
+        // The standard edition's plain variant carries no codes but the
+        // FK: its line is the account and the FK all the same.
+        expectBooks("imported", {{Commitments, u"423"_s, a, 3, u"01"_s, 123456}});
+    }
+}
+
+// Restitution: the claims imported from the restitution program's
+// workbook, exported to the Treasury and their advances posted; the
+// posting spends on the line its configuration names, an activity or a
+// project.
+TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
+{
+    const BudgetCodes a = typedA();
+    treasury::CreateRestitutionDatasets(**w);
+    db::Dataset& config = ds(u"tabRestitucijaKonfig"_s);
+    config.open();
+    config.insert();
+    for (const auto& [field, value] :
+         {std::pair{u"ZahteviPrefiks"_s, u"5"_s}, std::pair{u"BrZahtevaUFajlu"_s, u"50"_s},
+          std::pair{u"SifraPlacanja"_s, u"240"_s}, std::pair{u"Ek"_s, u"485111"_s}, std::pair{u"Pek"_s, u"00"_s},
+          std::pair{u"Fk"_s, a.fk}, std::pair{u"IzF"_s, u"01"_s}, std::pair{u"Pif"_s, u"00"_s},
+          std::pair{u"Program"_s, a.program}, std::pair{u"Projekat"_s, a.project}, std::pair{u"Pa"_s, a.activity},
+          std::pair{u"Konto2"_s, u"252111"_s}, std::pair{u"Konto7"_s, u"311111"_s}, std::pair{u"Konto1"_s, u"121111"_s},
+          std::pair{u"promenaFin"_s, u"54"_s}})
+        config.field(field).setAsString(value);
+    config.post();
+    // The claim as the restitution program's workbook gives it.
+    QVariantList cells;
+    for (int i = 0; i < 28; ++i)
+        cells << QVariant();
+    cells[2] = u"R-1"_s;
+    cells[6] = u"Đorđe"_s;
+    cells[7] = u"Petrović"_s;
+    cells[9] = u"0101990710011"_s;
+    cells[19] = 30000.50;
+    cells[21] = u"840-1-11"_s;
+    cells[22] = u"Banka"_s;
+    QString error;
+    const std::optional<statements::RestitutionClaim> claim = statements::ReadRestitutionClaim(cells, 2, &error);
+    ASSERT_TRUE(claim) << error.toStdString();
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRestitutionClaims((*w)->budzet, {*claim});
+        unit.commit();
+    }
+    const QDate day(2024, 3, 14);
+    treasury::RestitutionExportInput input;
+    input.invoiceDate = day;
+    input.dueDate = day.addDays(10);
+    input.expectedDate = day.addDays(5);
+    input.source = u"01"_s;
+    input.subSource = u"00"_s;
+    ASSERT_EQ(treasury::ExportRestitution((*w)->budzet, treasury::ReadExportContext(**w, GetParam().edition), input,
+                                          std::nullopt)
+                  .status,
+              treasury::ExportStatus::Written);
+    EXPECT_EQ(treasury::PostRestitutionAdvances((*w)->budzet, u"12345"_s, u"01"_s, u"00"_s, day).items, 1);
+    expectBooks("posted", {{Ledger, u"485"_s, a, 3, u"01"_s, -3000050}},
+                {{"the restitution's line through March", u"485"_s, lineA(), 3, {}}});
+}
+
+// The workbook imports of the subsidiary ledger's menu: the opening
+// import's payment without a commitment and payment with its commitment,
+// and the import of payments settling a commitment. The sheet names an
+// account and an FK only: in the program budget its requests are on the
+// line of no program, in the standard edition on the account and FK.
+TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
+{
+    const auto row = [](int sheetRow, const QString& number, const QString& mark, const QString& ek, qint64 cents,
+                        qint64 item) {
+        statements::WorkbookRequest r;
+        r.sheetRow = sheetRow;
+        r.number = number;
+        r.mark = mark;
+        r.name = u"Dobavljac"_s;
+        r.account = u"160-0000000012345-67"_s;
+        r.fk = kFk;
+        r.ek = ek;
+        r.item = item;
+        r.amount = Money::fromCents(cents);
+        return r;
+    };
+    const BudgetCodes noProgram{kFk, {}, {}, {}};
+    const std::vector<statements::WorkbookDate> opening{
+        {6, QDate(2024, 3, 20), {row(7, u"000001"_s, u"PL"_s, u"423111"_s, 123456, 1),
+                                 row(8, u"000002"_s, QString(), u"423211"_s, 50000, 2)}}};
+    requests::ImportOptions options;
+    options.checkExisting = false;
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRequestImport((*w)->budzet, opening, options, u"12345"_s);
+        unit.commit();
+    }
+    const std::vector<Place> theirLine{{"the sheet's line through March", u"423"_s, noProgram, 3, {}}};
+    std::vector<Written> written{{Payments, u"423"_s, noProgram, 3, u"01"_s, 123456},
+                                 {Commitments, u"423"_s, noProgram, 3, u"01"_s, 50000}};
+    expectBooks("the opening import", written, theirLine);
+
+    std::vector<Written> committed = commitment();
+    written.insert(written.end(), committed.begin(), committed.end());
+    const std::vector<statements::WorkbookDate> settling{
+        {6, QDate(2024, 3, 28), {row(7, u"000003"_s, u"PO"_s, u"423211"_s, 40000, 3)}}};
+    {
+        db::Transaction unit((*w)->budzet);
+        statements::WriteCommitmentImport((*w)->budzet, settling, commitmentNumber, u"12345"_s);
+        unit.commit();
+    }
+    expectBooks("a commitment settled by the import", written, theirLine);
+}
+
+// The frame's window: another budget line opened and an account added,
+// every amount 0, move nothing; March's quota and source 01's
+// appropriation typed anew on line A are what its check reads.
+TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
+{
+    {
+        ui::ScriptedPrompter p;
+        if (standard()) {
+            p.expectInput(u"130"_s);
+            p.expectMessage();
+            EXPECT_TRUE(budget::OpenFunctionalClass(**w));
+        } else {
+            p.expectMessage();
+            EXPECT_TRUE(budget::OpenBudgetLine(**w, {kFk, program, {}, {}}));
+        }
+        p.expectInput(u"426"_s);
+        p.expectMessage();
+        EXPECT_TRUE(budget::AddAppropriationAccount(**w, !standard()));
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("a line opened and an account added", {});
+    const BudgetCodes a = lineA();
+    for (const auto& [dataset, field, amount] :
+         {std::tuple{&budget::AprDataset(**w), u"I1"_s, u"2.100.000,00"_s},
+          std::tuple{&budget::KvoteDataset(**w), u"m3"_s, u"150.000,00"_s}}) {
+        SCOPED_TRACE(field.toStdString());
+        ui::ScriptedPrompter p;
+        dataset->open();
+        ASSERT_TRUE(dataset->locate(u"Konto;FK;strProgram;strPA;strSP"_s,
+                                    {u"423"_s, a.fk, a.program, a.activity, a.project}));
+        dataset->edit();
+        dataset->field(field).setAsString(amount);
+        EXPECT_EQ(dataset->state(), db::Dataset::State::Browse) << "typed and saved";
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("March's quota and the appropriation typed",
+                {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
+}
+
+// A draft of a payment, entered in the draft list's datasets, marked (F2)
+// and transferred (F11): the draft counts on no budget line, the request it
+// becomes counts on its line. The drafts' rules want a project and an
+// indirect user of four digits on every line, so the draft names the
+// column's line with a project.
+TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
+{
+    testutil::widgetApp();
+    // An indirect user of four digits, as an earlier version's list holds
+    // it (the list numbers new codes in five), and the sub-code "00".
+    admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv, RecGla) select '1234', 'Ambulanta 2', Record "
+               "from Kor1God2024.mydirkorisnici where Sifra='12345'"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Podsifre ek klas', '00', "
+               "'Bez podsifre')"_s);
+    const BudgetCodes withProject = GetParam().line == Line::Project ? typedA() : typedB();
+    requests::TZahteviTempDM& dm = requests::TZahteviTempDM::create(**w, GetParam().edition);
+    db::Dataset& h = *dm.MyPrilogGla1;
+    db::Dataset& l = *dm.MyPrilogStavke1;
+    if (!h.active())
+        h.open();
+    h.append();
+    save(h);
+    if (!l.active())
+        l.open();
+    l.append();
+    typeLine(l, u"423111"_s, withProject, u"01"_s, 123456);
+    l.field(u"IK"_s).setValue(u"1234"_s);
+    save(l);
+    EXPECT_EQ(l.field(u"Validate"_s).asInteger(), 1) << "the draft line is complete";
+    expectBooks("a draft", {});
+    requests::ListContext c;
+    c.podaci = &**w;
+    c.kind = 1;
+    c.draft = true;
+    c.header = &h;
+    c.lines = &l;
+    {
+        ui::ScriptedPrompter p;
+        requests::MarkDraftForTransfer(c);
+        p.expectModal(1);
+        requests::TransferMarkedDrafts(c);
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1temp"_s).toInt(), 0) << "the draft transferred";
+    // The request is dated as the transfer's dialog proposes: today, in March.
+    const int month = value(u"select month(DatumIsplate) from Kor1God2024.priloggla1"_s).toInt();
+    EXPECT_EQ(month, 3);
+    expectBooks("transferred", {{Payments, u"423"_s, withProject, month, u"01"_s, 123456}});
+}
+
+// --- every writer has a row -----------------------------------------------------
+
+/// A statement of the sources: its code with the literals' texts taken out,
+/// and those texts (lower case, joined by blanks).
+struct Statement {
+    QString code;
+    QString literals;
+    int line = 0;
+};
+
+/// The statements of a C++ source, split at ";", "{" and "}" outside its
+/// literals and comments.
+std::vector<Statement> statementsOf(const QString& src)
+{
+    std::vector<Statement> out;
+    Statement s;
+    int line = 1;
+    int braced = 0; // open braces of a braced list
+    QStringList literals;
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
+        if (src.mid(i, 2) == u"//"_s) {
+            i = src.indexOf(u'\n', i);
+            if (i < 0)
+                i = n;
+            continue;
+        }
+        if (src.mid(i, 2) == u"/*"_s) {
+            const qsizetype end = src.indexOf(u"*/"_s, i + 2);
+            line += int(src.mid(i, end - i).count(u'\n'));
+            i = end + 2;
+            continue;
+        }
+        if (c == u'"') {
+            QString text;
+            if (i > 0 && src[i - 1] == u'R') {
+                const qsizetype open = src.indexOf(u'(', i);
+                const QString close = u')' + src.mid(i + 1, open - i - 1) + u'"';
+                const qsizetype end = src.indexOf(close, open);
+                text = src.mid(open + 1, end - open - 1);
+                i = end + close.size();
+            } else {
+                qsizetype j = i + 1;
+                while (j < n && src[j] != u'"') {
+                    if (src[j] == u'\\')
+                        ++j;
+                    text += src[j];
+                    ++j;
+                }
+                i = j + 1;
+            }
+            line += int(text.count(u'\n'));
+            literals << text.toLower();
+            s.code += u"\"\""_s;
+            continue;
+        }
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && src[j] != u'\'')
+                j += src[j] == u'\\' ? 2 : 1;
+            s.code += u"''"_s;
+            i = j + 1;
+            continue;
+        }
+        if (c == u'\n')
+            ++line;
+        else if (!c.isSpace() && s.code.trimmed().isEmpty())
+            s.line = line; // where the statement's code begins
+        // A braced list right after a type ("QStringList{...}") is part of
+        // its statement.
+        if (c == u'{' && !s.code.isEmpty() && (s.code.back().isLetterOrNumber() || s.code.back() == u'_')) {
+            static const QRegularExpression keyword(uR"(\b(else|try|do)$)"_s);
+            if (!keyword.match(s.code).hasMatch()) {
+                ++braced;
+                s.code += c;
+                ++i;
+                continue;
+            }
+        }
+        if (c == u'}' && braced > 0) {
+            --braced;
+            s.code += c;
+            ++i;
+            continue;
+        }
+        if (c == u';' || c == u'{' || c == u'}') {
+            s.literals = literals.join(u' ');
+            out.push_back(s);
+            s = Statement{};
+            literals.clear();
+            ++i;
+            continue;
+        }
+        s.code += c;
+        ++i;
+    }
+    return out;
+}
+
+/// The routine (or constant) whose definition starts nearest above line
+/// `line` of `lines`, by its name as it is defined ("TPodaciF::Post").
+QString routineAt(const QStringList& lines, int line)
+{
+    static const QRegularExpression definition(uR"(^(?!namespace|using|template|class |struct |enum |#|//|\}|\{)[A-Za-z_][^;]*$)"_s);
+    static const QRegularExpression name(uR"(([A-Za-z_~][\w]*(?:::[A-Za-z_~]\w*)*)\s*$)"_s);
+    for (int i = std::min<int>(line, int(lines.size())) - 1; i >= 0; --i) {
+        if (!definition.match(lines[i]).hasMatch())
+            continue;
+        QString head = lines[i];
+        head = head.left(std::min(head.indexOf(u'(') < 0 ? head.size() : head.indexOf(u'('),
+                                  head.indexOf(u'=') < 0 ? head.size() : head.indexOf(u'=')));
+        const QRegularExpressionMatch m = name.match(head.trimmed());
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return QString();
+}
+
+/// The tables whose rows a budget line is summed from: the request lines,
+/// the ledger lines, the quotas and the appropriations.
+const QString kBudgetTables = uR"(\b(prilogstavke[1-8]?|finstavke|kvote|aproprijacije)\b)"_s;
+
+/// The columns of the budget line's tables that no budget line is summed
+/// by: texts, the recipient, the ledger's analytics, the marks of the
+/// request posting's matching and of the Treasury's export.
+const QStringList kColumnsNoBudgetReads = {u"opis"_s,     u"sifrakomitenta"_s, u"sifproj"_s, u"sravnjeno"_s,
+                                           u"kontonip"_s, u"hitno"_s,          u"blntrezor"_s};
+
+/// Whether every `set` clause of `literals` assigns only columns no budget
+/// line is summed by; false where a clause cannot be read.
+bool setsOnlyUnreadColumns(const QString& literals)
+{
+    static const QRegularExpression clause(uR"(\bset\s+(.*?)(\swhere\s|$))"_s);
+    bool any = false;
+    for (auto it = clause.globalMatch(literals); it.hasNext();) {
+        any = true;
+        for (const QString& assignment : it.next().captured(1).split(u',')) {
+            QString column = assignment.section(u'=', 0, 0).trimmed().remove(u'`');
+            column = column.section(u'.', -1);
+            if (!kColumnsNoBudgetReads.contains(column))
+                return false;
+        }
+    }
+    return any;
+}
+
+/// Whether statement `s` writes a row of a budget line's tables: an
+/// insert or an update of one named in its text, a call of the request
+/// writer, a row writer given one, or an editable dataset made on one (or
+/// on a kind's line table).
+bool writesBudgetLines(const Statement& s)
+{
+    static const QRegularExpression insert(uR"(\b(insert(\s+ignore)?\s+into|replace\s+into)\s+[\w.`]*)"_s + kBudgetTables);
+    static const QRegularExpression update(uR"(\bupdate\s+([^;]*?)\bset\b)"_s);
+    static const QRegularExpression table(kBudgetTables);
+    static const QRegularExpression requestWriter(uR"(\b(WriteRequestLines|WritePaidRequestRows)\s*\()"_s);
+    static const QRegularExpression rowWriter(uR"(\b(InsertRows?|insert|add)\s*\()"_s);
+    static const QRegularExpression read(uR"(\b(select|delete)\b)"_s);
+    static const QRegularExpression dataset(uR"(\b(TableDataset|setUpdateTable|tableOf)\b)"_s);
+    // A request kind's line table, or a table of a list of them.
+    static const QRegularExpression kindTable(uR"(\b(lineTable|lt\.table)\b)"_s);
+    static const QRegularExpression kindDataset(uR"(\bkind\.lineTable\b)"_s);
+    static const QRegularExpression dynamicUpdate(uR"(\bupdate\s*$)"_s);
+    // The general book's lines: the budget is summed from the subsidiary
+    // book's alone.
+    static const QRegularExpression generalBook(uR"(\bvrstaknjige\b.*\bglavna\b)"_s);
+    static const QRegularExpression subsidiary(uR"(\bpomocna\b)"_s);
+    if (insert.match(s.literals).hasMatch())
+        return !(generalBook.match(s.literals).hasMatch() && !subsidiary.match(s.literals).hasMatch());
+    // A change of a text, a recipient or a mark beside a line moves no
+    // amount of any budget line.
+    if (setsOnlyUnreadColumns(s.literals))
+        return false;
+    for (auto it = update.globalMatch(s.literals); it.hasNext();)
+        if (table.match(it.next().captured(1)).hasMatch())
+            return true;
+    if (requestWriter.match(s.code).hasMatch())
+        return true;
+    const bool namesTable = table.match(s.literals).hasMatch();
+    if (rowWriter.match(s.code).hasMatch() && namesTable && !read.match(s.literals).hasMatch())
+        return true;
+    if (dataset.match(s.code).hasMatch() && (namesTable || kindDataset.match(s.code).hasMatch()))
+        return true;
+    // An update of a table the statement does not name: a kind's line table
+    // or one of a list of tables.
+    return s.literals.contains(u"update "_s) && kindTable.match(s.code).hasMatch();
+}
+
+/// Every writer found in the sources under `src`, as "folder/file.cpp:routine".
+std::set<QString> budgetLineWriters(const QString& src)
+{
+    std::set<QString> out;
+    QDirIterator it(src, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(src).relativeFilePath(path);
+        // The year's layout (its triggers, the counts of the kept tables,
+        // the upgrade steps of earlier layouts, after which the start
+        // counts) and the dataset layer's own statements are no writer of a
+        // document.
+        // The request writer's own file is no writer either: every caller
+        // of it is one.
+        if (rel.startsWith(u"schema/"_s) || rel.startsWith(u"platform/"_s)
+            || rel.startsWith(u"requests/data/RequestWrites."_s))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        const QStringList lines = text.split(u'\n');
+        for (const Statement& s : statementsOf(text))
+            if (writesBudgetLines(s))
+                out.insert(rel + u':' + routineAt(lines, s.line));
+    }
+    return out;
+}
+
+/// The rows of the table (tests of this file), each with the writers
+/// (as budgetLineWriters() names them) that it runs.
+struct WriterRow {
+    const char* row;
+    std::vector<const char*> writers;
+};
+const WriterRow kWriterRows[] = {
+    // The closed-book table: every calculation's generator, its posting and
+    // its payment's posting, each row followed by the budget lines it uses.
+    {"EveryCalculationIsPaidToAClosedBook",
+     {"contracts/ContractRequestWriters.cpp:RequestWriter::flush",
+      "contracts/ContractPostings.cpp:PostContractCalculation", "contracts/ContractPaymentPosting.cpp:writePayment",
+      "payroll/ScholarshipPosting.cpp:PostScholarshipCalculation",
+      "payroll/ScholarshipPosting.cpp:PostScholarshipPayments", "payroll/ForeignPayRequests.cpp:writeOrderRequests",
+      "payroll/ForeignPayPosting.cpp:postForeignPay", "compensations/CompensationPostings.cpp:startPosting",
+      "compensations/ClosingPostings.cpp:writeClosingLines", "invoices/RequestWriters.cpp:WriteRequestLine",
+      "invoices/CommitmentStep.cpp:WriteCommitment", "invoices/InvoicePostingUnits.cpp:PostDocument",
+      "invoices/InvoicePostingUnits.cpp:PostPayment", "invoices/InvoicePostingUnits.cpp:takeOffRequest"}},
+    {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
+    {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
+    {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
+     {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
+    {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
+    {"RestitutionSpendsOnTheLineItsConfigurationNames", {"treasury/RestitutionPosting.cpp:PostRestitutionAdvances"}},
+    {"TheWorkbookImportsCountOnTheLineTheirRowsName",
+     {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
+      "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
+    {"TheFrameWindowSetsTheBudgetItsChecksRead",
+     {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
+      "budget/FrameSetup.cpp:insertLineRows"}},
+    {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
+     {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
+    {"TheListCommandsWriteWhatTheirRequestsCount",
+     {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
+    {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
+    {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"ADraftCountsOnceItIsTransferredIntoARequest", {"requests/data/DraftTransfer.cpp:transferDraft"}},
+    {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted", {"treasury/CollectiveGeneration.cpp:writeBatch"}},
+    {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},
+    {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
+    {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
+     {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
+      "admin/Repairs.cpp:Repairs::FillForeignPayPostings"}},
+    {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
+     {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
+};
+
+// Every statement of the sources that writes a request line, a ledger
+// line, a quota or an appropriation belongs to a row of the table above,
+// and every row names writers that are there and a test of this file.
+TEST(BudgetLineWriterRows, EveryWriterOfABudgetLineHasARow)
+{
+    const std::set<QString> found = budgetLineWriters(testutil::testFile(u"../src"_s));
+    ASSERT_GT(found.size(), 20u) << "the sources were read";
+    std::set<QString> listed;
+    std::set<std::string> tests;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i)
+        for (int j = 0; j < all.GetTestSuite(i)->total_test_count(); ++j)
+            tests.insert(all.GetTestSuite(i)->GetTestInfo(j)->name());
+    for (const WriterRow& r : kWriterRows) {
+        const bool exists = std::any_of(tests.begin(), tests.end(),
+                                        [&](const std::string& t) { return t.rfind(r.row, 0) == 0; });
+        EXPECT_TRUE(exists) << "no test runs the row " << r.row;
+        for (const char* writer : r.writers) {
+            listed.insert(QString::fromLatin1(writer));
+            EXPECT_TRUE(found.count(QString::fromLatin1(writer))) << "the row " << r.row << " names " << writer
+                                                                   << ", which writes no budget line any more";
+        }
+    }
+    QStringList withoutRow;
+    for (const QString& f : found)
+        if (!listed.count(f))
+            withoutRow << f;
+    EXPECT_EQ(withoutRow, QStringList{}) << "writers of a budget line that no row of the table runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, BudgetLineWriters,
+                         ::testing::Values(Column{core::Edition::ProgramBudget, Line::Activity},
+                                           Column{core::Edition::ProgramBudget, Line::Project},
+                                           Column{core::Edition::Standard, Line::Activity},
+                                           Column{core::Edition::Standard, Line::Project}),
+                         columnName);
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace

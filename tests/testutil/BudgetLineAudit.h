@@ -1,0 +1,174 @@
+#pragma once
+
+// What the budget check says of a budget line, read as a clerk reads its
+// message: the budget and the five amounts used, in cents; whether what is
+// left passes and one cent more is refused; and whether every table the year
+// keeps from other rows equals a count made anew. Header-only; its users
+// link the requests and schema libraries.
+
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
+#include "schema/KeptTable.h"
+#include "shell/PodaciF.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+
+namespace budgetaudit {
+
+/// The parts of a budget line's check.
+enum Part { Budget, Transfers, Commitments, Changes, Payments, Ledger, kParts };
+
+inline const char* const kPartNames[kParts] = {"budget", "transfers", "commitments", "commitment changes",
+                                               "payments without commitment", "ledger"};
+
+/// The line of the check's message that carries each part.
+inline const QString kPartLines[kParts] = {QStringLiteral("Iznos tekuce "),
+                                           QStringLiteral("Iznos na osnovu transfera sredstava "),
+                                           QStringLiteral("Iznos na osnovu preuzetih obaveza "),
+                                           QStringLiteral("Iznos na osnovu promena preuzetih obaveza "),
+                                           QStringLiteral("Iznos na osnovu placanja bez preuzete obaveze "),
+                                           QStringLiteral("Iznos iskljucivo iz pomocne knjige ")};
+
+/// The budget and the five amounts, in cents; the ledger's part is what it
+/// gives back (a debit is negative).
+struct Five {
+    qint64 cents[kParts] = {};
+    qint64 remaining() const
+    {
+        return cents[Budget] - cents[Payments] - cents[Commitments] - cents[Transfers] - cents[Changes]
+            + cents[Ledger];
+    }
+    bool operator==(const Five& o) const { return std::equal(std::begin(cents), std::end(cents), o.cents); }
+    friend void PrintTo(const Five& f, std::ostream* os)
+    {
+        for (int p = 0; p < kParts; ++p)
+            *os << (p ? ", " : "") << kPartNames[p] << " "
+                << core::Money::fromCents(f.cents[p]).text().toStdString();
+    }
+};
+
+/// A budget line as a check names it: its account (three digits), its
+/// codes, and the quota through `month` of year `year` (source "01") or,
+/// with `month` 0, the appropriation of `source`.
+struct Place {
+    const char* name;
+    QString account;
+    requests::BudgetCodes codes;
+    int month = 0;
+    QString source;
+    int year = 2024;
+};
+
+/// The check of `amount` at `place`, as a command runs it (kind 1).
+inline bool Check(shell::TPodaciF& podaci, const Place& place, core::Money amount)
+{
+    const QString account = place.account + QStringLiteral("111");
+    if (place.month)
+        return requests::CheckQuotaAvailable(podaci, 1, account, QDate(place.year, place.month, 28), amount,
+                                             place.codes);
+    return requests::CheckAppropriationAvailable(podaci, 1, account, QDate(place.year, 6, 28), amount, place.source,
+                                                 place.codes);
+}
+
+/// The check's message at `place` for an amount no line holds, read as its
+/// amounts; the locks and the unit given back after.
+inline Five Checked(shell::TPodaciF& podaci, const Place& place)
+{
+    QString text;
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        {
+            const requests::BudgetLineHold hold(podaci);
+            EXPECT_FALSE(Check(podaci, place, core::Money::fromCents(Q_INT64_C(100000000000000))));
+            podaci.budzet.rollback();
+        }
+        text = p.prompts.empty() ? QString() : p.prompts.back().text;
+    }
+    Five f;
+    bool found[kParts] = {};
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        for (int p = 0; p < kParts; ++p)
+            if (line.startsWith(kPartLines[p])) {
+                const qsizetype open = line.indexOf(u'['), close = line.indexOf(u']');
+                f.cents[p] = core::Money::parse(line.mid(open + 1, close - open - 1)).cents();
+                found[p] = true;
+            }
+    for (int p = 0; p < kParts; ++p)
+        EXPECT_TRUE(found[p]) << kPartNames[p] << " in: " << text.toStdString();
+    return f;
+}
+
+/// With the refusal on, `remaining` cents pass without a word and one cent
+/// more is refused.
+inline void ExpectEdge(shell::TPodaciF& podaci, const Place& place, qint64 remaining)
+{
+    ui::ScriptedPrompter p;
+    {
+        const requests::BudgetLineHold hold(podaci);
+        EXPECT_TRUE(Check(podaci, place, core::Money::fromCents(remaining))) << "what is left passes";
+        podaci.budzet.rollback();
+    }
+    EXPECT_TRUE(p.prompts.empty()) << (p.prompts.empty() ? std::string() : p.prompts.front().text.toStdString());
+    p.expectMessage();
+    {
+        const requests::BudgetLineHold hold(podaci);
+        EXPECT_FALSE(Check(podaci, place, core::Money::fromCents(remaining + 1))) << "one cent more is refused";
+        podaci.budzet.rollback();
+    }
+    EXPECT_EQ(p.prompts.size(), 1u);
+    p.dismiss();
+}
+
+/// What year `database` keeps from other rows (the budget lines' balances,
+/// the drawn amounts, the frame's current values), as text.
+inline QStringList KeptState(db::Connection& admin, const QString& database)
+{
+    const QString d = database + u'.';
+    QStringList out;
+    for (const QString& sql :
+         {QStringLiteral("select concat_ws('|', 'balance', Vrsta, Mesec, hex(Kljuc), Iznos) from ") + d
+              + QStringLiteral("budzetstanje where Vrsta>=0 and Iznos<>0 order by 1"),
+          QStringLiteral("select concat_ws('|', 'drawn', BrojZahteva, PodRB, Iznos) from ") + d
+              + QStringLiteral("prilogpovuceno where Iznos<>0 order by 1"),
+          QStringLiteral("select concat_ws('|', 'quota', Konto, FK, strProgram, strPA, strSP, m1TK, m2TK, m3TK, "
+                         "m4TK, m5TK, m6TK, m7TK, m8TK, m9TK, m10TK, m11TK, m12TK) from ")
+              + d + QStringLiteral("kvote order by 1"),
+          QStringLiteral("select concat_ws('|', 'appropriation', Konto, FK, strProgram, strPA, strSP, I1TA, I2TA, "
+                         "I3TA, I4TA, I5TA, I6TA, I7TA, I8TA, I9TA, I10TA, I11TA, I12TA, i13TA, i14TA, i15TA) from ")
+              + d + QStringLiteral("aproprijacije order by 1")})
+        for (const auto& r : admin.query(sql).rows)
+            out << r[0].toString();
+    return out;
+}
+
+/// The kept state of `database` against a count made anew; the
+/// differences as text, empty when they agree. `podaci`'s open unit ends
+/// first, as a count needs.
+inline QString UnlikeRecount(db::Connection& admin, shell::TPodaciF& podaci, const QString& database)
+{
+    const QStringList kept = KeptState(admin, database);
+    podaci.budzet.rollback();
+    schema::KeepTables(admin, database, 10);
+    const QStringList counted = KeptState(admin, database);
+    QStringList diff;
+    for (const QString& r : kept)
+        if (!counted.contains(r))
+            diff << QStringLiteral("kept only ") + r;
+    for (const QString& r : counted)
+        if (!kept.contains(r))
+            diff << QStringLiteral("counted only ") + r;
+    return diff.join(QStringLiteral("; "));
+}
+
+} // namespace budgetaudit
