@@ -125,7 +125,9 @@ private:
 /// dataset left in insert state is cancelled and the lists re-read without
 /// the rows that were never committed; the error is shown unless it was a
 /// silent abort.
-void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets, const std::exception* error)
+/// The lists shown again as stored, without the rows of a unit that was
+/// rolled back.
+void dropUnitRows(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets)
 {
     for (db::Dataset* d : datasets)
         if (d->state() != db::Dataset::State::Browse && d->active())
@@ -138,6 +140,11 @@ void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
             podaci.RefreshKeepPosition(*d);
         } catch (const std::exception&) {
         }
+}
+
+void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets, const std::exception* error)
+{
+    dropUnitRows(podaci, datasets);
     ui::prompter().setBusyCursor(false);
     if (!error)
         return;
@@ -193,16 +200,21 @@ QString insertRow(db::Dataset& ds, const Values& values)
 /// Writes the lines in code page 1250 with CRLF, through a temporary file
 /// renamed over the list once complete.
 /// Runs an import's writes as one unit on `budzet`, the datasets holding
-/// their commits until it ends. False when it did not land: the guard has
-/// rolled back, the lists are re-read and the failure is shown (abandon).
+/// their commits until it ends; a unit met by another workstation's
+/// deadlock is run again whole, the lists first re-read without the rows of
+/// the run rolled back. False when it did not land: the guard has rolled
+/// back, the lists are re-read and the failure is shown (abandon).
 bool importAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
                      const std::function<void()>& work)
 {
     try {
-        db::Transaction unit(podaci.budzet);
-        HeldCommits held(datasets);
-        work();
-        unit.commit();
+        int runs = 0;
+        podaci.budzet.transaction([&] {
+            if (runs++ > 0)
+                dropUnitRows(podaci, datasets);
+            HeldCommits held(datasets);
+            work();
+        });
         return true;
     } catch (const db::Abort&) {
         abandon(podaci, datasets, nullptr);
@@ -352,6 +364,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
     const std::vector<db::Dataset*> datasets = {&employees, partners};
     QStringList errors;
     if (!importAsOneUnit(podaci, datasets, [&] {
+        errors.clear();
         for (const QVariantList& row : sheet->rows) {
             const detail::SupplierRow r = detail::readSupplierRow(row);
             const QVariant found = podaci.budzet.scalar(

@@ -55,6 +55,8 @@ bool ReadOpenSheet(shell::TPodaciF& podaci, const QString& statement,
 
 /// Runs an import's writes as one unit on the firm-year connection: the
 /// posts of `datasets` stay in the unit instead of committing one by one.
+/// A unit met by another workstation's deadlock is run again whole (`work`
+/// once more, from the start: what it gathers outside it sets afresh).
 /// False when it did not land: the unit is rolled back, the datasets are
 /// re-read and the failure is shown (nothing for db::Abort, whose refusal
 /// was shown already).

@@ -82,21 +82,21 @@ bool lineIsOpen(shell::TPodaciF& podaci, const requests::BudgetCodes& line, bool
 void insertLineRows(shell::TPodaciF& podaci, const requests::BudgetCodes& line, bool programBudget)
 {
     const auto [keyColumns, keyValues] = lineKey(line, programBudget);
-    db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keyColumns + u") select distinct konto,"_s
-                       + zeros(30) + u',' + keyValues + kFrameAccounts);
-    podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keyColumns + u") select distinct konto,"_s
-                       + zeros(24) + u',' + keyValues + kFrameAccounts);
-    t.commit();
+    podaci.budzet.transaction([&] {
+        podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keyColumns + u") select distinct konto,"_s
+                           + zeros(30) + u',' + keyValues + kFrameAccounts);
+        podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keyColumns + u") select distinct konto,"_s
+                           + zeros(24) + u',' + keyValues + kFrameAccounts);
+    });
 }
 
 void deleteLineRows(shell::TPodaciF& podaci, const requests::BudgetCodes& line, bool programBudget)
 {
     const QString where = lineCondition(line, programBudget);
-    db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"delete from aproprijacije where "_s + where);
-    podaci.budzet.exec(u"delete from kvote where "_s + where);
-    t.commit();
+    podaci.budzet.transaction([&] {
+        podaci.budzet.exec(u"delete from aproprijacije where "_s + where);
+        podaci.budzet.exec(u"delete from kvote where "_s + where);
+    });
 }
 
 // A functional classification typed for the standard edition's commands:
@@ -221,12 +221,12 @@ bool AddAppropriationAccount(shell::TPodaciF& podaci, bool programBudget)
     const QString complete = programBudget ? u" where fk<>'' and strProgram<>''"_s : u" where fk<>''"_s;
     const QString lines = u" from (select distinct "_s + keys + u" from aproprijacije"_s + complete + u") as l"_s;
     const QString konto = db::sql::text(*account);
-    db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keys + u") select "_s + konto
-                       + u',' + zeros(30) + u',' + keys + lines);
-    podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keys + u") select "_s + konto + u','
-                       + zeros(24) + u',' + keys + lines);
-    t.commit();
+    podaci.budzet.transaction([&] {
+        podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keys + u") select "_s + konto
+                           + u',' + zeros(30) + u',' + keys + lines);
+        podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keys + u") select "_s + konto + u','
+                           + zeros(24) + u',' + keys + lines);
+    });
     refreshFrame(podaci);
     say(kDone);
     return true;
@@ -243,10 +243,10 @@ bool RemoveAppropriationAccount(shell::TPodaciF& podaci)
         return false;
     }
     const QString konto = db::sql::text(*account);
-    db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"delete from aproprijacije where konto="_s + konto);
-    podaci.budzet.exec(u"delete from kvote where konto="_s + konto);
-    t.commit();
+    podaci.budzet.transaction([&] {
+        podaci.budzet.exec(u"delete from aproprijacije where konto="_s + konto);
+        podaci.budzet.exec(u"delete from kvote where konto="_s + konto);
+    });
     refreshFrame(podaci);
     say(kDone);
     return true;
@@ -255,9 +255,9 @@ bool RemoveAppropriationAccount(shell::TPodaciF& podaci)
 void RepairAppropriations(shell::TPodaciF& podaci)
 {
     podaci.budzet.ensureConnected();
-    db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"delete from aproprijacije where ((fk is null) or (fk=''))"_s);
-    t.commit();
+    podaci.budzet.transaction([&] {
+        podaci.budzet.exec(u"delete from aproprijacije where ((fk is null) or (fk=''))"_s);
+    });
     refreshFrame(podaci);
     say(kDone);
 }

@@ -85,24 +85,24 @@ void repostLines(shell::TPodaciF& podaci)
     const db::ResultSet list
         = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
     {
-        db::Transaction t(podaci.budzet);
-        for (const LineTable& lt : kLineTables) {
-            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
-                               + u'=' + QString::fromLatin1(lt.account));
-        }
-        // Each pair compares the saved account, so pairs never chain: a pair
-        // whose old account is another pair's new one changes only the lines
-        // that had it before the run.
-        for (const auto& row : list.rows) {
-            const QString oldAccount = row[0].toString();
-            const QString newAccount = row[1].toString();
+        podaci.budzet.transaction([&] {
             for (const LineTable& lt : kLineTables) {
-                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
-                                   + QString::fromLatin1(lt.account) + u'=' + db::sql::text(newAccount) + u" where "_s
-                                   + QString::fromLatin1(lt.saved) + u'=' + db::sql::text(oldAccount));
+                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
+                                   + u'=' + QString::fromLatin1(lt.account));
             }
-        }
-        t.commit();
+            // Each pair compares the saved account, so pairs never chain: a pair
+            // whose old account is another pair's new one changes only the lines
+            // that had it before the run.
+            for (const auto& row : list.rows) {
+                const QString oldAccount = row[0].toString();
+                const QString newAccount = row[1].toString();
+                for (const LineTable& lt : kLineTables) {
+                    podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
+                                       + QString::fromLatin1(lt.account) + u'=' + db::sql::text(newAccount) + u" where "_s
+                                       + QString::fromLatin1(lt.saved) + u'=' + db::sql::text(oldAccount));
+                }
+            }
+        });
     }
     markReposted(podaci, true);
 }
@@ -177,14 +177,14 @@ bool UndoRepost(shell::TPodaciF& podaci)
     // The message waits for the user once the run's lock is released.
     {
         const db::NamedLock run(podaci.budzet, kRunLock);
-        db::Transaction t(podaci.budzet);
-        for (const LineTable& lt : kLineTables) {
-            const QString saved = QString::fromLatin1(lt.saved);
-            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
-                               + QString::fromLatin1(lt.account) + u'=' + saved + u", "_s + saved + u"=null where "_s
-                               + saved + u" is not null"_s);
-        }
-        t.commit();
+        podaci.budzet.transaction([&] {
+            for (const LineTable& lt : kLineTables) {
+                const QString saved = QString::fromLatin1(lt.saved);
+                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
+                                   + QString::fromLatin1(lt.account) + u'=' + saved + u", "_s + saved + u"=null where "_s
+                                   + saved + u" is not null"_s);
+            }
+        });
         markReposted(podaci, false);
     }
     refreshLines(podaci);

@@ -331,114 +331,121 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     source.header.kind = kind + u"Zatv"_s;
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, source, edition, today, today);
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(c);
-    const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
-    // A refusal lets the calculation's row and the budget lines go before
-    // it is shown (the hold says it at its end).
-    const auto refuse = [&](const QString& message) {
-        unit.rollback();
-        ui::showAfterUnit(message);
+    // The writer holds its series' numbering locks past the commit; a unit
+    // run again numbers afresh.
+    std::optional<contracts::RequestWriter> writer;
+    bool written = false;
+    c.transaction([&](db::Transaction& unit) {
+        writer.emplace(context);
+        const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
+        // A refusal lets the calculation's row and the budget lines go before
+        // it is shown (the hold says it at its end).
+        const auto refuse = [&](const QString& message) {
+            unit.rollback();
+            ui::showAfterUnit(message);
+        };
+        if (!state)
+            return refuse(DeletedCompensationRefusal());
+        if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
+            return refuse(refusal);
+        const auto sameExchanges = [&] {
+            for (size_t i = 0; perDiem && i < groups.size(); ++i)
+                if (exchangeOf(owedEmployees(c, header, groups[i], true)) != exchanges[i])
+                    return false;
+            return true;
+        };
+        if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups) || !sameExchanges())
+            return refuse(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+                          "Operacija otkazana."_s);
+
+        const auto requestOf = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines) {
+            std::erase_if(lines, [](const auto& line) { return line.second.isZero(); });
+            contracts::PlannedRequest r = CompensationRequest(
+                {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.program, fkOf(g), g.activity}, accountOf(g), lines);
+            r.longText = longText;
+            r.lineText = shortText;
+            r.commitmentText = shortText;
+            return r;
+        };
+        const auto taxRequest = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines,
+                                    const contracts::PlannedRequest* commitment) {
+            contracts::PlannedRequest r = requestOf(g, std::move(lines));
+            r.component = contracts::RequestComponent::IncomeTax;
+            r.recipient = k.taxRecipient;
+            r.recipientAccount = k.taxAccount;
+            r.reference = contracts::MunicipalityReference(firm.municipality, firm.taxNumber);
+            r.model97 = true;
+            r.documentNumber = u"PPP PD"_s;
+            r.paymentKind = u"PorezNaknada"_s;
+            if (commitment) {
+                r.drawOn(*commitment);
+                r.paymentCode = k.taxPaymentCode;
+            }
+            writer->write(r);
+        };
+
+        for (const CalculationGroup& g : groups) {
+            const std::vector<OwedEmployee> employees = owedEmployees(c, header, g, perDiem);
+            if (perDiem) {
+                // Forced: a commitment of the group's differences, each
+                // employee's request drawing on it. Everything goes on the
+                // account of the per diems' requests.
+                contracts::PlannedRequest commitment =
+                    requestOf(g, {{k.perDiemAccount, g.accommodation + g.transport + g.perDiem}});
+                const bool forced = state->forced == 1 && commitment.amount() > core::Money();
+                if (forced)
+                    writer->writeCommitment(commitment);
+                const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
+                    contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
+                    ToBank(r, e.code, ForeignBank(c, k.bank, e.name), k.bankReference);
+                    r.documentNumber = e.contract;
+                    return r;
+                };
+                for (const OwedEmployee& e : employees) {
+                    contracts::PlannedRequest r = toBank(e, e.net);
+                    if (forced) {
+                        r.drawOn(commitment);
+                        r.paymentCode = (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s;
+                    }
+                    writer->write(r);
+                }
+                taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
+                // The exchange differences, each employee's on its own, without
+                // commitment.
+                for (const OwedEmployee& e : employees)
+                    if (e.exchange > core::Money()) {
+                        contracts::PlannedRequest r = toBank(e, e.exchange);
+                        writer->write(r);
+                    }
+                continue;
+            }
+            // Business trips and cars: above the limit on an account kept under
+            // commitments, one commitment of the group's gross (or of its tax
+            // when nothing else is owed) with the requests under it.
+            const bool positive = g.gross > core::Money();
+            const bool committed = commitments.commits(positive ? g.gross : g.tax, g.withCommitment);
+            contracts::PlannedRequest commitment = requestOf(g, {{g.key[0], positive ? g.gross : g.tax}});
+            if (committed)
+                writer->writeCommitment(commitment);
+            if (positive)
+                for (const OwedEmployee& e : employees) {
+                    contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
+                    ToEmployee(r, {e.code, e.account, true, {}, e.reference, e.contract});
+                    if (committed) {
+                        r.drawOn(commitment);
+                        r.paymentCode = g.tax > core::Money() ? u"240"_s : u"241"_s;
+                    }
+                    writer->write(r);
+                }
+            taxRequest(g, {{g.key[0], g.tax}}, committed ? &commitment : nullptr);
+        }
+        writer->flush();
+        c.exec(u"update naknadegla set RecFinZatv=1 where Record="_s + db::sql::integer(header));
+        unit.commit();
+        written = true;
+    });
+    if (!written)
         return false;
-    };
-    if (!state)
-        return refuse(DeletedCompensationRefusal());
-    if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
-        return refuse(refusal);
-    const auto sameExchanges = [&] {
-        for (size_t i = 0; perDiem && i < groups.size(); ++i)
-            if (exchangeOf(owedEmployees(c, header, groups[i], true)) != exchanges[i])
-                return false;
-        return true;
-    };
-    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups) || !sameExchanges())
-        return refuse(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
-                      "Operacija otkazana."_s);
-
-    const auto requestOf = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines) {
-        std::erase_if(lines, [](const auto& line) { return line.second.isZero(); });
-        contracts::PlannedRequest r = CompensationRequest(
-            {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.program, fkOf(g), g.activity}, accountOf(g), lines);
-        r.longText = longText;
-        r.lineText = shortText;
-        r.commitmentText = shortText;
-        return r;
-    };
-    const auto taxRequest = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines,
-                                const contracts::PlannedRequest* commitment) {
-        contracts::PlannedRequest r = requestOf(g, std::move(lines));
-        r.component = contracts::RequestComponent::IncomeTax;
-        r.recipient = k.taxRecipient;
-        r.recipientAccount = k.taxAccount;
-        r.reference = contracts::MunicipalityReference(firm.municipality, firm.taxNumber);
-        r.model97 = true;
-        r.documentNumber = u"PPP PD"_s;
-        r.paymentKind = u"PorezNaknada"_s;
-        if (commitment) {
-            r.drawOn(*commitment);
-            r.paymentCode = k.taxPaymentCode;
-        }
-        writer.write(r);
-    };
-
-    for (const CalculationGroup& g : groups) {
-        const std::vector<OwedEmployee> employees = owedEmployees(c, header, g, perDiem);
-        if (perDiem) {
-            // Forced: a commitment of the group's differences, each
-            // employee's request drawing on it. Everything goes on the
-            // account of the per diems' requests.
-            contracts::PlannedRequest commitment =
-                requestOf(g, {{k.perDiemAccount, g.accommodation + g.transport + g.perDiem}});
-            const bool forced = state->forced == 1 && commitment.amount() > core::Money();
-            if (forced)
-                writer.writeCommitment(commitment);
-            const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
-                contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
-                ToBank(r, e.code, ForeignBank(c, k.bank, e.name), k.bankReference);
-                r.documentNumber = e.contract;
-                return r;
-            };
-            for (const OwedEmployee& e : employees) {
-                contracts::PlannedRequest r = toBank(e, e.net);
-                if (forced) {
-                    r.drawOn(commitment);
-                    r.paymentCode = (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s;
-                }
-                writer.write(r);
-            }
-            taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
-            // The exchange differences, each employee's on its own, without
-            // commitment.
-            for (const OwedEmployee& e : employees)
-                if (e.exchange > core::Money()) {
-                    contracts::PlannedRequest r = toBank(e, e.exchange);
-                    writer.write(r);
-                }
-            continue;
-        }
-        // Business trips and cars: above the limit on an account kept under
-        // commitments, one commitment of the group's gross (or of its tax
-        // when nothing else is owed) with the requests under it.
-        const bool positive = g.gross > core::Money();
-        const bool committed = commitments.commits(positive ? g.gross : g.tax, g.withCommitment);
-        contracts::PlannedRequest commitment = requestOf(g, {{g.key[0], positive ? g.gross : g.tax}});
-        if (committed)
-            writer.writeCommitment(commitment);
-        if (positive)
-            for (const OwedEmployee& e : employees) {
-                contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
-                ToEmployee(r, {e.code, e.account, true, {}, e.reference, e.contract});
-                if (committed) {
-                    r.drawOn(commitment);
-                    r.paymentCode = g.tax > core::Money() ? u"240"_s : u"241"_s;
-                }
-                writer.write(r);
-            }
-        taxRequest(g, {{g.key[0], g.tax}}, committed ? &commitment : nullptr);
-    }
-    writer.flush();
-    c.exec(u"update naknadegla set RecFinZatv=1 where Record="_s + db::sql::integer(header));
-    unit.commit();
     NoteCompensationRequestChange(podaci, u"insert"_s);
     return true;
 }

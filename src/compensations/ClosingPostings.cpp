@@ -665,18 +665,23 @@ bool undoClosingStep(shell::TPodaciF& podaci, qint64 record, const QString& kind
     // A refusal found under the book's lock waits for its end.
     ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c, database);
-    db::Transaction unit(c);
-    const std::optional<PostedItem> item = readPostedItem(c, record, true);
-    if (!item)
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const std::optional<PostedItem> item = readPostedItem(c, record, true);
+        if (!item)
+            return;
+        if (const QString text = refusal(*item); !text.isEmpty()) {
+            ui::showAfterUnit(text);
+            return;
+        }
+        if (!ownRequests(podaci, kind, item->number))
+            return;
+        work(c, *item);
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    if (const QString text = refusal(*item); !text.isEmpty()) {
-        ui::showAfterUnit(text);
-        return false;
-    }
-    if (!ownRequests(podaci, kind, item->number))
-        return false;
-    work(c, *item);
-    unit.commit();
     NoteCompensationPosting(podaci, u"delete"_s, true, u"NaknTrZatv"_s, view);
     return true;
 }
@@ -752,21 +757,26 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     const bool standard = edition == core::Edition::Standard;
     requests::BudgetLineHold hold(podaci);
     std::shared_ptr<void> numbersHeld; // released after the commit
-    db::Transaction unit(c);
-    if (calculated.isValid())
-        c.exec(u"update naknadestavke set DatumObracuna="_s + db::sql::date(calculated) + u", mesecObr="_s
-               + db::sql::integer(calculated.month()) + u", DatumOPJ="_s + db::sql::date(calculated) + u", MescOPJ="_s
-               + db::sql::integer(calculated.month()) + u" where Record="_s + db::sql::integer(record));
-    CalculateClosingItemInUnit(podaci, record, kind);
-    if (!WriteClosingRequests(podaci, record, kind, edition, numbersHeld))
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        if (calculated.isValid())
+            c.exec(u"update naknadestavke set DatumObracuna="_s + db::sql::date(calculated) + u", mesecObr="_s
+                   + db::sql::integer(calculated.month()) + u", DatumOPJ="_s + db::sql::date(calculated) + u", MescOPJ="_s
+                   + db::sql::integer(calculated.month()) + u" where Record="_s + db::sql::integer(record));
+        CalculateClosingItemInUnit(podaci, record, kind);
+        if (!WriteClosingRequests(podaci, record, kind, edition, numbersHeld))
+            return;
+        const std::optional<PostedItem> item = readPostedItem(c, record, true);
+        if (!item)
+            return;
+        const std::vector<ClosingJournalLine> lines = calculationLines(c, *item, kind, standard);
+        if (!writeClosingJournal(podaci, *choice, code, *item, kind + u"Obr"_s, lines, standard))
+            return;
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    const std::optional<PostedItem> item = readPostedItem(c, record, true);
-    if (!item)
-        return false;
-    const std::vector<ClosingJournalLine> lines = calculationLines(c, *item, kind, standard);
-    if (!writeClosingJournal(podaci, *choice, code, *item, kind + u"Obr"_s, lines, standard))
-        return false;
-    unit.commit();
     NoteCompensationPosting(podaci, u"insert"_s, true, u"NaknTrZatv"_s, u"NaknTrZatvKnj"_s);
     return true;
 }
@@ -839,31 +849,36 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
         return false;
     ui::BusyCursor busy;
     const bool standard = edition == core::Edition::Standard;
-    db::Transaction unit(c);
-    const std::optional<PostedItem> item = readPostedItem(c, record, true);
-    if (!item)
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const std::optional<PostedItem> item = readPostedItem(c, record, true);
+        if (!item)
+            return;
+        if (item->obr == 0 || item->paidFlag == 1) {
+            ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
+                                             : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
+            return;
+        }
+        if (!ownRequests(podaci, kind, item->number))
+            return;
+        const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
+        if (!lines) {
+            // The item's row and the posting's locks are let go before the
+            // refusal is shown.
+            ui::showAfterUnit(u"Greska"_s);
+            return;
+        }
+        const QString link = kind + u"Zatv"_s;
+        if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database, asked->year))
+            return;
+        MarkCompensationRequests(c, link, item->number, start->choice.date);
+        c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
+               + (database.isEmpty() ? u"0"_s : u"1"_s) + u" where Record="_s + db::sql::integer(record));
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    if (item->obr == 0 || item->paidFlag == 1) {
-        ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
-                                         : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
-        return false;
-    }
-    if (!ownRequests(podaci, kind, item->number))
-        return false;
-    const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
-    if (!lines) {
-        // The item's row and the posting's locks are let go before the
-        // refusal is shown.
-        ui::showAfterUnit(u"Greska"_s);
-        return false;
-    }
-    const QString link = kind + u"Zatv"_s;
-    if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database, asked->year))
-        return false;
-    MarkCompensationRequests(c, link, item->number, start->choice.date);
-    c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
-           + (database.isEmpty() ? u"0"_s : u"1"_s) + u" where Record="_s + db::sql::integer(record));
-    unit.commit();
     NoteCompensationPosting(podaci, u"insert"_s, true, u"NaknTrZatv"_s, u"NaknTrZatvPlacKnj"_s);
     return true;
 }

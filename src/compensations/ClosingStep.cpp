@@ -47,16 +47,21 @@ bool RunClosingStep(shell::TPodaciF& podaci, const ClosingRow& row,
     // for the rollback.
     ui::MessagesAfterUnit messages;
     try {
-        db::Transaction unit(c);
-        const std::optional<std::vector<QVariant>> locked = ReadClosingRow(c, row, true);
-        if (!locked) {
-            if (!row.whenGone.isEmpty())
-                refuseAfterUnit(row.whenGone);
+        bool stepped = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<std::vector<QVariant>> locked = ReadClosingRow(c, row, true);
+            if (!locked) {
+                if (!row.whenGone.isEmpty())
+                    refuseAfterUnit(row.whenGone);
+                return;
+            }
+            if (!step(c, *locked))
+                return;
+            unit.commit();
+            stepped = true;
+        });
+        if (!stepped)
             return false;
-        }
-        if (!step(c, *locked))
-            return false;
-        unit.commit();
         return true;
     } catch (const ClosingRefused& refused) {
         refuseAfterUnit(refused.text);

@@ -214,75 +214,83 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, *source, edition, today, today);
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(c);
-    // Refusals read under the locks wait for the budget lines' hold to end.
-    const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
-    if (!locked || locked->header.recFin != 0) {
-        ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
-        return false;
-    }
-    if (requestedByClosing(c, record)) {
-        ui::showAfterUnit(kRequestedByClosing);
-        return false;
-    }
-    if (planOf(c, *locked, standard) != plan) {
-        ui::showAfterUnit(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
-                        "Operacija otkazana."_s);
-        return false;
-    }
-    const QString number = QString::number(source->header.number);
-    const QString longText = kCommutingLong + number;
-    const QString shortText = kCommutingShort + number;
-    // One amount decides whether a group needs a commitment and is requested
-    // (and committed) in full.
-    for (const CommutingGroup& g : plan.tax) {
-        if (!(g.amount > core::Money()))
-            continue;
-        const bool committed = commitments.commits(g.amount);
-        contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232211"_s);
-        r.component = contracts::RequestComponent::IncomeTax;
-        r.recipient = recipient.code;
-        r.recipientAccount = recipient.account;
-        r.reference = contracts::MunicipalityReference(g.payee, firm.taxNumber);
-        r.model97 = true;
-        r.longText = longText;
-        if (committed) {
-            r.commitment = contracts::CommitmentUse::New;
-            r.documentNumber = u"PPP PD"_s;
-            r.paymentCode = recipient.paymentCode;
-            r.paymentKind = u"NetoNaknada"_s;
-            r.lineText = shortText;
-        } else {
-            r.documentNumber = u"PP OPJ-8"_s;
-            r.paymentKind = u"PorezNaknada"_s;
-            r.lineText = CostKindLineText(g.costKind, kCommutingShort, source->header.number);
+    // The writer holds its series' numbering locks past the commit; a unit
+    // run again numbers afresh.
+    std::optional<contracts::RequestWriter> writer;
+    bool written = false;
+    c.transaction([&](db::Transaction& unit) {
+        writer.emplace(context);
+        // Refusals read under the locks wait for the budget lines' hold to end.
+        const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
+        if (!locked || locked->header.recFin != 0) {
+            ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
+            return;
+        }
+        if (requestedByClosing(c, record)) {
+            ui::showAfterUnit(kRequestedByClosing);
+            return;
+        }
+        if (planOf(c, *locked, standard) != plan) {
+            ui::showAfterUnit(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+                            "Operacija otkazana."_s);
+            return;
+        }
+        const QString number = QString::number(source->header.number);
+        const QString longText = kCommutingLong + number;
+        const QString shortText = kCommutingShort + number;
+        // One amount decides whether a group needs a commitment and is requested
+        // (and committed) in full.
+        for (const CommutingGroup& g : plan.tax) {
+            if (!(g.amount > core::Money()))
+                continue;
+            const bool committed = commitments.commits(g.amount);
+            contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232211"_s);
+            r.component = contracts::RequestComponent::IncomeTax;
+            r.recipient = recipient.code;
+            r.recipientAccount = recipient.account;
+            r.reference = contracts::MunicipalityReference(g.payee, firm.taxNumber);
+            r.model97 = true;
+            r.longText = longText;
+            if (committed) {
+                r.commitment = contracts::CommitmentUse::New;
+                r.documentNumber = u"PPP PD"_s;
+                r.paymentCode = recipient.paymentCode;
+                r.paymentKind = u"NetoNaknada"_s;
+                r.lineText = shortText;
+            } else {
+                r.documentNumber = u"PP OPJ-8"_s;
+                r.paymentKind = u"PorezNaknada"_s;
+                r.lineText = CostKindLineText(g.costKind, kCommutingShort, source->header.number);
+                r.lines.front().costKind = g.costKind;
+            }
+            writer->write(r);
+        }
+        const bool taxed = plan.taxed();
+        for (const CommutingGroup& g : plan.net) {
+            if (!(g.amount > core::Money()))
+                continue;
+            const bool committed = commitments.commits(g.amount);
+            contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232111"_s);
+            ToEmployee(r, {g.payee, g.account, true, {}, g.reference, g.document});
+            r.longText = longText;
             r.lines.front().costKind = g.costKind;
+            if (committed) {
+                r.commitment = contracts::CommitmentUse::New;
+                r.paymentCode = taxed ? u"240"_s : u"241"_s;
+                r.commitmentText = shortText;
+                r.lineText = CostKindLineText(g.costKind, kCommutingShort, source->header.number);
+            } else {
+                r.lineText = shortText;
+            }
+            writer->write(r);
         }
-        writer.write(r);
-    }
-    const bool taxed = plan.taxed();
-    for (const CommutingGroup& g : plan.net) {
-        if (!(g.amount > core::Money()))
-            continue;
-        const bool committed = commitments.commits(g.amount);
-        contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232111"_s);
-        ToEmployee(r, {g.payee, g.account, true, {}, g.reference, g.document});
-        r.longText = longText;
-        r.lines.front().costKind = g.costKind;
-        if (committed) {
-            r.commitment = contracts::CommitmentUse::New;
-            r.paymentCode = taxed ? u"240"_s : u"241"_s;
-            r.commitmentText = shortText;
-            r.lineText = CostKindLineText(g.costKind, kCommutingShort, source->header.number);
-        } else {
-            r.lineText = shortText;
-        }
-        writer.write(r);
-    }
-    writer.flush();
-    c.exec(u"update naknadegla set RecFin=1 where Record="_s + db::sql::integer(record));
-    unit.commit();
+        writer->flush();
+        c.exec(u"update naknadegla set RecFin=1 where Record="_s + db::sql::integer(record));
+        unit.commit();
+        written = true;
+    });
+    if (!written)
+        return false;
     NoteCompensationRequestChange(podaci, u"insert"_s);
     return true;
 }

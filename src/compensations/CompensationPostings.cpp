@@ -366,10 +366,15 @@ bool inUndoUnit(shell::TPodaciF& podaci, qint64 record, const std::function<bool
     // A refusal found under the book's lock waits for its end.
     ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
-    db::Transaction unit(c);
-    if (!body(c))
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        if (!body(c))
+            return;
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    unit.commit();
     return true;
 }
 
@@ -676,122 +681,127 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     // What is refused under the posting's locks is said after them.
     ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
-    db::Transaction unit(c);
-    const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
-                                    + db::sql::integer(header) + u" for update"_s);
-    if (h.rows.empty())
-        return false;
-    if (h.rows[0][0].toInt() == 1) {
-        ui::showAfterUnit(kCalculationPosted);
-        return false;
-    }
-    const qint64 number = h.rows[0][1].toLongLong();
-    const QString ik = h.rows[0][2].toString();
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
+                                        + db::sql::integer(header) + u" for update"_s);
+        if (h.rows.empty())
+            return;
+        if (h.rows[0][0].toInt() == 1) {
+            ui::showAfterUnit(kCalculationPosted);
+            return;
+        }
+        const qint64 number = h.rows[0][1].toLongLong();
+        const QString ik = h.rows[0][2].toString();
 
-    // Every line with its permanent employee and the employee's municipality.
-    const db::ResultSet lines = c.query(
-        u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak-coalesce(s.PrethodniIznosPD, 0), "
-        "coalesce(s.strProgram_Sifra, ''), s.FK, coalesce(s.strPASifra, ''), s.SP, s.IzF, s.PIF, s.PEK, "
-        "z.Sifra, coalesce(z.Ime, ''), coalesce(z.Prezime, ''), o.Sifra, coalesce(o.Naziv, '') "
-        "from naknadestavke s "
-        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
-        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
-        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
-        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first "
-        "where s.RecGla="_s
-        + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
+        // Every line with its permanent employee and the employee's municipality.
+        const db::ResultSet lines = c.query(
+            u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak-coalesce(s.PrethodniIznosPD, 0), "
+            "coalesce(s.strProgram_Sifra, ''), s.FK, coalesce(s.strPASifra, ''), s.SP, s.IzF, s.PIF, s.PEK, "
+            "z.Sifra, coalesce(z.Ime, ''), coalesce(z.Prezime, ''), o.Sifra, coalesce(o.Naziv, '') "
+            "from naknadestavke s "
+            "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+            "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+            "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+            "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first "
+            "where s.RecGla="_s
+            + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
 
-    const QString base = u"Troskovi naknade za javni prevoz [obračun br "_s + QString::number(number) + u" ]"_s;
-    std::vector<CommutingPostingGroup> groups;
-    QHash<QString, size_t> groupAt;
-    std::vector<core::Money> gross;
-    // Nets by employee and group, taxes by municipality and group, in the
-    // order first met.
-    std::vector<CommutingJournalLine> nets, taxes;
-    QHash<QString, size_t> netAt, taxAt;
-    for (const auto& r : lines.rows) {
-        const core::Money net = core::Money::fromAmount(r[1].toDouble());
-        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
-        const QString employee = r[0].toString();
-        // A line whose net or tax would drop out of its credit would leave
-        // the journal unbalanced.
-        if (r[10].isNull() && !(net + tax).isZero()) {
-            ui::showAfterUnit(u"Zaposleni sa šifrom ["_s + employee
-                            + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
-            return false;
-        }
-        if (r[13].isNull() && !tax.isZero()) {
-            ui::showAfterUnit(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
-                            + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija "
-                              "otkazana."_s);
-            return false;
-        }
-        CommutingPostingGroup g;
-        if (!standard)
-            g = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
-                 r[7].toString(), r[8].toString(), r[9].toString()};
-        auto at = groupAt.constFind(g.key());
-        if (at == groupAt.constEnd()) {
-            at = groupAt.insert(g.key(), groups.size());
-            groups.push_back(g);
-            gross.push_back({});
-        }
-        gross[*at] += net + tax;
-        const QString netKey = QString::number(*at) + QChar(0x1f) + employee;
-        auto n = netAt.constFind(netKey);
-        if (n == netAt.constEnd()) {
-            n = netAt.insert(netKey, nets.size());
-            nets.push_back({*at, u"232111"_s, {}, {}, employee,
-                            base + u" Neto | "_s + r[11].toString() + u' ' + r[12].toString()});
-        }
-        nets[*n].credit += net;
-        if (!r[13].isNull()) {
-            const QString taxKey = QString::number(*at) + QChar(0x1f) + r[13].toString();
-            auto t = taxAt.constFind(taxKey);
-            if (t == taxAt.constEnd()) {
-                t = taxAt.insert(taxKey, taxes.size());
-                taxes.push_back({*at, u"232211"_s, {}, {}, QString(), base + u" Porez na dohodak | "_s + r[14].toString()});
+        const QString base = u"Troskovi naknade za javni prevoz [obračun br "_s + QString::number(number) + u" ]"_s;
+        std::vector<CommutingPostingGroup> groups;
+        QHash<QString, size_t> groupAt;
+        std::vector<core::Money> gross;
+        // Nets by employee and group, taxes by municipality and group, in the
+        // order first met.
+        std::vector<CommutingJournalLine> nets, taxes;
+        QHash<QString, size_t> netAt, taxAt;
+        for (const auto& r : lines.rows) {
+            const core::Money net = core::Money::fromAmount(r[1].toDouble());
+            const core::Money tax = core::Money::fromAmount(r[2].toDouble());
+            const QString employee = r[0].toString();
+            // A line whose net or tax would drop out of its credit would leave
+            // the journal unbalanced.
+            if (r[10].isNull() && !(net + tax).isZero()) {
+                ui::showAfterUnit(u"Zaposleni sa šifrom ["_s + employee
+                                + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
+                return;
             }
-            taxes[*t].credit += tax;
+            if (r[13].isNull() && !tax.isZero()) {
+                ui::showAfterUnit(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
+                                + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija "
+                                  "otkazana."_s);
+                return;
+            }
+            CommutingPostingGroup g;
+            if (!standard)
+                g = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
+                     r[7].toString(), r[8].toString(), r[9].toString()};
+            auto at = groupAt.constFind(g.key());
+            if (at == groupAt.constEnd()) {
+                at = groupAt.insert(g.key(), groups.size());
+                groups.push_back(g);
+                gross.push_back({});
+            }
+            gross[*at] += net + tax;
+            const QString netKey = QString::number(*at) + QChar(0x1f) + employee;
+            auto n = netAt.constFind(netKey);
+            if (n == netAt.constEnd()) {
+                n = netAt.insert(netKey, nets.size());
+                nets.push_back({*at, u"232111"_s, {}, {}, employee,
+                                base + u" Neto | "_s + r[11].toString() + u' ' + r[12].toString()});
+            }
+            nets[*n].credit += net;
+            if (!r[13].isNull()) {
+                const QString taxKey = QString::number(*at) + QChar(0x1f) + r[13].toString();
+                auto t = taxAt.constFind(taxKey);
+                if (t == taxAt.constEnd()) {
+                    t = taxAt.insert(taxKey, taxes.size());
+                    taxes.push_back({*at, u"232211"_s, {}, {}, QString(), base + u" Porez na dohodak | "_s + r[14].toString()});
+                }
+                taxes[*t].credit += tax;
+            }
         }
-    }
-    std::vector<CommutingJournalLine> journal;
-    for (size_t i = 0; i < groups.size(); ++i)
-        journal.push_back({i, u"131211"_s, gross[i], {}, u"01NK"_s, base + u" Bruto | Javni prevoz"_s});
-    for (const auto* part : {&nets, &taxes})
-        for (const CommutingJournalLine& l : *part)
-            if (!l.credit.isZero())
-                journal.push_back(l);
+        std::vector<CommutingJournalLine> journal;
+        for (size_t i = 0; i < groups.size(); ++i)
+            journal.push_back({i, u"131211"_s, gross[i], {}, u"01NK"_s, base + u" Bruto | Javni prevoz"_s});
+        for (const auto* part : {&nets, &taxes})
+            for (const CommutingJournalLine& l : *part)
+                if (!l.credit.isZero())
+                    journal.push_back(l);
 
-    requests::NewJournal newJournal{choice->date, code, u"Knjiženje obračuna troskova naknade za javni prevoz"_s,
-                                    QDate(), QString(), u"prevozObr"_s, number};
-    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
-    if (!key)
+        requests::NewJournal newJournal{choice->date, code, u"Knjiženje obračuna troskova naknade za javni prevoz"_s,
+                                        QDate(), QString(), u"prevozObr"_s, number};
+        const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+        if (!key)
+            return;
+        const QString dir = standard ? QString() : contracts::ReadFirmCodes(podaci).directUser;
+        CompensationLineBatch batch(c);
+        for (const CommutingJournalLine& l : journal) {
+            const CommutingPostingGroup& g = groups[l.group];
+            requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+            row << requests::RowValues{
+                {u"SifProj"_s, db::sql::text(l.project)},
+                {u"Opis"_s, db::sql::text(l.text.left(250))},
+                {u"VrstaDod"_s, db::sql::text(u"prevozObr"_s)},
+                {u"RecFinDod"_s, db::sql::integer(number)},
+                {u"IzF"_s, db::sql::text(standard ? (sourceField ? choice->source : QString()) : g.izf)},
+            };
+            if (!standard)
+                row << std::pair{u"sifraDir"_s, db::sql::text(dir)} << std::pair{u"SifraIndir"_s, db::sql::text(ik)}
+                    << std::pair{u"strProgram_Sifra"_s, db::sql::text(g.program)}
+                    << std::pair{u"FK"_s, db::sql::text(g.fk)} << std::pair{u"PASifra"_s, db::sql::text(g.activity)}
+                    << std::pair{u"SP"_s, db::sql::text(g.sp)} << std::pair{u"PIF"_s, db::sql::text(g.pif)}
+                    << std::pair{u"PEK"_s, db::sql::text(g.pek)};
+            batch.add(std::move(row));
+        }
+        batch.flush();
+        requests::UpdateJournalSums(c, *key);
+        c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    const QString dir = standard ? QString() : contracts::ReadFirmCodes(podaci).directUser;
-    CompensationLineBatch batch(c);
-    for (const CommutingJournalLine& l : journal) {
-        const CommutingPostingGroup& g = groups[l.group];
-        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
-        row << requests::RowValues{
-            {u"SifProj"_s, db::sql::text(l.project)},
-            {u"Opis"_s, db::sql::text(l.text.left(250))},
-            {u"VrstaDod"_s, db::sql::text(u"prevozObr"_s)},
-            {u"RecFinDod"_s, db::sql::integer(number)},
-            {u"IzF"_s, db::sql::text(standard ? (sourceField ? choice->source : QString()) : g.izf)},
-        };
-        if (!standard)
-            row << std::pair{u"sifraDir"_s, db::sql::text(dir)} << std::pair{u"SifraIndir"_s, db::sql::text(ik)}
-                << std::pair{u"strProgram_Sifra"_s, db::sql::text(g.program)}
-                << std::pair{u"FK"_s, db::sql::text(g.fk)} << std::pair{u"PASifra"_s, db::sql::text(g.activity)}
-                << std::pair{u"SP"_s, db::sql::text(g.sp)} << std::pair{u"PIF"_s, db::sql::text(g.pif)}
-                << std::pair{u"PEK"_s, db::sql::text(g.pek)};
-        batch.add(std::move(row));
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
-    c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
-    unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);
     return true;
 }
@@ -823,85 +833,90 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         return false;
     const JournalChoice* choice = &start->choice;
     ui::BusyCursor busy;
-    db::Transaction unit(c);
-    const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
-    if (!f || !compensationPaymentAllowed(*f))
-        return false;
-    const QString link = u"g.vrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s + db::sql::integer(f->number);
-    const shell::Session& session = podaci.session();
-    const QString own =
-        session.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(session.UserId) : QString();
-    if (c.scalar(u"select (select count(*) from priloggla1 g where "_s + link + own
-                 + u") + (select count(*) from priloggla g where "_s + link + own + u')')
-            .toLongLong()
-        == 0) {
-        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
-        return false;
-    }
-    contracts::CalculationHeader requestsOf;
-    requestsOf.kind = kind;
-    requestsOf.number = f->number;
-    if (!contracts::OwnRequestsOnly(podaci, requestsOf))
-        return false;
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+        if (!f || !compensationPaymentAllowed(*f))
+            return;
+        const QString link = u"g.vrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s + db::sql::integer(f->number);
+        const shell::Session& session = podaci.session();
+        const QString own =
+            session.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(session.UserId) : QString();
+        if (c.scalar(u"select (select count(*) from priloggla1 g where "_s + link + own
+                     + u") + (select count(*) from priloggla g where "_s + link + own + u')')
+                .toLongLong()
+            == 0) {
+            ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
+            return;
+        }
+        contracts::CalculationHeader requestsOf;
+        requestsOf.kind = kind;
+        requestsOf.number = f->number;
+        if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+            return;
 
-    // Every line of the requests, those without a commitment first.
-    // The payee is the one the generator wrote the request to: the clerk may
-    // send the money elsewhere, but the calculation owes it to that payee.
-    const QString generatedTo = requests::GeneratedRecipientSql(u"g"_s);
-    const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s + generatedTo
-                            + u", coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
-                              "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
-                              "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
-    // A request pays an employee's net when the generator wrote it as a net
-    // to an employee of the calculation's lines. Neither the payee's code
-    // (the employees of a new year are "0001", "0002", …) nor the model a
-    // clerk may give any request says which it is.
-    const QString toEmployee = u", "_s + contracts::PaysNetSql(u"g"_s)
-                               + u" and exists (select 1 from naknadestavke n where n.RecGla="_s
-                               + db::sql::integer(header)
-                               + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog="_s + generatedTo + u") "_s;
-    const db::ResultSet lines = c.query(
-        u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
-        + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
-        + u" union all select 2, "_s + columns + u"s.BrojZahteva, s.PodRB, s.Record"_s + toEmployee
-        + u"from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link + u") x order by st, 2, line"_s);
-    if (lines.rows.empty()) {
-        ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
+        // Every line of the requests, those without a commitment first.
+        // The payee is the one the generator wrote the request to: the clerk may
+        // send the money elsewhere, but the calculation owes it to that payee.
+        const QString generatedTo = requests::GeneratedRecipientSql(u"g"_s);
+        const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s + generatedTo
+                                + u", coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
+                                  "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
+                                  "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
+        // A request pays an employee's net when the generator wrote it as a net
+        // to an employee of the calculation's lines. Neither the payee's code
+        // (the employees of a new year are "0001", "0002", …) nor the model a
+        // clerk may give any request says which it is.
+        const QString toEmployee = u", "_s + contracts::PaysNetSql(u"g"_s)
+                                   + u" and exists (select 1 from naknadestavke n where n.RecGla="_s
+                                   + db::sql::integer(header)
+                                   + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog="_s + generatedTo + u") "_s;
+        const db::ResultSet lines = c.query(
+            u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
+            + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
+            + u" union all select 2, "_s + columns + u"s.BrojZahteva, s.PodRB, s.Record"_s + toEmployee
+            + u"from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link + u") x order by st, 2, line"_s);
+        if (lines.rows.empty()) {
+            ui::showAfterUnit(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
+            return;
+        }
+        const auto& first = lines.rows.front();
+        const auto [withoutText, withText] = paymentJournalTexts(kind);
+        requests::NewJournal newJournal{choice->date,  code, first[0].toInt() == 1 ? withoutText : withText,
+                                        first[2].toDate(), first[3].toString(), kind, f->number};
+        const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+        if (!key)
+            return;
+        const bool standard = edition == core::Edition::Standard;
+        CompensationLineBatch batch(c);
+        for (const auto& r : lines.rows) {
+            const bool withCommitment = r[0].toInt() == 2;
+            const QString payee = r[5].toString();
+            const bool employee = r[20].toInt() != 0;
+            const core::Money amount = core::Money::fromAmount(r[12].toDouble());
+            const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? u"232111"_s : u"232211"_s, counter};
+            const QString projects[] = {QString(), compensationCostCode(r[14].toString(), u"01NK"_s),
+                                        employee ? payee : QString(), QString()};
+            PaidLineCodes codes{r[4].toString(), r[6].toString(),  r[7].toString(),  r[8].toString(),
+                                r[9].toString(), r[11].toString(), r[10].toString(), withCommitment ? 2 : 1,
+                                r[3].toString(), r[13].toString(), r[15].toString(), standard ? QString() : r[16].toString(),
+                                {}};
+            if (withCommitment)
+                codes.extra << std::pair{u"BrZahteva"_s, db::sql::text(r[17].toString())}
+                            << std::pair{u"PodRB"_s, db::sql::text(r[18].toString().left(2))};
+            else
+                codes.extra << std::pair{u"BrZahteva"_s, u"null"_s} << std::pair{u"PodRB"_s, u"null"_s};
+            addPaidLines(batch, *key, accounts, projects, amount, codes, kind, f->number, standard);
+        }
+        batch.flush();
+        requests::UpdateJournalSums(c, *key);
+        markCompensationRequests(c, kind, f->number, choice->date);
+        c.exec(u"update naknadegla set RecFin2=1 where Record="_s + db::sql::integer(header));
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    }
-    const auto& first = lines.rows.front();
-    const auto [withoutText, withText] = paymentJournalTexts(kind);
-    requests::NewJournal newJournal{choice->date,  code, first[0].toInt() == 1 ? withoutText : withText,
-                                    first[2].toDate(), first[3].toString(), kind, f->number};
-    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
-    if (!key)
-        return false;
-    const bool standard = edition == core::Edition::Standard;
-    CompensationLineBatch batch(c);
-    for (const auto& r : lines.rows) {
-        const bool withCommitment = r[0].toInt() == 2;
-        const QString payee = r[5].toString();
-        const bool employee = r[20].toInt() != 0;
-        const core::Money amount = core::Money::fromAmount(r[12].toDouble());
-        const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? u"232111"_s : u"232211"_s, counter};
-        const QString projects[] = {QString(), compensationCostCode(r[14].toString(), u"01NK"_s),
-                                    employee ? payee : QString(), QString()};
-        PaidLineCodes codes{r[4].toString(), r[6].toString(),  r[7].toString(),  r[8].toString(),
-                            r[9].toString(), r[11].toString(), r[10].toString(), withCommitment ? 2 : 1,
-                            r[3].toString(), r[13].toString(), r[15].toString(), standard ? QString() : r[16].toString(),
-                            {}};
-        if (withCommitment)
-            codes.extra << std::pair{u"BrZahteva"_s, db::sql::text(r[17].toString())}
-                        << std::pair{u"PodRB"_s, db::sql::text(r[18].toString().left(2))};
-        else
-            codes.extra << std::pair{u"BrZahteva"_s, u"null"_s} << std::pair{u"PodRB"_s, u"null"_s};
-        addPaidLines(batch, *key, accounts, projects, amount, codes, kind, f->number, standard);
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
-    markCompensationRequests(c, kind, f->number, choice->date);
-    c.exec(u"update naknadegla set RecFin2=1 where Record="_s + db::sql::integer(header));
-    unit.commit();
     noteCompensationChange(podaci, u"insert"_s, true, u"NaknadeGla"_s, u"NaknadePlacKnj"_s);
     return true;
 }
@@ -955,80 +970,85 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     // What is refused under the posting's locks is said after them.
     ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
-    db::Transaction unit(c);
-    const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
-    if (locked.rows.empty())
-        return false;
-    const auto& it = locked.rows.front();
-    const qint64 number = it[0].toLongLong();
-    if (!compensationPaymentAllowed({number, it[14].toInt(), it[15].toInt(), 0}))
-        return false;
-    contracts::CalculationHeader requestsOf;
-    requestsOf.kind = kind;
-    requestsOf.number = number;
-    if (!contracts::OwnRequestsOnly(podaci, requestsOf))
-        return false;
-    const QString request = it[1].toString();
-    if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, item); !refusal.isEmpty()) {
-        ui::showAfterUnit(refusal);
-        return false;
-    }
-
-    const db::ResultSet costs = advanceCostRows(c, item);
-    static const QHash<QString, QString> prefixes{
-        {u"put"_s, u"Sl.put. br: "_s}, {u"automobil"_s, u"Aut.priv.svrhe. br: "_s}, {u"devizne"_s, u"Dev.dn. br: "_s}};
-    const QString prefix = prefixes.value(kind) + QString::number(number);
-    struct CostLine {
-        core::Money amount;
-        QString account, text;
-    };
-    std::vector<CostLine> rows;
-    const std::pair<size_t, QString> parts[] = {{0, u" | Neto | "_s}, {1, u" | Kursna razlika Akontacija | "_s}};
-    for (const auto& [column, part] : parts)
-        for (const auto& r : costs.rows) {
-            const core::Money amount = core::Money::fromAmount(r[column].toDouble());
-            if (amount > core::Money())
-                rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
+        if (locked.rows.empty())
+            return;
+        const auto& it = locked.rows.front();
+        const qint64 number = it[0].toLongLong();
+        if (!compensationPaymentAllowed({number, it[14].toInt(), it[15].toInt(), 0}))
+            return;
+        contracts::CalculationHeader requestsOf;
+        requestsOf.kind = kind;
+        requestsOf.number = number;
+        if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+            return;
+        const QString request = it[1].toString();
+        if (const QString refusal = CostCategoryAccountRefusal(podaci, kind, item); !refusal.isEmpty()) {
+            ui::showAfterUnit(refusal);
+            return;
         }
-    if (rows.empty()) {
-        ui::showAfterUnit(kNoCostRows);
-        return false;
-    }
 
-    const QString journalText = paymentJournalTexts(kind).first;
-    requests::NewJournal newJournal{choice->date, code, journalText, it[2].toDate(), request, kind, number};
-    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
-    if (!key)
+        const db::ResultSet costs = advanceCostRows(c, item);
+        static const QHash<QString, QString> prefixes{
+            {u"put"_s, u"Sl.put. br: "_s}, {u"automobil"_s, u"Aut.priv.svrhe. br: "_s}, {u"devizne"_s, u"Dev.dn. br: "_s}};
+        const QString prefix = prefixes.value(kind) + QString::number(number);
+        struct CostLine {
+            core::Money amount;
+            QString account, text;
+        };
+        std::vector<CostLine> rows;
+        const std::pair<size_t, QString> parts[] = {{0, u" | Neto | "_s}, {1, u" | Kursna razlika Akontacija | "_s}};
+        for (const auto& [column, part] : parts)
+            for (const auto& r : costs.rows) {
+                const core::Money amount = core::Money::fromAmount(r[column].toDouble());
+                if (amount > core::Money())
+                    rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
+            }
+        if (rows.empty()) {
+            ui::showAfterUnit(kNoCostRows);
+            return;
+        }
+
+        const QString journalText = paymentJournalTexts(kind).first;
+        requests::NewJournal newJournal{choice->date, code, journalText, it[2].toDate(), request, kind, number};
+        const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+        if (!key)
+            return;
+        const bool standard = edition == core::Edition::Standard;
+        const QString dir = contracts::ReadFirmCodes(podaci).directUser;
+        const QString advanceAccount = AdvanceClaimAccount(kind);
+        const QString employee = it[13].toString();
+        CompensationLineBatch batch(c);
+        for (const CostLine& l : rows) {
+            const QString accounts[] = {l.account, u"291221"_s, advanceAccount, it[12].toString()};
+            const QString projects[] = {QString(), QString(), employee, QString()};
+            PaidLineCodes codes{dir,
+                                it[3].toString(),
+                                it[4].toString(),
+                                it[5].toString(),
+                                it[6].toString(),
+                                it[7].toString(),
+                                it[8].toString(),
+                                1,
+                                request,
+                                l.account,
+                                it[9].toString(),
+                                standard ? QString() : it[11].toString(),
+                                {{u"Opis"_s, db::sql::text(l.text.left(250))},
+                                 {u"strEvidRacSifra"_s, db::sql::text(it[10].toString())}}};
+            addPaidLines(batch, *key, accounts, projects, l.amount, codes, kind, number, standard);
+        }
+        batch.flush();
+        requests::UpdateJournalSums(c, *key);
+        markCompensationRequests(c, kind, number, choice->date);
+        c.exec(u"update naknadestavke set RecFin2=1 where Record="_s + db::sql::integer(item));
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    const bool standard = edition == core::Edition::Standard;
-    const QString dir = contracts::ReadFirmCodes(podaci).directUser;
-    const QString advanceAccount = AdvanceClaimAccount(kind);
-    const QString employee = it[13].toString();
-    CompensationLineBatch batch(c);
-    for (const CostLine& l : rows) {
-        const QString accounts[] = {l.account, u"291221"_s, advanceAccount, it[12].toString()};
-        const QString projects[] = {QString(), QString(), employee, QString()};
-        PaidLineCodes codes{dir,
-                            it[3].toString(),
-                            it[4].toString(),
-                            it[5].toString(),
-                            it[6].toString(),
-                            it[7].toString(),
-                            it[8].toString(),
-                            1,
-                            request,
-                            l.account,
-                            it[9].toString(),
-                            standard ? QString() : it[11].toString(),
-                            {{u"Opis"_s, db::sql::text(l.text.left(250))},
-                             {u"strEvidRacSifra"_s, db::sql::text(it[10].toString())}}};
-        addPaidLines(batch, *key, accounts, projects, l.amount, codes, kind, number, standard);
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
-    markCompensationRequests(c, kind, number, choice->date);
-    c.exec(u"update naknadestavke set RecFin2=1 where Record="_s + db::sql::integer(item));
-    unit.commit();
     noteCompensationChange(podaci, u"insert"_s, true, u"NaknTr"_s, u"NakntrPlacKnj"_s);
     return true;
 }
@@ -1057,20 +1077,25 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
         return false;
     const JournalChoice* choice = &start->choice;
     ui::BusyCursor busy;
-    db::Transaction unit(c);
-    const std::optional<AdvanceDocument> d = readAdvanceDocument(c, item, kind, true);
-    const std::optional<core::Money> given = d ? advanceToPost(c, item, *d, kind, code) : std::nullopt;
-    if (!given)
+    bool done = false;
+    c.transaction([&](db::Transaction& unit) {
+        const std::optional<AdvanceDocument> d = readAdvanceDocument(c, item, kind, true);
+        const std::optional<core::Money> given = d ? advanceToPost(c, item, *d, kind, code) : std::nullopt;
+        if (!given)
+            return;
+        const core::Money advance = *given;
+        // The advance off the employee's advance account against the deferred
+        // cost its payment recorded; the source of financing is the chooser's.
+        const std::vector<CommutingJournalLine> lines = {
+            {0, u"122141"_s, {}, advance, d->employee, advanceCalculationText(kind, d->number) + u" Neto | "_s + d->name},
+            {0, u"291221"_s, advance, {}, QString(), QString()}};
+        if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField))
+            return;
+        unit.commit();
+        done = true;
+    });
+    if (!done)
         return false;
-    const core::Money advance = *given;
-    // The advance off the employee's advance account against the deferred
-    // cost its payment recorded; the source of financing is the chooser's.
-    const std::vector<CommutingJournalLine> lines = {
-        {0, u"122141"_s, {}, advance, d->employee, advanceCalculationText(kind, d->number) + u" Neto | "_s + d->name},
-        {0, u"291221"_s, advance, {}, QString(), QString()}};
-    if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField))
-        return false;
-    unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
 }
@@ -1126,22 +1151,30 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
         if (!start)
             return false;
         ui::BusyCursor busy;
-        db::Transaction unit(c);
-        const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
-        if (!f)
+        bool stopped = false;
+        c.transaction([&](db::Transaction& unit) {
+            stopped = true;
+            refusal.clear();
+            const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+            if (!f)
+                return;
+            const std::vector<CommutingJournalLine> lines =
+                f->recFin3 == 1 ? std::vector<CommutingJournalLine>()
+                                : headerCalculationLines(c, header, kind, f->number, refusal);
+            if (f->recFin3 == 1)
+                refusal = kCalculationPosted;
+            else if (refusal.isEmpty() && lines.empty())
+                refusal = kNoCostRows;
+            if (refusal.isEmpty()) {
+                if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField))
+                    return;
+                c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+                unit.commit();
+            }
+            stopped = false;
+        });
+        if (stopped)
             return false;
-        const std::vector<CommutingJournalLine> lines =
-            f->recFin3 == 1 ? std::vector<CommutingJournalLine>() : headerCalculationLines(c, header, kind, f->number, refusal);
-        if (f->recFin3 == 1)
-            refusal = kCalculationPosted;
-        else if (refusal.isEmpty() && lines.empty())
-            refusal = kNoCostRows;
-        if (refusal.isEmpty()) {
-            if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField))
-                return false;
-            c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
-            unit.commit();
-        }
     }
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);

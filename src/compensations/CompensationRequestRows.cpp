@@ -183,17 +183,22 @@ bool DeleteSourceRequests(shell::TPodaciF& podaci, qint64 record, const std::fun
     {
         // A refusal read under the row's lock is said once it is rolled back.
         ui::MessagesAfterUnit messages;
-        db::Transaction unit(c);
-        const std::optional<RequestSource> locked = read(c, record, true);
-        if (!locked || (locked->header.kind == u"prevoz"_s) != commuting)
+        bool deleted = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<RequestSource> locked = read(c, record, true);
+            if (!locked || (locked->header.kind == u"prevoz"_s) != commuting)
+                return;
+            if (!RequestsMayBeDeleted(locked->header) || !contracts::OwnRequestsOnly(podaci, locked->header))
+                return;
+            contracts::DeleteGeneratedRequests(c, locked->header);
+            c.exec((commuting ? u"update naknadegla set RecFin=0 where Record="_s
+                              : u"update naknadestavke set RecFin=0 where Record="_s)
+                   + db::sql::integer(record));
+            unit.commit();
+            deleted = true;
+        });
+        if (!deleted)
             return false;
-        if (!RequestsMayBeDeleted(locked->header) || !contracts::OwnRequestsOnly(podaci, locked->header))
-            return false;
-        contracts::DeleteGeneratedRequests(c, locked->header);
-        c.exec((commuting ? u"update naknadegla set RecFin=0 where Record="_s
-                          : u"update naknadestavke set RecFin=0 where Record="_s)
-               + db::sql::integer(record));
-        unit.commit();
     }
     NoteCompensationRequestChange(podaci, u"delete"_s);
     return true;

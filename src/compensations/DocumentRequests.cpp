@@ -264,31 +264,39 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(
         podaci, *source, edition, standard ? today : source->documentDate, standard ? today : h.date);
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(c);
-    // Refusals read under the locks wait for the budget lines' hold to end.
-    const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
-    if (!locked || locked->header.recFin != 0) {
-        ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
+    // The writer holds its series' numbering locks past the commit; a unit
+    // run again numbers afresh.
+    std::optional<contracts::RequestWriter> writer;
+    bool written = false;
+    c.transaction([&](db::Transaction& unit) {
+        writer.emplace(context);
+        // Refusals read under the locks wait for the budget lines' hold to end.
+        const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
+        if (!locked || locked->header.recFin != 0) {
+            ui::showAfterUnit(locked ? RequestsExistRefusal() : DeletedCompensationRefusal());
+            return;
+        }
+        if (planOf(c, record, !standard) != plan) {
+            ui::showAfterUnit(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+                            "Operacija otkazana."_s);
+            return;
+        }
+        for (contracts::PlannedRequest& r : planned.requests)
+            writer->write(r);
+        writer->flush();
+        const auto numberOf = [&planned](int index) {
+            return index < 0 ? QString() : planned.requests[static_cast<size_t>(index)].writtenNumber;
+        };
+        const QString advance = numberOf(planned.advance);
+        c.exec(u"update naknadestavke set RecFin=1, BrojZahteva="_s + db::sql::text(advance) + u", RBZahtev="_s
+               + db::sql::text(advance.isEmpty() ? QString() : schema::CommitmentLineText(1))
+               + u", BrojZahtevaKRAkont="_s + db::sql::text(numberOf(planned.difference)) + u" where Record="_s
+               + db::sql::integer(record));
+        unit.commit();
+        written = true;
+    });
+    if (!written)
         return false;
-    }
-    if (planOf(c, record, !standard) != plan) {
-        ui::showAfterUnit(u"Naknada je izmenjena u međuvremenu. Pokrenite generisanje ponovo.\r\n"
-                        "Operacija otkazana."_s);
-        return false;
-    }
-    for (contracts::PlannedRequest& r : planned.requests)
-        writer.write(r);
-    writer.flush();
-    const auto numberOf = [&planned](int index) {
-        return index < 0 ? QString() : planned.requests[static_cast<size_t>(index)].writtenNumber;
-    };
-    const QString advance = numberOf(planned.advance);
-    c.exec(u"update naknadestavke set RecFin=1, BrojZahteva="_s + db::sql::text(advance) + u", RBZahtev="_s
-           + db::sql::text(advance.isEmpty() ? QString() : schema::CommitmentLineText(1))
-           + u", BrojZahtevaKRAkont="_s + db::sql::text(numberOf(planned.difference)) + u" where Record="_s
-           + db::sql::integer(record));
-    unit.commit();
     NoteCompensationRequestChange(podaci, u"insert"_s);
     return true;
 }

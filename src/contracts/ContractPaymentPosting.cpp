@@ -309,10 +309,11 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
     {
         requests::BudgetLineHold hold(podaci);
         const auto series = requests::LockSubsidiarySeries(c, {code});
-        db::Transaction unit(c);
-        refusal = writePayment(podaci, h, ref, *day, code, marker, evidence);
-        if (refusal.isEmpty())
-            unit.commit();
+        c.transaction([&](db::Transaction& unit) {
+            refusal = writePayment(podaci, h, ref, *day, code, marker, evidence);
+            if (refusal.isEmpty())
+                unit.commit();
+        });
     }
     if (!refusal.isEmpty()) {
         ui::showAfterUnit(refusal);
@@ -344,19 +345,24 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
         return false;
     const auto book = requests::LockSubsidiaryBook(c);
     {
-        db::Transaction unit(c);
-        const std::optional<CalculationHeader> h = LockFlaggedHeader(
-            c, ref, &CalculationHeader::recFin2, u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s);
-        if (!h || !OwnRequestsOnly(podaci, *h))
+        bool unposted = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<CalculationHeader> h = LockFlaggedHeader(
+                c, ref, &CalculationHeader::recFin2, u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s);
+            if (!h || !OwnRequestsOnly(podaci, *h))
+                return;
+            const QString where = u" where "_s + GeneratedRequestCondition(*h);
+            const QString journals = where + u" and g.VrstaKnjige='Pomocna'"_s;
+            c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + journals);
+            c.exec(u"delete g from finglava g"_s + journals);
+            for (const QString& n : {u""_s, u"1"_s, u"5"_s})
+                c.exec(u"update priloggla"_s + n + u" g set g.Placen=0, g.DatumPlacanja=null"_s + where);
+            c.exec(u"update ugovorigl set RecFin2=0 where Record="_s + db::sql::integer(h->record));
+            unit.commit();
+            unposted = true;
+        });
+        if (!unposted)
             return false;
-        const QString where = u" where "_s + GeneratedRequestCondition(*h);
-        const QString journals = where + u" and g.VrstaKnjige='Pomocna'"_s;
-        c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + journals);
-        c.exec(u"delete g from finglava g"_s + journals);
-        for (const QString& n : {u""_s, u"1"_s, u"5"_s})
-            c.exec(u"update priloggla"_s + n + u" g set g.Placen=0, g.DatumPlacanja=null"_s + where);
-        c.exec(u"update ugovorigl set RecFin2=0 where Record="_s + db::sql::integer(h->record));
-        unit.commit();
     }
     NoteContractChange(podaci,
                        {u"MyPrilogGla"_s, u"MyPrilogStavke"_s, u"MyPrilogVezaEk"_s, u"MyPrilogVezaIF"_s,

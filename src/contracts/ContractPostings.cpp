@@ -464,67 +464,72 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     ui::MessagesAfterUnit messages;
     const auto series = requests::LockSubsidiarySeries(c, {code});
     {
-        db::Transaction unit(c);
-        const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
-        if (!locked || locked->recFin3 != 0) {
-            ui::showAfterUnit(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
+        bool posted = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
+            if (!locked || locked->recFin3 != 0) {
+                ui::showAfterUnit(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
+                return;
+            }
+            core::Money debit, credit;
+            for (const CalculationJournalLine& l : rows)
+                debit += l.debit, credit += l.credit;
+            requests::NewJournal header{*day, code,
+                                        (calculationTexts(h.kind).header + QString::number(h.number)).left(200),
+                                        QDate(), QString()};
+            header.sourceKind = h.kind + u"Obr"_s;
+            header.sourceRecord = h.number;
+            header.totals = std::pair{debit, credit};
+            const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
+            // The columns of the calculation, and those of each budget group,
+            // written once.
+            const QString evidenceText = db::sql::text(journal.evidence());
+            const QString dirText = db::sql::text(ReadFirmCodes(podaci).directUser);
+            QHash<const CalculationLine*, std::array<QString, 7>> groupTexts;
+            static const std::array<QString, 7> groupColumns{u"IzF"_s, u"FK"_s,     u"PEK"_s,           u"PIF"_s,
+                                                             u"SP"_s,  u"PASifra"_s, u"strProgram_Sifra"_s};
+            requests::RowBatch batch;
+            // The group of the batch's first line gives its codes to every line
+            // of the batch that names none of its own.
+            const CalculationLine* batchGroup = nullptr;
+            for (const CalculationJournalLine& l : rows) {
+                const CalculationLine& g = *l.group;
+                auto group = groupTexts.constFind(&g);
+                if (group == groupTexts.constEnd())
+                    group = groupTexts.insert(&g, {db::sql::text(g.izf), db::sql::text(g.fk), db::sql::text(g.pek),
+                                                   db::sql::text(g.pif), db::sql::text(g.sp),
+                                                   standard ? u"null"_s : db::sql::text(g.activity),
+                                                   standard ? u"null"_s : db::sql::text(g.program)});
+                const std::array<QString, 7>& t = *group;
+                if (batch.isEmpty()) {
+                    batchGroup = &g;
+                    batch.setEveryRow(u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s));
+                    batch.setEveryRow(u"RecFinDod"_s, db::sql::integer(h.number));
+                    batch.setEveryRow(u"SifraIndir"_s, db::sql::text(h.ik));
+                    batch.setEveryRow(u"sifraDir"_s, dirText);
+                    for (size_t i = 0; i < t.size(); ++i)
+                        batch.setEveryRow(groupColumns[i], t[i]);
+                }
+                batch.addRow();
+                batch.set(requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit));
+                batch.setText(u"SifProj"_s, l.project);
+                batch.setText(u"Opis"_s, QStringView(l.text).left(250));
+                batch.set(u"strEvidRacSifra"_s, l.evidence ? QStringView(evidenceText) : QStringView(u"null"));
+                if (&g != batchGroup)
+                    for (size_t i = 0; i < t.size(); ++i)
+                        batch.set(groupColumns[i], t[i]);
+                if (batch.size() == 1000) {
+                    batch.insert(c, u"finstavke"_s);
+                    batch.clear();
+                }
+            }
+            batch.insert(c, u"finstavke"_s);
+            c.exec(u"update ugovorigl set RecFin3=1 where Record="_s + db::sql::integer(h.record));
+            unit.commit();
+            posted = true;
+        });
+        if (!posted)
             return false;
-        }
-        core::Money debit, credit;
-        for (const CalculationJournalLine& l : rows)
-            debit += l.debit, credit += l.credit;
-        requests::NewJournal header{*day, code,
-                                    (calculationTexts(h.kind).header + QString::number(h.number)).left(200),
-                                    QDate(), QString()};
-        header.sourceKind = h.kind + u"Obr"_s;
-        header.sourceRecord = h.number;
-        header.totals = std::pair{debit, credit};
-        const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
-        // The columns of the calculation, and those of each budget group,
-        // written once.
-        const QString evidenceText = db::sql::text(journal.evidence());
-        const QString dirText = db::sql::text(ReadFirmCodes(podaci).directUser);
-        QHash<const CalculationLine*, std::array<QString, 7>> groupTexts;
-        static const std::array<QString, 7> groupColumns{u"IzF"_s, u"FK"_s,     u"PEK"_s,           u"PIF"_s,
-                                                         u"SP"_s,  u"PASifra"_s, u"strProgram_Sifra"_s};
-        requests::RowBatch batch;
-        // The group of the batch's first line gives its codes to every line
-        // of the batch that names none of its own.
-        const CalculationLine* batchGroup = nullptr;
-        for (const CalculationJournalLine& l : rows) {
-            const CalculationLine& g = *l.group;
-            auto group = groupTexts.constFind(&g);
-            if (group == groupTexts.constEnd())
-                group = groupTexts.insert(&g, {db::sql::text(g.izf), db::sql::text(g.fk), db::sql::text(g.pek),
-                                               db::sql::text(g.pif), db::sql::text(g.sp),
-                                               standard ? u"null"_s : db::sql::text(g.activity),
-                                               standard ? u"null"_s : db::sql::text(g.program)});
-            const std::array<QString, 7>& t = *group;
-            if (batch.isEmpty()) {
-                batchGroup = &g;
-                batch.setEveryRow(u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s));
-                batch.setEveryRow(u"RecFinDod"_s, db::sql::integer(h.number));
-                batch.setEveryRow(u"SifraIndir"_s, db::sql::text(h.ik));
-                batch.setEveryRow(u"sifraDir"_s, dirText);
-                for (size_t i = 0; i < t.size(); ++i)
-                    batch.setEveryRow(groupColumns[i], t[i]);
-            }
-            batch.addRow();
-            batch.set(requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit));
-            batch.setText(u"SifProj"_s, l.project);
-            batch.setText(u"Opis"_s, QStringView(l.text).left(250));
-            batch.set(u"strEvidRacSifra"_s, l.evidence ? QStringView(evidenceText) : QStringView(u"null"));
-            if (&g != batchGroup)
-                for (size_t i = 0; i < t.size(); ++i)
-                    batch.set(groupColumns[i], t[i]);
-            if (batch.size() == 1000) {
-                batch.insert(c, u"finstavke"_s);
-                batch.clear();
-            }
-        }
-        batch.insert(c, u"finstavke"_s);
-        c.exec(u"update ugovorigl set RecFin3=1 where Record="_s + db::sql::integer(h.record));
-        unit.commit();
     }
     NoteContractChange(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"insert"_s, u"KnjUgObr"_s);
     return true;
@@ -545,19 +550,24 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
     ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     {
-        db::Transaction unit(c);
-        const std::optional<CalculationHeader> h = LockFlaggedHeader(
-            c, ref, &CalculationHeader::recFin3, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
-        if (!h)
+        bool unposted = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<CalculationHeader> h = LockFlaggedHeader(
+                c, ref, &CalculationHeader::recFin3, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
+            if (!h)
+                return;
+            QString where = u" where g.VrstaDod="_s + db::sql::text(h->kind + u"Obr"_s) + u" and g.RecFinDod="_s
+                            + db::sql::integer(h->number) + u" and g.VrstaKnjige='Pomocna'"_s;
+            if (h->kind == u"delo"_s)
+                where += u" and g.VrstaDod2="_s + db::sql::text(h->subKind);
+            c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + where);
+            c.exec(u"delete g from finglava g"_s + where);
+            c.exec(u"update ugovorigl set RecFin3=0 where Record="_s + db::sql::integer(h->record));
+            unit.commit();
+            unposted = true;
+        });
+        if (!unposted)
             return false;
-        QString where = u" where g.VrstaDod="_s + db::sql::text(h->kind + u"Obr"_s) + u" and g.RecFinDod="_s
-                        + db::sql::integer(h->number) + u" and g.VrstaKnjige='Pomocna'"_s;
-        if (h->kind == u"delo"_s)
-            where += u" and g.VrstaDod2="_s + db::sql::text(h->subKind);
-        c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + where);
-        c.exec(u"delete g from finglava g"_s + where);
-        c.exec(u"update ugovorigl set RecFin3=0 where Record="_s + db::sql::integer(h->record));
-        unit.commit();
     }
     NoteContractChange(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"delete"_s, u"KnjUgObr"_s);
     return true;

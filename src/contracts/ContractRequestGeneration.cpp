@@ -728,26 +728,30 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
                 return false;
             const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
                                               requests::Today(podaci)};
-            RequestWriter writer(context);
-            db::Transaction unit(podaci.budzet);
-            // The calculation's mark stops other workstations' steps, not
-            // their line saves: a line saved while the user chose a
-            // commitment would leave the requests short of it.
-            refusal = GenerationRefusalUnderLock(podaci.budzet, ref, shares.value_or(true), ref.edition, lines);
-            if (refusal.isEmpty()) {
+            // The writer holds its series' numbering locks past the commit;
+            // a unit run again numbers afresh.
+            std::optional<RequestWriter> writer;
+            podaci.budzet.transaction([&](db::Transaction& unit) {
+                writer.emplace(context);
+                // The calculation's mark stops other workstations' steps, not
+                // their line saves: a line saved while the user chose a
+                // commitment would leave the requests short of it.
+                refusal = GenerationRefusalUnderLock(podaci.budzet, ref, shares.value_or(true), ref.edition, lines);
+                if (!refusal.isEmpty())
+                    return;
                 const bool chosen = std::any_of(planner.requests().begin(), planner.requests().end(),
                                                 [](const PlannedRequest& r) {
                                                     return r.commitment == CommitmentUse::Chosen;
                                                 });
                 WriteGeneratedRequests(podaci.budzet, *h, chosen, [&] {
                     for (PlannedRequest& r : planner.requests())
-                        writer.write(r);
-                    writer.flush();
+                        writer->write(r);
+                    writer->flush();
                 });
                 podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
                 unit.commit();
                 written = true;
-            }
+            });
         }
         if (!refusal.isEmpty()) {
             ui::showAfterUnit(refusal);
@@ -806,30 +810,29 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         return false;
     ui::BusyCursor busy;
     bool paid = false;
-    {
-        db::Transaction unit(podaci.budzet);
+    bool deleted = false;
+    podaci.budzet.transaction([&](db::Transaction& unit) {
+        deleted = paid = false;
         const std::optional<CalculationHeader> h =
             LockFlaggedHeader(podaci.budzet, ref, &CalculationHeader::recFin, NoGeneratedRequestsRefusal());
         if (!h)
-            return false;
+            return;
         // No mark is held while the user answers: a payment posted meanwhile
         // keeps its requests (said once the unit is rolled back).
         paid = h->recFin2 != 0;
-        if (paid)
-            unit.rollback();
-        else if (!OwnRequestsOnly(podaci, *h))
-            return false;
-        else {
-            DeleteGeneratedRequests(podaci.budzet, *h);
-            db::Connection& c = podaci.budzet;
-            c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
-            unit.commit();
-        }
-    }
+        if (paid || !OwnRequestsOnly(podaci, *h))
+            return;
+        DeleteGeneratedRequests(podaci.budzet, *h);
+        podaci.budzet.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
+        unit.commit();
+        deleted = true;
+    });
     if (paid) {
         ui::showAfterUnit(PaidCalculationDeletionRefusal());
         return false;
     }
+    if (!deleted)
+        return false;
     NoteContractChange(podaci, kRequestDatasets, u"delete"_s, u"UgZaht"_s);
     return true;
 }

@@ -65,17 +65,20 @@ QString DeleteClosingJournal(shell::TPodaciF& podaci, const QString& code, const
     const auto [later, refusal] = laterJournal(code);
     const QString inBook = u" and vrstaKnjige="_s + db::sql::text(book);
     db::NamedLock closing(c, ClosingLockName(book));
-    db::Transaction unit(c);
-    if (!later.isEmpty()
-        && !c.scalar(u"select record from finglava where sifradokumenta="_s + db::sql::text(later) + inBook
-                     + u" limit 1"_s)
-                .isNull())
-        return refusal;
-    c.exec(u"delete g, s from finglava g, finstavke s where g.record=s.recgla and g.sifradokumenta="_s
-           + db::sql::text(code) + u" and g.vrstaKnjige="_s + db::sql::text(book));
-    c.exec(u"delete from finglava where sifradokumenta="_s + db::sql::text(code) + inBook);
-    unit.commit();
-    return {};
+    bool deleted = false;
+    c.transaction([&](db::Transaction& unit) {
+        if (!later.isEmpty()
+            && !c.scalar(u"select record from finglava where sifradokumenta="_s + db::sql::text(later) + inBook
+                         + u" limit 1"_s)
+                    .isNull())
+            return;
+        c.exec(u"delete g, s from finglava g, finstavke s where g.record=s.recgla and g.sifradokumenta="_s
+               + db::sql::text(code) + u" and g.vrstaKnjige="_s + db::sql::text(book));
+        c.exec(u"delete from finglava where sifradokumenta="_s + db::sql::text(code) + inBook);
+        unit.commit();
+        deleted = true;
+    });
+    return deleted ? QString() : refusal;
 }
 
 } // namespace ledger

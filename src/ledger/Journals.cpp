@@ -197,10 +197,10 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
                 refuse(refusal);
         // The journal goes whole: its lines and the header in one unit (the
         // dataset's own delete then finds the row gone).
-        db::Transaction unit(p->budzet);
-        p->budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key));
-        p->budzet.exec(u"delete from finglava where Record="_s + db::sql::integer(key));
-        unit.commit();
+        p->budzet.transaction([&] {
+            p->budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key));
+            p->budzet.exec(u"delete from finglava where Record="_s + db::sql::integer(key));
+        });
     };
     ds.afterDelete = [p, view](db::Dataset& d) {
         if (view == View::Subsidiary)
@@ -515,11 +515,11 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
         // The line and its header's totals in one unit (the dataset's own
         // delete then finds the row gone).
         const qint64 header = journalOf(d);
-        db::Transaction unit(p->budzet);
-        holdJournal(p->budzet, header);
-        p->budzet.exec(u"delete from finstavke where Record="_s + db::sql::integer(key));
-        UpdateJournalTotals(p->budzet, header);
-        unit.commit();
+        p->budzet.transaction([&] {
+            holdJournal(p->budzet, header);
+            p->budzet.exec(u"delete from finstavke where Record="_s + db::sql::integer(key));
+            UpdateJournalTotals(p->budzet, header);
+        });
         d.setProperty("ledger.deletedFrom", header);
     };
     ds.afterDelete = [p, view](db::Dataset& d) {

@@ -135,41 +135,51 @@ qint64 insertHeader(db::Connection& c, const QDate& date, const QString& code, c
     return c.scalar(u"select LAST_INSERT_ID()"_s).toLongLong();
 }
 
-/// A closing journal being written: the book's closing lock, the locks of
-/// its number series and one transaction on `budzet`.
-class ClosingUnit {
+/// The locks a closing journal is written under, held past its unit's
+/// commit: the book's closing lock and the locks of its number series.
+class ClosingLocks {
 public:
-    ClosingUnit(shell::TPodaciF& podaci, const QString& book)
+    ClosingLocks(shell::TPodaciF& podaci, const QString& book)
         : closing_(podaci.budzet, ClosingLockName(book)),
-          posting_(podaci.budzet, shell::SeriesNumber::lockName(u"finglava"_s, BookSeries(book))),
-          unit_(podaci.budzet)
+          posting_(podaci.budzet, shell::SeriesNumber::lockName(u"finglava"_s, BookSeries(book)))
     {
     }
-    void commit() { unit_.commit(); }
 
 private:
     ui::BusyCursor busy_;
     db::NamedLock closing_;
     db::NamedLock posting_;
-    db::Transaction unit_;
 };
 
 /// The steps before a journal is written: the refusals (and `check`), the
-/// date, then the book's unit, under which the refusals hold still. nullopt
-/// (and no unit) when refused or not accepted.
+/// date, then the book's locks. nullopt (and no locks) when refused or not
+/// accepted.
 std::optional<ClosingDate> begin(const ClosingContext& ctx, const QString& book, const std::vector<Rule>& rules,
-                                 bool openingBalance, std::optional<ClosingUnit>& unit,
+                                 bool openingBalance, std::optional<ClosingLocks>& locks,
                                  const std::function<bool()>& check = {})
 {
     std::optional<ClosingDate> date = allowedDate(ctx, book, rules, openingBalance, check);
     if (!date)
         return std::nullopt;
-    unit.emplace(ctx.podaci, book);
-    if (!allowed(ctx.podaci.budzet, book, rules)) {
-        unit.reset();
-        return std::nullopt;
-    }
+    locks.emplace(ctx.podaci, book);
     return date;
+}
+
+/// Writes the journal (`write`) in the book's unit, under which the
+/// refusals are read again and hold still; a unit met by another
+/// workstation is written again whole. False when refused.
+bool writeClosing(const ClosingContext& ctx, const QString& book, const std::vector<Rule>& rules,
+                  const std::function<void()>& write)
+{
+    bool written = false;
+    ctx.podaci.budzet.transaction([&](db::Transaction& unit) {
+        if (!allowed(ctx.podaci.budzet, book, rules))
+            return;
+        write();
+        unit.commit();
+        written = true;
+    });
+    return written;
 }
 
 QString lit(const QString& s)
@@ -227,88 +237,88 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
     byProgram = byProgram && ctx.edition == core::Edition::ProgramBudget;
     const std::vector<Rule> rules
         = {{u"101X3"_s, false, u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 4,5,7,8 - su već kreirani."_s}};
-    std::optional<ClosingUnit> unit;
-    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, unit);
+    std::optional<ClosingLocks> locks;
+    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, locks);
     if (!date)
         return false;
-    const Firm firm = activeFirm(podaci);
-    // Lines whose journal is gone, in both books, found by a plain read
-    // first: the delete, which locks what it scans, runs only when needed.
-    // The lines' codes are left as they are: the closing groups by them, and
-    // a code filled in here would move a line off the budget line its year
-    // was checked on.
-    const db::ResultSet orphans = c.query(
-        u"select distinct s.recgla from finstavke s left join finglava g on g.record = s.recgla "
-        "where s.recgla is not null and g.record is null"_s);
-    QStringList orphanKeys;
-    for (const auto& row : orphans.rows)
-        orphanKeys << db::sql::integer(row[0].toLongLong());
-    if (!orphanKeys.isEmpty())
-        c.exec(u"delete from finstavke where recgla in ("_s + orphanKeys.join(u',') + u')');
+    return writeClosing(ctx, book, rules, [&] {
+        const Firm firm = activeFirm(podaci);
+        // Lines whose journal is gone, in both books, found by a plain read
+        // first: the delete, which locks what it scans, runs only when needed.
+        // The lines' codes are left as they are: the closing groups by them, and
+        // a code filled in here would move a line off the budget line its year
+        // was checked on.
+        const db::ResultSet orphans = c.query(
+            u"select distinct s.recgla from finstavke s left join finglava g on g.record = s.recgla "
+            "where s.recgla is not null and g.record is null"_s);
+        QStringList orphanKeys;
+        for (const auto& row : orphans.rows)
+            orphanKeys << db::sql::integer(row[0].toLongLong());
+        if (!orphanKeys.isEmpty())
+            c.exec(u"delete from finstavke where recgla in ("_s + orphanKeys.join(u',') + u')');
 
-    const QString description = u"Zatvaranje klasa 4, 5, 7 i 8"_s;
-    const qint64 key = insertHeader(c, date->date, u"101X3"_s, description, book, kClosingSource, std::nullopt);
-    const QString k = db::sql::integer(key);
+        const QString description = u"Zatvaranje klasa 4, 5, 7 i 8"_s;
+        const qint64 key = insertHeader(c, date->date, u"101X3"_s, description, book, kClosingSource, std::nullopt);
+        const QString k = db::sql::integer(key);
 
-    // Every account group of the classes against itself: expenses are
-    // credited, revenues debited.
-    const QString groups
-        = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
-    // The groups are read once: their lines and the class totals come from them.
-    c.exec(u"drop temporary table if exists zatvaranje_grupe"_s);
-    c.exec(u"create temporary table zatvaranje_grupe as select * from "_s + groupedBalances(book, u"4578"_s, groups)
-           + u" g"_s);
-    closeGroups(c, key, book, u"zatvaranje_grupe"_s, groups, u"abs(s) > 0.001"_s,
-                u"case when left(sifrakonta,1) in ('7','8') then -s else 0 end"_s,
-                u"case when left(sifrakonta,1) in ('4','5') then s else 0 end"_s, description, u"VezniDokument"_s,
-                byProgram);
+        // Every account group of the classes against itself: expenses are
+        // credited, revenues debited.
+        const QString groups
+            = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
+        // The groups are read once: their lines and the class totals come from them.
+        c.exec(u"drop temporary table if exists zatvaranje_grupe"_s);
+        c.exec(u"create temporary table zatvaranje_grupe as select * from "_s + groupedBalances(book, u"4578"_s, groups)
+               + u" g"_s);
+        closeGroups(c, key, book, u"zatvaranje_grupe"_s, groups, u"abs(s) > 0.001"_s,
+                    u"case when left(sifrakonta,1) in ('7','8') then -s else 0 end"_s,
+                    u"case when left(sifrakonta,1) in ('4','5') then s else 0 end"_s, description, u"VezniDokument"_s,
+                    byProgram);
 
-    // The lines of result accounts carry the firm's direct user and neutral
-    // codes; the standard edition takes the classification of the last
-    // account line written.
-    const bool standard = ctx.edition == core::Edition::Standard;
-    const QString lastFk = u"coalesce((select fk from finstavke where recgla="_s + k
-        + u" order by record desc limit 1), "_s + lit(firm.fk) + u')';
-    const QString fixedCodes = lit(firm.direct) + u", '0000', "_s;
+        // The lines of result accounts carry the firm's direct user and neutral
+        // codes; the standard edition takes the classification of the last
+        // account line written.
+        const bool standard = ctx.edition == core::Edition::Standard;
+        const QString lastFk = u"coalesce((select fk from finstavke where recgla="_s + k
+            + u" order by record desc limit 1), "_s + lit(firm.fk) + u')';
+        const QString fixedCodes = lit(firm.direct) + u", '0000', "_s;
 
-    // The class totals on 321111.
-    QString classGroup = u"fk"_s;
-    QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
-    if (byProgram) {
-        classGroup = u"strProgram_Sifra, PASifra, fk, sp"_s;
-        spOut = u"sp"_s;
-        programOut = u"strProgram_Sifra, PASifra"_s;
-    } else if (standard) {
-        classGroup.clear();
-        fkOut = lastFk;
-    }
-    const QString classSelect = classGroup.isEmpty() ? QString() : classGroup + u", "_s;
-    c.exec(kLineColumns + u"select "_s + k
-           + u", '321111', case when cls in ('4','5') then s else 0 end, case when cls in ('7','8') then -s else 0 end, "
-             "1, "_s
-           + fixedCodes + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book) + u", '', "_s
-           + lit(kClosingSource) + u", 0, concat('Zatvaranje klase ', cls), NULL, "_s + programOut
-           + u"\nfrom (select "_s + classSelect + u"left(sifrakonta,1) as cls, sum(s) as s from zatvaranje_grupe group by "_s
-           + classSelect + u"left(sifrakonta,1)) t\nwhere abs(s) > 0.001\norder by "_s + classSelect + u"cls"_s);
-    c.exec(u"drop temporary table zatvaranje_grupe"_s);
+        // The class totals on 321111.
+        QString classGroup = u"fk"_s;
+        QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
+        if (byProgram) {
+            classGroup = u"strProgram_Sifra, PASifra, fk, sp"_s;
+            spOut = u"sp"_s;
+            programOut = u"strProgram_Sifra, PASifra"_s;
+        } else if (standard) {
+            classGroup.clear();
+            fkOut = lastFk;
+        }
+        const QString classSelect = classGroup.isEmpty() ? QString() : classGroup + u", "_s;
+        c.exec(kLineColumns + u"select "_s + k
+               + u", '321111', case when cls in ('4','5') then s else 0 end, case when cls in ('7','8') then -s else 0 end, "
+                 "1, "_s
+               + fixedCodes + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book) + u", '', "_s
+               + lit(kClosingSource) + u", 0, concat('Zatvaranje klase ', cls), NULL, "_s + programOut
+               + u"\nfrom (select "_s + classSelect + u"left(sifrakonta,1) as cls, sum(s) as s from zatvaranje_grupe group by "_s
+               + classSelect + u"left(sifrakonta,1)) t\nwhere abs(s) > 0.001\norder by "_s + classSelect + u"cls"_s);
+        c.exec(u"drop temporary table zatvaranje_grupe"_s);
 
-    // The result: 321111 closed against 321122 (debit) or 321121 (credit).
-    QString resultGroup = byProgram ? u"strProgram_Sifra, PASifra, fk, sp"_s : standard ? QString() : u"fk"_s;
-    const QString resultSelect = resultGroup.isEmpty() ? QString() : resultGroup + u", "_s;
-    c.exec(kLineColumns + u"select "_s + k
-           + u", case when n=1 then '321111' when s>0 then '321122' else '321121' end, "
-             "case when n=1 then (case when s>0 then 0 else -s end) else (case when s>0 then s else 0 end) end, "
-             "case when n=1 then (case when s>0 then s else 0 end) else (case when s>0 then 0 else -s end) end, 1, "_s
-           + fixedCodes + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book) + u", '', "_s
-           + lit(kClosingSource) + u", 0, 'Utvrdjivanje rezultata', NULL, "_s + programOut + u"\nfrom (select "_s
-           + resultSelect + kBalance + u" as s from finstavke where vrstaknjige="_s + lit(book)
-           + u" and sifrakonta='321111'"_s + (resultGroup.isEmpty() ? QString() : u" group by "_s + resultGroup)
-           + u") r\njoin (select 1 as n union all select 2) two\nwhere abs(s) > 0.001\norder by "_s + resultSelect
-           + u"n"_s);
+        // The result: 321111 closed against 321122 (debit) or 321121 (credit).
+        QString resultGroup = byProgram ? u"strProgram_Sifra, PASifra, fk, sp"_s : standard ? QString() : u"fk"_s;
+        const QString resultSelect = resultGroup.isEmpty() ? QString() : resultGroup + u", "_s;
+        c.exec(kLineColumns + u"select "_s + k
+               + u", case when n=1 then '321111' when s>0 then '321122' else '321121' end, "
+                 "case when n=1 then (case when s>0 then 0 else -s end) else (case when s>0 then s else 0 end) end, "
+                 "case when n=1 then (case when s>0 then s else 0 end) else (case when s>0 then 0 else -s end) end, 1, "_s
+               + fixedCodes + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book) + u", '', "_s
+               + lit(kClosingSource) + u", 0, 'Utvrdjivanje rezultata', NULL, "_s + programOut + u"\nfrom (select "_s
+               + resultSelect + kBalance + u" as s from finstavke where vrstaknjige="_s + lit(book)
+               + u" and sifrakonta='321111'"_s + (resultGroup.isEmpty() ? QString() : u" group by "_s + resultGroup)
+               + u") r\njoin (select 1 as n union all select 2) two\nwhere abs(s) > 0.001\norder by "_s + resultSelect
+               + u"n"_s);
 
-    journalTotals(c, key);
-    unit->commit();
-    return true;
+        journalTotals(c, key);
+    });
 }
 
 bool CheckClassControlAccount(shell::TPodaciF& podaci, const QString& book, QChar digit)
@@ -344,27 +354,27 @@ bool CloseYearClasses69(const ClosingContext& ctx, const QString& book, bool byP
         return ctx.edition != core::Edition::Standard
             || (CheckClassControlAccount(podaci, book, u'6') && CheckClassControlAccount(podaci, book, u'9'));
     };
-    std::optional<ClosingUnit> unit;
-    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, unit, controls);
+    std::optional<ClosingLocks> locks;
+    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, locks, controls);
     if (!date)
         return false;
-    const QString description = u"Zatvaranje klasa 6,9"_s;
-    const qint64 key = insertHeader(c, date->date, u"102X3"_s, description, book, kClosingSource, std::nullopt);
-    // Each account against itself; the control accounts 599999/699999 and
-    // 899999/999999 on the other side than their class. A group whose
-    // balance is 0 in cents gets no line: of the three-place sums, those
-    // below half a cent (core::RoundTo2 takes a stored 0.005 to 0.01).
-    const QString groups
-        = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
-    closeGroups(c, key, book, groupedBalances(book, u"69"_s, groups), groups, u"abs(s) >= 0.005"_s,
-                u"case when sifrakonta in ('899999','999999') then 0 when sifrakonta in ('599999','699999') then -s "
-                "when left(sifrakonta,1) in ('5','6') then 0 else -s end"_s,
-                u"case when sifrakonta in ('899999','999999') then s when sifrakonta in ('599999','699999') then 0 "
-                "when left(sifrakonta,1) in ('5','6') then s else 0 end"_s,
-                description, u"VezniDokument"_s, byProgram, u"left(sifrakonta,1), "_s);
-    journalTotals(c, key);
-    unit->commit();
-    return true;
+    return writeClosing(ctx, book, rules, [&] {
+        const QString description = u"Zatvaranje klasa 6,9"_s;
+        const qint64 key = insertHeader(c, date->date, u"102X3"_s, description, book, kClosingSource, std::nullopt);
+        // Each account against itself; the control accounts 599999/699999 and
+        // 899999/999999 on the other side than their class. A group whose
+        // balance is 0 in cents gets no line: of the three-place sums, those
+        // below half a cent (core::RoundTo2 takes a stored 0.005 to 0.01).
+        const QString groups
+            = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
+        closeGroups(c, key, book, groupedBalances(book, u"69"_s, groups), groups, u"abs(s) >= 0.005"_s,
+                    u"case when sifrakonta in ('899999','999999') then 0 when sifrakonta in ('599999','699999') then -s "
+                    "when left(sifrakonta,1) in ('5','6') then 0 else -s end"_s,
+                    u"case when sifrakonta in ('899999','999999') then s when sifrakonta in ('599999','699999') then 0 "
+                    "when left(sifrakonta,1) in ('5','6') then s else 0 end"_s,
+                    description, u"VezniDokument"_s, byProgram, u"left(sifrakonta,1), "_s);
+        journalTotals(c, key);
+    });
 }
 
 bool CloseYearClasses0123(const ClosingContext& ctx, const QString& book, bool byProgram)
@@ -376,57 +386,57 @@ bool CloseYearClasses0123(const ClosingContext& ctx, const QString& book, bool b
     const std::vector<Rule> rules
         = {{u"103X3"_s, false, u"Nalozi vezani za zatvaranje godine - KONTA KLASE 0,1,2,3 - su već kreirani."_s},
            {u"102X3"_s, true, u"Prvo morate zatvoriti konta klase 6,9."_s}};
-    std::optional<ClosingUnit> unit;
-    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, unit);
+    std::optional<ClosingLocks> locks;
+    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, locks);
     if (!date)
         return false;
-    const Firm firm = activeFirm(podaci);
-    const QString description = u"Zatvaranje klasa 0,1,2,3"_s;
-    const qint64 key = insertHeader(c, date->date, u"103X3"_s, description, book, kClosingSource, std::nullopt);
-    const QString k = db::sql::integer(key);
+    return writeClosing(ctx, book, rules, [&] {
+        const Firm firm = activeFirm(podaci);
+        const QString description = u"Zatvaranje klasa 0,1,2,3"_s;
+        const qint64 key = insertHeader(c, date->date, u"103X3"_s, description, book, kClosingSource, std::nullopt);
+        const QString k = db::sql::integer(key);
 
-    // For every 321122 line with a credit: the debit totals of 311611 and
-    // 311612 (of its classification) move to 321122.
-    QString match = u" and x.fk = r.fk"_s;
-    QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
-    QString carried = u"r.fk"_s;
-    if (byProgram) {
-        match += u" and coalesce(x.strProgram_Sifra,'') = coalesce(r.strProgram_Sifra,'') and coalesce(x.PASifra,'') = "
-                 "coalesce(r.PASifra,'') and coalesce(x.sp,'') = coalesce(r.sp,'')"_s;
-        carried += u", r.strProgram_Sifra, r.PASifra, r.sp"_s;
-        spOut = u"sp"_s;
-        programOut = u"strProgram_Sifra, PASifra"_s;
-    } else if (standard) {
-        match.clear();
-        fkOut = lit(firm.fk);
-    }
-    c.exec(kLineColumns + u"select "_s + k
-           + u", case when n=1 then acc else '321122' end, case when n=1 then 0 else s end, "
-             "case when n=1 then s else 0 end, 1, "_s
-           + lit(firm.direct) + u", '0000', "_s + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book)
-           + u", '', "_s + lit(kClosingSource) + u", 0, "_s + lit(description) + u", NULL, "_s + programOut
-           + u"\nfrom (select r.record as rr, "_s + carried
-           + u", a.acc, a.o, (select sum(cast(x.dug as decimal(20,3))) from finstavke x where x.vrstaknjige="_s
-           + lit(book) + u" and x.sifrakonta=a.acc"_s + match
-           + u") as s from finstavke r join (select '311611' as acc, 1 as o union all select '311612', 2) a "
-             "where r.vrstaknjige="_s
-           + lit(book)
-           + u" and r.sifrakonta='321122' and r.potrazivanje <> 0) t\n"
-             "join (select 1 as n union all select 2) two\nwhere s is not null\norder by rr, o, n"_s);
+        // For every 321122 line with a credit: the debit totals of 311611 and
+        // 311612 (of its classification) move to 321122.
+        QString match = u" and x.fk = r.fk"_s;
+        QString fkOut = u"fk"_s, spOut = u"''"_s, programOut = u"NULL, NULL"_s;
+        QString carried = u"r.fk"_s;
+        if (byProgram) {
+            match += u" and coalesce(x.strProgram_Sifra,'') = coalesce(r.strProgram_Sifra,'') and coalesce(x.PASifra,'') = "
+                     "coalesce(r.PASifra,'') and coalesce(x.sp,'') = coalesce(r.sp,'')"_s;
+            carried += u", r.strProgram_Sifra, r.PASifra, r.sp"_s;
+            spOut = u"sp"_s;
+            programOut = u"strProgram_Sifra, PASifra"_s;
+        } else if (standard) {
+            match.clear();
+            fkOut = lit(firm.fk);
+        }
+        c.exec(kLineColumns + u"select "_s + k
+               + u", case when n=1 then acc else '321122' end, case when n=1 then 0 else s end, "
+                 "case when n=1 then s else 0 end, 1, "_s
+               + lit(firm.direct) + u", '0000', "_s + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book)
+               + u", '', "_s + lit(kClosingSource) + u", 0, "_s + lit(description) + u", NULL, "_s + programOut
+               + u"\nfrom (select r.record as rr, "_s + carried
+               + u", a.acc, a.o, (select sum(cast(x.dug as decimal(20,3))) from finstavke x where x.vrstaknjige="_s
+               + lit(book) + u" and x.sifrakonta=a.acc"_s + match
+               + u") as s from finstavke r join (select '311611' as acc, 1 as o union all select '311612', 2) a "
+                 "where r.vrstaknjige="_s
+               + lit(book)
+               + u" and r.sifrakonta='321122' and r.potrazivanje <> 0) t\n"
+                 "join (select 1 as n union all select 2) two\nwhere s is not null\norder by rr, o, n"_s);
 
-    // Every balance of the classes 0 to 3, the transfers included, closed:
-    // each group whose balance is a cent or more once rounded (from half a
-    // cent up, as the classes 6 and 9), so that no cent of a balance is left
-    // out of the journal or of the next year's opening.
-    QString groups = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir"_s, byProgram);
-    if (standard)
-        groups += u", VezniDokument"_s;
-    closeGroups(c, key, book, groupedBalances(book, u"0123"_s, groups), groups, u"s is not null and abs(s) >= 0.005"_s,
-                u"case when s > 0 then 0 else -s end"_s, u"case when s > 0 then s else 0 end"_s, description,
-                standard ? u"VezniDokument"_s : u"''"_s, byProgram);
-    journalTotals(c, key);
-    unit->commit();
-    return true;
+        // Every balance of the classes 0 to 3, the transfers included, closed:
+        // each group whose balance is a cent or more once rounded (from half a
+        // cent up, as the classes 6 and 9), so that no cent of a balance is left
+        // out of the journal or of the next year's opening.
+        QString groups = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir"_s, byProgram);
+        if (standard)
+            groups += u", VezniDokument"_s;
+        closeGroups(c, key, book, groupedBalances(book, u"0123"_s, groups), groups, u"s is not null and abs(s) >= 0.005"_s,
+                    u"case when s > 0 then 0 else -s end"_s, u"case when s > 0 then s else 0 end"_s, description,
+                    standard ? u"VezniDokument"_s : u"''"_s, byProgram);
+        journalTotals(c, key);
+    });
 }
 
 bool ConnectPreviousYear(shell::TPodaciF& podaci)
@@ -453,66 +463,66 @@ bool CreateOpeningBalanceEntry(const ClosingContext& ctx, const QString& book)
     const std::vector<Rule> rules
         = {{u"103X3"_s, false, u"Godina [Godina "_s + year + u"] je već zatvorena.\r\nOperacija otkazana."_s},
            {u"110X3"_s, false, u"Nalog za POČETNO STANJE je već kreiran.\r\nOperacija otkazana."_s}};
-    std::optional<ClosingUnit> unit;
-    const std::optional<ClosingDate> date = begin(ctx, book, rules, true, unit);
+    std::optional<ClosingLocks> locks;
+    const std::optional<ClosingDate> date = begin(ctx, book, rules, true, locks);
     if (!date)
         return false;
-    const Firm firm = activeFirm(podaci);
-    // The previous year's closing groups, read with the program's account on PY.
-    const QString sum = u"sum(cast(s.dug as decimal(20,3)) - cast(s.potrazivanje as decimal(20,3)))"_s;
-    QString groups;
-    if (date->bySources)
-        groups = u"s.sifrakonta, s.sifproj, s.izf, s.pif, s.pek, s.fk, s.sp, s.sifradir, s.sifraindir, s.VezniDokument"_s
-            + (standard ? QString() : u", s.strProgram_Sifra, s.PASifra"_s);
-    else
-        groups = standard ? u"s.sifrakonta, s.sifproj, s.fk, s.VezniDokument"_s
-                          : u"s.sifrakonta, s.sifproj, s.fk, s.VezniDokument, s.strProgram_Sifra, s.PASifra, s.sp"_s;
-    const db::ResultSet rs = podaci.PY.query(
-        u"select "_s + groups + u", "_s + sum + u" as bal from finglava g, finstavke s where g.record=s.recgla "
-                                                 "and g.sifradokumenta='103X3' and g.vrstaKnjige="_s
-        + lit(book) + u" group by "_s + groups + u" having abs(bal) >= 0.001 order by "_s + groups);
-
-    const QString description = u"Početno stanje"_s;
-    const qint64 key = insertHeader(c, date->date, u"110X3"_s, description, book, kOpeningSource,
-                                    std::make_pair(qint64(0), qint64(1)));
-    const QString k = db::sql::integer(key);
-    auto col = [&rs](const std::vector<QVariant>& row, const char* name) -> QString {
-        const int i = rs.columnIndex(QString::fromLatin1(name));
-        return i < 0 ? QString() : db::sql::value(row[static_cast<size_t>(i)]);
-    };
-    QStringList values;
-    auto flush = [&] {
-        if (values.isEmpty())
-            return;
-        c.exec(kLineColumns + u"values "_s + values.join(u",\n"_s));
-        values.clear();
-    };
-    for (const auto& row : rs.rows) {
-        const double balance = row[static_cast<size_t>(rs.columnIndex(u"bal"_s))].toDouble();
-        // The closing credited what is opened on the debit side, and the reverse.
-        const QString debit = db::sql::number(balance < 0 ? -balance : 0.0);
-        const QString credit = db::sql::number(balance > 0 ? balance : 0.0);
-        QStringList v{k, col(row, "sifrakonta"), debit, credit, u"1"_s};
+    return writeClosing(ctx, book, rules, [&] {
+        const Firm firm = activeFirm(podaci);
+        // The previous year's closing groups, read with the program's account on PY.
+        const QString sum = u"sum(cast(s.dug as decimal(20,3)) - cast(s.potrazivanje as decimal(20,3)))"_s;
+        QString groups;
         if (date->bySources)
-            v << col(row, "sifradir") << col(row, "sifraindir") << col(row, "fk") << col(row, "pek") << col(row, "izf")
-              << col(row, "sp") << col(row, "pif");
+            groups = u"s.sifrakonta, s.sifproj, s.izf, s.pif, s.pek, s.fk, s.sp, s.sifradir, s.sifraindir, s.VezniDokument"_s
+                + (standard ? QString() : u", s.strProgram_Sifra, s.PASifra"_s);
         else
-            v << lit(firm.direct) << lit(u"00000"_s) << col(row, "fk") << lit(u"00"_s) << lit(u"01"_s)
-              << (standard ? lit(u""_s) : col(row, "sp")) << lit(u"00"_s);
-        v << lit(book) << col(row, "sifproj") << lit(kOpeningSource) << u"0"_s << lit(description)
-          << col(row, "VezniDokument");
-        if (standard)
-            v << u"NULL"_s << u"NULL"_s;
-        else
-            v << col(row, "strProgram_Sifra") << col(row, "PASifra");
-        values << u'(' + v.join(u", "_s) + u')';
-        if (values.size() >= 500)
-            flush();
-    }
-    flush();
-    journalTotals(c, key);
-    unit->commit();
-    return true;
+            groups = standard ? u"s.sifrakonta, s.sifproj, s.fk, s.VezniDokument"_s
+                              : u"s.sifrakonta, s.sifproj, s.fk, s.VezniDokument, s.strProgram_Sifra, s.PASifra, s.sp"_s;
+        const db::ResultSet rs = podaci.PY.query(
+            u"select "_s + groups + u", "_s + sum + u" as bal from finglava g, finstavke s where g.record=s.recgla "
+                                                     "and g.sifradokumenta='103X3' and g.vrstaKnjige="_s
+            + lit(book) + u" group by "_s + groups + u" having abs(bal) >= 0.001 order by "_s + groups);
+
+        const QString description = u"Početno stanje"_s;
+        const qint64 key = insertHeader(c, date->date, u"110X3"_s, description, book, kOpeningSource,
+                                        std::make_pair(qint64(0), qint64(1)));
+        const QString k = db::sql::integer(key);
+        auto col = [&rs](const std::vector<QVariant>& row, const char* name) -> QString {
+            const int i = rs.columnIndex(QString::fromLatin1(name));
+            return i < 0 ? QString() : db::sql::value(row[static_cast<size_t>(i)]);
+        };
+        QStringList values;
+        auto flush = [&] {
+            if (values.isEmpty())
+                return;
+            c.exec(kLineColumns + u"values "_s + values.join(u",\n"_s));
+            values.clear();
+        };
+        for (const auto& row : rs.rows) {
+            const double balance = row[static_cast<size_t>(rs.columnIndex(u"bal"_s))].toDouble();
+            // The closing credited what is opened on the debit side, and the reverse.
+            const QString debit = db::sql::number(balance < 0 ? -balance : 0.0);
+            const QString credit = db::sql::number(balance > 0 ? balance : 0.0);
+            QStringList v{k, col(row, "sifrakonta"), debit, credit, u"1"_s};
+            if (date->bySources)
+                v << col(row, "sifradir") << col(row, "sifraindir") << col(row, "fk") << col(row, "pek") << col(row, "izf")
+                  << col(row, "sp") << col(row, "pif");
+            else
+                v << lit(firm.direct) << lit(u"00000"_s) << col(row, "fk") << lit(u"00"_s) << lit(u"01"_s)
+                  << (standard ? lit(u""_s) : col(row, "sp")) << lit(u"00"_s);
+            v << lit(book) << col(row, "sifproj") << lit(kOpeningSource) << u"0"_s << lit(description)
+              << col(row, "VezniDokument");
+            if (standard)
+                v << u"NULL"_s << u"NULL"_s;
+            else
+                v << col(row, "strProgram_Sifra") << col(row, "PASifra");
+            values << u'(' + v.join(u", "_s) + u')';
+            if (values.size() >= 500)
+                flush();
+        }
+        flush();
+        journalTotals(c, key);
+    });
 }
 
 } // namespace ledger

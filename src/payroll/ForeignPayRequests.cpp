@@ -264,59 +264,62 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         // The budget lines the commitments use stay locked until after the
         // commit; a refusal of their check is said once they are free.
         requests::BudgetLineHold hold(podaci);
-        refusal = [&]() -> QString {
-            // The series' locks are held from the first number until after the commit.
-            requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
-            requests::CommandNumbers payments(podaci, u"priloggla"_s);
-            db::Transaction unit(c);
-            const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
-                                            " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
-                                                .arg(record));
-            if (h.empty())
-                return contracts::DeletedCalculationRefusal();
-            if (h.rows[0][5].toInt() == 1)
-                return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
-            // The lines and the payees as they are under the calculation's lock
-            // (another workstation may have saved a line or the constants
-            // meanwhile).
-            RefreshForeignPayOrderSettings(c, calculation);
-            if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
-                return lacking;
-            const auto& row = h.rows[0];
-            RequestFrame f;
-            f.standard = edition == core::Edition::Standard;
-            f.number = row[0].toInt();
-            f.approver = row[1].toString();
-            f.verifier = row[2].toString();
-            f.today = requests::Today(podaci);
-            const QDate date = row[3].toDate();
-            // The standard edition keeps no payment date: the calculation's date
-            // is paid, the requests are made and dated today. A calculation
-            // without a payment date is paid on its own date.
-            const QDate paid = row[4].toDate().isValid() ? row[4].toDate() : date;
-            f.paymentDate = f.standard ? date : paid;
-            f.created = f.standard ? f.today : date;
-            f.document = f.standard ? f.today : paid;
-            f.directUser = contracts::ReadFirmCodes(podaci).directUser;
-            f.commission = core::Money::fromAmount(
-                c.scalar(u"select dblProvizija from devplate_konst where strVrsta = 'DevZarKonst' order by Record limit 1"_s)
-                    .toDouble());
-            std::vector<std::pair<QString, RequestOrder>> toPay; // each paid order with its purpose
-            for (const bool net : {true, false}) {
-                const QString purpose = (net ? u"Uplata Neto devizne zarade br: "_s : u"Uplata Troskova devizne zarade br: "_s)
-                                        + QString::number(f.number);
-                for (const RequestOrder& o : requestOrders(c, record, net))
-                    if (o.amount > core::Money())
-                        toPay.emplace_back(purpose, o);
-            }
-            for (const auto& [purpose, o] : toPay) {
-                writeOrderRequests(podaci, f, o, purpose, commitments, payments);
-                ++written;
-            }
-            c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
-            unit.commit();
-            return {};
-        }();
+        // The series' locks are held from the first number until after the commit.
+        requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
+        requests::CommandNumbers payments(podaci, u"priloggla"_s);
+        c.transaction([&](db::Transaction& unit) {
+            written = 0;
+            refusal = [&]() -> QString {
+                const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
+                                                " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
+                                                    .arg(record));
+                if (h.empty())
+                    return contracts::DeletedCalculationRefusal();
+                if (h.rows[0][5].toInt() == 1)
+                    return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+                // The lines and the payees as they are under the calculation's lock
+                // (another workstation may have saved a line or the constants
+                // meanwhile).
+                RefreshForeignPayOrderSettings(c, calculation);
+                if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
+                    return lacking;
+                const auto& row = h.rows[0];
+                RequestFrame f;
+                f.standard = edition == core::Edition::Standard;
+                f.number = row[0].toInt();
+                f.approver = row[1].toString();
+                f.verifier = row[2].toString();
+                f.today = requests::Today(podaci);
+                const QDate date = row[3].toDate();
+                // The standard edition keeps no payment date: the calculation's date
+                // is paid, the requests are made and dated today. A calculation
+                // without a payment date is paid on its own date.
+                const QDate paid = row[4].toDate().isValid() ? row[4].toDate() : date;
+                f.paymentDate = f.standard ? date : paid;
+                f.created = f.standard ? f.today : date;
+                f.document = f.standard ? f.today : paid;
+                f.directUser = contracts::ReadFirmCodes(podaci).directUser;
+                f.commission = core::Money::fromAmount(
+                    c.scalar(u"select dblProvizija from devplate_konst where strVrsta = 'DevZarKonst' order by Record limit 1"_s)
+                        .toDouble());
+                std::vector<std::pair<QString, RequestOrder>> toPay; // each paid order with its purpose
+                for (const bool net : {true, false}) {
+                    const QString purpose = (net ? u"Uplata Neto devizne zarade br: "_s : u"Uplata Troskova devizne zarade br: "_s)
+                                            + QString::number(f.number);
+                    for (const RequestOrder& o : requestOrders(c, record, net))
+                        if (o.amount > core::Money())
+                            toPay.emplace_back(purpose, o);
+                }
+                for (const auto& [purpose, o] : toPay) {
+                    writeOrderRequests(podaci, f, o, purpose, commitments, payments);
+                    ++written;
+                }
+                c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
+                return {};
+            }();
+            if (refusal.isEmpty())
+                unit.commit();
+        });
     } catch (const db::Abort&) {
         return -1; // the budget check has refused, and said why
     }

@@ -212,61 +212,65 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     const contracts::RequestWriteContext context{
         podaci, *h, standard ? core::Edition::Standard : core::Edition::ProgramBudget, QString(), firm,
         requests::Today(podaci), ScholarshipRequestText(month)};
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(c);
-    const std::optional<contracts::CalculationHeader> locked = readScholarshipHeader(c, record, true);
-    if (!locked)
-        throw PayrollRefused(contracts::DeletedCalculationRefusal());
-    if (locked->recFin != 0)
-        throw PayrollRefused(u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
-    // The month's lines, their holders' banks and municipalities as they are
-    // under the header's lock (the month's own commands take its mark and
-    // its row lock; the holders' list may have changed meanwhile): what the
-    // requests were planned from, or nothing is written.
-    if (readPlan(c, *locked, standard) != plan)
-        throw PayrollRefused(changedMonthRefusal());
-    for (const ScholarshipGroup& g : groups) {
-        if (!(g.gross > core::Money()))
-            continue;
-        const auto request = [&g](core::Money amount) {
-            contracts::PlannedRequest r;
-            r.program = g.program;
-            r.fk = g.fk;
-            r.activity = g.activity;
-            r.linkAccount = g.konto;
-            r.lines.push_back({g.konto, g.pek, g.izf, g.pif, g.sp, g.kontoPlac, {}, amount});
-            return r;
-        };
-        contracts::PlannedRequest commitment = request(g.gross);
-        const bool withCommitment = commitments.commits(g.gross, g.withCommitment);
-        if (withCommitment)
-            writer.writeCommitment(commitment);
-        const auto write = [&](contracts::PlannedRequest r) {
+    // The writer holds its series' numbering locks past the commit; a unit
+    // run again numbers afresh.
+    std::optional<contracts::RequestWriter> writer;
+    c.transaction([&](db::Transaction& unit) {
+        writer.emplace(context);
+        const std::optional<contracts::CalculationHeader> locked = readScholarshipHeader(c, record, true);
+        if (!locked)
+            throw PayrollRefused(contracts::DeletedCalculationRefusal());
+        if (locked->recFin != 0)
+            throw PayrollRefused(u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        // The month's lines, their holders' banks and municipalities as they are
+        // under the header's lock (the month's own commands take its mark and
+        // its row lock; the holders' list may have changed meanwhile): what the
+        // requests were planned from, or nothing is written.
+        if (readPlan(c, *locked, standard) != plan)
+            throw PayrollRefused(changedMonthRefusal());
+        for (const ScholarshipGroup& g : groups) {
+            if (!(g.gross > core::Money()))
+                continue;
+            const auto request = [&g](core::Money amount) {
+                contracts::PlannedRequest r;
+                r.program = g.program;
+                r.fk = g.fk;
+                r.activity = g.activity;
+                r.linkAccount = g.konto;
+                r.lines.push_back({g.konto, g.pek, g.izf, g.pif, g.sp, g.kontoPlac, {}, amount});
+                return r;
+            };
+            contracts::PlannedRequest commitment = request(g.gross);
+            const bool withCommitment = commitments.commits(g.gross, g.withCommitment);
             if (withCommitment)
-                r.drawOn(commitment);
-            writer.write(r);
-        };
-        for (const auto& [bank, payee] : g.banks) {
-            contracts::PlannedRequest r = request(payee.amount);
-            r.recipient = bank;
-            r.recipientAccount = payee.account;
-            r.documentNumber = payee.document;
-            write(r);
+                writer->writeCommitment(commitment);
+            const auto write = [&](contracts::PlannedRequest r) {
+                if (withCommitment)
+                    r.drawOn(commitment);
+                writer->write(r);
+            };
+            for (const auto& [bank, payee] : g.banks) {
+                contracts::PlannedRequest r = request(payee.amount);
+                r.recipient = bank;
+                r.recipientAccount = payee.account;
+                r.documentNumber = payee.document;
+                write(r);
+            }
+            for (const auto& [municipality, payee] : g.municipalities) {
+                contracts::PlannedRequest r = request(payee.amount);
+                r.component = contracts::RequestComponent::IncomeTax;
+                r.recipient = taxRecipient;
+                r.recipientAccount = taxAccount;
+                r.reference = contracts::MunicipalityReference(municipality, firm.taxNumber);
+                r.model97 = true;
+                r.documentNumber = u"PP OPJ-8"_s;
+                write(r);
+            }
         }
-        for (const auto& [municipality, payee] : g.municipalities) {
-            contracts::PlannedRequest r = request(payee.amount);
-            r.component = contracts::RequestComponent::IncomeTax;
-            r.recipient = taxRecipient;
-            r.recipientAccount = taxAccount;
-            r.reference = contracts::MunicipalityReference(municipality, firm.taxNumber);
-            r.model97 = true;
-            r.documentNumber = u"PP OPJ-8"_s;
-            write(r);
-        }
-    }
-    writer.flush();
-    c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(record));
-    unit.commit();
+        writer->flush();
+        c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(record));
+        unit.commit();
+    });
     NoteScholarshipRequestChange(podaci, u"insert"_s);
     return true;
 }
@@ -280,18 +284,23 @@ bool DeleteScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     ui::MessagesAfterUnit messages;
     ScholarshipMonthMark mark(podaci, record);
     {
-        db::Transaction unit(c);
-        const std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, true);
-        if (!h || h->recFin == 0)
-            throw PayrollRefused(u"Na osnovu ove stipendije nisu generisani zahtevi.\r\nOperacija otkazana"_s);
-        if (h->recFin2 == 1)
-            throw PayrollRefused(
-                u"Izabrana stipendija je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
-        if (!contracts::OwnRequestsOnly(podaci, *h))
+        bool deleted = false;
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, true);
+            if (!h || h->recFin == 0)
+                throw PayrollRefused(u"Na osnovu ove stipendije nisu generisani zahtevi.\r\nOperacija otkazana"_s);
+            if (h->recFin2 == 1)
+                throw PayrollRefused(
+                    u"Izabrana stipendija je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+            if (!contracts::OwnRequestsOnly(podaci, *h))
+                return;
+            contracts::DeleteGeneratedRequests(c, *h);
+            c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(record));
+            unit.commit();
+            deleted = true;
+        });
+        if (!deleted)
             return false;
-        contracts::DeleteGeneratedRequests(c, *h);
-        c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(record));
-        unit.commit();
     }
     NoteScholarshipRequestChange(podaci, u"delete"_s);
     return true;

@@ -225,180 +225,184 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
         ui::showAfterUnit(requests::kLedgerClosedMessage);
         throw db::Abort();
     }
-    db::Transaction unit(c);
-
     CollectiveBatch batch;
-    const Order o = insertOrder(c, p.commitmentCode, p.commitmentOrderDate,
-                                u"Nalog kreiran na osnovu zbirnog konf fajla (obaveza)"_s);
-    const Order pay = insertOrder(c, p.paymentCode, p.paymentOrderDate,
-                                  u"Nalog kreiran na osnovu zbirnog konf fajla (plaćanje)"_s);
-    batch.commitmentOrder = o.record;
-    batch.paymentOrder = pay.record;
-    batch.header = requests::InsertRow(c, u"zpzbirni_gla"_s,
-                                       {{u"datObaveza"_s, db::sql::date(p.commitmentDate)},
-                                        {u"datPlacanje"_s, db::sql::date(p.paymentDate)},
-                                        {u"intRecFinO"_s, db::sql::integer(o.record)},
-                                        {u"intRecFinP"_s, db::sql::integer(pay.record)}});
+    c.transaction([&](db::Transaction& unit) {
+        batch = {};
+        refusal.clear();
+        const Order o = insertOrder(c, p.commitmentCode, p.commitmentOrderDate,
+                                    u"Nalog kreiran na osnovu zbirnog konf fajla (obaveza)"_s);
+        const Order pay = insertOrder(c, p.paymentCode, p.paymentOrderDate,
+                                      u"Nalog kreiran na osnovu zbirnog konf fajla (plaćanje)"_s);
+        batch.commitmentOrder = o.record;
+        batch.paymentOrder = pay.record;
+        batch.header = requests::InsertRow(c, u"zpzbirni_gla"_s,
+                                           {{u"datObaveza"_s, db::sql::date(p.commitmentDate)},
+                                            {u"datPlacanje"_s, db::sql::date(p.paymentDate)},
+                                            {u"intRecFinO"_s, db::sql::integer(o.record)},
+                                            {u"intRecFinP"_s, db::sql::integer(pay.record)}});
 
-    const QString dayMonth = p.commitmentDate.toString(u"dd.MM"_s);
-    const QDate lineDate(session.ActiveYear > 0 ? session.ActiveYear : p.commitmentDate.year(),
-                         p.commitmentDate.month(), p.commitmentDate.day());
-    const QString paidOn = db::sql::date(pay.date);
-    const QString paidBy = db::sql::text(QString::number(pay.number));
-    QStringList postings;
-    QList<RowValues> batchLines;
+        const QString dayMonth = p.commitmentDate.toString(u"dd.MM"_s);
+        const QDate lineDate(session.ActiveYear > 0 ? session.ActiveYear : p.commitmentDate.year(),
+                             p.commitmentDate.month(), p.commitmentDate.day());
+        const QString paidOn = db::sql::date(pay.date);
+        const QString paidBy = db::sql::text(QString::number(pay.number));
+        QStringList postings;
+        QList<RowValues> batchLines;
 
-    for (const qint64 record : configRecords) {
-        // Read under a shared lock to the commit: a line changed or deleted
-        // on another workstation meanwhile waits for the batch, which pays
-        // what the line holds when it is written.
-        const db::ResultSet line = c.query(u"select * from zpzbirni_konfig where Record="_s + db::sql::integer(record)
-                                           + u" lock in share mode"_s);
-        if (line.empty())
-            continue;
-        const int serial = Cell(line, 0, u"intRB"_s).toInt();
-        const QString modelText = text(line, u"strModel"_s).trimmed();
-        if (!shell::IsInteger(modelText)) {
-            ui::showAfterUnit(ModelRefusal(serial));
-            throw db::Abort();
-        }
-        if (!shell::IsInteger(text(line, u"strIzF_Sifra"_s))) {
-            ui::showAfterUnit(kSourceFormat);
-            throw db::Abort();
-        }
-        const QString recipient = text(line, u"strPrimalac_Sifra"_s);
-        auto [account, partnerAccount] = recipientAccounts(c, recipient);
-        refusal = requests::MissingPayeesRefusal({payeeOf(recipient, account)});
-        if (!refusal.isEmpty())
-            return {};
-        if (partnerAccount.isEmpty())
-            partnerAccount = kDefaultPartnerAccount;
-        const core::Money amount = core::Money::fromAmount(Cell(line, 0, u"curIznos"_s).toDouble());
-        const QString amountText = amount.plainText();
-        const QString sp = text(line, u"strSP_Sifra"_s);
-        const QString pa = text(line, u"PASifra"_s);
-        const QString ik = text(line, u"strIK_Sifra"_s);
+        for (const qint64 record : configRecords) {
+            // Read under a shared lock to the commit: a line changed or deleted
+            // on another workstation meanwhile waits for the batch, which pays
+            // what the line holds when it is written.
+            const db::ResultSet line = c.query(u"select * from zpzbirni_konfig where Record="_s + db::sql::integer(record)
+                                               + u" lock in share mode"_s);
+            if (line.empty())
+                continue;
+            const int serial = Cell(line, 0, u"intRB"_s).toInt();
+            const QString modelText = text(line, u"strModel"_s).trimmed();
+            if (!shell::IsInteger(modelText)) {
+                ui::showAfterUnit(ModelRefusal(serial));
+                throw db::Abort();
+            }
+            if (!shell::IsInteger(text(line, u"strIzF_Sifra"_s))) {
+                ui::showAfterUnit(kSourceFormat);
+                throw db::Abort();
+            }
+            const QString recipient = text(line, u"strPrimalac_Sifra"_s);
+            auto [account, partnerAccount] = recipientAccounts(c, recipient);
+            refusal = requests::MissingPayeesRefusal({payeeOf(recipient, account)});
+            if (!refusal.isEmpty())
+                return;
+            if (partnerAccount.isEmpty())
+                partnerAccount = kDefaultPartnerAccount;
+            const core::Money amount = core::Money::fromAmount(Cell(line, 0, u"curIznos"_s).toDouble());
+            const QString amountText = amount.plainText();
+            const QString sp = text(line, u"strSP_Sifra"_s);
+            const QString pa = text(line, u"PASifra"_s);
+            const QString ik = text(line, u"strIK_Sifra"_s);
 
-        commitmentNumbers.take();
-        const QString commitmentNumber = commitmentNumbers.lastNumber();
-        paymentNumbers.take();
-        const QString paymentNumber = paymentNumbers.lastNumber();
+            commitmentNumbers.take();
+            const QString commitmentNumber = commitmentNumbers.lastNumber();
+            paymentNumbers.take();
+            const QString paymentNumber = paymentNumbers.lastNumber();
 
-        // What both requests of the pair carry: the recipient, the document
-        // and payment model, the signatures, the state (locked, assigned,
-        // paid by the payment order) and the batch.
-        const RowValues shared{{u"Iznos"_s, amountText},
-                               {u"SifraKorisnika"_s, db::sql::text(directUser)},
-                               {u"SifraKomitenta"_s, db::sql::text(recipient)},
-                               {u"RacunKomitenta"_s, db::sql::text(account)},
-                               {u"BrojDok"_s, db::sql::text(text(line, u"strBrDok"_s))},
-                               {u"Modul"_s, db::sql::integer(modelText.toLongLong())},
-                               {u"GenBroj"_s, db::sql::text(text(line, u"strPozivNaBroj"_s))},
-                               {u"strDocType"_s, db::sql::text(text(line, u"strVrstaDok_Sifra"_s))},
-                               {u"strDocSubType"_s, db::sql::text(text(line, u"strPodvrstaDok"_s))},
-                               {u"SifraPlacanja"_s, db::sql::text(text(line, u"strSifPl_Sifra"_s))},
-                               {u"Overava"_s, db::sql::text(p.certifies)},
-                               {u"Odobrava"_s, db::sql::text(p.approves)},
-                               {u"IK"_s, db::sql::text(ik)},
-                               {u"Validate"_s, u"1"_s},
-                               {u"Zaklj"_s, u"1"_s},
-                               {u"Sravnjen"_s, u"1"_s},
-                               {u"Placen"_s, u"1"_s},
-                               {u"intRecZbirni"_s, db::sql::integer(batch.header)},
-                               {u"DatumPlacanja"_s, paidOn},
-                               {u"finbroj"_s, paidBy},
-                               {u"blnKonDok"_s, u"1"_s},
-                               {u"blnTrezor"_s, u"0"_s},
-                               {u"SifraPriprema"_s, db::sql::integer(session.UserId)},
-                               {u"Priprema"_s, db::sql::text(session.UserFullName)},
-                               {u"pripremaDatum"_s, db::sql::date(today)},
-                               {u"odobravaDatum"_s, db::sql::date(today)},
-                               {u"overavaDatum"_s, db::sql::date(today)},
-                               {u"dattimCreated"_s, db::sql::dateTime(created)},
-                               {u"dattimDokument"_s, db::sql::dateTime(created)}};
-        // The budget line both request lines carry.
-        const RowValues budgetLine{{u"RedniBroj"_s, u"1"_s},
-                                   {u"DK"_s, db::sql::text(directUser)},
+            // What both requests of the pair carry: the recipient, the document
+            // and payment model, the signatures, the state (locked, assigned,
+            // paid by the payment order) and the batch.
+            const RowValues shared{{u"Iznos"_s, amountText},
+                                   {u"SifraKorisnika"_s, db::sql::text(directUser)},
+                                   {u"SifraKomitenta"_s, db::sql::text(recipient)},
+                                   {u"RacunKomitenta"_s, db::sql::text(account)},
+                                   {u"BrojDok"_s, db::sql::text(text(line, u"strBrDok"_s))},
+                                   {u"Modul"_s, db::sql::integer(modelText.toLongLong())},
+                                   {u"GenBroj"_s, db::sql::text(text(line, u"strPozivNaBroj"_s))},
+                                   {u"strDocType"_s, db::sql::text(text(line, u"strVrstaDok_Sifra"_s))},
+                                   {u"strDocSubType"_s, db::sql::text(text(line, u"strPodvrstaDok"_s))},
+                                   {u"SifraPlacanja"_s, db::sql::text(text(line, u"strSifPl_Sifra"_s))},
+                                   {u"Overava"_s, db::sql::text(p.certifies)},
+                                   {u"Odobrava"_s, db::sql::text(p.approves)},
                                    {u"IK"_s, db::sql::text(ik)},
-                                   {u"EK"_s, db::sql::text(text(line, u"strEK_Sifra"_s))},
-                                   {u"PEK"_s, db::sql::text(text(line, u"strPEK_Sifra"_s))},
-                                   {u"IzF"_s, db::sql::text(text(line, u"strIzF_Sifra"_s))},
-                                   {u"PIF"_s, db::sql::text(text(line, u"strPIF_Sifra"_s))},
-                                   {u"strProgram_Sifra"_s, db::sql::text(text(line, u"strProgram_Sifra"_s))},
-                                   {u"FK"_s, db::sql::text(text(line, u"strFK_Sifra"_s))},
-                                   {u"SP"_s, programBudget ? whenSet(sp) : db::sql::text(sp)},
-                                   {u"PASifra"_s, programBudget ? whenSet(pa) : u"NULL"_s},
-                                   {u"Iznos"_s, amountText},
-                                   // A payment line names the commitment it pays.
-                                   {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
                                    {u"Validate"_s, u"1"_s},
                                    {u"Zaklj"_s, u"1"_s},
-                                   {u"Sravnjeno"_s, u"1"_s}};
+                                   {u"Sravnjen"_s, u"1"_s},
+                                   {u"Placen"_s, u"1"_s},
+                                   {u"intRecZbirni"_s, db::sql::integer(batch.header)},
+                                   {u"DatumPlacanja"_s, paidOn},
+                                   {u"finbroj"_s, paidBy},
+                                   {u"blnKonDok"_s, u"1"_s},
+                                   {u"blnTrezor"_s, u"0"_s},
+                                   {u"SifraPriprema"_s, db::sql::integer(session.UserId)},
+                                   {u"Priprema"_s, db::sql::text(session.UserFullName)},
+                                   {u"pripremaDatum"_s, db::sql::date(today)},
+                                   {u"odobravaDatum"_s, db::sql::date(today)},
+                                   {u"overavaDatum"_s, db::sql::date(today)},
+                                   {u"dattimCreated"_s, db::sql::dateTime(created)},
+                                   {u"dattimDokument"_s, db::sql::dateTime(created)}};
+            // The budget line both request lines carry.
+            const RowValues budgetLine{{u"RedniBroj"_s, u"1"_s},
+                                       {u"DK"_s, db::sql::text(directUser)},
+                                       {u"IK"_s, db::sql::text(ik)},
+                                       {u"EK"_s, db::sql::text(text(line, u"strEK_Sifra"_s))},
+                                       {u"PEK"_s, db::sql::text(text(line, u"strPEK_Sifra"_s))},
+                                       {u"IzF"_s, db::sql::text(text(line, u"strIzF_Sifra"_s))},
+                                       {u"PIF"_s, db::sql::text(text(line, u"strPIF_Sifra"_s))},
+                                       {u"strProgram_Sifra"_s, db::sql::text(text(line, u"strProgram_Sifra"_s))},
+                                       {u"FK"_s, db::sql::text(text(line, u"strFK_Sifra"_s))},
+                                       {u"SP"_s, programBudget ? whenSet(sp) : db::sql::text(sp)},
+                                       {u"PASifra"_s, programBudget ? whenSet(pa) : u"NULL"_s},
+                                       {u"Iznos"_s, amountText},
+                                       // A payment line names the commitment it pays.
+                                       {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
+                                       {u"Validate"_s, u"1"_s},
+                                       {u"Zaklj"_s, u"1"_s},
+                                       {u"Sravnjeno"_s, u"1"_s}};
 
-        // The commitment.
-        RowValues commitment = commitmentNumbers.numberColumns(commitmentNumber.toLongLong());
-        commitment << shared
-                   << RowValues{{u"DatumIsplate"_s, db::sql::date(p.commitmentDate)},
-                                {u"strOpis"_s, db::sql::text(text(line, u"strOpis"_s))},
-                                {u"blnPlacanje"_s, u"1"_s},
-                                {u"strZahtevZaPlacanje"_s, db::sql::text(paymentNumber)}};
-        const qint64 commitmentKey = requests::WriteRequestHeader(podaci, u"priloggla5"_s, commitment);
-        RowValues commitmentLine{{u"RecFin"_s, db::sql::integer(commitmentKey)}};
-        commitmentLine << budgetLine
-                       << RowValues{{u"PodRB"_s, db::sql::text(u"1"_s)},
-                                    {u"EK2"_s, programBudget ? whenSet(text(line, u"EK2"_s)) : u"NULL"_s},
-                                    {u"Obavezaizmirenja"_s, u"1"_s},
-                                    {u"promena"_s, u"0"_s},
-                                    {u"DatumPlacanja"_s, db::sql::text(dayMonth)},
-                                    {u"DatPl"_s, db::sql::date(lineDate)}};
-        requests::WriteRequestLines(podaci, u"prilogstavke5"_s, {commitmentLine});
+            // The commitment.
+            RowValues commitment = commitmentNumbers.numberColumns(commitmentNumber.toLongLong());
+            commitment << shared
+                       << RowValues{{u"DatumIsplate"_s, db::sql::date(p.commitmentDate)},
+                                    {u"strOpis"_s, db::sql::text(text(line, u"strOpis"_s))},
+                                    {u"blnPlacanje"_s, u"1"_s},
+                                    {u"strZahtevZaPlacanje"_s, db::sql::text(paymentNumber)}};
+            const qint64 commitmentKey = requests::WriteRequestHeader(podaci, u"priloggla5"_s, commitment);
+            RowValues commitmentLine{{u"RecFin"_s, db::sql::integer(commitmentKey)}};
+            commitmentLine << budgetLine
+                           << RowValues{{u"PodRB"_s, db::sql::text(u"1"_s)},
+                                        {u"EK2"_s, programBudget ? whenSet(text(line, u"EK2"_s)) : u"NULL"_s},
+                                        {u"Obavezaizmirenja"_s, u"1"_s},
+                                        {u"promena"_s, u"0"_s},
+                                        {u"DatumPlacanja"_s, db::sql::text(dayMonth)},
+                                        {u"DatPl"_s, db::sql::date(lineDate)}};
+            requests::WriteRequestLines(podaci, u"prilogstavke5"_s, {commitmentLine});
 
-        // The payment request that pays it in full.
-        RowValues payment = paymentNumbers.numberColumns(paymentNumber.toLongLong());
-        payment << shared
-                << RowValues{{u"strBrojZahtevaPO"_s, db::sql::text(commitmentNumber)},
-                             {u"strSvrha"_s, db::sql::text(text(line, u"strSvrha"_s))},
-                             {u"DatumIsplate"_s, db::sql::date(p.paymentDate)},
-                             {u"PratecaDokumentacija"_s, db::sql::text(u"Racun"_s)}};
-        const qint64 paymentKey = requests::WriteRequestHeader(podaci, u"priloggla"_s, payment);
-        RowValues paymentLine{{u"RecFin"_s, db::sql::integer(paymentKey)}};
-        paymentLine << budgetLine << RowValues{{u"PodRB"_s, db::sql::text(u"01"_s)}};
-        requests::WriteRequestLines(podaci, u"prilogstavke"_s, {paymentLine});
+            // The payment request that pays it in full.
+            RowValues payment = paymentNumbers.numberColumns(paymentNumber.toLongLong());
+            payment << shared
+                    << RowValues{{u"strBrojZahtevaPO"_s, db::sql::text(commitmentNumber)},
+                                 {u"strSvrha"_s, db::sql::text(text(line, u"strSvrha"_s))},
+                                 {u"DatumIsplate"_s, db::sql::date(p.paymentDate)},
+                                 {u"PratecaDokumentacija"_s, db::sql::text(u"Racun"_s)}};
+            const qint64 paymentKey = requests::WriteRequestHeader(podaci, u"priloggla"_s, payment);
+            RowValues paymentLine{{u"RecFin"_s, db::sql::integer(paymentKey)}};
+            paymentLine << budgetLine << RowValues{{u"PodRB"_s, db::sql::text(u"01"_s)}};
+            requests::WriteRequestLines(podaci, u"prilogstavke"_s, {paymentLine});
 
-        const core::Money zero;
-        const BookedRequest committed{5, commitmentNumber, {}};
-        const BookedRequest paid{2, paymentNumber, commitmentNumber};
-        postings << postingRow(o.record, kClassOneAccount, amount, zero, directUser, line, {}, programBudget, committed)
-                 << postingRow(o.record, partnerAccount, zero, amount, directUser, line, recipient, programBudget,
-                               committed)
-                 << postingRow(pay.record, text(line, u"strEK_Sifra"_s), amount, zero, directUser, line, {},
-                               programBudget, paid)
-                 << postingRow(pay.record, kClassOneAccount, zero, amount, directUser, line, {}, programBudget, paid)
-                 << postingRow(pay.record, partnerAccount, amount, zero, directUser, line, recipient, programBudget,
-                               paid)
-                 << postingRow(pay.record, kRevenueAccount, zero, amount, directUser, line, {}, programBudget, paid);
+            const core::Money zero;
+            const BookedRequest committed{5, commitmentNumber, {}};
+            const BookedRequest paid{2, paymentNumber, commitmentNumber};
+            postings << postingRow(o.record, kClassOneAccount, amount, zero, directUser, line, {}, programBudget, committed)
+                     << postingRow(o.record, partnerAccount, zero, amount, directUser, line, recipient, programBudget,
+                                   committed)
+                     << postingRow(pay.record, text(line, u"strEK_Sifra"_s), amount, zero, directUser, line, {},
+                                   programBudget, paid)
+                     << postingRow(pay.record, kClassOneAccount, zero, amount, directUser, line, {}, programBudget, paid)
+                     << postingRow(pay.record, partnerAccount, amount, zero, directUser, line, recipient, programBudget,
+                                   paid)
+                     << postingRow(pay.record, kRevenueAccount, zero, amount, directUser, line, {}, programBudget, paid);
 
-        ++batch.pairs;
-        batchLines.append({{u"RecGla"_s, db::sql::integer(batch.header)},
-                           {u"strBrojZahtevaO"_s, db::sql::text(commitmentNumber)},
-                           {u"strBrojZahtevaP"_s, db::sql::text(paymentNumber)},
-                           {u"strPrimaoc_Sifra"_s, db::sql::text(recipient)},
-                           {u"curIznos"_s, amountText},
-                           {u"strBrDok"_s, db::sql::text(text(line, u"strBrDok"_s))},
-                           {u"intRB"_s, db::sql::integer(batch.pairs)}});
-    }
+            ++batch.pairs;
+            batchLines.append({{u"RecGla"_s, db::sql::integer(batch.header)},
+                               {u"strBrojZahtevaO"_s, db::sql::text(commitmentNumber)},
+                               {u"strBrojZahtevaP"_s, db::sql::text(paymentNumber)},
+                               {u"strPrimaoc_Sifra"_s, db::sql::text(recipient)},
+                               {u"curIznos"_s, amountText},
+                               {u"strBrDok"_s, db::sql::text(text(line, u"strBrDok"_s))},
+                               {u"intRB"_s, db::sql::integer(batch.pairs)}});
+        }
 
-    requests::InsertRows(c, u"zpzbirni_stavke"_s, batchLines);
-    if (!postings.isEmpty())
-        c.exec(u"insert into finstavke(recgla, SifraKonta, Dug, Potrazivanje, SifraDir, SifraIndir, FK, PEK, IzF, "
-               "PIF, SP, SifProj, Kurs, Vrstaknjige, strProgram_Sifra, prilog, st, prilogBr, BrZahteva, PodRB"_s
-               + (programBudget ? u", PASifra"_s : QString()) + u") values "_s + postings.join(u','));
-    requests::UpdateJournalSums(c, o.record);
-    requests::UpdateJournalSums(c, pay.record);
-    for (const QString& name : {u"MyPrilogGla5"_s, u"MyPrilogGla"_s, u"MyFinDokum"_s, u"tabZPZbirni_Gla"_s})
-        if (db::Dataset* ds = podaci.dataset(name))
-            podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
-    unit.commit();
+        requests::InsertRows(c, u"zpzbirni_stavke"_s, batchLines);
+        if (!postings.isEmpty())
+            c.exec(u"insert into finstavke(recgla, SifraKonta, Dug, Potrazivanje, SifraDir, SifraIndir, FK, PEK, IzF, "
+                   "PIF, SP, SifProj, Kurs, Vrstaknjige, strProgram_Sifra, prilog, st, prilogBr, BrZahteva, PodRB"_s
+                   + (programBudget ? u", PASifra"_s : QString()) + u") values "_s + postings.join(u','));
+        requests::UpdateJournalSums(c, o.record);
+        requests::UpdateJournalSums(c, pay.record);
+        for (const QString& name : {u"MyPrilogGla5"_s, u"MyPrilogGla"_s, u"MyFinDokum"_s, u"tabZPZbirni_Gla"_s})
+            if (db::Dataset* ds = podaci.dataset(name))
+                podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
+        unit.commit();
+    });
+    if (!refusal.isEmpty())
+        return {};
     return batch;
 }
 
@@ -408,30 +412,30 @@ void DeleteCollectiveBatch(shell::TPodaciF& podaci, qint64 header)
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    db::Transaction unit(c);
-    const db::ResultSet h = c.query(u"select intRecFinO, intRecFinP from zpzbirni_gla where Record="_s
-                                    + db::sql::integer(header) + u" for update"_s);
-    const QString batch = db::sql::integer(header);
-    if (!h.empty()) {
-        for (const QVariant& order : h.rows.front()) {
-            if (order.isNull())
-                continue;
-            const QString key = db::sql::integer(order.toLongLong());
-            c.exec(u"delete from finstavke where RecGla="_s + key);
-            c.exec(u"delete from finglava where Record="_s + key);
+    c.transaction([&] {
+        const db::ResultSet h = c.query(u"select intRecFinO, intRecFinP from zpzbirni_gla where Record="_s
+                                        + db::sql::integer(header) + u" for update"_s);
+        const QString batch = db::sql::integer(header);
+        if (!h.empty()) {
+            for (const QVariant& order : h.rows.front()) {
+                if (order.isNull())
+                    continue;
+                const QString key = db::sql::integer(order.toLongLong());
+                c.exec(u"delete from finstavke where RecGla="_s + key);
+                c.exec(u"delete from finglava where Record="_s + key);
+            }
         }
-    }
-    // The requests go with their lines, also those that have none left.
-    c.exec(u"delete s from prilogstavke s, priloggla g where g.Record=s.RecFin and g.intRecZbirni="_s + batch);
-    c.exec(u"delete from priloggla where intRecZbirni="_s + batch);
-    c.exec(u"delete s from prilogstavke5 s, priloggla5 g where g.Record=s.RecFin and g.intRecZbirni="_s + batch);
-    c.exec(u"delete from priloggla5 where intRecZbirni="_s + batch);
-    c.exec(u"delete from zpzbirni_stavke where RecGla="_s + batch);
-    c.exec(u"delete from zpzbirni_gla where Record="_s + batch);
-    for (const QString& name : {u"MyPrilogGla5"_s, u"MyPrilogGla"_s, u"MyFinDokum"_s, u"tabZPZbirni_Gla"_s})
-        if (db::Dataset* ds = podaci.dataset(name))
-            podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"delete"_s, QString(), 0);
-    unit.commit();
+        // The requests go with their lines, also those that have none left.
+        c.exec(u"delete s from prilogstavke s, priloggla g where g.Record=s.RecFin and g.intRecZbirni="_s + batch);
+        c.exec(u"delete from priloggla where intRecZbirni="_s + batch);
+        c.exec(u"delete s from prilogstavke5 s, priloggla5 g where g.Record=s.RecFin and g.intRecZbirni="_s + batch);
+        c.exec(u"delete from priloggla5 where intRecZbirni="_s + batch);
+        c.exec(u"delete from zpzbirni_stavke where RecGla="_s + batch);
+        c.exec(u"delete from zpzbirni_gla where Record="_s + batch);
+        for (const QString& name : {u"MyPrilogGla5"_s, u"MyPrilogGla"_s, u"MyFinDokum"_s, u"tabZPZbirni_Gla"_s})
+            if (db::Dataset* ds = podaci.dataset(name))
+                podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"delete"_s, QString(), 0);
+    });
 }
 
 } // namespace treasury

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace db {
@@ -173,6 +175,15 @@ public:
     /// rethrows. A unit nested in another unit of the connection is not run
     /// again: the server's rollback took the outer unit's work too, which
     /// only the outer unit can do again.
+    ///
+    /// Work that takes the unit's guard (`work(db::Transaction&)`) settles
+    /// it itself, as a guard of its own would be: `commit()` lands it, and a
+    /// return without one rolls it back (a refusal found under the locks).
+    /// A conflict met after its commit is not run again: the work has landed.
+    ///
+    /// Everything the work sets up is set up again on each run: what it
+    /// keeps past the commit (a numbering lock, a writer holding one) lives
+    /// outside and is reset at the top of the work.
     template <typename Work>
     void transaction(Work&& work);
 
@@ -311,14 +322,20 @@ void Connection::transaction(Work&& work)
 {
     const bool outermost = !unitOpen();
     for (int attempt = 1;; ++attempt) {
+        std::optional<Transaction> unit;
         try {
-            Transaction unit(*this);
-            work();
-            unit.commit();
+            unit.emplace(*this);
+            if constexpr (std::is_invocable_v<Work&, Transaction&>) {
+                work(*unit);
+            } else {
+                work();
+                unit->commit();
+            }
             return;
         } catch (const LockConflict& conflict) {
-            // The guard has rolled back; run the whole unit again.
-            if (!outermost || !againAfter(conflict, attempt))
+            const bool landed = unit && unit->committed();
+            unit.reset(); // rolls back what has not landed
+            if (landed || !outermost || !againAfter(conflict, attempt))
                 throw;
         }
     }

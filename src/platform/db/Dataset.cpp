@@ -87,6 +87,9 @@ public:
         return true;
     }
 
+    /// Whether the step began the session's transaction and still holds it.
+    bool ownsUnit() const noexcept { return ownUnit_; }
+
     /// Rolls the step's own transaction back (once), as on a refusal.
     void rollBack() noexcept
     {
@@ -1584,9 +1587,16 @@ void Dataset::post()
         }
         if (state_ != State::Edit && state_ != State::Insert)
             return; // the handler settled the record itself
+        // The record as the user left it, for a step met again after its row
+        // was written (below).
+        const State editing = state_;
+        const Row typed = buffer_, original = original_;
+        const std::vector<bool> changed = changed_;
+        const bool modified = modified_;
+        const Slot slot = rows_[static_cast<size_t>(current_)];
+        const qsizetype ahead = postedAhead_.size();
         try {
             write();
-            break;
         } catch (const LockConflict& conflict) {
             const bool again = step.startAgain(conflict, attempt);
             if (!again)
@@ -1602,26 +1612,60 @@ void Dataset::post()
                 postError(*this);
             throw;
         }
+        noteOwnChange();
+        calcRow(buffer_);
+        // A posted row is held; the screens still to read leave it out.
+        if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
+            postedAhead_.append(sql::value(buffer_[static_cast<size_t>(keyIndex_)]));
+        rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
+        forgetKeys(); // a new row has its key now; an edit may change one
+        buffer_.clear();
+        original_.clear();
+        changed_.clear();
+        modified_ = false;
+        state_ = State::Browse;
+        if (!controlsDisabled()) {
+            Q_EMIT stateChanged();
+            Q_EMIT recordChanged();
+            Q_EMIT scrolled(); // details follow a new master key
+        }
+        if (!afterPost)
+            return;
+        // What the handler writes with the row (a header's totals) is in the
+        // row's unit, and meets other workstations as the row does: a step
+        // whose own unit is met before the handler committed it is rolled
+        // back and taken again from the record as the user left it. Once the
+        // handler has committed (the session holds no work) the row stands,
+        // and the error is the caller's.
+        const bool uncommitted = connection_->holdsWork();
+        try {
+            afterPost(*this);
+            return;
+        } catch (const LockConflict& conflict) {
+            if (!uncommitted || !connection_->holdsWork() || !step.ownsUnit())
+                throw;
+            const bool again = step.startAgain(conflict, attempt);
+            if (!again)
+                step.rollBack();
+            rows_[static_cast<size_t>(current_)] = slot;
+            postedAhead_.resize(ahead);
+            forgetKeys();
+            buffer_ = typed;
+            original_ = original;
+            changed_ = changed;
+            modified_ = modified;
+            state_ = editing;
+            if (!controlsDisabled()) {
+                Q_EMIT stateChanged();
+                Q_EMIT recordChanged();
+            }
+            if (postError)
+                postError(*this);
+            if (again)
+                continue;
+            throw;
+        }
     }
-    noteOwnChange();
-    calcRow(buffer_);
-    // A posted row is held; the screens still to read leave it out.
-    if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
-        postedAhead_.append(sql::value(buffer_[static_cast<size_t>(keyIndex_)]));
-    rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
-    forgetKeys(); // a new row has its key now; an edit may change one
-    buffer_.clear();
-    original_.clear();
-    changed_.clear();
-    modified_ = false;
-    state_ = State::Browse;
-    if (!controlsDisabled()) {
-        Q_EMIT stateChanged();
-        Q_EMIT recordChanged();
-        Q_EMIT scrolled(); // details follow a new master key
-    }
-    if (afterPost)
-        afterPost(*this);
 }
 
 void Dataset::cancel()

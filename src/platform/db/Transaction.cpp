@@ -36,6 +36,7 @@ void Transaction::commit()
 {
     connection_.commit();
     settled();
+    committed_ = true;
 }
 
 void Transaction::rollback()

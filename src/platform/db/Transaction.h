@@ -40,6 +40,8 @@ public:
     void rollback();
     /// True until commit() or rollback() settled the work.
     bool active() const { return active_; }
+    /// Whether commit() landed the work.
+    bool committed() const { return committed_; }
     Connection& connection() const { return connection_; }
 
 private:
@@ -49,6 +51,7 @@ private:
 
     Connection& connection_;
     bool active_ = false;
+    bool committed_ = false;
 };
 
 } // namespace db

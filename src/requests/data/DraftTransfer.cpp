@@ -126,55 +126,56 @@ void transferDraft(shell::TPodaciF& podaci, int kind, qint64 record, const QDate
     std::optional<CommandNumbers> paymentNumbers;
     if (kind == 5)
         paymentNumbers.emplace(podaci, Kind(2).headerTable);
-    db::Transaction unit(c);
-    const db::ResultSet g =
-        c.query(u"select * from "_s + draftHeader + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
-    if (g.empty() || Cell(g, 0, u"eksport"_s).toInt() != 1)
-        return;
-    const qint64 key = WriteRequestHeader(podaci, Kind(kind).headerTable, headerFromDraft(numbers.take(), g, kind == 1, date, true));
-    const db::ResultSet lines = linesOf(c, draftLines, record);
-    QList<RowValues> rows;
-    for (size_t i = 0; i < lines.rows.size(); ++i) {
-        RowValues row = lineFromDraft(key, lines, i, true);
-        if (kind == 5)
-            row << RowValues{{u"Obavezaizmirenja"_s, db::sql::value(Cell(lines, i, u"Obavezaizmirenja"_s))},
-                             {u"DatumPlacanja"_s, db::sql::text(date.toString(u"dd.MM"_s))},
-                             {u"DatPl"_s, db::sql::date(date)}};
-        rows.append(row);
-    }
-    WriteRequestLines(podaci, Kind(kind).lineTable, rows);
-
-    if (kind == 5) {
-        const QString commitmentNumber = numbers.lastNumber();
-        const shell::Session& s = podaci.session();
-        const db::ResultSet payments = c.query(
-            u"select distinct g.Record from priloggla2temp g, prilogstavke2temp s where g.record=s.recfin and "
-            "s.brojzahteva="_s
-            + db::sql::text(Cell(g, 0, u"BrojZahteva"_s).toString())
-            + (s.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(s.UserId) : QString())
-            + u" order by g.Record for update"_s);
-        for (const auto& p : payments.rows) {
-            const qint64 draft = p[0].toLongLong();
-            const db::ResultSet pg = c.query(u"select * from priloggla2temp where Record="_s + db::sql::integer(draft));
-            const qint64 paymentKey =
-                WriteRequestHeader(podaci, Kind(2).headerTable, headerFromDraft(paymentNumbers->take(), pg, true, date, false));
-            const db::ResultSet plines = linesOf(c, u"prilogstavke2temp"_s, draft);
-            QList<RowValues> prow;
-            for (size_t i = 0; i < plines.rows.size(); ++i) {
-                RowValues row = lineFromDraft(paymentKey, plines, i, false);
-                row << RowValues{{u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
-                                 {u"PodRB"_s, podRbOf(Cell(plines, i, u"PodRB"_s))}};
-                prow.append(row);
-            }
-            WriteRequestLines(podaci, Kind(2).lineTable, prow);
-            deleteDraft(c, u"priloggla2temp"_s, u"prilogstavke2temp"_s, draft);
+    c.transaction([&](db::Transaction& unit) {
+        const db::ResultSet g =
+            c.query(u"select * from "_s + draftHeader + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
+        if (g.empty() || Cell(g, 0, u"eksport"_s).toInt() != 1)
+            return;
+        const qint64 key = WriteRequestHeader(podaci, Kind(kind).headerTable, headerFromDraft(numbers.take(), g, kind == 1, date, true));
+        const db::ResultSet lines = linesOf(c, draftLines, record);
+        QList<RowValues> rows;
+        for (size_t i = 0; i < lines.rows.size(); ++i) {
+            RowValues row = lineFromDraft(key, lines, i, true);
+            if (kind == 5)
+                row << RowValues{{u"Obavezaizmirenja"_s, db::sql::value(Cell(lines, i, u"Obavezaizmirenja"_s))},
+                                 {u"DatumPlacanja"_s, db::sql::text(date.toString(u"dd.MM"_s))},
+                                 {u"DatPl"_s, db::sql::date(date)}};
+            rows.append(row);
         }
-    }
-    deleteDraft(c, draftHeader, draftLines, record);
-    for (const int written : kind == 5 ? QList<int>{5, 2} : QList<int>{1})
-        if (db::Dataset* ds = podaci.dataset(Kind(written).headerDataset))
-            podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
-    unit.commit();
+        WriteRequestLines(podaci, Kind(kind).lineTable, rows);
+
+        if (kind == 5) {
+            const QString commitmentNumber = numbers.lastNumber();
+            const shell::Session& s = podaci.session();
+            const db::ResultSet payments = c.query(
+                u"select distinct g.Record from priloggla2temp g, prilogstavke2temp s where g.record=s.recfin and "
+                "s.brojzahteva="_s
+                + db::sql::text(Cell(g, 0, u"BrojZahteva"_s).toString())
+                + (s.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(s.UserId) : QString())
+                + u" order by g.Record for update"_s);
+            for (const auto& p : payments.rows) {
+                const qint64 draft = p[0].toLongLong();
+                const db::ResultSet pg = c.query(u"select * from priloggla2temp where Record="_s + db::sql::integer(draft));
+                const qint64 paymentKey =
+                    WriteRequestHeader(podaci, Kind(2).headerTable, headerFromDraft(paymentNumbers->take(), pg, true, date, false));
+                const db::ResultSet plines = linesOf(c, u"prilogstavke2temp"_s, draft);
+                QList<RowValues> prow;
+                for (size_t i = 0; i < plines.rows.size(); ++i) {
+                    RowValues row = lineFromDraft(paymentKey, plines, i, false);
+                    row << RowValues{{u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
+                                     {u"PodRB"_s, podRbOf(Cell(plines, i, u"PodRB"_s))}};
+                    prow.append(row);
+                }
+                WriteRequestLines(podaci, Kind(2).lineTable, prow);
+                deleteDraft(c, u"priloggla2temp"_s, u"prilogstavke2temp"_s, draft);
+            }
+        }
+        deleteDraft(c, draftHeader, draftLines, record);
+        for (const int written : kind == 5 ? QList<int>{5, 2} : QList<int>{1})
+            if (db::Dataset* ds = podaci.dataset(Kind(written).headerDataset))
+                podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
+        unit.commit();
+    });
 }
 
 } // namespace

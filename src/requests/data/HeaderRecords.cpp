@@ -130,9 +130,9 @@ void deleteRequest(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset
     const db::Field& key = h.field(u"Record"_s);
     if (key.isNull())
         return;
-    db::Transaction unit(podaci.budzet);
-    deleteRequestRows(podaci, kind, key.asInteger());
-    unit.commit();
+    podaci.budzet.transaction([&] {
+        deleteRequestRows(podaci, kind, key.asInteger());
+    });
 }
 
 } // namespace

@@ -113,129 +113,132 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     // under the locks is said once they and the unit are given back.
     BudgetLineHold held(podaci);
     CommandNumbers numbers(podaci, kind.headerTable);
-    db::Transaction unit(c);
-    const db::ResultSet g = commitmentRow(c, record, true);
-    if (g.empty())
-        return std::nullopt;
-    if (Cell(g, 0, u"blnPlacanje"_s).toInt() == 1) {
-        ui::showAfterUnit(kAlreadyMade);
-        return std::nullopt;
-    }
-    if (Cell(g, 0, u"Zaklj"_s).toInt() == 0) {
-        ui::showAfterUnit(kNotLocked);
-        return std::nullopt;
-    }
-
-    RowValues header;
-    QString number;
-    if (p.typedNumber.isEmpty()) {
-        header = numbers.take();
-        number = numbers.lastNumber();
-    } else {
-        number = p.typedNumber;
-        if (c.scalar(u"select count(*) from priloggla where BrojZahteva="_s + db::sql::text(number)).toLongLong() > 0) {
-            ui::showAfterUnit(kNumberTaken);
-            return std::nullopt;
+    std::optional<qint64> key;
+    c.transaction([&](db::Transaction& unit) {
+        const db::ResultSet g = commitmentRow(c, record, true);
+        if (g.empty())
+            return;
+        if (Cell(g, 0, u"blnPlacanje"_s).toInt() == 1) {
+            ui::showAfterUnit(kAlreadyMade);
+            return;
         }
-        header = numbers.numberColumns(number.toLongLong());
-    }
-
-    const QString commitmentNumber = Cell(g, 0, u"BrojZahteva"_s).toString();
-    const db::ResultSet lines =
-        c.query(u"select RedniBroj, EK, PEK, FK, IzF, PIF, SP, Iznos, IK, strProgram_Sifra, PASifra "
-                "from prilogstavke5 where RecFin="_s
-                + db::sql::integer(record) + u" order by RedniBroj, Record"_s);
-    core::Money total;
-    // Each payment line is held against its commitment line as a stored
-    // line is: a positive amount within what the commitment line has left,
-    // and marked when it settles it.
-    QList<bool> settles;
-    for (const auto& line : lines.rows) {
-        const core::Money amount = core::Money::fromAmount(line[7].toDouble());
-        if (amount <= core::Money()) {
-            ui::showAfterUnit(kAmountNotPositive);
-            return std::nullopt;
+        if (Cell(g, 0, u"Zaklj"_s).toInt() == 0) {
+            ui::showAfterUnit(kNotLocked);
+            return;
         }
-        HoldCommitmentLine(podaci, commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()));
-        const CommitmentRest rest = PaymentCommitmentRest(
-            c, {commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()), 0, amount});
-        if (rest.exceeded()) {
-            ui::showAfterUnit(kCommitmentExceeded);
-            return std::nullopt;
+
+        RowValues header;
+        QString number;
+        if (p.typedNumber.isEmpty()) {
+            header = numbers.take();
+            number = numbers.lastNumber();
+        } else {
+            number = p.typedNumber;
+            if (c.scalar(u"select count(*) from priloggla where BrojZahteva="_s + db::sql::text(number)).toLongLong() > 0) {
+                ui::showAfterUnit(kNumberTaken);
+                return;
+            }
+            header = numbers.numberColumns(number.toLongLong());
         }
-        settles.append(rest.settles());
-        total += amount;
-    }
 
-    const shell::Session& session = podaci.session();
-    const QDate today = Today(podaci);
-    const auto copied = [&g](const QString& name) { return db::sql::value(Cell(g, 0, name)); };
-    header << RowValues{{u"strBrojZahtevaPO"_s, db::sql::text(commitmentNumber)},
-                        {u"strSvrha"_s, db::sql::text(p.purpose)},
-                        {u"SifraPlacanja"_s, db::sql::text(p.paymentCode)},
-                        {u"DatumIsplate"_s, db::sql::date(p.dueDate)}};
-    for (const QString& name : {u"SifraKomitenta"_s, u"nazivPrimaoca"_s, u"RacunKomitenta"_s, u"BrojDok"_s,
-                                u"Modul"_s, u"GenBroj"_s, u"strDocType"_s, u"strDocSubType"_s, u"SvrhaPlacanja"_s,
-                                u"Odobrava"_s, u"Overava"_s, u"IK"_s})
-        header.append({name, copied(name)});
-    header << RowValues{{u"Validate"_s, u"1"_s},
-                        {u"Zaklj"_s, u"1"_s},
-                        {u"Sravnjen"_s, u"0"_s},
-                        {u"Placen"_s, u"0"_s},
-                        {u"Iznos"_s, total.plainText()},
-                        {u"PratecaDokumentacija"_s, db::sql::text(u"Racun"_s)},
-                        {u"SifraKorisnika"_s, db::sql::text(ActiveDirectUser(podaci))},
-                        {u"SifraPriprema"_s, db::sql::integer(session.UserId)},
-                        {u"Priprema"_s, db::sql::text(session.UserFullName)},
-                        {u"pripremaDatum"_s, db::sql::date(today)},
-                        {u"odobravaDatum"_s, db::sql::date(today)},
-                        {u"overavaDatum"_s, db::sql::date(today)},
-                        {u"blnKonDok"_s, u"1"_s},
-                        {u"blnTrezor"_s, u"0"_s},
-                        {u"dattimCreated"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))},
-                        {u"dattimDokument"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))}};
-    const qint64 key = WriteRequestHeader(podaci, kind.headerTable, header);
+        const QString commitmentNumber = Cell(g, 0, u"BrojZahteva"_s).toString();
+        const db::ResultSet lines =
+            c.query(u"select RedniBroj, EK, PEK, FK, IzF, PIF, SP, Iznos, IK, strProgram_Sifra, PASifra "
+                    "from prilogstavke5 where RecFin="_s
+                    + db::sql::integer(record) + u" order by RedniBroj, Record"_s);
+        core::Money total;
+        // Each payment line is held against its commitment line as a stored
+        // line is: a positive amount within what the commitment line has left,
+        // and marked when it settles it.
+        QList<bool> settles;
+        for (const auto& line : lines.rows) {
+            const core::Money amount = core::Money::fromAmount(line[7].toDouble());
+            if (amount <= core::Money()) {
+                ui::showAfterUnit(kAmountNotPositive);
+                return;
+            }
+            HoldCommitmentLine(podaci, commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()));
+            const CommitmentRest rest = PaymentCommitmentRest(
+                c, {commitmentNumber, schema::CommitmentLineText(line[0].toLongLong()), 0, amount});
+            if (rest.exceeded()) {
+                ui::showAfterUnit(kCommitmentExceeded);
+                return;
+            }
+            settles.append(rest.settles());
+            total += amount;
+        }
 
-    // Changing a code of a program-budget line clears the codes below it: a
-    // commitment line with both a project and a program activity gives a
-    // payment line with the program activity only.
-    const bool clearProject = RequestRulesOf(podaci).clearDependentCodes;
-    const QString directUser = ActiveDirectUser(podaci);
-    int count = 0;
-    for (const auto& line : lines.rows) {
-        ++count;
-        const QString sp = line[6].toString(), pa = line[10].toString();
-        RowValues row{{u"RecFin"_s, db::sql::integer(key)},
-                      {u"RedniBroj"_s, db::sql::integer(count)},
-                      {u"DK"_s, db::sql::text(directUser)},
-                      {u"EK"_s, db::sql::text(line[1].toString())},
-                      {u"PEK"_s, db::sql::text(line[2].toString())},
-                      {u"IzF"_s, db::sql::text(line[4].toString())},
-                      {u"PIF"_s, db::sql::text(line[5].toString())},
-                      {u"strProgram_Sifra"_s, db::sql::value(line[9])},
-                      {u"FK"_s, db::sql::text(line[3].toString())},
-                      {u"SP"_s, sp.isEmpty() || (clearProject && !pa.isEmpty()) ? u"NULL"_s : db::sql::text(sp)},
-                      {u"PASifra"_s, pa.isEmpty() ? u"NULL"_s : db::sql::text(pa)},
-                      {u"Iznos"_s, core::Money::fromAmount(line[7].toDouble()).plainText()},
-                      {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
-                      // The commitment line this one draws on, by its number.
-                      {u"PodRB"_s, db::sql::text(schema::CommitmentLineText(line[0].toLongLong()))},
-                      {u"Obavezaizmirenja"_s, settles[count - 1] ? u"1"_s : u"0"_s},
-                      {u"intRBIzF"_s, db::sql::integer(shell::NextNumberInTable(
-                                          c, kind.lineTable, u"intRBIzF"_s,
-                                          u"where T.izf="_s + db::sql::text(line[4].toString())))},
-                      {u"Sravnjeno"_s, u"0"_s},
-                      {u"Validate"_s, u"1"_s},
-                      {u"Zaklj"_s, u"1"_s},
-                      {u"IK"_s, db::sql::value(line[8])}};
-        // Lines of one source are numbered one after the other.
-        WriteRequestLines(podaci, kind.lineTable, {row});
-    }
-    c.exec(u"update priloggla5 set blnPlacanje=1, strZahtevZaPlacanje="_s + db::sql::text(number)
-           + u" where Record="_s + db::sql::integer(record));
-    if (db::Dataset* payments = podaci.dataset(kind.headerDataset))
-        podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"insert"_s, QString(), 0);
-    unit.commit();
+        const shell::Session& session = podaci.session();
+        const QDate today = Today(podaci);
+        const auto copied = [&g](const QString& name) { return db::sql::value(Cell(g, 0, name)); };
+        header << RowValues{{u"strBrojZahtevaPO"_s, db::sql::text(commitmentNumber)},
+                            {u"strSvrha"_s, db::sql::text(p.purpose)},
+                            {u"SifraPlacanja"_s, db::sql::text(p.paymentCode)},
+                            {u"DatumIsplate"_s, db::sql::date(p.dueDate)}};
+        for (const QString& name : {u"SifraKomitenta"_s, u"nazivPrimaoca"_s, u"RacunKomitenta"_s, u"BrojDok"_s,
+                                    u"Modul"_s, u"GenBroj"_s, u"strDocType"_s, u"strDocSubType"_s, u"SvrhaPlacanja"_s,
+                                    u"Odobrava"_s, u"Overava"_s, u"IK"_s})
+            header.append({name, copied(name)});
+        header << RowValues{{u"Validate"_s, u"1"_s},
+                            {u"Zaklj"_s, u"1"_s},
+                            {u"Sravnjen"_s, u"0"_s},
+                            {u"Placen"_s, u"0"_s},
+                            {u"Iznos"_s, total.plainText()},
+                            {u"PratecaDokumentacija"_s, db::sql::text(u"Racun"_s)},
+                            {u"SifraKorisnika"_s, db::sql::text(ActiveDirectUser(podaci))},
+                            {u"SifraPriprema"_s, db::sql::integer(session.UserId)},
+                            {u"Priprema"_s, db::sql::text(session.UserFullName)},
+                            {u"pripremaDatum"_s, db::sql::date(today)},
+                            {u"odobravaDatum"_s, db::sql::date(today)},
+                            {u"overavaDatum"_s, db::sql::date(today)},
+                            {u"blnKonDok"_s, u"1"_s},
+                            {u"blnTrezor"_s, u"0"_s},
+                            {u"dattimCreated"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))},
+                            {u"dattimDokument"_s, db::sql::dateTime(QDateTime(today, QTime(0, 0)))}};
+        const qint64 written = WriteRequestHeader(podaci, kind.headerTable, header);
+
+        // Changing a code of a program-budget line clears the codes below it: a
+        // commitment line with both a project and a program activity gives a
+        // payment line with the program activity only.
+        const bool clearProject = RequestRulesOf(podaci).clearDependentCodes;
+        const QString directUser = ActiveDirectUser(podaci);
+        int count = 0;
+        for (const auto& line : lines.rows) {
+            ++count;
+            const QString sp = line[6].toString(), pa = line[10].toString();
+            RowValues row{{u"RecFin"_s, db::sql::integer(written)},
+                          {u"RedniBroj"_s, db::sql::integer(count)},
+                          {u"DK"_s, db::sql::text(directUser)},
+                          {u"EK"_s, db::sql::text(line[1].toString())},
+                          {u"PEK"_s, db::sql::text(line[2].toString())},
+                          {u"IzF"_s, db::sql::text(line[4].toString())},
+                          {u"PIF"_s, db::sql::text(line[5].toString())},
+                          {u"strProgram_Sifra"_s, db::sql::value(line[9])},
+                          {u"FK"_s, db::sql::text(line[3].toString())},
+                          {u"SP"_s, sp.isEmpty() || (clearProject && !pa.isEmpty()) ? u"NULL"_s : db::sql::text(sp)},
+                          {u"PASifra"_s, pa.isEmpty() ? u"NULL"_s : db::sql::text(pa)},
+                          {u"Iznos"_s, core::Money::fromAmount(line[7].toDouble()).plainText()},
+                          {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
+                          // The commitment line this one draws on, by its number.
+                          {u"PodRB"_s, db::sql::text(schema::CommitmentLineText(line[0].toLongLong()))},
+                          {u"Obavezaizmirenja"_s, settles[count - 1] ? u"1"_s : u"0"_s},
+                          {u"intRBIzF"_s, db::sql::integer(shell::NextNumberInTable(
+                                              c, kind.lineTable, u"intRBIzF"_s,
+                                              u"where T.izf="_s + db::sql::text(line[4].toString())))},
+                          {u"Sravnjeno"_s, u"0"_s},
+                          {u"Validate"_s, u"1"_s},
+                          {u"Zaklj"_s, u"1"_s},
+                          {u"IK"_s, db::sql::value(line[8])}};
+            // Lines of one source are numbered one after the other.
+            WriteRequestLines(podaci, kind.lineTable, {row});
+        }
+        c.exec(u"update priloggla5 set blnPlacanje=1, strZahtevZaPlacanje="_s + db::sql::text(number)
+               + u" where Record="_s + db::sql::integer(record));
+        if (db::Dataset* payments = podaci.dataset(kind.headerDataset))
+            podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"insert"_s, QString(), 0);
+        unit.commit();
+        key = written;
+    });
     return key;
 }
 
@@ -314,24 +317,29 @@ void DeletePaymentOfCommitment(const ListContext& list)
 
     {
         ui::MessagesAfterUnit messages;
-        db::Transaction unit(c);
-        const db::ResultSet now = commitmentRow(c, *record, true);
-        if (now.empty())
-            return;
-        const db::ResultSet p = findPayment();
-        if (!p.empty()) {
-            // Assigned meanwhile on another workstation: refused as above.
-            if (p.rows.front()[1].toInt() == 1) {
-                ui::showAfterUnit(kAssigned);
+        bool undone = false;
+        c.transaction([&](db::Transaction& unit) {
+            const db::ResultSet now = commitmentRow(c, *record, true);
+            if (now.empty())
                 return;
+            const db::ResultSet p = findPayment();
+            if (!p.empty()) {
+                // Assigned meanwhile on another workstation: refused as above.
+                if (p.rows.front()[1].toInt() == 1) {
+                    ui::showAfterUnit(kAssigned);
+                    return;
+                }
+                detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());
+                if (db::Dataset* payments = podaci.dataset(Kind(2).headerDataset))
+                    podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"delete"_s, QString(), 0);
             }
-            detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());
-            if (db::Dataset* payments = podaci.dataset(Kind(2).headerDataset))
-                podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"delete"_s, QString(), 0);
-        }
-        c.exec(u"update priloggla5 set blnPlacanje=0, strZahtevZaPlacanje='' where Record="_s
-               + db::sql::integer(*record));
-        unit.commit();
+            c.exec(u"update priloggla5 set blnPlacanje=0, strZahtevZaPlacanje='' where Record="_s
+                   + db::sql::integer(*record));
+            unit.commit();
+            undone = true;
+        });
+        if (!undone)
+            return;
     }
     refreshAfterChange(list);
 }

@@ -54,48 +54,51 @@ qint64 writeClone(shell::TPodaciF& podaci, int kind, const QString& headerTable,
 {
     db::Connection& c = podaci.budzet;
     CommandNumbers numbers(podaci, headerTable);
-    db::Transaction unit(c);
-    RowValues header = numbers.take();
-    for (const QString& name : {u"SifraKorisnika"_s, u"GenBroj"_s, u"SifraKomitenta"_s, u"RacunKomitenta"_s,
-                                u"Overava"_s, u"Odobrava"_s, u"Priprema"_s, u"BrojDok"_s})
-        header.append({name, db::sql::value(Cell(g, 0, name))});
-    header << RowValues{{u"SifraPriprema"_s, db::sql::value(Cell(g, 0, u"SifraPriprema"_s))},
-                        {u"Iznos"_s, core::Money::fromAmount(Cell(g, 0, u"Iznos"_s).toDouble()).plainText()}};
-    if (kind != 5)
-        header.append({u"DatumIsplate"_s, dateValue(Cell(g, 0, u"DatumIsplate"_s))});
-    header << RowValues{{u"Modul"_s, db::sql::value(Cell(g, 0, u"Modul"_s))},
-                        {u"Validate"_s, u"1"_s},
-                        {u"Placen"_s, u"0"_s},
-                        {u"Zaklj"_s, u"0"_s},
-                        {u"Sravnjen"_s, u"0"_s},
-                        {u"nazivPrimaoca"_s,
-                         textValue(Cell(g, 0, u"nazivPrimaoca"_s).toString().remove(u'"'))}};
-    const qint64 key = WriteRequestHeader(podaci, headerTable, header);
+    qint64 key = 0;
+    c.transaction([&] {
+        RowValues header = numbers.take();
+        for (const QString& name : {u"SifraKorisnika"_s, u"GenBroj"_s, u"SifraKomitenta"_s, u"RacunKomitenta"_s,
+                                    u"Overava"_s, u"Odobrava"_s, u"Priprema"_s, u"BrojDok"_s})
+            header.append({name, db::sql::value(Cell(g, 0, name))});
+        header << RowValues{{u"SifraPriprema"_s, db::sql::value(Cell(g, 0, u"SifraPriprema"_s))},
+                            {u"Iznos"_s, core::Money::fromAmount(Cell(g, 0, u"Iznos"_s).toDouble()).plainText()}};
+        if (kind != 5)
+            header.append({u"DatumIsplate"_s, dateValue(Cell(g, 0, u"DatumIsplate"_s))});
+        header << RowValues{{u"Modul"_s, db::sql::value(Cell(g, 0, u"Modul"_s))},
+                            {u"Validate"_s, u"1"_s},
+                            {u"Placen"_s, u"0"_s},
+                            {u"Zaklj"_s, u"0"_s},
+                            {u"Sravnjen"_s, u"0"_s},
+                            {u"nazivPrimaoca"_s,
+                             textValue(Cell(g, 0, u"nazivPrimaoca"_s).toString().remove(u'"'))}};
+        key = WriteRequestHeader(podaci, headerTable, header);
 
-    QList<RowValues> rows;
-    for (size_t i = 0; i < lines.rows.size(); ++i) {
-        const auto copy = [&](const QString& name) { return db::sql::value(Cell(lines, i, name)); };
-        RowValues row{{u"RecFin"_s, db::sql::integer(key)}};
-        for (const QString& name : {u"Opis"_s, u"DK"_s, u"IK"_s, u"FK"_s, u"EK"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s,
-                                    u"SP"_s})
-            row.append({name, copy(name)});
-        row << RowValues{{u"Iznos"_s, core::Money::fromAmount(Cell(lines, i, u"Iznos"_s).toDouble()).plainText()},
-                         {u"RedniBroj"_s, db::sql::integer(static_cast<qint64>(i) + 1)},
-                         {u"Validate"_s, u"1"_s},
-                         {u"Sravnjeno"_s, u"0"_s},
-                         {u"Zaklj"_s, u"0"_s}};
-        if (kind == 5)
-            row << RowValues{{u"Obavezaizmirenja"_s, copy(u"Obavezaizmirenja"_s)},
-                             {u"DatumPlacanja"_s, copy(u"DatumPlacanja"_s)},
-                             {u"DatPl"_s, dateValue(Cell(lines, i, u"DatPl"_s))}};
-        row << RowValues{{u"strProgram_Sifra"_s, copy(u"strProgram_Sifra"_s)}, {u"PASifra"_s, copy(u"PASifra"_s)}};
-        rows.append(row);
-    }
-    WriteRequestLines(podaci, lineTable, rows);
-    if (db::Dataset* ds = podaci.dataset(Kind(kind).headerDataset);
-        ds && ds->tableName().compare(headerTable, Qt::CaseInsensitive) == 0)
-        podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
-    unit.commit();
+        QList<RowValues> rows;
+        for (size_t i = 0; i < lines.rows.size(); ++i) {
+            const auto copy = [&](const QString& name) { return db::sql::value(Cell(lines, i, name)); };
+            RowValues row{{u"RecFin"_s, db::sql::integer(key)}};
+            for (const QString& name : {u"Opis"_s, u"DK"_s, u"IK"_s, u"FK"_s, u"EK"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s,
+                                        u"SP"_s})
+                row.append({name, copy(name)});
+            const core::Money amount = core::Money::fromAmount(Cell(lines, i, u"Iznos"_s).toDouble());
+            row << RowValues{{u"Iznos"_s, amount.plainText()},
+                             {u"RedniBroj"_s, db::sql::integer(static_cast<qint64>(i) + 1)},
+                             {u"Validate"_s, u"1"_s},
+                             {u"Sravnjeno"_s, u"0"_s},
+                             {u"Zaklj"_s, u"0"_s}};
+            if (kind == 5)
+                row << RowValues{{u"Obavezaizmirenja"_s, copy(u"Obavezaizmirenja"_s)},
+                                 {u"DatumPlacanja"_s, copy(u"DatumPlacanja"_s)},
+                                 {u"DatPl"_s, dateValue(Cell(lines, i, u"DatPl"_s))}};
+            row << RowValues{{u"strProgram_Sifra"_s, copy(u"strProgram_Sifra"_s)},
+                             {u"PASifra"_s, copy(u"PASifra"_s)}};
+            rows.append(row);
+        }
+        WriteRequestLines(podaci, lineTable, rows);
+        if (db::Dataset* ds = podaci.dataset(Kind(kind).headerDataset);
+            ds && ds->tableName().compare(headerTable, Qt::CaseInsensitive) == 0)
+            podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
+    });
     return key;
 }
 

@@ -33,25 +33,25 @@ void WipeForRequestImport(db::Connection& firmYear, const ImportOptions& options
 void DeleteRequestsAndPostings(db::Connection& firmYear)
 {
     firmYear.ensureConnected();
-    db::Transaction unit(firmYear);
-    WipeRequestsAndPostings(firmYear);
-    unit.commit();
+    firmYear.transaction([&] {
+        WipeRequestsAndPostings(firmYear);
+    });
 }
 
 void DeletePartners(db::Connection& firmYear)
 {
     firmYear.ensureConnected();
-    db::Transaction unit(firmYear);
-    WipePartners(firmYear);
-    unit.commit();
+    firmYear.transaction([&] {
+        WipePartners(firmYear);
+    });
 }
 
 void PrepareRequestImport(db::Connection& firmYear, const ImportOptions& options)
 {
     firmYear.ensureConnected();
-    db::Transaction unit(firmYear);
-    WipeForRequestImport(firmYear, options);
-    unit.commit();
+    firmYear.transaction([&] {
+        WipeForRequestImport(firmYear, options);
+    });
 }
 
 bool ItemAlreadyImported(db::Connection& firmYear, qint64 item)

@@ -101,22 +101,28 @@ bool LockRequest(shell::TPodaciF& podaci, int kind, db::Dataset& header, db::Dat
     const QString rec = db::sql::integer(record);
     int refusal = 0;
     {
-        db::Transaction unit(podaci.budzet);
-        const db::ResultSet state = podaci.budzet.query(u"select zaklj, validate from "_s + header.tableName()
-                                                        + u" where record="_s + rec + u" for update"_s);
-        if (state.empty())
-            return false;
-        if (state.rows[0][0].toInt() == 1)
-            refusal = 2072;
-        else if (state.rows[0][1].toInt() == 0)
-            refusal = 2071;
-        if (refusal == 0) {
-            podaci.budzet.exec(u"update "_s + lines.tableName() + u" set zaklj=1 where recfin="_s + rec);
-            podaci.budzet.exec(u"update "_s + header.tableName() + u" set zaklj=1"_s
-                               + (kind >= 5 ? u", sravnjen=1"_s : QString()) + u" where record="_s + rec);
-            unit.commit();
-        }
+        podaci.budzet.transaction([&](db::Transaction& unit) {
+            refusal = 0;
+            const db::ResultSet state = podaci.budzet.query(u"select zaklj, validate from "_s + header.tableName()
+                                                            + u" where record="_s + rec + u" for update"_s);
+            if (state.empty()) {
+                refusal = -1;
+                return;
+            }
+            if (state.rows[0][0].toInt() == 1)
+                refusal = 2072;
+            else if (state.rows[0][1].toInt() == 0)
+                refusal = 2071;
+            if (refusal == 0) {
+                podaci.budzet.exec(u"update "_s + lines.tableName() + u" set zaklj=1 where recfin="_s + rec);
+                podaci.budzet.exec(u"update "_s + header.tableName() + u" set zaklj=1"_s
+                                   + (kind >= 5 ? u", sravnjen=1"_s : QString()) + u" where record="_s + rec);
+                unit.commit();
+            }
+        });
     }
+    if (refusal == -1)
+        return false;
     if (refusal == 2071) {
         // Say which line is incomplete and where its missing code is entered.
         const QString fault = firstLineFault(podaci, kind, lines, record);

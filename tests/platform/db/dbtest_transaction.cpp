@@ -130,6 +130,38 @@ TEST_P(TransactionTest, RetryingUnitRunsTheWholeWorkAgainAfterALockConflict)
     EXPECT_EQ(committedRows(), 2);
 }
 
+TEST_P(TransactionTest, AUnitThatSettlesItsGuardLandsOnlyWhatItCommitsAndIsNotRunAgainOnceLanded)
+{
+    // A refusal found under the locks: the work returns without a commit and
+    // what it wrote goes.
+    conn.transaction([&](db::Transaction&) { conn.exec(QStringLiteral("insert into pair (side) values ('a')")); });
+    EXPECT_EQ(committedRows(), 0);
+
+    // Met before its commit, it is run again whole and lands once.
+    int attempts = 0;
+    conn.transaction([&](db::Transaction& unit) {
+        ++attempts;
+        conn.exec(QStringLiteral("insert into pair (side) values ('b')"));
+        if (attempts == 1)
+            throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+        unit.commit();
+    });
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(committedRows(), 1);
+
+    // Met after its commit, it has landed: running it again would write it twice.
+    attempts = 0;
+    EXPECT_THROW(conn.transaction([&](db::Transaction& unit) {
+                     ++attempts;
+                     conn.exec(QStringLiteral("insert into pair (side) values ('c')"));
+                     unit.commit();
+                     throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+                 }),
+                 db::LockConflict);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(committedRows(), 2);
+}
+
 TEST_P(TransactionTest, ScriptAsOneUnitLandsWholeOrNotAtAll)
 {
     db::ScriptProcessor script(conn);
