@@ -1,16 +1,20 @@
 #pragma once
 
 // The prompter of the benchmarks: no dialogs; questions are answered Yes,
-// every other box OK.
+// every other box OK. Each box's text goes to the standard error, so that a
+// run the program refused says why.
 
 #include "platform/prompt/Prompter.h"
+
+#include <cstdio>
 
 namespace bench {
 
 class QuietPrompter : public ui::Prompter {
 public:
-    ui::Button message(const QString&, const QString&, ui::Buttons buttons, ui::Icon) override
+    ui::Button message(const QString& title, const QString& text, ui::Buttons buttons, ui::Icon) override
     {
+        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
         return buttons == ui::Buttons::YesNo ? ui::Button::Yes : ui::Button::Ok;
     }
     std::optional<QString> input(const QString&, const QString&, const QString& v) override { return v; }

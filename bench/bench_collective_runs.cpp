@@ -61,10 +61,12 @@ struct Env {
             "('PlateKonf', 'P01', 1, 'Honorari', 10, 14, 5.15, 0.75, 11, 5.15, 0.75, 200000, 1, 'IK1', '423591', "
             "'01', '121111', '240', 'PA1', 'PR01', '237411', '237511', '237611', '237711', '237512', '237612', "
             "'237712', '237311')"));
+        // Agreed nets under the measures' threshold, whatever the run's
+        // size: the yardstick writes no deduction's requests.
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, "
                               "Partija, JMBG, strPlate_Sifra, curUgVrste_Iznos, blnPenzioner, dblOdbitak) select "
                               "'autor', lpad(seq, 5, '0'), seq, 'Ime', concat('Prezime', seq), '160-1-1', 'P', "
-                              "'0101990710001', 'P01', 40000 + seq, seq % 7 = 0, 0 from seq_1_to_%1")
+                              "'0101990710001', 'P01', 40000 + seq % 20000, seq % 7 = 0, 0 from seq_1_to_%1")
                    .arg(personCount()));
     }
 };

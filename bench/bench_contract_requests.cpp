@@ -163,7 +163,10 @@ struct Station {
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci = [this] {
         session.ContractKind = QStringLiteral("autor");
-        session.RequestPrefix = QStringLiteral("7");
+        // No prefix: its series holds every request number, so that the
+        // largest calculation's two requests a line fit in it (a prefix's
+        // series holds 99,999).
+        session.RequestPrefix.clear();
         auto p = bench::dataModule(env->world, session);
         contracts::CreateContractDatasets(*p, core::Edition::ProgramBudget);
         return p;
@@ -285,7 +288,7 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, Priprema, SifraPriprema, pripremaDatum, "
                "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf, Komponenta, "
                "SifraKomitentaGen) select "
-               "700000 + p.n, p.Iznos, k.SifraDir, g.DatumIsplate, 700000 + p.n, 1, 1, 1, p.BrojDok, p.Modul, "
+               "p.n, p.Iznos, k.SifraDir, g.DatumIsplate, lpad(p.n, 6, '0'), 1, 1, 1, p.BrojDok, p.Modul, "
                "p.GenBroj, p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, g.VrstaUgovora, g.BrojObracuna, '', '', "
                "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24', p.Komponenta, "
                "p.SifraKomitenta from "
@@ -301,7 +304,7 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, PASifra, EK2) select straight_join "
                "r.Record, 1, concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
                "1, 1, k.SifraDir, '', '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
-               "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
+               "p.n=r.BrojNaloga join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
                "k.Broj=1 where r.Record>=@firstRequest order by r.Record")
                .arg(g));
     c.exec(QStringLiteral("set @firstLine=last_insert_id()"));
@@ -309,7 +312,7 @@ void generateAsDba(db::Connection& c, qint64 calculation)
         "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta, Opis) select "
         "straight_join l.Record, if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1, "
         "if(v.k = 0, p.Duguje, null) from Kor1God2024.prilogstavke1 l "
-        "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
+        "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga join "
         "(select 0 k union all select 1) v where l.Record>=@firstLine order by l.Record, v.k"));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
     c.exec(QStringLiteral("drop temporary table Kor1God2024.plan"));

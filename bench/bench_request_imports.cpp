@@ -1,9 +1,12 @@
-// The opening import of Treasury requests from a workbook, 5,000 and 20,000
+// The opening import of Treasury requests from a workbook, 5,000 and 50,000
 // rows of payments without commitment over 20 dates and 500 suppliers, as
 // the page's "Uvoz" writes them in one transaction, beside the same rows
-// inserted bare.
+// inserted bare. BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year
+// of N ledger lines (LoadedYear.h) whose class 425 holds the requests'
+// budget line; the year's own rows stay.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "WithoutKeptTables.h"
 
@@ -23,7 +26,13 @@ namespace {
 struct Env {
     bench::World world;
 
-    Env() { bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir) values (1, '12345')")); }
+    Env()
+    {
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir) values (1, '12345')"));
+        if (const qint64 year = bench::loadedYearLines(); year > 0)
+            bench::fillLoadedYear(world.admin(), QStringLiteral("Kor1God2024"), year,
+                                  {QStringLiteral("425"), QStringLiteral("130"), {}, {}, {}});
+    }
 };
 
 Env* env = nullptr;
@@ -89,7 +98,7 @@ void BM_ImportRequestWorkbook(benchmark::State& state)
     importRequestWorkbook(state);
 }
 BENCHMARK(BM_ImportRequestWorkbook)
-    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->ArgsProduct({bench::sizes({5000, 50000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The same import on the year without its kept tables (their triggers
 /// gone): what keeping them costs the import. The tables are counted again
@@ -99,16 +108,19 @@ void BM_ImportRequestWorkbookWithoutKeptTables(benchmark::State& state)
     bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] { importRequestWorkbook(state); });
 }
 BENCHMARK(BM_ImportRequestWorkbookWithoutKeptTables)
-    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->ArgsProduct({bench::sizes({5000, 50000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The yardstick: what a DBA would load for the same rows, in one
-/// transaction, 1,000 rows to a statement, keys given: the suppliers, the
-/// 20 posting orders, a request with its line per row and its six ledger
-/// lines. Nothing is looked up, numbered or totalled.
+/// transaction, 1,000 rows to a statement, keys given (after the loaded
+/// year's): the suppliers, the 20 posting orders, a request with its line
+/// per row and its six ledger lines. Nothing is looked up, numbered or
+/// totalled.
 void BM_BareRequestInserts(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
     const int rows = static_cast<int>(state.range(0));
+    const qint64 orders = bench::keptRows(QStringLiteral("finglava"));
+    const qint64 requests = bench::keptRows(QStringLiteral("priloggla1"));
     for (auto _ : state) {
         state.PauseTiming();
         reset();
@@ -119,9 +131,10 @@ void BM_BareRequestInserts(benchmark::State& state)
                               "concat('840-', lpad(seq - 1, 13, '0'), '-11') from seq_1_to_%1")
                    .arg(kSuppliers));
         c.exec(QStringLiteral("insert into Kor1God2024.finglava (Record, datum, brojknjizenja, broj, sifradokumenta, "
-                              "opis, vrstaKnjige) select seq, date_add('2024-02-01', interval seq - 1 day), seq, seq, "
+                              "opis, vrstaKnjige) select %2 + seq, date_add('2024-02-01', interval seq - 1 day), seq, seq, "
                               "'013X3', 'Uvoz podataka', 'Pomocna' from seq_1_to_%1")
-                   .arg(kDates));
+                   .arg(kDates)
+                   .arg(orders));
         QStringList heads, lines, ledger;
         const auto flush = [&](bool last) {
             if (heads.size() < 1000 && !last)
@@ -146,16 +159,16 @@ void BM_BareRequestInserts(benchmark::State& state)
             const QString date = QStringLiteral("'2024-02-%1'").arg(i % kDates + 1, 2, 10, QLatin1Char('0'));
             const QString number = QString::number(100001 + i);
             heads << QStringLiteral("(%1,%2,'%2',%3,%3,'0%4P','%5',%6)")
-                         .arg(i + 1)
+                         .arg(requests + i + 1)
                          .arg(number, date)
                          .arg(i % kSuppliers + 1)
                          .arg(supplierAccount(i), amount);
-            lines << QStringLiteral("(%1,1,'130','425111','01',%2)").arg(i + 1).arg(amount);
+            lines << QStringLiteral("(%1,1,'130','425111','01',%2)").arg(requests + i + 1).arg(amount);
             for (const auto& [account, debit] : {std::pair{"131211", true}, std::pair{"252111", false},
                                                  std::pair{"425111", true}, std::pair{"131211", false},
                                                  std::pair{"252111", true}, std::pair{"791111", false}})
                 ledger << QStringLiteral("(%1,'%2','12345','130','01','Pomocna',%3,'%4',%5,%6)")
-                              .arg(i % kDates + 1)
+                              .arg(orders + i % kDates + 1)
                               .arg(number)
                               .arg(i + 1)
                               .arg(QString::fromLatin1(account), debit ? amount : QStringLiteral("0"),
@@ -168,7 +181,7 @@ void BM_BareRequestInserts(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_BareRequestInserts)
-    ->ArgsProduct({bench::sizes({5000, 20000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->ArgsProduct({bench::sizes({5000, 50000})})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

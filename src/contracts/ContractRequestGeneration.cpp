@@ -19,6 +19,7 @@
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -738,7 +739,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
                 refusal = GenerationRefusalUnderLock(podaci.budzet, ref, shares.value_or(true), ref.edition, lines);
                 if (!refusal.isEmpty())
                     return;
-                WriteGeneratedRequests(podaci.budzet, *h, [&] {
+                const bool chosen = std::any_of(planner.requests().begin(), planner.requests().end(),
+                                                [](const PlannedRequest& r) {
+                                                    return r.commitment == CommitmentUse::Chosen;
+                                                });
+                WriteGeneratedRequests(podaci.budzet, *h, chosen, [&] {
                     for (PlannedRequest& r : planner.requests())
                         writer->write(r);
                     writer->flush();
@@ -758,12 +763,17 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     return written;
 }
 
-void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, const std::function<void()>& write)
+void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool drawsOnChosenCommitments,
+                            const std::function<void()>& write)
 {
-    // The payments against a commitment keep their drawn amounts row by
-    // row: the writer reads them back to refuse an overdrawn commitment
-    // line.
-    schema::WriteKeptLater(c, GeneratedDocuments(h, {u"1"_s, u"5"_s}), write);
+    // A payment on a commitment the user chose reads that line's drawn
+    // amount back to refuse an overdrawing: the payments against a
+    // commitment then keep their drawn amounts row by row. Those on the
+    // writer's own new commitments read nothing back.
+    schema::WriteKeptLater(c,
+                           GeneratedDocuments(h, drawsOnChosenCommitments ? QStringList{u"1"_s, u"5"_s}
+                                                                          : QStringList{u""_s, u"1"_s, u"5"_s}),
+                           write);
 }
 
 void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)

@@ -67,11 +67,14 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref);
 
 /// Runs `write`, the writes and the flush of a RequestWriter of the
-/// calculation `h` inside the caller's unit on `c`, and keeps the budget
-/// balances of the requests without a commitment and the commitments it
-/// writes once per kept row after it (schema::WriteKeptLater), not line by
-/// line. Throws what `write` throws.
-void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, const std::function<void()>& write);
+/// calculation `h` inside the caller's unit on `c`, and keeps the kept rows
+/// of the requests and commitments it writes once per kept row after it
+/// (schema::WriteKeptLater), not line by line; those of its payments
+/// against a commitment line by line when `drawsOnChosenCommitments` (one
+/// of them draws on a commitment the user chose, whose drawn amount the
+/// writer reads back). Throws what `write` throws.
+void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool drawsOnChosenCommitments,
+                            const std::function<void()>& write);
 
 /// Deletes the requests and commitments generated from the calculation `h`
 /// (headers, lines and their account links), inside the caller's

@@ -16,12 +16,14 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "schema/CommitmentLines.h"
+#include "schema/KeptLater.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -456,6 +458,10 @@ void RequestWriter::write(PlannedRequest& r)
         // its lock and count what it has left under it, this writer's
         // requests on it stored.
         flush();
+        // The rest is read from the kept drawn amounts, which hold this
+        // writer's earlier payments only while their triggers keep them.
+        if (schema::KeptLaterOn(podaci.budzet, u"prilogstavke"_s))
+            throw std::logic_error("a payment on a chosen commitment is written with its drawn amounts kept later");
         requests::HoldCommitmentLine(podaci, r.commitmentNumber, r.commitmentLine);
         const requests::CommitmentRest rest =
             requests::PaymentCommitmentRest(podaci.budzet, {r.commitmentNumber, r.commitmentLine, 0, r.amount()});

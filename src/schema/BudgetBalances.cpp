@@ -453,8 +453,8 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
         out << QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
                 + keptValues(s, QStringLiteral("s"), date,
                              sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')')
-                + QStringLiteral(" from `") + s.lines + QStringLiteral("` s join `") + s.header
-                + QStringLiteral("` g on g.`Record` = ") + column(QStringLiteral("s"), s.link) + QStringLiteral(" join ")
+                + QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `") + s.lines
+                + QStringLiteral("` s on g.`Record` = ") + column(QStringLiteral("s"), s.link) + QStringLiteral(" join ")
                 + kLevels + QStringLiteral(" where (") + documents.where + u')'
                 + counted(s, QStringLiteral("s"), QStringLiteral("g"))
                 + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")

@@ -64,8 +64,8 @@ QString storedRowsInForm(const QString& database, const CodeTable& table)
 QString documentRowsInForm(const KeptDocuments& documents, const CodeTable& table)
 {
     const bool lines = table.table.compare(documents.lines, Qt::CaseInsensitive) == 0;
-    return QStringLiteral("update `") + documents.lines + QStringLiteral("` s join `") + documents.header
-        + QStringLiteral("` g on g.`Record` = s.`") + documents.link + u'`'
+    return QStringLiteral("update `") + documents.header + QStringLiteral("` g straight_join `") + documents.lines
+        + QStringLiteral("` s on g.`Record` = s.`") + documents.link + u'`'
         + setInForm(table, lines ? QStringLiteral("s") : QStringLiteral("g")) + QStringLiteral(" and (")
         + documents.where + u')';
 }

@@ -110,8 +110,8 @@ const KeptTable& DrawnAmountsTable()
             // Their line numbers in the one form first, as the triggers
             // before a write put them.
             if (sign.isEmpty() && (linesAre(QStringLiteral("prilogstavke")) || linesAre(QStringLiteral("prilogstavke6"))))
-                out << QStringLiteral("update `") + documents.lines + QStringLiteral("` s join `") + documents.header
-                        + QStringLiteral("` g on g.`Record` = s.`") + documents.link
+                out << QStringLiteral("update `") + documents.header + QStringLiteral("` g straight_join `")
+                        + documents.lines + QStringLiteral("` s on g.`Record` = s.`") + documents.link
                         + QStringLiteral("` set s.`PodRB` = ") + CommitmentLineKeySql(QStringLiteral("s.`PodRB`"))
                         + QStringLiteral(" where (") + documents.where
                         + QStringLiteral(") and s.`PodRB` regexp '^ *[0-9]+ *$' and cast(s.`PodRB` as binary) <> ")
@@ -120,8 +120,8 @@ const KeptTable& DrawnAmountsTable()
                 return out;
             out << addTo(
                 QStringLiteral("select s.`BrojZahteva`, s.`PodRB`, ") + sign + QStringLiteral("sum(")
-                + cents(QStringLiteral("s")) + QStringLiteral(") from `prilogstavke` s join `") + documents.header
-                + QStringLiteral("` g on g.`Record` = s.`") + documents.link + QStringLiteral("` where (")
+                + cents(QStringLiteral("s")) + QStringLiteral(") from `") + documents.header
+                + QStringLiteral("` g straight_join `prilogstavke` s on g.`Record` = s.`") + documents.link + QStringLiteral("` where (")
                 + documents.where + QStringLiteral(") and ") + drawn(QStringLiteral("s"))
                 + QStringLiteral(" group by s.`BrojZahteva`, s.`PodRB` lock in share mode"));
             return out;

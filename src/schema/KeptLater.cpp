@@ -104,4 +104,12 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
     remove();
 }
 
+bool KeptLaterOn(db::Connection& c, const QString& table)
+{
+    return c.scalar(QStringLiteral("select coalesce(find_in_set(") + db::sql::text(table.toLower())
+                    + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral("), 0)"))
+               .toInt()
+        > 0;
+}
+
 } // namespace schema

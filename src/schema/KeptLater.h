@@ -48,4 +48,9 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
                      const std::function<void()>& remove);
 
+/// Whether the kept tables' row triggers on `table` step aside for `c`'s
+/// session now (WriteKeptLater()): a kept row it reads then lacks what the
+/// session wrote to `table` so far.
+bool KeptLaterOn(db::Connection& c, const QString& table);
+
 } // namespace schema

@@ -117,7 +117,11 @@ struct KeptTable {
     /// in form once written (`sign` empty), and add (`sign` empty) or take
     /// away ("-") what they count in the table, grouped by its rows. None
     /// when the documents' tables are not among its sources. Without it,
-    /// the triggers on those tables never step aside.
+    /// the triggers on those tables never step aside. Each statement finds
+    /// the headers first (STRAIGHT_JOIN), then their lines by their link:
+    /// a join the server starts from the lines reads (and locks) every line
+    /// of the year, seconds on a loaded one, when the condition is on the
+    /// headers.
     std::function<QStringList(const KeptDocuments& documents, const QString& sign)> documentPart;
 };
 

@@ -10,6 +10,7 @@
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "contracts/ContractPageCommands.h"
+#include "contracts/ContractRequestGeneration.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/SqlLiteral.h"
@@ -17,6 +18,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "shell/PaymentReferences.h"
+#include "testutil/KeptRows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -398,6 +400,9 @@ TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenT
               "0");
     y(u"drop trigger no_requests"_s);
     admin.commit();
+    // The failed unit kept its rows later, all of them: none of its parts
+    // outlives it, and its session keeps rows again.
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString()) << "after the failed generation";
 
     // Generated now, then asked again: written once.
     const qint64 header = std::stoll(one(u"select Record from ugovorigl"_s));
@@ -411,6 +416,18 @@ TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenT
                                                         header, policy.edition()));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
+    // The commitments, the payments on them and the requests without one
+    // draw on the budget lines and the commitment lines exactly as their
+    // lines sum, once written and once deleted again.
+    podaci->budzet.rollback();
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString()) << "after the generation";
+    EXPECT_NE(one(u"select count(*) from prilogpovuceno where Iznos<>0"_s), "0") << "the payments drew on something";
+    p.expectMessage(ui::Button::Yes);
+    EXPECT_TRUE(contracts::DeleteContractRequests(*podaci, {header, u"plate"_s, u"P01"_s, {}, policy.edition()}));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(one(u"select (select count(*) from priloggla5) + (select count(*) from priloggla)"_s), "0");
+    podaci->budzet.rollback();
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString()) << "after the deletion";
 }
 
 TEST_P(CollectiveRuns, ARunLeftWithoutRequestsGetsThemFromItsCalculationWindow)

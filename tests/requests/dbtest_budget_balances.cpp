@@ -19,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "schema/BudgetBalances.h"
 #include "schema/CurrentFrame.h"
+#include "schema/DrawnAmounts.h"
 #include "schema/KeptLater.h"
 #include "testutil/TestDb.h"
 
@@ -211,6 +212,38 @@ protected:
                             + u", lines "_s + r[2].toString();
         }
         return out.join(u"; "_s);
+    }
+
+    /// A bulk writer's unit: whole requests of `priloggla<kind>` whose lines
+    /// are `lineRows` of `lineColumns` ("%1" their header's key) written,
+    /// then deleted, each in a unit of its own, with the row triggers
+    /// stepped aside for its session and their parts added and taken away
+    /// once per kept row.
+    static std::function<void(db::Connection&)> bulkWriter(const QString& kind, const QString& lineColumns,
+                                                           const QString& lineRows)
+    {
+        return [=](db::Connection& c) {
+            const QString header = u"priloggla"_s + kind, lines = u"prilogstavke"_s + kind;
+            const std::vector<schema::KeptDocuments> requests{{header, lines, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
+            c.exec(u"use Kor1God2024"_s);
+            {
+                db::Transaction unit(c);
+                schema::WriteKeptLater(c, requests, [&] {
+                    c.exec(u"insert into "_s + header + u" (DatumIsplate, BrojZahteva) values ('2024-03-04', 'BULK')"_s);
+                    const QString key = c.scalar(u"select last_insert_id()"_s).toString();
+                    c.exec(u"insert into "_s + lines + u" (RecFin, "_s + lineColumns + u") values "_s
+                           + QString(lineRows).replace(u"%1"_s, key));
+                });
+                unit.commit();
+            }
+            db::Transaction unit(c);
+            schema::DeleteKeptLater(c, requests, [&] {
+                c.exec(u"delete s from "_s + lines + u" s join "_s + header
+                       + u" g on g.Record=s.RecFin where g.BrojZahteva='BULK'"_s);
+                c.exec(u"delete g from "_s + header + u" g where g.BrojZahteva='BULK'"_s);
+            });
+            unit.commit();
+        };
     }
 
     /// Every statement of `kept`'s count and of its removal, with the
@@ -833,33 +866,12 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
         EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kOtherLine)), QString()) << when;
     };
-    // A bulk writer's unit: whole requests written and deleted with the
-    // row triggers stepped aside for its session, their parts added and
-    // taken away once per kept row (on a budget line of its own, so that
-    // the request written between its statements waits for nothing of it).
-    const std::vector<schema::KeptDocuments> bulkRequests{
-        {u"priloggla1"_s, u"prilogstavke1"_s, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
-    const std::function<void(db::Connection&)> bulk = [&](db::Connection& c) {
-        c.exec(u"use Kor1God2024"_s);
-        {
-            db::Transaction unit(c);
-            schema::WriteKeptLater(c, bulkRequests, [&] {
-                c.exec(u"insert into priloggla1 (DatumIsplate, BrojZahteva) values ('2024-03-04', 'BULK')"_s);
-                const QString header = c.scalar(u"select last_insert_id()"_s).toString();
-                c.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) values "_s
-                       + u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
-                         "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
-                         "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s.arg(header));
-            });
-            unit.commit();
-        }
-        db::Transaction unit(c);
-        schema::DeleteKeptLater(c, bulkRequests, [&] {
-            c.exec(u"delete s from prilogstavke1 s join priloggla1 g on g.Record=s.RecFin where g.BrojZahteva='BULK'"_s);
-            c.exec(u"delete g from priloggla1 g where g.BrojZahteva='BULK'"_s);
-        });
-        unit.commit();
-    };
+    // A bulk writer's unit on a budget line of its own, so that the request
+    // written between its statements waits for nothing of it.
+    const auto bulk = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                 u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                 "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
+                                 "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s);
     stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact, {}, bulk);
     EXPECT_EQ(unlikeRecount(), QString());
 }
@@ -894,6 +906,55 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAFrameWithTheMarkIsE
     stoppedOrInterrupted(frame, request, exact, frameMarked);
     EXPECT_TRUE(frameMarked());
     EXPECT_EQ(frameUnlikeItsLines(), QString());
+}
+
+// The same for the commitment lines' drawn amounts, with a bulk writer of
+// payments against a commitment among the writers: its lines, one of them
+// on a line number typed without its zero, added to their kept rows once
+// per commitment line, and taken away again when it deletes them.
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementDrawnAmountsWithTheMarkAreExact)
+{
+    const schema::KeptTable& drawn = schema::DrawnAmountsTable();
+    int amount = 10;
+    // A workstation's payment on line 01 of commitment C1, committed.
+    const auto request = [&](db::Connection& c) {
+        c.exec(u"insert into Kor1God2024.priloggla (DatumIsplate) values ('2024-02-02')"_s);
+        c.exec(u"insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, "
+               "PASifra, SP, Iznos) values (last_insert_id(), 'C1', '01', '423111', '01', '130', '0701', '0001', '', "_s
+               + QString::number(++amount) + u')');
+        c.exec(u"commit"_s);
+    };
+    const auto drawnMarked = [&] {
+        return admin.scalar(u"select count(*) from information_schema.tables where table_schema='kor1god2024' and "
+                            "table_name="_s + db::sql::text(schema::kDrawnAmountsTable))
+                   .toInt()
+            == 1
+            && admin.scalar(u"select count(*) from Kor1God2024."_s + schema::kDrawnAmountsTable + u" where "_s
+                            + drawn.markWhere)
+                       .toInt()
+                   == 1;
+    };
+    const auto exact = [&](const std::string& when) {
+        if (!drawnMarked())
+            return;
+        for (const QString& number : {u"C1"_s, u"C2"_s})
+            for (const QString& line : {u"01"_s, u"02"_s}) {
+                qint64 summed = 0;
+                for (const auto& r : admin.query(u"select Iznos from Kor1God2024.prilogstavke where BrojZahteva="_s
+                                                 + db::sql::text(number) + u" and PodRB="_s + db::sql::text(line))
+                                         .rows)
+                    summed += Money::fromAmount(r[0].toDouble()).cents();
+                EXPECT_EQ(schema::KeptDrawnOnLine(admin, kYear, number, line).value_or(-1), summed)
+                    << when << ", " << number.toStdString() << '/' << line.toStdString();
+            }
+    };
+    const auto bulk = bulkWriter({}, u"BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                 u"(%1, 'C2', '01', '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                 "(%1, 'C2', '1', '423111', '01', '160', '0702', '0002', '', 7.254), "
+                                 "(%1, 'C2', '02', '423211', '04', '160', '0702', '0002', '', -1)"_s);
+    stoppedOrInterrupted(drawn, request, exact, drawnMarked, bulk);
+    EXPECT_TRUE(drawnMarked());
+    exact("at the end");
 }
 
 TEST_F(BudgetBalances, ABulkWriteThatFailsRollsBackWholeAndItsSessionKeepsRowsAgain)

@@ -2,7 +2,8 @@
 // lines by the year's own triggers, so that a payment drawing on a line reads
 // one row however many requests came before it. These tests hold the kept
 // amounts to what summing the lines gives: under two workstations' writes of
-// every kind, committed and rolled back; in a year of an earlier version,
+// every kind, a bulk writer's whole requests among them, committed and rolled
+// back; in a year of an earlier version,
 // counted once at the start; and in a year whose triggers are missing or that
 // a workstation holds, which is summed instead of trusted. The same holds for
 // every other table a year keeps: the frame's current values are counted
@@ -11,6 +12,7 @@
 
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptLater.h"
 #include "schema/KeptTable.h"
 #include "schema/FreshSchema.h"
 
@@ -18,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +115,7 @@ struct Workstation {
     std::vector<qint64> committed; // those that stay after a rollback
     bool open = false;
     std::vector<int> mine; // the indexes into kLines this one draws on
+    QStringList bulk;      // the numbers of its committed bulk-written requests
 };
 
 TEST_F(DrawnAmounts, TwoWorkstationsWritingEveryKindOfChangeKeepTheAmountsTheLinesSum)
@@ -128,16 +132,20 @@ TEST_F(DrawnAmounts, TwoWorkstationsWritingEveryKindOfChangeKeepTheAmountsTheLin
     b.mine = {2, 4};
     db::Connection reader;
     testutil::connectAsProgram(reader, kYear);
+    // The workstations' lines are those of one request, which no bulk
+    // writer's header can take the key of.
+    admin.exec(QStringLiteral("insert into ") + kYear + QStringLiteral(".priloggla (Record) values (1)"));
 
     std::mt19937 random(20261216);
     const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random)); };
     const QStringList amounts = {QStringLiteral("1250.5"),   QStringLiteral("0.01"),  QStringLiteral("-300"),
                                  QStringLiteral("NULL"),     QStringLiteral("99999.99"), QStringLiteral("17.004"),
                                  QStringLiteral("140625")};
-    int kinds[7] = {};
+    int kinds[8] = {};
+    int bulkRequests = 0;
     for (int step = 0; step < 400; ++step) {
         Workstation& w = pick(2) == 0 ? a : b;
-        const int kind = pick(7);
+        const int kind = pick(8);
         ++kinds[kind];
         const auto drawnLine = [&]() -> std::optional<Line> {
             if (pick(5) == 0)
@@ -194,6 +202,61 @@ TEST_F(DrawnAmounts, TwoWorkstationsWritingEveryKindOfChangeKeepTheAmountsTheLin
             }
             w.open = false;
             break;
+        case 7: { // a bulk writer's whole request in a unit of its own, or one it wrote deleted whole
+            // Both workstations' units end first: on a year this small the
+            // bulk writer's grouped statements scan every line, and would
+            // wait for those the other's open unit holds, as any unit waits
+            // for another's rows, while this one thread holds both.
+            for (Workstation* open : {&a, &b}) {
+                open->c.exec(QStringLiteral("commit"));
+                open->committed = open->lines;
+                open->open = false;
+            }
+            const bool remove = !w.bulk.isEmpty() && pick(2) == 0;
+            const QString number = remove ? w.bulk.at(pick(static_cast<int>(w.bulk.size())))
+                                          : QStringLiteral("B%1").arg(++bulkRequests);
+            const std::vector<schema::KeptDocuments> request{
+                {QStringLiteral("priloggla"), QStringLiteral("prilogstavke"), QStringLiteral("RecFin"),
+                 QStringLiteral("g.BrojZahteva=") + db::sql::text(number)}};
+            const bool commits = pick(3) != 0;
+            {
+                db::Transaction unit(w.c);
+                if (remove)
+                    schema::DeleteKeptLater(w.c, request, [&] {
+                        w.c.exec(QStringLiteral("delete s from prilogstavke s join priloggla g on g.Record=s.RecFin "
+                                                "where ") + request.front().where);
+                        w.c.exec(QStringLiteral("delete g from priloggla g where ") + request.front().where);
+                    });
+                else
+                    schema::WriteKeptLater(w.c, request, [&] {
+                        w.c.exec(QStringLiteral("insert into priloggla (BrojZahteva) values (") + db::sql::text(number)
+                                 + u')');
+                        const QString header = w.c.scalar(QStringLiteral("select last_insert_id()")).toString();
+                        QStringList rows;
+                        for (int n = 1 + pick(3); n > 0; --n) {
+                            std::optional<Line> l = drawnLine();
+                            // A line number typed without its zero is drawn on as the line.
+                            if (l && pick(3) == 0)
+                                l->line = l->line.mid(1);
+                            rows << u'(' + header + u','
+                                    + (l ? db::sql::text(l->number) + u',' + db::sql::text(l->line)
+                                         : QStringLiteral("NULL, NULL"))
+                                    + QStringLiteral(", '423211', ") + amounts[pick(static_cast<int>(amounts.size()))]
+                                    + u')';
+                        }
+                        w.c.exec(QStringLiteral("insert into prilogstavke (RecFin, BrojZahteva, PodRB, EK, Iznos) "
+                                                "values ")
+                                 + rows.join(u','));
+                    });
+                if (commits)
+                    unit.commit();
+            }
+            if (commits && remove)
+                w.bulk.removeOne(number);
+            else if (commits)
+                w.bulk << number;
+            break;
+        }
         }
         // The administrator's SQL between the units: a line moved from one
         // workstation's commitment to the other's and back.
@@ -215,7 +278,7 @@ TEST_F(DrawnAmounts, TwoWorkstationsWritingEveryKindOfChangeKeepTheAmountsTheLin
             w->c.exec(QStringLiteral("commit"));
     reader.exec(QStringLiteral("commit"));
     EXPECT_TRUE(differences(reader, kYear).isEmpty());
-    for (int kind = 0; kind < 7; ++kind)
+    for (int kind = 0; kind < 8; ++kind)
         EXPECT_GT(kinds[kind], 10) << "kind " << kind << " hardly ran";
     // The walk drew real amounts on the lines, not only zeros.
     EXPECT_NE(summed(reader, kYear, kLines[0]), 0);

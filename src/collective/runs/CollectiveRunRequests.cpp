@@ -415,7 +415,7 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
             refusal = contracts::GenerationRefusalUnderLock(podaci.budzet, ref, false, edition, lines);
             if (!refusal.isEmpty())
                 return;
-            contracts::WriteGeneratedRequests(podaci.budzet, *h, [&] {
+            contracts::WriteGeneratedRequests(podaci.budzet, *h, false, [&] {
                 for (PlannedRequest& r : planner.requests())
                     writer->write(r);
                 writer->flush();

@@ -340,7 +340,7 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
             refusal = contracts::GenerationRefusalUnderLock(c, ref, shares, ref.edition, in.lines);
             if (!refusal.isEmpty())
                 return;
-            contracts::WriteGeneratedRequests(c, *h, [&] {
+            contracts::WriteGeneratedRequests(c, *h, false, [&] {
                 for (WindowRequestGroup& g : groups) {
                     if (g.withCommitment)
                         writer->writeCommitment(g.commitment);
