@@ -85,7 +85,9 @@ seed() {
           create database konfiguracija default character set latin1;
           create database Kor1God2024 default character set latin1;"
   sql konfiguracija < src/schema/konfiguracija.sql
-  sql Kor1God2024 < src/schema/godina.sql
+  # The template holds one statement a line; its triggers' bodies hold
+  # semicolons of their own, so the client is told where each line ends.
+  { echo 'delimiter ;;'; sed 's/;[[:space:]]*$/;;/' src/schema/godina.sql; } | sql Kor1God2024
   sql konfiguracija -e "
     insert into kor (Broj, SifraDir, NazivFirme, AdresaSedista, MestoSedista) values
       (1, '12345', 'Ministarstvo X', 'Nemanjina 11', 'Beograd');
