@@ -251,6 +251,7 @@ void Connection::disconnect()
         holdsWork_ = false;
         explicitUnit_ = false;
         openUnits_ = 0;
+        unitDoomed_ = false;
     }
     // The server gave the session's locks back with it.
     NamedLock::transactionEnded(*this);
@@ -676,6 +677,7 @@ void Connection::commit()
     exec(QStringLiteral("commit"));
     // The guards open on it have nothing left to settle.
     openUnits_ = 0;
+    unitDoomed_ = false;
     NamedLock::transactionEnded(*this);
 }
 
@@ -742,7 +744,9 @@ void Connection::noteWork(const QByteArray& bytes)
 
 void Connection::endIdleRead()
 {
-    if (!mysql_ || autoCommit_ || holdsWork_ || NamedLock::heldForTransaction(*this))
+    // A unit begun by its first statement holds nothing before it, and is
+    // still the unit its nested guards join.
+    if (!mysql_ || autoCommit_ || holdsWork_ || openUnits_ > 0 || NamedLock::heldForTransaction(*this))
         return;
     commit();
 }
@@ -751,6 +755,7 @@ void Connection::rollback()
 {
     auto release = qScopeGuard([this] {
         openUnits_ = 0;
+        unitDoomed_ = false;
         NamedLock::transactionEnded(*this);
     });
     if (isConnected())

@@ -152,8 +152,9 @@ public:
     /// read transaction open (and with it the metadata locks of its tables,
     /// which make a RENAME or ALTER of the tables and every reader queued
     /// behind it wait). Nothing happens while the transaction holds work: a
-    /// write, "start transaction" (a db::Transaction), or a SELECT … FOR
-    /// UPDATE / LOCK IN SHARE MODE since the last commit or rollback.
+    /// write, "start transaction" (a db::Transaction, also one begun by its
+    /// first statement and not sent yet), or a SELECT … FOR UPDATE / LOCK IN
+    /// SHARE MODE since the last commit or rollback.
     void endIdleRead();
     /// Whether the transaction holds work in the sense of endIdleRead().
     bool holdsWork() const { return holdsWork_; }
@@ -172,9 +173,10 @@ public:
     /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
     /// timeout rolls back and runs it again (as againAfter() says) before
     /// the error reaches the caller. Any other error rolls back and
-    /// rethrows. A unit nested in another unit of the connection is not run
-    /// again: the server's rollback took the outer unit's work too, which
-    /// only the outer unit can do again.
+    /// rethrows. A unit nested in another unit of the connection joins it
+    /// (db::Transaction) and is not run again: the server's rollback took
+    /// the outer unit's work too, which only the outermost unit can do
+    /// again, and its error goes up to that unit.
     ///
     /// Work that takes the unit's guard (`work(db::Transaction&)`) settles
     /// it itself, as a guard of its own would be: `commit()` lands it, and a
@@ -262,6 +264,9 @@ private:
     std::atomic<bool> explicitUnit_ = false;
     /// db::Transaction guards of this connection not yet settled.
     std::atomic<int> openUnits_ = 0;
+    /// A guard joined to the open unit was left without a commit: the
+    /// outermost guard may not commit (db::Transaction).
+    bool unitDoomed_ = false;
     /// The thread that sent the last statement (see usedByThisThread()).
     std::atomic<const void*> user_ = nullptr;
     friend class Transaction;

@@ -162,6 +162,102 @@ TEST_P(TransactionTest, AUnitThatSettlesItsGuardLandsOnlyWhatItCommitsAndIsNotRu
     EXPECT_EQ(committedRows(), 2);
 }
 
+TEST_P(TransactionTest, ANestedUnitLandsWithItsOuterUnitOrNotAtAll)
+{
+    auto insert = [&](const char* side) {
+        conn.exec(QStringLiteral("insert into pair (side) values ('%1')").arg(QLatin1String(side)));
+    };
+    // How the inner unit, written after the outer unit's first row, ends.
+    enum class Inner { Commits, CommitsThroughRetryingUnit, RollsBack, LeftByAnError, ReadsASnapshot };
+    const struct {
+        const char* name;
+        Inner inner;
+        bool outerFails; // the outer unit meets an error after the inner unit
+        qlonglong rows;  // rows another workstation sees afterwards
+        bool refused;    // the outer commit is refused
+    } cases[] = {
+        {"inner committed, outer fails", Inner::Commits, true, 0, false},
+        {"inner committed through the retrying unit, outer fails", Inner::CommitsThroughRetryingUnit, true, 0, false},
+        {"inner committed, outer commits", Inner::Commits, false, 3, false},
+        {"inner rolled back, outer commits", Inner::RollsBack, false, 0, true},
+        {"inner left by a swallowed error, outer commits", Inner::LeftByAnError, false, 0, true},
+        {"a snapshot read inside, outer commits", Inner::ReadsASnapshot, false, 2, false},
+    };
+    qlonglong before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool refused = false;
+        try {
+            db::Transaction outer(conn);
+            insert("a");
+            switch (c.inner) {
+            case Inner::Commits: {
+                db::Transaction inner(conn);
+                insert("b");
+                inner.commit();
+                break;
+            }
+            case Inner::CommitsThroughRetryingUnit:
+                conn.transaction([&] { insert("b"); });
+                break;
+            case Inner::RollsBack: {
+                db::Transaction inner(conn);
+                insert("b");
+                inner.rollback();
+                break;
+            }
+            case Inner::LeftByAnError:
+                try {
+                    conn.transaction([&] {
+                        insert("b");
+                        throw std::runtime_error("refused");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+                break;
+            case Inner::ReadsASnapshot: {
+                db::Transaction inner(conn, db::Transaction::Kind::ReadOnlySnapshot);
+                conn.scalar(QStringLiteral("select count(*) from pair"));
+                break;
+            }
+            }
+            EXPECT_EQ(committedRows(), before) << "the outer unit's work landed before its commit";
+            insert("c");
+            if (c.outerFails)
+                throw std::runtime_error("the outer unit fails");
+            outer.commit();
+        } catch (const db::DbError& e) {
+            refused = e.message() == db::kUnitAbandoned;
+            EXPECT_TRUE(refused) << e.what();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(committedRows(), before + c.rows);
+        EXPECT_FALSE(conn.unitOpen());
+        before = committedRows();
+    }
+}
+
+TEST_P(TransactionTest, ADeadlockInANestedUnitRunsTheOutermostUnitAgainWhole)
+{
+    int outerRuns = 0, innerRuns = 0;
+    conn.transaction([&] {
+        ++outerRuns;
+        conn.exec(QStringLiteral("insert into pair (side) values ('a')"));
+        conn.transaction([&] {
+            ++innerRuns;
+            conn.exec(QStringLiteral("insert into pair (side) values ('b')"));
+            if (innerRuns == 1)
+                throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+        });
+    });
+    EXPECT_EQ(outerRuns, 2);
+    EXPECT_EQ(innerRuns, 2);
+    EXPECT_EQ(committedRows(), 2) << "a run's row was kept or lost";
+    EXPECT_EQ(other.scalar(QStringLiteral("select group_concat(side order by id) from pair")).toString(),
+              QStringLiteral("a,b"));
+}
+
 TEST_P(TransactionTest, ScriptAsOneUnitLandsWholeOrNotAtAll)
 {
     db::ScriptProcessor script(conn);
