@@ -82,6 +82,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -2293,6 +2294,43 @@ TEST_P(ClosedBooks, AnInvoicePaymentDeletedMeanwhileIsNamedAndNothingIsRequested
               u"Plaćanje više ne postoji.\r\nOperacija otkazana."_s);
     EXPECT_EQ(requestRows(), 0) << "nothing requested for a payment that is gone";
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja where Record="_s + QString::number(payment)), 0);
+}
+
+// A payment's deletion recomputes its invoice's balance in the deletion's
+// unit; on a workstation's thread other than the one that made its data
+// module the balance's own unit is a second guard of the connection. A
+// failure at the balance leaves the payment and its invoice as they were.
+TEST_P(ClosedBooks, AnInvoicePaymentDeletionThatFailsAtItsBalanceLeavesThePayment)
+{
+    invoiceLists();
+    const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
+    const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
+    second = &station(2, u"bora"_s, u"Bora Boric"_s);
+    invoices::CreateInvoiceDatasets(**second);
+    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+    docs.open();
+    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
+    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+    payments.close();
+    payments.open();
+    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    bool stopped = false;
+    (*second)->budzet.setStatementObserver([&stopped](const QByteArray& statement) {
+        const QByteArray s = statement.trimmed().toLower();
+        if (s.startsWith("update") && s.contains("ulracun")) {
+            stopped = true;
+            throw std::runtime_error("the balance is not stored");
+        }
+    });
+    std::thread station2([&] {
+        ui::ScriptedPrompter q;
+        EXPECT_THROW(payments.remove(), std::runtime_error);
+    });
+    station2.join();
+    (*second)->budzet.setStatementObserver({});
+    EXPECT_TRUE(stopped) << "the deletion did not store the invoice's balance";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja where Record="_s + QString::number(payment)), 1)
+        << "the payment's deletion landed without its invoice's balance";
 }
 
 // A line whose account is not in the chart would drop out of the requests
