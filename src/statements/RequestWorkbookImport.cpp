@@ -476,12 +476,16 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             ++result.rows;
         }
         batched.flush();
+        // The headers' totals are part of the documents: set with the
+        // triggers aside too. With them in place, every header's update ran
+        // its balance trigger's read of the header's lines, though no total
+        // moves a balance: 1.8 s of a 5,000-request import.
+        setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
+        setRequestTotals(c, QString(), headers.touched(QString()));
+        setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
+        setRequestTotals(c, u"5"_s, headers.touched(u"5"_s));
+        setOrderTotals(c, orders.touched);
     });
-    setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
-    setRequestTotals(c, QString(), headers.touched(QString()));
-    setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
-    setRequestTotals(c, u"5"_s, headers.touched(u"5"_s));
-    setOrderTotals(c, orders.touched);
     result.partnersAdded = partners.added();
     return result;
 }
