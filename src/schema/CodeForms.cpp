@@ -120,12 +120,12 @@ QString CodeInFormSql(CodeKind kind, const QString& column)
                 + QStringLiteral(" = '' or ") + bytes.arg(QStringLiteral("trim(leading '0' from %1)"))
                 + QStringLiteral(" <> ''))"))
             .arg(column);
-    // Any text of two characters is in form (two digits are, and other text
-    // is kept as it is), and so are the empty code and text that is not all
+    // The empty code and any text of two characters are in form (two digits
+    // are, and other text is kept as it is), and so is text that is not all
     // digits; digits are in form from three on without a leading zero. The
-    // pattern is asked last: most codes are of two characters, and it costs
-    // most.
-    return (u'(' + trimmed + QStringLiteral(" and (char_length(%1) = 2 or ") + bytes.arg(QStringLiteral("%1"))
+    // pattern is asked last: nearly every code is of two characters or none,
+    // and a pattern costs the server far more than the rest.
+    return (u'(' + trimmed + QStringLiteral(" and (char_length(%1) in (0, 2) or ") + bytes.arg(QStringLiteral("%1"))
             + QStringLiteral(" not regexp '^[0-9]+$' or (char_length(%1) > 2 and ")
             + bytes.arg(QStringLiteral("left(%1, 1)")) + QStringLiteral(" <> '0')))"))
         .arg(column);
