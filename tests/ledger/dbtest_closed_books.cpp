@@ -1447,6 +1447,22 @@ protected:
     /// A payment of the current document of `dataset` (PlacanjaAvans or
     /// PlacanjaRacun) of `amount`, its codes typed, paid from the source's
     /// revenue account; its key.
+    /// The invoice's payments open on a second workstation, standing on
+    /// `payment` of `invoice`.
+    db::Dataset& paymentOnSecondStation(qint64 invoice, qint64 payment)
+    {
+        second = &station(2, u"bora"_s, u"Bora Boric"_s);
+        invoices::CreateInvoiceDatasets(**second);
+        db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
+        docs.open();
+        EXPECT_TRUE(docs.locate(u"Record"_s, invoice));
+        db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
+        payments.close();
+        payments.open();
+        EXPECT_TRUE(payments.locate(u"Record"_s, payment));
+        return payments;
+    }
+
     qint64 invoicePayment(const QString& dataset, double amount)
     {
         db::Dataset& pay = ds(dataset);
@@ -2223,16 +2239,9 @@ TEST_P(ClosedBooks, AnInvoicePaymentChangedMeanwhileIsRequestedAsItIsThen)
     invoiceLists();
     const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
     const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
-    second = &station(2, u"bora"_s, u"Bora Boric"_s);
-    invoices::CreateInvoiceDatasets(**second);
     // Bora has the invoice's payment open in his window.
-    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
-    docs.open();
-    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
-    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
-    payments.close();
-    payments.open();
-    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    db::Dataset& payments = paymentOnSecondStation(invoice, payment);
+    ASSERT_FALSE(HasFailure()) << "the payment is not on screen";
     meanwhile = [&](podacitest::Workstation&, qint64) {
         payments.edit();
         payments.field(u"IznosSaPDV"_s).setValue(1700.20);
@@ -2269,15 +2278,9 @@ TEST_P(ClosedBooks, AnInvoicePaymentDeletedMeanwhileIsNamedAndNothingIsRequested
     invoiceLists();
     const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
     const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
-    second = &station(2, u"bora"_s, u"Bora Boric"_s);
-    invoices::CreateInvoiceDatasets(**second);
-    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
-    docs.open();
-    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
-    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
-    payments.close();
-    payments.open();
-    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    // Bora has the invoice's payment open in his window.
+    db::Dataset& payments = paymentOnSecondStation(invoice, payment);
+    ASSERT_FALSE(HasFailure()) << "the payment is not on screen";
     meanwhile = [&](podacitest::Workstation&, qint64) {
         ui::ScriptedPrompter q;
         payments.remove();
@@ -2305,15 +2308,9 @@ TEST_P(ClosedBooks, AnInvoicePaymentDeletionThatFailsAtItsBalanceLeavesThePaymen
     invoiceLists();
     const qint64 invoice = invoiceDocument(u"UlRacun"_s, u"Novi racun"_s, 3000.75);
     const qint64 payment = invoicePayment(u"PlacanjaRacun"_s, 1800.20);
-    second = &station(2, u"bora"_s, u"Bora Boric"_s);
-    invoices::CreateInvoiceDatasets(**second);
-    db::Dataset& docs = *(*second)->dataset(u"UlRacun"_s);
-    docs.open();
-    ASSERT_TRUE(docs.locate(u"Record"_s, invoice));
-    db::Dataset& payments = *(*second)->dataset(u"PlacanjaRacun"_s);
-    payments.close();
-    payments.open();
-    ASSERT_TRUE(payments.locate(u"Record"_s, payment));
+    // Bora has the invoice's payment open in his window.
+    db::Dataset& payments = paymentOnSecondStation(invoice, payment);
+    ASSERT_FALSE(HasFailure()) << "the payment is not on screen";
     bool stopped = false;
     (*second)->budzet.setStatementObserver([&stopped](const QByteArray& statement) {
         const QByteArray s = statement.trimmed().toLower();
