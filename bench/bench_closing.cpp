@@ -5,14 +5,13 @@
 // screen of a closing view over a year of 100,000 items.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "compensations/ClosingCalculationRequests.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -78,16 +77,11 @@ void tripsOf(int items)
 }
 
 /// A workstation of the program-budget edition, its prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    Station() { compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget); }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world)
+    {
+        compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 void BM_CloseItemsOneByOne(benchmark::State& state)

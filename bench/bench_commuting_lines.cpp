@@ -6,12 +6,11 @@
 // public-transport view over a year of 100,000 calculations.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "compensations/CommutingRules.h"
 #include "compensations/CompensationDatasets.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -69,20 +68,12 @@ void bareLines(const QString& header, int lines)
 
 /// A workstation of the program-budget edition working on `kind`, its
 /// prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    explicit Station(const QString& kind)
+struct Station : bench::Workstation {
+    explicit Station(const QString& kind) : bench::Workstation(env->world)
     {
         session.CompensationKind = kind;
         compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget);
     }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
 };
 
 void BM_SaveCommutingLinesOneByOne(benchmark::State& state)

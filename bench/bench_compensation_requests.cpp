@@ -9,11 +9,10 @@
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 #include "TableState.h"
 
 #include "compensations/CompensationRequests.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -75,16 +74,11 @@ void limit(const char* amount)
 }
 
 /// A workstation of the program-budget edition, its prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    Station() { requests::SetBudgetEdition(*podaci, core::Edition::ProgramBudget); }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world)
+    {
+        requests::SetBudgetEdition(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 /// The requests of the calculation: headers, and lines by their header's

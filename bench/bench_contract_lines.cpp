@@ -5,11 +5,10 @@
 // with the rows, also with the current calculation's lines.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "contracts/ContractDatasets.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -42,11 +41,9 @@ void emptyCalculations()
 
 void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
 {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    auto podaci = bench::dataModule(env->world, session);
-    session.ContractKind = QStringLiteral("delo");
+    bench::Workstation station(env->world);
+    station.session.ContractKind = QStringLiteral("delo");
+    const std::unique_ptr<shell::TPodaciF>& podaci = station.podaci;
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
@@ -69,7 +66,6 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
     }
     // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ui::installPrompter(before);
 }
 BENCHMARK(BM_SaveCalculatedLinesWithTotals)
     ->Unit(benchmark::kMillisecond)

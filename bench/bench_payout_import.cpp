@@ -3,12 +3,11 @@
 // transaction, beside bare inserts of the same lines.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "codelists/CodeListCommands.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/PppTransfer.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -68,10 +67,8 @@ void reset(int known)
 /// The import with state.range(0) of the 2,000 persons known already.
 void BM_ImportPayoutCsv(benchmark::State& state)
 {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    auto podaci = bench::dataModule(env->world, session);
+    bench::Workstation station(env->world);
+    const std::unique_ptr<shell::TPodaciF>& podaci = station.podaci;
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     const QByteArray file = payoutFile();
     for (auto _ : state) {
@@ -85,7 +82,6 @@ void BM_ImportPayoutCsv(benchmark::State& state)
         benchmark::DoNotOptimize(contracts::StorePayoutBatch(*podaci, batch));
     }
     state.counters["lines"] = kLines;
-    ui::installPrompter(before);
 }
 BENCHMARK(BM_ImportPayoutCsv)->Arg(kPersons / 2)->Arg(kPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
