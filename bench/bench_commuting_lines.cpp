@@ -25,8 +25,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, StipendijePD, StipendijeNIUc, Konto1) "
             "values ('Konstante', 'naknade', 4, 20, 2000, '422')"));

@@ -28,11 +28,9 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, SifraOpstine, PIB) values "
+                                                    "(1, '12345', '070', '104567890')"));
         db::Connection& c = world.admin();
-        c.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
-                              "(1, '12345', '070', '104567890')"));
         c.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza, AprKvZabrana) values (0, 1)"));
         c.exec(QStringLiteral("insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1)"));
         if (const qint64 year = bench::loadedYearLines(); year > 0)

@@ -23,8 +23,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
             "KorektivniFaktor, blnMV) values ('Konstante','autor',10,25,10,20,1)"));

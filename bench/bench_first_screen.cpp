@@ -58,8 +58,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
                                "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
                                " PTTBroj, PIB, ZiroRacun, Drzava)"

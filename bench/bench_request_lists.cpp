@@ -56,8 +56,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         // Every kind: a tenth locked, a tenth of those assigned, a tenth of
         // those paid; the user's own a half.
         for (const QString& table : kHeaderTables) {
