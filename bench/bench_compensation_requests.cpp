@@ -94,6 +94,16 @@ QStringList requestState()
 /// What the program left per size and limit, for the yardstick to match.
 QHash<std::pair<int, int>, QStringList> programRequests;
 
+/// The arguments of the generation and of its yardstick, which compares its
+/// rows with the generation's of the same arguments: range 0 the employees,
+/// range 1 whether above the limit.
+void employeesAtBothLimits(benchmark::internal::Benchmark* b)
+{
+    for (int64_t aboveLimit : {0, 1})
+        for (int64_t employees : bench::sizes({1000, 5000}))
+            b->Args({employees, aboveLimit});
+}
+
 /// Range 0: employees; range 1: 1 above the limit (commitments), 0 under it.
 void BM_GenerateCommutingRequests(benchmark::State& state)
 {
@@ -118,11 +128,7 @@ BENCHMARK(BM_GenerateCommutingRequests)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int64_t loaded : {0, 1})
-            for (int64_t employees : bench::sizes({1000, 5000}))
-                b->Args({employees, loaded});
-    });
+    ->Apply(employeesAtBothLimits);
 
 /// A model-97 reference's two check digits of `digits` (an SQL expression),
 /// as SQL.
@@ -235,11 +241,7 @@ BENCHMARK(BM_DbaRequestInserts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int64_t loaded : {0, 1})
-            for (int64_t employees : bench::sizes({1000, 5000}))
-                b->Args({employees, loaded});
-    });
+    ->Apply(employeesAtBothLimits);
 
 } // namespace
 
