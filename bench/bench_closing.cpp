@@ -161,9 +161,8 @@ BENCHMARK(BM_BareClosingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 qint64 calculationOf(int lines)
 {
     tripsOf(lines);
+    bench::clearYearTables(env->world, {"naknadegla", "naknadestavke"});
     db::Connection& c = env->world.admin();
-    c.exec(QStringLiteral("delete from Kor1God2024.naknadegla"));
-    c.exec(QStringLiteral("delete from Kor1God2024.naknadestavke"));
     c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (Vrsta, BrojObracuna, mesec, DatumIsplate, FK, IK, obr) "
                           "values ('put', 9, 4, '2024-04-20', '', '00001', 1)"));
     const qint64 header = c.scalar(QStringLiteral("select max(Record) from Kor1God2024.naknadegla")).toLongLong();

@@ -39,8 +39,7 @@ Env* env = nullptr;
 
 void emptyCalculations()
 {
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.naknadestavke"));
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.naknadegla"));
+    bench::clearYearTables(env->world, {"naknadestavke", "naknadegla"});
 }
 
 /// An April header of commuting calculation `number`; its Record.

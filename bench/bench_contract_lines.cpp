@@ -34,8 +34,7 @@ Env* env = nullptr;
 
 void emptyCalculations()
 {
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovoristavke"));
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovorigl"));
+    bench::clearYearTables(env->world, {"ugovoristavke", "ugovorigl"});
 }
 
 void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)

@@ -53,9 +53,8 @@ QByteArray payoutFile()
 /// Empties the batch tables and leaves `known` of the persons in the list.
 void reset(int known)
 {
+    bench::clearYearTables(env->world, {"ppp_stavke", "ppp_gla"});
     db::Connection& c = env->world.admin();
-    c.exec(QStringLiteral("delete from Kor1God2024.ppp_stavke"));
-    c.exec(QStringLiteral("delete from Kor1God2024.ppp_gla"));
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='autor'"));
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, JMBG) "
                           "select 'autor', lpad(seq, 4, '0'), seq, concat('01019907', lpad(seq - 1, 5, '0')) "
