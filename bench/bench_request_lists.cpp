@@ -158,9 +158,6 @@ void registerLists()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
     registerLists();
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QApplication>(argc, argv, env);
 }
