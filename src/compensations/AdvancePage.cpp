@@ -240,17 +240,12 @@ ui::DbLineEdit* TFrame11::addEdit(QGridLayout* grid, int row, int column, const 
     (header ? headerControls_ : lineControls_) << e;
     int next = column + 2;
     if (named) {
-        auto* name = new QLineEdit(owner);
-        name->setObjectName(field + u"Naziv"_s);
-        name->setReadOnly(true);
-        name->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* name = contracts::CodeNameBox(field + u"Naziv"_s, owner);
         grid->addWidget(name, row, next++);
         nameBoxes_.insert(field, name);
     }
     if (picked) {
-        auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, owner);
-        b->setFixedWidth(26);
-        b->setToolTip(u"Izbor iz šifarnika"_s);
+        QPushButton* b = contracts::CodePickerButton(u"picker_"_s + field, owner);
         grid->addWidget(b, row, next);
         pickers_.insert(field, b);
         pickerOrder_ << field;

@@ -73,10 +73,7 @@ public:
 
 QPushButton* pickerButton(const QString& field, QWidget* parent)
 {
-    auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, parent);
-    b->setFixedWidth(26);
-    b->setToolTip(u"Izbor iz šifarnika"_s);
-    return b;
+    return contracts::CodePickerButton(u"picker_"_s + field, parent);
 }
 
 bool busyDataset(const db::Dataset* d)
