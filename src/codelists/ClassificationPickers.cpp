@@ -53,6 +53,8 @@ std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QSt
         ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
         return std::nullopt;
     }
+    // The revenue accounts are the source's: the sources are opened to
+    // stand on it (a list not yet opened left the picker empty).
     if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s);
         sources && (sources->active() || podaci_.OpenTableChecked(*sources, sources->filter())))
         sources->locate(u"Sifra"_s, QVariantList{QVariant(source.trimmed())});
@@ -63,6 +65,15 @@ std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QSt
     r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
     r.pickMode = u"kontaprihod u autori"_s;
     return chooseSingle(r, u"Vrsta='7'"_s);
+}
+
+bool ClassificationPickers::PickRevenueAccount(db::Dataset& caller, const QString& field, const QString& source)
+{
+    const std::optional<Univer1Pick> picked = chooseRevenueAccount(source);
+    if (!picked)
+        return false;
+    write(caller, {{field, picked->code}});
+    return true;
 }
 
 bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,

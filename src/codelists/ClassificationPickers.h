@@ -109,6 +109,9 @@ public:
     bool PickSourceSubcode(db::Dataset& caller);
     /// SP := the project code.
     bool PickProjectCode(db::Dataset& caller);
+    /// `field` := a class-7 account of the source of financing `source`
+    /// (chooseRevenueAccount: without a source only its message).
+    bool PickRevenueAccount(db::Dataset& caller, const QString& field, const QString& source);
     /// `field` := the person's or partner's code from "Popis analitika".
     bool PickAnalytics(db::Dataset& caller, const QString& field);
 

@@ -213,18 +213,7 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
                 .setValue(requests::ProposedRevenueAccount(row, row.field(u"IzF"_s).asString()));
         }
     } else if (field == u"KontoPlac"_s) {
-        const QString source = db::currentFieldText(&row, u"IzF"_s).trimmed();
-        if (source.isEmpty()) {
-            ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
-            return;
-        }
-        // The revenue accounts are the source's: the sources are opened to
-        // stand on it (a list not yet opened left the picker empty).
-        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s);
-            sources && (sources->active() || podaci.OpenTableChecked(*sources, sources->filter())))
-            sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
-        pickers.pickSingle(row, single(u"Izaberite konto"_s, u"2"_s, u"MyKontoPrihod"_s, u"kontaprihod u autori"_s),
-                           u"Vrsta='7'"_s, field);
+        pickers.PickRevenueAccount(row, field, db::currentFieldText(&row, u"IzF"_s));
     } else if (field == u"PIF"_s) {
         pickers.PickSourceSubcode(row);
     } else if (field == u"FK"_s) {

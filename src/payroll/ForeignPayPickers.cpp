@@ -83,11 +83,7 @@ void ForeignPayMode::Pick(TUnosAutoriF& form, const QString& field)
     }
     if (field == u"strKonto7"_s) {
         // The revenue accounts of the line's source of financing.
-        if (const auto p = pickers.chooseRevenueAccount(db::currentFieldText(target, u"strIzF"_s))) {
-            if (!TUnosAutoriF::editing(target))
-                target->edit();
-            target->field(field).setValue(p->code);
-        }
+        pickers.PickRevenueAccount(*target, field, db::currentFieldText(target, u"strIzF"_s));
         return;
     }
     for (const ForeignPayPickList& l : kForeignPayPickLists) {
