@@ -89,13 +89,10 @@ void ForeignPayMode::Pick(TUnosAutoriF& form, const QString& field)
     for (const ForeignPayPickList& l : kForeignPayPickLists) {
         if (field != QStringView(l.field))
             continue;
-        codelists::Univer1PickRequest r;
-        r.caption = QString::fromUtf16(l.caption);
-        r.page = u"2"_s;
-        r.dataset = QString::fromUtf16(l.dataset);
-        r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-        r.pickMode = QString::fromUtf16(l.mode);
-        pickers.pickSingle(*target, r, QString::fromUtf16(l.filter), field);
+        pickers.pickSingle(*target,
+                           codelists::CodeListPickRequest(QString::fromUtf16(l.caption), QString::fromUtf16(l.dataset),
+                                                          QString::fromUtf16(l.mode)),
+                           QString::fromUtf16(l.filter), field);
         return;
     }
 }
