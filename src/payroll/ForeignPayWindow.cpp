@@ -674,10 +674,7 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
         costsModel_ = new ui::DatasetModel(costsShown, costsShown_);
         ui::showRecords(costsShown_, costsModel_);
     }
-    form.Frame71->bind(requests, payments);
-    form.CalculationPostings->bind(postings);
-    contracts::ConnectPostingTabCommands(form);
-    form.setPostingTabs(true);
+    contracts::ShowPostingTabs(form, requests, payments, postings);
     form.CalculationPostings->BitBtnKnjizenje->setText(u"Knjiženje zarade"_s);
     form.CalculationPostings->BitBtnOtknjizavanje->setText(u"Otknjižavanje zarade"_s);
     form.Frame71->BitBtnGenerisanje->setText(u"Generisanje zahteva na osnovu zarade"_s);
