@@ -331,12 +331,8 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     source.header.kind = kind + u"Zatv"_s;
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, source, edition, today, today);
-    // The writer holds its series' numbering locks past the commit; a unit
-    // run again numbers afresh.
-    std::optional<contracts::RequestWriter> writer;
     bool written = false;
-    c.transaction([&](db::Transaction& unit) {
-        writer.emplace(context);
+    contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
         const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
         // A refusal lets the calculation's row and the budget lines go before
         // it is shown (the hold says it at its end).
@@ -381,7 +377,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 r.drawOn(*commitment);
                 r.paymentCode = k.taxPaymentCode;
             }
-            writer->write(r);
+            writer.write(r);
         };
 
         for (const CalculationGroup& g : groups) {
@@ -394,7 +390,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                     requestOf(g, {{k.perDiemAccount, g.accommodation + g.transport + g.perDiem}});
                 const bool forced = state->forced == 1 && commitment.amount() > core::Money();
                 if (forced)
-                    writer->writeCommitment(commitment);
+                    writer.writeCommitment(commitment);
                 const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
                     contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
                     ToBank(r, e.code, ForeignBank(c, k.bank, e.name), k.bankReference);
@@ -407,7 +403,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                         r.drawOn(commitment);
                         r.paymentCode = (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s;
                     }
-                    writer->write(r);
+                    writer.write(r);
                 }
                 taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
                 // The exchange differences, each employee's on its own, without
@@ -415,7 +411,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 for (const OwedEmployee& e : employees)
                     if (e.exchange > core::Money()) {
                         contracts::PlannedRequest r = toBank(e, e.exchange);
-                        writer->write(r);
+                        writer.write(r);
                     }
                 continue;
             }
@@ -426,7 +422,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
             const bool committed = commitments.commits(positive ? g.gross : g.tax, g.withCommitment);
             contracts::PlannedRequest commitment = requestOf(g, {{g.key[0], positive ? g.gross : g.tax}});
             if (committed)
-                writer->writeCommitment(commitment);
+                writer.writeCommitment(commitment);
             if (positive)
                 for (const OwedEmployee& e : employees) {
                     contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
@@ -435,11 +431,11 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                         r.drawOn(commitment);
                         r.paymentCode = g.tax > core::Money() ? u"240"_s : u"241"_s;
                     }
-                    writer->write(r);
+                    writer.write(r);
                 }
             taxRequest(g, {{g.key[0], g.tax}}, committed ? &commitment : nullptr);
         }
-        writer->flush();
+        writer.flush();
         c.exec(u"update naknadegla set RecFinZatv=1 where Record="_s + db::sql::integer(header));
         unit.commit();
         written = true;

@@ -214,12 +214,8 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, *source, edition, today, today);
-    // The writer holds its series' numbering locks past the commit; a unit
-    // run again numbers afresh.
-    std::optional<contracts::RequestWriter> writer;
     bool written = false;
-    c.transaction([&](db::Transaction& unit) {
-        writer.emplace(context);
+    contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
         // Refusals read under the locks wait for the budget lines' hold to end.
         const std::optional<RequestSource> locked = ReadCommutingSource(c, record, true);
         if (!locked || locked->header.recFin != 0) {
@@ -263,7 +259,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
                 r.lineText = CostKindLineText(g.costKind, kCommutingShort, source->header.number);
                 r.lines.front().costKind = g.costKind;
             }
-            writer->write(r);
+            writer.write(r);
         }
         const bool taxed = plan.taxed();
         for (const CommutingGroup& g : plan.net) {
@@ -282,9 +278,9 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
             } else {
                 r.lineText = shortText;
             }
-            writer->write(r);
+            writer.write(r);
         }
-        writer->flush();
+        writer.flush();
         c.exec(u"update naknadegla set RecFin=1 where Record="_s + db::sql::integer(record));
         unit.commit();
         written = true;

@@ -264,12 +264,8 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(
         podaci, *source, edition, standard ? today : source->documentDate, standard ? today : h.date);
-    // The writer holds its series' numbering locks past the commit; a unit
-    // run again numbers afresh.
-    std::optional<contracts::RequestWriter> writer;
     bool written = false;
-    c.transaction([&](db::Transaction& unit) {
-        writer.emplace(context);
+    contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
         // Refusals read under the locks wait for the budget lines' hold to end.
         const std::optional<RequestSource> locked = ReadDocumentSource(c, record, true);
         if (!locked || locked->header.recFin != 0) {
@@ -282,8 +278,8 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
             return;
         }
         for (contracts::PlannedRequest& r : planned.requests)
-            writer->write(r);
-        writer->flush();
+            writer.write(r);
+        writer.flush();
         const auto numberOf = [&planned](int index) {
             return index < 0 ? QString() : planned.requests[static_cast<size_t>(index)].writtenNumber;
         };

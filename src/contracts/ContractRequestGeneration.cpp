@@ -728,11 +728,7 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
                 return false;
             const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
                                               requests::Today(podaci)};
-            // The writer holds its series' numbering locks past the commit;
-            // a unit run again numbers afresh.
-            std::optional<RequestWriter> writer;
-            podaci.budzet.transaction([&](db::Transaction& unit) {
-                writer.emplace(context);
+            WriteRequestsInUnit(context, [&](db::Transaction& unit, RequestWriter& writer) {
                 // The calculation's mark stops other workstations' steps, not
                 // their line saves: a line saved while the user chose a
                 // commitment would leave the requests short of it.
@@ -745,8 +741,8 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
                                                 });
                 WriteGeneratedRequests(podaci.budzet, *h, chosen, [&] {
                     for (PlannedRequest& r : planner.requests())
-                        writer->write(r);
-                    writer->flush();
+                        writer.write(r);
+                    writer.flush();
                 });
                 podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
                 unit.commit();

@@ -610,4 +610,14 @@ void RequestWriter::flush()
     pending_->size = 0;
 }
 
+void WriteRequestsInUnit(const RequestWriteContext& context,
+                         const std::function<void(db::Transaction& unit, RequestWriter& writer)>& unit)
+{
+    std::optional<RequestWriter> writer;
+    context.podaci.budzet.transaction([&](db::Transaction& t) {
+        writer.emplace(context);
+        unit(t, *writer);
+    });
+}
+
 } // namespace contracts

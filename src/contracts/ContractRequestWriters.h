@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace db {
+class Transaction;
+}
+
 namespace requests {
 class RowBatch;
 }
@@ -160,6 +164,15 @@ private:
     /// The headers waiting per request table, in the order written.
     std::unique_ptr<Pending> pending_;
 };
+
+/// Runs `unit` as one unit of work on the context's firm-year connection
+/// (db::Connection::transaction: a unit another workstation's meets is run
+/// again whole) and hands each run a writer of its own, which lives until
+/// the run ends, past its commit (its numbering locks with it). A run again
+/// must not go on from the numbers a rolled-back run took, nor store the
+/// rows it left waiting. Throws what `unit` throws.
+void WriteRequestsInUnit(const RequestWriteContext& context,
+                         const std::function<void(db::Transaction& unit, RequestWriter& writer)>& unit);
 
 /// The components a line of contract kind `kind` is requested in, which
 /// together make up its gross: the services tax (work contracts), the

@@ -212,11 +212,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     const contracts::RequestWriteContext context{
         podaci, *h, standard ? core::Edition::Standard : core::Edition::ProgramBudget, QString(), firm,
         requests::Today(podaci), ScholarshipRequestText(month)};
-    // The writer holds its series' numbering locks past the commit; a unit
-    // run again numbers afresh.
-    std::optional<contracts::RequestWriter> writer;
-    c.transaction([&](db::Transaction& unit) {
-        writer.emplace(context);
+    contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
         const std::optional<contracts::CalculationHeader> locked = readScholarshipHeader(c, record, true);
         if (!locked)
             throw PayrollRefused(contracts::DeletedCalculationRefusal());
@@ -243,11 +239,11 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
             contracts::PlannedRequest commitment = request(g.gross);
             const bool withCommitment = commitments.commits(g.gross, g.withCommitment);
             if (withCommitment)
-                writer->writeCommitment(commitment);
+                writer.writeCommitment(commitment);
             const auto write = [&](contracts::PlannedRequest r) {
                 if (withCommitment)
                     r.drawOn(commitment);
-                writer->write(r);
+                writer.write(r);
             };
             for (const auto& [bank, payee] : g.banks) {
                 contracts::PlannedRequest r = request(payee.amount);
@@ -267,7 +263,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
                 write(r);
             }
         }
-        writer->flush();
+        writer.flush();
         c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(record));
         unit.commit();
     });

@@ -54,6 +54,7 @@
 #include "payroll/ScholarshipRequests.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "edition/EditionPolicy.h"
@@ -63,6 +64,7 @@
 #include "requests/data/RequestKinds.h"
 #include "schema/StartingData.h"
 #include "shell/MessageCatalogue.h"
+#include "shell/Numbering.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
@@ -121,6 +123,27 @@ const char* nameOf(Clerk c)
         : c == Clerk::OtherRecipient ? ", every request sent to another recipient"
                                      : "";
 }
+
+/// The calculations, each with the generator that writes its requests.
+enum class Calculation {
+    AuthorFee,
+    AuthorFeeWindow,
+    WorkContract,
+    WorkContractWindow,
+    Engagement,
+    EngagementWindow,
+    SalaryPrincipleRun,
+    BonusRun,
+    PupilsScholarships,
+    StudentsScholarships,
+    Commuting,
+    Trip,
+    PrivateCar,
+    ForeignPerDiems,
+    ForeignPay,
+    InvoiceWithAdvance,
+    InvoiceWithAdvanceExtended,
+};
 
 class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
 protected:
@@ -1532,6 +1555,67 @@ protected:
         expectClosed(-1);
     }
 
+    /// Row `calculation` with its accounts set as `accounts` says: from its
+    /// code lists to its payment, each with its own checks.
+    void calculationRow(Calculation calculation, Accounts accounts)
+    {
+        switch (calculation) {
+        case Calculation::AuthorFee:
+            contractRow(u"autor"_s, false, accounts);
+            break;
+        case Calculation::AuthorFeeWindow:
+            contractRow(u"autor"_s, true, accounts);
+            break;
+        case Calculation::WorkContract:
+            contractRow(u"delo"_s, false, accounts);
+            break;
+        case Calculation::WorkContractWindow:
+            contractRow(u"delo"_s, true, accounts);
+            break;
+        case Calculation::Engagement:
+            contractRow(u"angazovanje"_s, false, accounts);
+            break;
+        case Calculation::EngagementWindow:
+            contractRow(u"angazovanje"_s, true, accounts);
+            break;
+        case Calculation::SalaryPrincipleRun:
+            runRow(false, accounts);
+            break;
+        case Calculation::BonusRun:
+            // The standard edition has no bonuses.
+            if (GetParam() == core::Edition::ProgramBudget)
+                runRow(true, accounts);
+            break;
+        case Calculation::PupilsScholarships:
+            scholarshipRow(u"ucenik"_s, accounts);
+            break;
+        case Calculation::StudentsScholarships:
+            scholarshipRow(u"student"_s, accounts);
+            break;
+        case Calculation::Commuting:
+            commutingRow(accounts);
+            break;
+        case Calculation::Trip:
+            advanceRow(u"put"_s, accounts);
+            break;
+        case Calculation::PrivateCar:
+            advanceRow(u"automobil"_s, accounts);
+            break;
+        case Calculation::ForeignPerDiems:
+            advanceRow(u"devizne"_s, accounts);
+            break;
+        case Calculation::ForeignPay:
+            foreignPayRow(accounts);
+            break;
+        case Calculation::InvoiceWithAdvance:
+            invoiceRow(false, accounts);
+            break;
+        case Calculation::InvoiceWithAdvanceExtended:
+            invoiceRow(true, accounts);
+            break;
+        }
+    }
+
     podacitest::Workstation* w = nullptr;
     /// The second workstation's act while the next generator is inside its
     /// unit (generating()), with the calculation's key; and what the
@@ -1561,27 +1645,6 @@ protected:
     int runs = 0;
     QStringList persons;
     QString workKind, evidence, mobile;
-};
-
-/// The calculations, each with the generator that writes its requests.
-enum class Calculation {
-    AuthorFee,
-    AuthorFeeWindow,
-    WorkContract,
-    WorkContractWindow,
-    Engagement,
-    EngagementWindow,
-    SalaryPrincipleRun,
-    BonusRun,
-    PupilsScholarships,
-    StudentsScholarships,
-    Commuting,
-    Trip,
-    PrivateCar,
-    ForeignPerDiems,
-    ForeignPay,
-    InvoiceWithAdvance,
-    InvoiceWithAdvanceExtended,
 };
 
 struct Row {
@@ -1659,61 +1722,7 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
         // A row that fails (an unexpected message included) fails alone: the
         // rows after it still run.
         try {
-            switch (row.calculation) {
-            case Calculation::AuthorFee:
-                contractRow(u"autor"_s, false, row.accounts);
-                break;
-            case Calculation::AuthorFeeWindow:
-                contractRow(u"autor"_s, true, row.accounts);
-                break;
-            case Calculation::WorkContract:
-                contractRow(u"delo"_s, false, row.accounts);
-                break;
-            case Calculation::WorkContractWindow:
-                contractRow(u"delo"_s, true, row.accounts);
-                break;
-            case Calculation::Engagement:
-                contractRow(u"angazovanje"_s, false, row.accounts);
-                break;
-            case Calculation::EngagementWindow:
-                contractRow(u"angazovanje"_s, true, row.accounts);
-                break;
-            case Calculation::SalaryPrincipleRun:
-                runRow(false, row.accounts);
-                break;
-            case Calculation::BonusRun:
-                // The standard edition has no bonuses.
-                if (GetParam() == core::Edition::ProgramBudget)
-                    runRow(true, row.accounts);
-                break;
-            case Calculation::PupilsScholarships:
-                scholarshipRow(u"ucenik"_s, row.accounts);
-                break;
-            case Calculation::StudentsScholarships:
-                scholarshipRow(u"student"_s, row.accounts);
-                break;
-            case Calculation::Commuting:
-                commutingRow(row.accounts);
-                break;
-            case Calculation::Trip:
-                advanceRow(u"put"_s, row.accounts);
-                break;
-            case Calculation::PrivateCar:
-                advanceRow(u"automobil"_s, row.accounts);
-                break;
-            case Calculation::ForeignPerDiems:
-                advanceRow(u"devizne"_s, row.accounts);
-                break;
-            case Calculation::ForeignPay:
-                foreignPayRow(row.accounts);
-                break;
-            case Calculation::InvoiceWithAdvance:
-                invoiceRow(false, row.accounts);
-                break;
-            case Calculation::InvoiceWithAdvanceExtended:
-                invoiceRow(true, row.accounts);
-                break;
-            }
+            calculationRow(row.calculation, row.accounts);
             expectBudgetLinesHold();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
@@ -2125,6 +2134,9 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
          {}},
     };
     for (const Case& c : cases) {
+        // The standard edition has no bonuses.
+        if (c.calculation == Calculation::BonusRun && standard())
+            continue;
         SCOPED_TRACE(c.name);
         emptyBooks();
         (c.atClosing ? closingMeanwhile : meanwhile) = c.act;
@@ -2134,46 +2146,7 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         meanwhileWaitsAt = c.waitsAt;
         bool gone = false;
         try {
-            switch (c.calculation) {
-            case Calculation::PupilsScholarships:
-                scholarshipRow(u"ucenik"_s, Accounts::Same);
-                break;
-            case Calculation::StudentsScholarships:
-                scholarshipRow(u"student"_s, Accounts::Same);
-                break;
-            case Calculation::AuthorFee:
-                contractRow(u"autor"_s, false, Accounts::Same);
-                break;
-            case Calculation::AuthorFeeWindow:
-                contractRow(u"autor"_s, true, Accounts::Same);
-                break;
-            case Calculation::SalaryPrincipleRun:
-                runRow(false, Accounts::Same);
-                break;
-            case Calculation::BonusRun:
-                // The standard edition has no bonuses.
-                if (standard())
-                    continue;
-                runRow(true, Accounts::Same);
-                break;
-            case Calculation::Commuting:
-                commutingRow(Accounts::Same);
-                break;
-            case Calculation::Trip:
-                advanceRow(u"put"_s, Accounts::Same);
-                break;
-            case Calculation::PrivateCar:
-                advanceRow(u"automobil"_s, Accounts::Same);
-                break;
-            case Calculation::ForeignPerDiems:
-                advanceRow(u"devizne"_s, Accounts::Same);
-                break;
-            case Calculation::ForeignPay:
-                foreignPayRow(Accounts::Same);
-                break;
-            default:
-                ADD_FAILURE() << "no row";
-            }
+            calculationRow(c.calculation, Accounts::Same);
         } catch (const CalculationGone&) {
             gone = true;
             EXPECT_EQ(writtenRows(), 0) << "nothing requested for the lines deleted";
@@ -2186,6 +2159,58 @@ TEST_P(ClosedBooks, ASecondWorkstationMeanwhileLeavesNoRequestWithoutItsLines)
         closingMeanwhile = {};
         meanwhileWaitsAt = {};
         EXPECT_EQ(meanwhileSaid, c.said);
+    }
+}
+
+// Another workstation's unit meets each unit that stores requests, once, at
+// its first request or commitment: the server rolls it back and it is run
+// again whole, the generators' with a writer of their own. Each calculation
+// ends with one set of requests, numbered from its series' first without a
+// gap, paid to a closed book, and the budget lines' kept balances equal to a
+// count made anew.
+TEST_P(ClosedBooks, AUnitMetWhileItStoresRequestsIsWrittenAgainWhole)
+{
+    db::Connection& c = (*w)->budzet;
+    for (Calculation calculation :
+         {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::SalaryPrincipleRun, Calculation::BonusRun,
+          Calculation::PupilsScholarships, Calculation::Commuting, Calculation::Trip, Calculation::ForeignPay}) {
+        // The standard edition has no bonuses.
+        if (calculation == Calculation::BonusRun && standard())
+            continue;
+        SCOPED_TRACE(nameOf(calculation));
+        emptyBooks();
+        int met = 0;
+        bool armed = true; // a landed unit lets the next one be met
+        c.setStatementObserver([&](const QByteArray& statement) {
+            const QByteArray s = statement.trimmed().toLower().replace('`', "");
+            if (s.startsWith("commit")) {
+                armed = true;
+            } else if (armed && s.startsWith("insert into priloggla")) {
+                armed = false;
+                ++met;
+                throw db::LockConflict(u"Deadlock found when trying to get lock; try restarting transaction"_s, 1213);
+            }
+        });
+        try {
+            calculationRow(calculation, Accounts::Same);
+            expectBudgetLinesHold();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        c.setStatementObserver({});
+        EXPECT_GT(met, 0);
+        const qint64 first = shell::FirstRequestNumber(w->session.RequestPrefix);
+        for (const QString& table : {u"priloggla5"_s, u"priloggla"_s, u"priloggla1"_s}) {
+            const QString number = u"cast(BrojZahteva as signed)"_s;
+            const db::ResultSet numbers = admin.query(u"select count(*), min("_s + number + u"), max("_s + number
+                                                      + u") from "_s + podacitest::kFirmYear + u'.' + table);
+            const auto& r = numbers.rows.front();
+            if (r[0].toLongLong() == 0)
+                continue;
+            EXPECT_EQ(r[1].toLongLong(), first) << table.toStdString();
+            EXPECT_EQ(r[2].toLongLong() - r[1].toLongLong() + 1, r[0].toLongLong())
+                << table.toStdString() << ": every number once, none skipped";
+        }
     }
 }
 

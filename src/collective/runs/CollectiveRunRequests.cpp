@@ -407,18 +407,14 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
                                                      requests::Today(podaci),
                                                      {},
                                                      true};
-        // The writer holds its series' numbering locks past the commit; a
-        // unit run again numbers afresh.
-        std::optional<contracts::RequestWriter> writer;
-        podaci.budzet.transaction([&](db::Transaction& unit) {
-            writer.emplace(context);
+        contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
             refusal = contracts::GenerationRefusalUnderLock(podaci.budzet, ref, false, edition, lines);
             if (!refusal.isEmpty())
                 return;
             contracts::WriteGeneratedRequests(podaci.budzet, *h, false, [&] {
                 for (PlannedRequest& r : planner.requests())
-                    writer->write(r);
-                writer->flush();
+                    writer.write(r);
+                writer.flush();
             });
             podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(header));
             unit.commit();

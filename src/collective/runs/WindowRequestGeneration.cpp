@@ -332,25 +332,21 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         const QString text = contracts::PurposePrefixOf(ref.kind) + QString::number(h->number);
         const contracts::RequestWriteContext context{podaci,          *h, ref.edition, contracts::PurposePrefixOf(ref.kind),
                                                      in.firm,         requests::Today(podaci), text};
-        // The writer holds its series' numbering locks past the commit; a
-        // unit run again numbers afresh.
-        std::optional<contracts::RequestWriter> writer;
-        c.transaction([&](db::Transaction& unit) {
-            writer.emplace(context);
+        contracts::WriteRequestsInUnit(context, [&](db::Transaction& unit, contracts::RequestWriter& writer) {
             refusal = contracts::GenerationRefusalUnderLock(c, ref, shares, ref.edition, in.lines);
             if (!refusal.isEmpty())
                 return;
             contracts::WriteGeneratedRequests(c, *h, false, [&] {
                 for (WindowRequestGroup& g : groups) {
                     if (g.withCommitment)
-                        writer->writeCommitment(g.commitment);
+                        writer.writeCommitment(g.commitment);
                     for (PlannedRequest& r : g.requests) {
                         if (g.withCommitment)
                             r.drawOn(g.commitment);
-                        writer->write(r);
+                        writer.write(r);
                     }
                 }
-                writer->flush();
+                writer.flush();
             });
             c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
             unit.commit();
