@@ -484,6 +484,13 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
                 work->unit->commit();
             else
                 p->budzet.commit();
+        } catch (const db::LockConflict&) {
+            // Met by another workstation before the commit: nothing landed,
+            // and the step takes the line again from what the user typed
+            // (db::Dataset::post), so the list is not read again here.
+            work->unit.reset();
+            requests::ReleaseBudgetLines(*p);
+            throw;
         } catch (...) {
             work->unit.reset(); // the line goes with the totals
             requests::ReleaseBudgetLines(*p);

@@ -6,7 +6,9 @@
 // every deletion leaves nothing behind, and every kept row equals what the
 // lines sum to. The same holds when the other side is a command that writes
 // a whole document in one unit (a request's clone, a contract calculation's
-// requests and their deletion).
+// requests and their deletion), and when the server's verdict falls on a
+// journal line's totals, after the line is written and before it is
+// committed: the line is then entered again from what the user typed.
 
 #include "../requests/at_once.h"
 #include "../requests/request_world.h"
@@ -26,8 +28,10 @@
 #include <atomic>
 #include <barrier>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -207,6 +211,11 @@ struct Desk {
     qint64 source = 0, calculation = 0; ///< by command: the request cloned and the calculation
     bool requestsKept = false;          ///< by command: the calculation's requests are there
     int keptJournalLines = 0, keptRequestLines = 0;
+    /// By hand: the server breaks a cycle at every this many journal totals
+    /// the desk writes (0: only where the desks really meet), and how often
+    /// it did.
+    int totalsMetEvery = 0;
+    int totalsMet = 0;
     QStringList failures;
 };
 
@@ -269,6 +278,12 @@ void enterByHand(Desk& d, db::Connection& own, int n, bool remove)
     journalLines.refresh();
     enterLine(journalLines, first, u"SifraKonta"_s, u"Dug"_s, 10.01);
     enterLine(journalLines, second, u"SifraKonta"_s, u"Dug"_s, 20.02);
+    // What the user sees once both lines are saved: each line once, and the
+    // journal's totals of the two.
+    if (journalLines.recordCount() != 2)
+        throw std::runtime_error("journal shows " + std::to_string(journalLines.recordCount()) + " lines");
+    if (journals.field(u"dug"_s).asMoney() != core::Money::fromCents(3003))
+        throw std::runtime_error("journal shows the debit " + journals.field(u"dug"_s).asString().toStdString());
 
     requests.refresh();
     if (!requests.locate(u"Record"_s, request))
@@ -345,6 +360,19 @@ public:
             for (const QString& name : {u"MyFinDokum"_s, u"MyFinStavke"_s, u"MyPrilogGla1"_s, u"MyPrilogStavke1"_s})
                 if (db::Dataset* open = p.dataset(name); !open->active())
                     open->open();
+            // The server's verdict on a cycle, given where no two desks of
+            // this test can meet: at the journal totals a line writes in its
+            // own unit before committing it.
+            int totals = 0;
+            if (d.totalsMetEvery > 0)
+                p.budzet.setStatementObserver([&d, &totals](const QByteArray& statement) {
+                    if (!statement.startsWith("update finglava set dug=") || totals++ % d.totalsMetEvery != 0)
+                        return;
+                    ++d.totalsMet;
+                    throw db::LockConflict(u"Deadlock found when trying to get lock; try restarting transaction"_s,
+                                           1213);
+                });
+            const auto unobserved = qScopeGuard([&p] { p.budzet.setStatementObserver({}); });
             start.arrive_and_wait();
             for (int round = 0; round < rounds; ++round) {
                 try {
@@ -396,21 +424,31 @@ private:
 
 TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLoseNothingAndHearNothing)
 {
-    constexpr int kRounds = 200;
-    for (const int desksAtOnce : {2, 4}) {
-        SCOPED_TRACE(desksAtOnce);
+    const struct {
+        int desks;
+        int totalsMetEvery; ///< see Desk::totalsMetEvery
+        int rounds;
+    } cases[] = {{2, 0, 200}, {4, 0, 200}, {2, 3, 100}, {4, 3, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.desks << " desks, totals met every " << c.totalsMetEvery);
         clearDocuments();
         std::vector<Desk> desks;
-        for (int i = 0; i < desksAtOnce; ++i) {
+        for (int i = 0; i < c.desks; ++i) {
             Desk& d = desks.emplace_back();
             d.station = &station(i + 1);
             d.xFirst = i % 2 == 0;
+            d.totalsMetEvery = c.totalsMetEvery;
         }
         attest::CountingPrompter prompter;
         KeptRowsRun run(admin, desks);
-        run.run(kRounds);
+        run.run(c.rounds);
         EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u"\n"_s).toStdString();
         run.check(0);
+        for (const Desk& d : desks) {
+            if (c.totalsMetEvery > 0) {
+                EXPECT_GT(d.totalsMet, c.rounds / 2) << "the totals were met too seldom";
+            }
+        }
     }
 }
 

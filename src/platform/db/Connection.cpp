@@ -265,6 +265,7 @@ void Connection::setAutoCommit(bool on)
         exec(QStringLiteral("SET SESSION autocommit=") + (on ? u'1' : u'0'));
         // Turning auto-commit on commits the open transaction.
         if (on && !wasOn) {
+            ++commits_;
             holdsWork_ = false;
             explicitUnit_ = false;
         }
@@ -689,12 +690,18 @@ void Connection::noteWork(const QByteArray& bytes)
         ++end;
     const QByteArray word = bytes.mid(i, end - i).toLower();
     if (word == "commit" || word == "rollback") {
+        if (word == "commit")
+            ++commits_;
         holdsWork_ = false;
         explicitUnit_ = false;
         return;
     }
-    if (word == "start" || word == "begin")
+    if (word == "start" || word == "begin") {
+        // The server commits what the session held before the new unit.
+        if (holdsWork_)
+            ++commits_;
         explicitUnit_ = true;
+    }
     // The server commits the open transaction before a statement that
     // defines, and such a statement is no work of a transaction itself
     // (temporary tables aside); so does UNLOCK TABLES, which also gives the
@@ -706,6 +713,7 @@ void Connection::noteWork(const QByteArray& bytes)
         while (next < bytes.size() && std::isspace(static_cast<unsigned char>(bytes.at(next))))
             ++next;
         if (bytes.mid(next, 9).toLower() != "temporary") {
+            ++commits_;
             holdsWork_ = false;
             explicitUnit_ = false;
             return;
@@ -713,6 +721,8 @@ void Connection::noteWork(const QByteArray& bytes)
     }
     static const QList<QByteArray> reads = {"select", "show", "describe", "desc", "explain", "set", "use", "do"};
     if (!reads.contains(word)) {
+        if (autoCommit_ && !explicitUnit_)
+            ++commits_;
         holdsWork_ = true;
         return;
     }

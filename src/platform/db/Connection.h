@@ -200,6 +200,13 @@ public:
 
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }
+    /// Counts the times the session's work may have landed, as each is sent:
+    /// a commit, a statement the server commits before (CREATE, ALTER, ...),
+    /// auto-commit turned on, a write under auto-commit outside a unit. A
+    /// step that finds the count as it was when it began writing knows that
+    /// nothing it wrote has landed, whatever its handlers did since (a
+    /// rollback of their own included): it may be taken again whole.
+    quint64 commitCount() const { return commits_; }
 
     /// Called with each statement (the server's bytes) just before it is
     /// sent; none by default. A test stops a routine of several statements
@@ -260,6 +267,7 @@ private:
     friend class Transaction;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
+    quint64 commits_ = 0;
     StatementObserver observer_;
     InsertGuard insertGuard_;
     /// Asks the insert guard of a statement about to be sent.

@@ -1595,6 +1595,7 @@ void Dataset::post()
         const bool modified = modified_;
         const Slot slot = rows_[static_cast<size_t>(current_)];
         const qsizetype ahead = postedAhead_.size();
+        const quint64 commits = connection_->commitCount();
         try {
             write();
         } catch (const LockConflict& conflict) {
@@ -1618,6 +1619,8 @@ void Dataset::post()
         if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
             postedAhead_.append(sql::value(buffer_[static_cast<size_t>(keyIndex_)]));
         rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
+        const int postedAt = current_;
+        const Row posted = buffer_;
         forgetKeys(); // a new row has its key now; an edit may change one
         buffer_.clear();
         original_.clear();
@@ -1633,16 +1636,20 @@ void Dataset::post()
             return;
         // What the handler writes with the row (a header's totals) is in the
         // row's unit, and meets other workstations as the row does: a step
-        // whose own unit is met before the handler committed it is rolled
-        // back and taken again from the record as the user left it. Once the
-        // handler has committed (the session holds no work) the row stands,
-        // and the error is the caller's.
+        // whose own unit is met before anything of it landed is rolled back
+        // and taken again from the record as the user left it, also when the
+        // handler gave the unit back itself. Once something has landed (a
+        // commit since the row's statement) the row stands, and the error is
+        // the caller's; so it is when the handler read the list again and
+        // the posted row is no longer where the record would go back.
         const bool uncommitted = connection_->holdsWork();
         try {
             afterPost(*this);
             return;
         } catch (const LockConflict& conflict) {
-            if (!uncommitted || !connection_->holdsWork() || !step.ownsUnit())
+            const bool inPlace = current_ == postedAt && static_cast<size_t>(current_) < rows_.size()
+                && rowAt(static_cast<size_t>(current_)) == posted;
+            if (!uncommitted || connection_->commitCount() != commits || !step.ownsUnit() || !inPlace)
                 throw;
             const bool again = step.startAgain(conflict, attempt);
             if (!again)

@@ -43,6 +43,13 @@ inline constexpr int kScreenRows = 50;
 ///   post:          BeforePost (may throw Abort: state and values stay),
 ///                  INSERT or UPDATE of the changed columns (the new
 ///                  auto-increment key is read back), AfterPost
+///                  A step that began the session's transaction and meets
+///                  a deadlock or lock-wait timeout before anything of it
+///                  landed (Connection::commitCount()), in its statement or
+///                  in AfterPost, is taken again from BeforePost with the
+///                  record as the user left it, after OnPostError. AfterPost
+///                  may give its unit back itself then, but must not read
+///                  its rows again: the record could not go back.
 ///   cancel:        BeforeCancel, AfterCancel
 ///   delete:        BeforeDelete (may throw Abort), DELETE, AfterDelete,
 ///                  AfterScroll

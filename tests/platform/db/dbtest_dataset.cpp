@@ -171,6 +171,63 @@ TEST_F(DatasetTest, RequiredColumnAndServerErrorsKeepTheRecordInItsState)
     EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
 }
 
+TEST_F(DatasetTest, APostWhoseAfterPostIsMetBeforeAnythingLandedIsTakenAgainWholeAndOnlyThen)
+{
+    // AfterPost writes with the row (a header's total) and commits; the
+    // server breaks a cycle there once. What the handler did before it was
+    // met decides whether the row can be taken again from what was typed.
+    enum class Before { Nothing, OwnRollback, Commit, OwnRollbackAndRead };
+    const struct {
+        const char* name;
+        Before before;
+        bool takenAgain;
+        int stored;
+    } cases[] = {
+        {"the unit is left to the step", Before::Nothing, true, 1},
+        {"the handler gave the unit back itself", Before::OwnRollback, true, 1},
+        {"the row had landed", Before::Commit, false, 1},
+        {"the handler read the list again", Before::OwnRollbackAndRead, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+        int beforePosts = 0, met = 0;
+        ds.beforePost = [&](Dataset&) { ++beforePosts; };
+        ds.afterPost = [&](Dataset& d) {
+            conn.exec(QStringLiteral("update stavke set Opis='zbir' where Record=1"));
+            if (met++ == 0) {
+                if (c.before == Before::Commit)
+                    conn.commit();
+                if (c.before == Before::OwnRollback || c.before == Before::OwnRollbackAndRead)
+                    conn.rollback();
+                if (c.before == Before::OwnRollbackAndRead)
+                    d.refresh();
+                throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+            }
+            conn.commit();
+        };
+        ds.open();
+        ds.append();
+        ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("009"));
+        ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Nova"));
+        if (c.takenAgain)
+            EXPECT_NO_THROW(ds.post());
+        else
+            EXPECT_THROW(ds.post(), db::LockConflict);
+        EXPECT_EQ(beforePosts, c.takenAgain ? 2 : 1);
+        conn.rollback();
+        EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme where Sifra='009'")).toInt(), c.stored);
+        // The list shows what is stored: the row once, or not at all.
+        ds.cancel();
+        int shown = 0;
+        for (ds.first(); !ds.eof(); ds.next())
+            shown += ds.field(QStringLiteral("Sifra")).asString() == QStringLiteral("009") ? 1 : 0;
+        EXPECT_EQ(shown, c.stored);
+        conn.exec(QStringLiteral("delete from firme where Sifra='009'"));
+        conn.commit();
+    }
+}
+
 TEST_F(DatasetTest, TextRoundTripsAsCodePage1250AndHostileTextChangesNothingElse)
 {
     const QString serbian = QStringLiteral("č ć ž š đ Č Ć Ž Š Đ");
