@@ -436,7 +436,12 @@ QStringList countOf(const QString& database)
 
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
-/// triggers read them.
+/// triggers read them. The lines are reached by their link and the levels
+/// joined last: left free, the server read a kind's counted lines of the
+/// whole year (an index on the line's kind leads with what `counted` asks)
+/// once for each header and level, 0.6 s for the 20 posting orders of a
+/// 5,000-request import on a loaded year, where their own 30,000 lines
+/// take 0.15 s.
 QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
 {
     // A change line also moves its commitment line and the other changes of
@@ -454,8 +459,9 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
                 + keptValues(s, QStringLiteral("s"), date,
                              sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')')
                 + QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `") + s.lines
-                + QStringLiteral("` s on g.`Record` = ") + column(QStringLiteral("s"), s.link) + QStringLiteral(" join ")
-                + kLevels + QStringLiteral(" where (") + documents.where + u')'
+                + QStringLiteral("` s force index (`") + s.linkIndex + QStringLiteral("`) on g.`Record` = ")
+                + column(QStringLiteral("s"), s.link) + QStringLiteral(" straight_join ") + kLevels
+                + QStringLiteral(" where (") + documents.where + u')'
                 + counted(s, QStringLiteral("s"), QStringLiteral("g"))
                 + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
                 + levelKeyOf(s, QStringLiteral("s")) + QStringLiteral(", ") + date

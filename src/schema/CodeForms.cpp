@@ -35,10 +35,9 @@ QString column(const QString& name)
     return db::sql::identifier(name);
 }
 
-/// The statements that put the stored rows of `table` of `database` in form:
-/// only the rows that are not, compared byte for byte.
 /// "set" the codes of `table`'s rows (`row` an alias, or empty) in form
-/// " where not (" they are in form already ")", for an update.
+/// " where not (" they are in form already ")", for an update: only the
+/// rows that are not in form are written.
 QString setInForm(const CodeTable& table, const QString& row)
 {
     const QString prefix = row.isEmpty() ? QString() : row + u'.';
@@ -46,9 +45,8 @@ QString setInForm(const CodeTable& table, const QString& row)
     QStringList same;
     for (const CodeColumn& c : table.columns) {
         const QString named = prefix + column(c.column);
-        const QString form = CodeFormSql(c.kind, named);
-        set << named + QStringLiteral(" = ") + form;
-        same << QStringLiteral("cast(%1 as binary) <=> cast(%2 as binary)").arg(named, form);
+        set << named + QStringLiteral(" = ") + CodeFormSql(c.kind, named);
+        same << CodeInFormSql(c.kind, named);
     }
     return QStringLiteral(" set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" where not (")
         + same.join(QStringLiteral(" and ")) + u')';
@@ -109,6 +107,28 @@ QString CodeFormSql(CodeKind kind, const QString& expression)
     const QString significant = QStringLiteral("trim(leading '0' from %1)").arg(trimmed);
     return QStringLiteral("if(%1 regexp '^[0-9]+$', lpad(%2, greatest(2, char_length(%2)), '0'), %1)")
         .arg(trimmed, significant);
+}
+
+QString CodeInFormSql(CodeKind kind, const QString& column)
+{
+    // Byte for byte: under the tables' collation "01 " equals "01".
+    const QString bytes = QStringLiteral("cast(%1 as binary)");
+    const QString trimmed = QStringLiteral("%1 is not null and ") + bytes.arg(QStringLiteral("%1"))
+        + QStringLiteral(" = ") + bytes.arg(QStringLiteral("trim(%1)"));
+    if (kind == CodeKind::LineCode)
+        return (u'(' + trimmed + QStringLiteral(" and (") + bytes.arg(QStringLiteral("%1"))
+                + QStringLiteral(" = '' or ") + bytes.arg(QStringLiteral("trim(leading '0' from %1)"))
+                + QStringLiteral(" <> ''))"))
+            .arg(column);
+    // The empty code and any text of two characters are in form (two digits
+    // are, and other text is kept as it is), and so is text that is not all
+    // digits; digits are in form from three on without a leading zero. The
+    // pattern is asked last: nearly every code is of two characters or none,
+    // and a pattern costs the server far more than the rest.
+    return (u'(' + trimmed + QStringLiteral(" and (char_length(%1) in (0, 2) or ") + bytes.arg(QStringLiteral("%1"))
+            + QStringLiteral(" not regexp '^[0-9]+$' or (char_length(%1) > 2 and ")
+            + bytes.arg(QStringLiteral("left(%1, 1)")) + QStringLiteral(" <> '0')))"))
+        .arg(column);
 }
 
 const std::vector<CodeTable>& BudgetCodeTables()

@@ -40,6 +40,11 @@ QString CodeForm(CodeKind kind, const QString& code);
 /// The same of the SQL text expression `expression` (a column, NEW.`SP`); a
 /// NULL gives ''.
 QString CodeFormSql(CodeKind kind, const QString& expression);
+/// The SQL condition that the code column `column` holds its form already
+/// (equal to CodeFormSql() of it, byte for byte; a NULL is not in form). It
+/// asks no pattern of the codes most rows hold, so that a bulk writer whose
+/// lines are in form pays little to have them looked at.
+QString CodeInFormSql(CodeKind kind, const QString& column);
 
 /// A code column of a year table.
 struct CodeColumn {

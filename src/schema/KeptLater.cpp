@@ -4,24 +4,56 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace schema {
 
 namespace {
 
-/// Whether every kept table with a trigger on a table of `documents` does
-/// for them what its triggers would (KeptTable::documentPart): only then
-/// may the triggers step aside.
-bool partsKept(const std::vector<KeptDocuments>& documents)
+bool onDocuments(const KeptTrigger& t, const std::vector<KeptDocuments>& documents)
 {
-    for (const KeptTable* kept : KeptTables())
-        for (const KeptTrigger& t : kept->triggers)
-            for (const KeptDocuments& d : documents)
-                if ((t.table.compare(d.header, Qt::CaseInsensitive) == 0
-                     || t.table.compare(d.lines, Qt::CaseInsensitive) == 0)
-                    && !kept->documentPart)
-                    return false;
+    for (const KeptDocuments& d : documents)
+        if (t.table.compare(d.header, Qt::CaseInsensitive) == 0 || t.table.compare(d.lines, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+/// The kept tables that the connection's year keeps on the tables of
+/// `documents`: those with a trigger on them there. A year without them
+/// (the table refused or taken away, or not yet counted by a start) keeps
+/// nothing of that table row by row either, and may lack the table itself:
+/// its parts are not added.
+std::vector<const KeptTable*> keptOn(db::Connection& c, const std::vector<KeptDocuments>& documents)
+{
+    QStringList tables;
+    for (const KeptDocuments& d : documents)
+        tables << db::sql::text(d.header.toLower()) << db::sql::text(d.lines.toLower());
+    tables.removeDuplicates();
+    QSet<QString> there;
+    for (const auto& row : c.query(QStringLiteral("select lower(trigger_name) from information_schema.triggers where "
+                                                  "trigger_schema = database() and lower(event_object_table) in (")
+                                   + tables.join(u',') + u')')
+                               .rows)
+        there.insert(row[0].toString());
+    std::vector<const KeptTable*> kept;
+    for (const KeptTable* table : KeptTables()) {
+        for (const KeptTrigger& t : table->triggers)
+            if (onDocuments(t, documents) && there.contains(t.name.toLower())) {
+                kept.push_back(table);
+                break;
+            }
+    }
+    return kept;
+}
+
+/// Whether every one of `kept` does for `documents` what its triggers
+/// would (KeptTable::documentPart): only then may the triggers step aside.
+bool partsKept(const std::vector<const KeptTable*>& kept)
+{
+    for (const KeptTable* table : kept)
+        if (!table->documentPart)
+            return false;
     return true;
 }
 
@@ -56,28 +88,30 @@ private:
     db::Connection& c_;
 };
 
-void addParts(db::Connection& c, const std::vector<KeptDocuments>& documents, const QString& sign)
+void addParts(db::Connection& c, const std::vector<const KeptTable*>& kept,
+              const std::vector<KeptDocuments>& documents, const QString& sign)
 {
-    for (const KeptTable* kept : KeptTables())
-        if (kept->documentPart)
-            for (const KeptDocuments& d : documents)
-                for (const QString& statement : kept->documentPart(d, sign))
-                    c.exec(statement);
+    for (const KeptTable* table : kept)
+        for (const KeptDocuments& d : documents)
+            for (const QString& statement : table->documentPart(d, sign))
+                c.exec(statement);
 }
 
-/// Whether the triggers may step aside on `c` for `documents`: inside a
-/// unit that rolls back whole when anything fails, and where every kept
-/// table can add the documents' parts itself.
-bool mayStepAside(db::Connection& c, const std::vector<KeptDocuments>& documents)
+/// Whether the triggers may step aside on `c` for `documents`, whose tables
+/// the year keeps `kept` on: inside a unit that rolls back whole when
+/// anything fails, and where every one of them can add the documents' parts
+/// itself.
+bool mayStepAside(db::Connection& c, const std::vector<const KeptTable*>& kept)
 {
-    return c.unitOpen() && partsKept(documents);
+    return c.unitOpen() && partsKept(kept);
 }
 
 } // namespace
 
 void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents, const std::function<void()>& write)
 {
-    if (!mayStepAside(c, documents)) {
+    const std::vector<const KeptTable*> kept = documents.empty() ? std::vector<const KeptTable*>() : keptOn(c, documents);
+    if (!mayStepAside(c, kept)) {
         write();
         return;
     }
@@ -87,19 +121,20 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
     // form with the triggers still aside: a trigger on their update would
     // count them before their parts are added.
     const TriggersAside aside(c, documents);
-    addParts(c, documents, QStringLiteral("-"));
+    addParts(c, kept, documents, QStringLiteral("-"));
     write();
-    addParts(c, documents, {});
+    addParts(c, kept, documents, {});
 }
 
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
                      const std::function<void()>& remove)
 {
-    if (!mayStepAside(c, documents)) {
+    const std::vector<const KeptTable*> kept = documents.empty() ? std::vector<const KeptTable*>() : keptOn(c, documents);
+    if (!mayStepAside(c, kept)) {
         remove();
         return;
     }
-    addParts(c, documents, QStringLiteral("-"));
+    addParts(c, kept, documents, QStringLiteral("-"));
     const TriggersAside aside(c, documents);
     remove();
 }

@@ -31,7 +31,10 @@ namespace schema {
 /// its open unit (db::Transaction) with the kept tables' row triggers on
 /// the documents' tables stepped aside; then adds to every kept table what
 /// the documents' conditions find after the write less what they found
-/// before it. Where a kept table cannot add a document's part itself
+/// before it. A kept table none of whose triggers the year has on the
+/// documents' tables is not kept there (its table refused or taken away,
+/// or the year not yet counted by a start): nothing is added to it. Where a
+/// kept table cannot add a document's part itself
 /// (KeptTable::documentPart), its triggers do, row by row, as without this
 /// routine, and so they do outside a unit (db::Transaction, which rolls
 /// back whole when anything fails). Throws whatever `write` or a statement

@@ -323,8 +323,12 @@ QString headerValues(const WorkbookRequest& r, const QString& d, const QString& 
         + lit(r.account) + u", 1, 1, 1, 1, "_s + lit(f);
 }
 
+// The lines name every budget code they store, the program and the activity
+// as none ('', their form): left out, they would be stored as the columns'
+// NULL, and the bulk import's rows put in form one by one afterwards.
 const QString kLedgerColumns = u"recgla, brzahteva, prilogbr, podrb, st, kurs, sifraDir, sifraIndir, fk, pek, izf, sp, "
-                               "pif, vrstaKnjige, konto4, uvozstavka, sifrakonta, dug, potrazivanje, SifProj, prilog"_s;
+                               "pif, strProgram_Sifra, PASifra, vrstaKnjige, konto4, uvozstavka, sifrakonta, dug, "
+                               "potrazivanje, SifProj, prilog"_s;
 
 } // namespace
 
@@ -433,9 +437,9 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
                                                                    : ownAccountFor0413;
             const QString lineStart = u"'0000', "_s;
             const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
-                + u", '00', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
-            const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
-                                        "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
+                + u", '00', '', '', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
+            const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, strProgram_Sifra, PASifra, "
+                                        "iznos, opis, validate, zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
             const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
                                   const QString& rest, const QString& extraColumns) {
                 batched.add(u"prilogstavke"_s + suffix, lineColumns + extraColumns,
@@ -455,7 +459,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
             const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
                 + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
-                + u", '00', "_s + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
+                + u", '00', "_s + lit(r.source()) + u", '', '00', '', '', 'Pomocna', "_s + lit(r.ek) + u", "_s
                 + QString::number(r.item) + u", "_s;
             QStringList lines;
             const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
@@ -472,12 +476,16 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             ++result.rows;
         }
         batched.flush();
+        // The headers' totals are part of the documents: set with the
+        // triggers aside too. With them in place, every header's update ran
+        // its balance trigger's read of the header's lines, though no total
+        // moves a balance: 1.8 s of a 5,000-request import.
+        setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
+        setRequestTotals(c, QString(), headers.touched(QString()));
+        setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
+        setRequestTotals(c, u"5"_s, headers.touched(u"5"_s));
+        setOrderTotals(c, orders.touched);
     });
-    setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
-    setRequestTotals(c, QString(), headers.touched(QString()));
-    setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
-    setRequestTotals(c, u"5"_s, headers.touched(u"5"_s));
-    setOrderTotals(c, orders.touched);
     result.partnersAdded = partners.added();
     return result;
 }
@@ -544,8 +552,8 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
             static const char16_t* const funding[] = {u"791111", u"791111", u"731121", u"791111"};
             const QString common = QString::number(orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
                 + u", "_s + lit(subNumber) + u", 2, 1, "_s + f + u", '0000', "_s + lit(r.fk) + u", '00', "_s
-                + lit(r.source()) + u", '', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s + QString::number(r.item)
-                + u", "_s;
+                + lit(r.source()) + u", '', '00', '', '', 'Pomocna', "_s + lit(r.ek) + u", "_s
+                + QString::number(r.item) + u", "_s;
             QStringList lines;
             const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
                 lines << u'(' + common + lit(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s

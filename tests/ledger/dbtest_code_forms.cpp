@@ -26,6 +26,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "schema/BudgetBalances.h"
 #include "schema/CodeForms.h"
+#include "schema/KeptLater.h"
 #include "schema/KeptTable.h"
 #include "schema/StartingData.h"
 #include "statements/OpeningBalanceImport.h"
@@ -428,7 +429,10 @@ TEST_P(CodeForms, AClosedYearTakesNoRequestOfAnyKind)
 
 // What a writer may write for each code, and what the year stores: the
 // administrator's SQL here, as any import or older command would write it,
-// on insert and on update, in a request line, a ledger line and a quota.
+// on insert and on update, in a request line, a ledger line and a quota; and
+// a bulk writer's whole documents, written with the row triggers aside and
+// put in form once written (only the lines out of form are rewritten: the
+// spellings that are in form already are among the cases).
 TEST_P(CodeForms, AnySpellingOfACodeIsStoredInItsOneForm)
 {
     const struct {
@@ -445,7 +449,12 @@ TEST_P(CodeForms, AnySpellingOfACodeIsStoredInItsOneForm)
         {"IzF", u"'013'"_s, u"13"_s},            {"IzF", u"'56'"_s, u"56"_s},
         {"IzF", u"''"_s, QString(u""_s)},        {"PIF", u"'00'"_s, u"00"_s},
         {"PIF", u"'0'"_s, u"00"_s},              {"PEK", u"'7'"_s, u"07"_s},
-        {"PEK", u"'x1'"_s, u"x1"_s},
+        {"PEK", u"'x1'"_s, u"x1"_s},             {"SP", u"''"_s, QString(u""_s)},
+        {"SP", u"'00'"_s, QString(u""_s)},       {"SP", u"'0 0'"_s, u"0 0"_s},
+        {"PASifra", u"'0001'"_s, u"0001"_s},      {"strProgram_Sifra", u"'1000'"_s, u"1000"_s},
+        {"IzF", u"'000'"_s, u"00"_s},            {"IzF", u"'130'"_s, u"130"_s},
+        {"IzF", u"'01 '"_s, u"01"_s},            {"PIF", u"'x'"_s, u"x"_s},
+        {"PIF", u"'0x1'"_s, u"0x1"_s},           {"PEK", u"'00'"_s, u"00"_s},
     };
     // Each table with the column that links its rows to their header.
     const std::pair<QString, QString> tables[] = {{kYear + u".prilogstavke5"_s, u"RecFin"_s},
@@ -463,6 +472,38 @@ TEST_P(CodeForms, AnySpellingOfACodeIsStoredInItsOneForm)
             EXPECT_EQ(stored(u"select concat('[', "_s + column + u", ']') from "_s + table + u" where Record="_s + key),
                       u'[' + c.form + u']')
                 << "updated";
+        }
+    }
+    db::Connection bulk;
+    testutil::connectAsProgram(bulk, kYear);
+    const struct {
+        QString header, lines, link, named; ///< `named`: the header's column the documents are found by
+    } documents[] = {{u"priloggla5"_s, u"prilogstavke5"_s, u"RecFin"_s, u"BrojZahteva"_s},
+                     {u"finglava"_s, u"finstavke"_s, u"RecGla"_s, u"Opis"_s}};
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " " + c.written.toStdString() + " written in bulk");
+        // The line's other codes in form, so that only the one written
+        // decides whether the line is rewritten.
+        QStringList values;
+        for (const QString& code : {u"strProgram_Sifra"_s, u"PASifra"_s, u"SP"_s, u"IzF"_s, u"PIF"_s, u"PEK"_s})
+            values << (code == column ? c.written : u"''"_s);
+        for (const auto& d : documents) {
+            db::Transaction unit(bulk);
+            schema::WriteKeptLater(bulk, {{d.header, d.lines, d.link, u"g."_s + d.named + u"='BULK'"_s}}, [&] {
+                bulk.exec(u"insert into "_s + d.header + u" ("_s + d.named + u") values ('BULK')"_s);
+                bulk.exec(u"insert into "_s + d.lines + u" ("_s + d.link
+                          + u", strProgram_Sifra, PASifra, SP, IzF, PIF, PEK) values (last_insert_id(), "_s
+                          + values.join(u", "_s) + u')');
+            });
+            unit.commit();
+            EXPECT_EQ(stored(u"select concat('[', s."_s + column + u", ']') from "_s + kYear + u'.' + d.lines
+                             + u" s join "_s + kYear + u'.' + d.header + u" g on g.Record=s."_s + d.link + u" where g."_s
+                             + d.named + u"='BULK'"_s),
+                      u'[' + c.form + u']')
+                << d.lines.toStdString();
+            admin.exec(u"delete s, g from "_s + kYear + u'.' + d.lines + u" s join "_s + kYear + u'.' + d.header
+                       + u" g on g.Record=s."_s + d.link + u" where g."_s + d.named + u"='BULK'"_s);
         }
     }
     admin.exec(u"insert into "_s + kYear + u".kvote (Konto, strProgram, strPA, strSP) values ('423', '0602 ', NULL, "

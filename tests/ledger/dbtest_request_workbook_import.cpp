@@ -11,6 +11,8 @@
 #include "platform/office/XlsxWriter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/ImportOptionsDialog.h"
+#include "schema/BudgetBalances.h"
+#include "schema/KeptTable.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -247,6 +249,38 @@ TEST_P(RequestWorkbookImport, TheCommitmentImportSettlesOneCommitmentOnce)
                   u"1/241.000/241.000"_s)
             << run;
     }
+}
+
+// A year that does not keep its budget lines' balances (the start refused
+// them, or they were taken away before the year's tables moved) has no
+// balance table: the import writes its requests and orders all the same,
+// and the balances a start counts afterwards hold what the lines sum.
+TEST_P(RequestWorkbookImport, AYearWithoutKeptBalancesTakesTheImport)
+{
+    podaci->budzet.commit();
+    schema::ForgetTable(admin, u"Kor1God2024"_s, schema::BudgetBalancesTable());
+    ui::ScriptedPrompter p;
+    runImport(u"Uvozpodatakazapocetnostanje1"_s, p,
+              workbook({dateRow(u"7/4/2016"_s),
+                        requestRow(u"100001"_s, u"PL"_s, u"A"_s, kAccountA, u"425111"_s, 1, u"1500,25"_s),
+                        requestRow(u"100002"_s, u"PO"_s, u"B"_s, kAccountB, u"423111"_s, 2, u"99,75"_s)}),
+              [](requests::TUvozF& d) { d.BitBtn1->click(); });
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(last->control<QLabel>(u"Label42"_s)->text(), u"Uvoz podataka je uspesno zavrsen!"_s);
+    EXPECT_EQ(year(u"select concat(count(*),'/',sum(iznos)) from %1priloggla1"_s).toString(), u"1/1500.250"_s);
+    EXPECT_EQ(year(u"select concat(count(*),'/',sum(iznos)) from %1prilogstavke5"_s).toString(), u"1/99.750"_s);
+    EXPECT_EQ(year(u"select concat(count(*),'/',sum(dug),'/',sum(potrazivanje)) from %1finstavke"_s).toString(),
+              u"12/4800.000/4800.000"_s);
+
+    podaci->budzet.commit();
+    schema::KeepTable(admin, u"Kor1God2024"_s, schema::BudgetBalancesTable());
+    // By budget line and by account and FK: the payment of 1 500,25 and the
+    // commitment of 99,75.
+    for (const auto& [kind, cents] : {std::pair{1, 150025}, std::pair{11, 150025}, std::pair{5, 9975}, std::pair{15, 9975}})
+        EXPECT_EQ(year(u"select round(sum(Iznos) * 100) from %1budzetstanje where Vrsta="_s + QString::number(kind))
+                      .toLongLong(),
+                  cents)
+            << kind;
 }
 
 TEST_P(RequestWorkbookImport, ProjectCodesAreAddedOnceUpToTheFirstRowWithoutACode)
