@@ -28,4 +28,18 @@ public:
     bool busyCursor() const override { return false; }
 };
 
+/// A QuietPrompter installed for as long as this lives; the prompter that
+/// was installed before is installed again when it goes.
+class QuietPrompts {
+public:
+    QuietPrompts() : before_(ui::installPrompter(&quiet_)) {}
+    ~QuietPrompts() { ui::installPrompter(before_); }
+    QuietPrompts(const QuietPrompts&) = delete;
+    QuietPrompts& operator=(const QuietPrompts&) = delete;
+
+private:
+    QuietPrompter quiet_;
+    ui::Prompter* before_;
+};
+
 } // namespace bench

@@ -43,8 +43,7 @@ struct Env {
     Env()
     {
         rows = bench::benchRows(1000000);
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         db::Connection& a = world.admin();
         const qint64 heads = std::max<qint64>(1, rows / 20);
         const qint64 lines = rows - heads;

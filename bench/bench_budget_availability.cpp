@@ -28,8 +28,7 @@ struct Env {
 
     Env()
     {
-        world.create(u"konfiguracija"_s, u"konfiguracija.sql"_s);
-        world.create(u"Kor1God2024"_s, u"godina.sql"_s);
+        bench::createFirmYear(world, {});
         db::Connection& a = world.admin();
         a.exec(u"USE Kor1God2024"_s);
         // 400,000 payment lines, 300,000 commitment lines, 100,000 transfer

@@ -5,14 +5,13 @@
 // screen of a closing view over a year of 100,000 items.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "compensations/ClosingCalculationRequests.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -78,16 +77,11 @@ void tripsOf(int items)
 }
 
 /// A workstation of the program-budget edition, its prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    Station() { compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget); }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world)
+    {
+        compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 void BM_CloseItemsOneByOne(benchmark::State& state)
@@ -167,9 +161,8 @@ BENCHMARK(BM_BareClosingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 qint64 calculationOf(int lines)
 {
     tripsOf(lines);
+    bench::clearYearTables(env->world, {"naknadegla", "naknadestavke"});
     db::Connection& c = env->world.admin();
-    c.exec(QStringLiteral("delete from Kor1God2024.naknadegla"));
-    c.exec(QStringLiteral("delete from Kor1God2024.naknadestavke"));
     c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (Vrsta, BrojObracuna, mesec, DatumIsplate, FK, IK, obr) "
                           "values ('put', 9, 4, '2024-04-20', '', '00001', 1)"));
     const qint64 header = c.scalar(QStringLiteral("select max(Record) from Kor1God2024.naknadegla")).toLongLong();

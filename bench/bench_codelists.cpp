@@ -31,41 +31,29 @@ qint64 partnerCount()
 }
 const QString kNameSearch = QString::fromUtf8("(Status='komitent') and (Naziv like 'Kovačević 12*')");
 
-struct Env {
-    bench::World world;
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci;
-    std::unique_ptr<bench::RawClient> raw;
+/// The partners, municipalities and regions of the year.
+void fillPartners(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
+                          " PTTBroj, PIB, ZiroRacun, Drzava)"
+                          " select 'komitent', concat(lpad(seq, 4, '0'), 'D'), seq, 'D',"
+                          " concat(elt(1 + seq % 10, 'Kovačević', 'Jovanović', 'Marković', 'Đorđević',"
+                          " 'Šarić', 'Živković', 'Ilić', 'Nikolić', 'Popović', 'Lukić'), ' ', seq),"
+                          " 'Čačak', '32000', lpad(seq, 9, '1'),"
+                          " '840-0000001234567-89', '01D' from seq_1_to_")
+           + QString::number(partnerCount()));
+    a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv)"
+                          " select 'Opstine', lpad(seq, 3, '0'), seq, concat('Opstina ', seq)"
+                          " from seq_1_to_")
+           + QString::number(std::max<qint64>(1, partnerCount() / 5)));
+    a.exec(QStringLiteral(
+        "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv)"
+        " select 'Regije', concat(lpad(seq, 2, '0'), 'R'), seq, 'R', concat('Regija ', seq) from seq_1_to_4"));
+    a.exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
+}
 
-    Env()
-    {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
-        world.admin().exec(QStringLiteral(
-                               "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
-                               " PTTBroj, PIB, ZiroRacun, Drzava)"
-                               " select 'komitent', concat(lpad(seq, 4, '0'), 'D'), seq, 'D',"
-                               " concat(elt(1 + seq % 10, 'Kovačević', 'Jovanović', 'Marković', 'Đorđević',"
-                               " 'Šarić', 'Živković', 'Ilić', 'Nikolić', 'Popović', 'Lukić'), ' ', seq),"
-                               " 'Čačak', '32000', lpad(seq, 9, '1'),"
-                               " '840-0000001234567-89', '01D' from seq_1_to_")
-                           + QString::number(partnerCount()));
-        world.admin().exec(QStringLiteral(
-                               "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv)"
-                               " select 'Opstine', lpad(seq, 3, '0'), seq, concat('Opstina ', seq)"
-                               " from seq_1_to_")
-                           + QString::number(std::max<qint64>(1, partnerCount() / 5)));
-        world.admin().exec(QStringLiteral(
-            "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv)"
-            " select 'Regije', concat(lpad(seq, 2, '0'), 'R'), seq, 'R', concat('Regija ', seq) from seq_1_to_4"));
-        world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
-
-        podaci = bench::dataModule(world, session);
-        codelists::CreateCodeListDatasets(*podaci);
-        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
-    }
-
-    ~Env() { podaci.reset(); }
+struct Env : bench::FirmYear {
+    Env() : bench::FirmYear({}, &fillPartners) { codelists::CreateCodeListDatasets(*podaci); }
 };
 
 Env* env = nullptr;

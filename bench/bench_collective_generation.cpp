@@ -33,10 +33,8 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
         a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, konto1) "
                               "select 'komitent', lpad(seq, 5, '0'), seq, concat('Primalac ', seq), '160-1-11', "
                               "if(seq % 2, '', '252211') from seq_1_to_%1")

@@ -8,14 +8,13 @@
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 #include "TableState.h"
 #include "WithoutKeptTables.h"
 
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -80,17 +79,11 @@ void clearDocuments()
 }
 
 /// The program's data module, quiet.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = [this] {
-        session.RequestPrefix = QStringLiteral("7");
-        auto p = bench::dataModule(env->world, session);
-        contracts::CreateContractDatasets(*p, core::Edition::ProgramBudget);
-        return p;
-    }();
-    ~Station() { ui::installPrompter(before); }
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world, [](shell::Session& s) { s.RequestPrefix = QStringLiteral("7"); })
+    {
+        contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 /// The run and its requests: the header, its lines by person, the

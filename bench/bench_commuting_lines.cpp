@@ -6,12 +6,11 @@
 // public-transport view over a year of 100,000 calculations.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "compensations/CommutingRules.h"
 #include "compensations/CompensationDatasets.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -26,8 +25,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, StipendijePD, StipendijeNIUc, Konto1) "
             "values ('Konstante', 'naknade', 4, 20, 2000, '422')"));
@@ -41,8 +39,7 @@ Env* env = nullptr;
 
 void emptyCalculations()
 {
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.naknadestavke"));
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.naknadegla"));
+    bench::clearYearTables(env->world, {"naknadestavke", "naknadegla"});
 }
 
 /// An April header of commuting calculation `number`; its Record.
@@ -69,20 +66,12 @@ void bareLines(const QString& header, int lines)
 
 /// A workstation of the program-budget edition working on `kind`, its
 /// prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    explicit Station(const QString& kind)
+struct Station : bench::Workstation {
+    explicit Station(const QString& kind) : bench::Workstation(env->world)
     {
         session.CompensationKind = kind;
         compensations::CreateCompensationDatasets(*podaci, core::Edition::ProgramBudget);
     }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
 };
 
 void BM_SaveCommutingLinesOneByOne(benchmark::State& state)

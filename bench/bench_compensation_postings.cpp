@@ -4,11 +4,10 @@
 // one unit with its flag, beside bare inserts of the same journal rows.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "compensations/CompensationPostings.h"
 #include "platform/db/Connection.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -66,12 +65,8 @@ qint64 headerRecord()
 }
 
 /// A workstation whose prompts are answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-    ~Station() { ui::installPrompter(before); }
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world) {}
 };
 
 compensations::JournalChooser newJournal()

@@ -9,11 +9,10 @@
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 #include "TableState.h"
 
 #include "compensations/CompensationRequests.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -29,11 +28,9 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, SifraOpstine, PIB) values "
+                                                    "(1, '12345', '070', '104567890')"));
         db::Connection& c = world.admin();
-        c.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
-                              "(1, '12345', '070', '104567890')"));
         c.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza, AprKvZabrana) values (0, 1)"));
         c.exec(QStringLiteral("insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1)"));
         if (const qint64 year = bench::loadedYearLines(); year > 0)
@@ -75,16 +72,11 @@ void limit(const char* amount)
 }
 
 /// A workstation of the program-budget edition, its prompts answered quietly.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = bench::dataModule(env->world, session);
-
-    Station() { requests::SetBudgetEdition(*podaci, core::Edition::ProgramBudget); }
-    ~Station() { ui::installPrompter(before); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world)
+    {
+        requests::SetBudgetEdition(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 /// The requests of the calculation: headers, and lines by their header's
@@ -101,6 +93,16 @@ QStringList requestState()
 
 /// What the program left per size and limit, for the yardstick to match.
 QHash<std::pair<int, int>, QStringList> programRequests;
+
+/// The arguments of the generation and of its yardstick, which compares its
+/// rows with the generation's of the same arguments: range 0 the employees,
+/// range 1 whether above the limit.
+void employeesAtBothLimits(benchmark::internal::Benchmark* b)
+{
+    for (int64_t aboveLimit : {0, 1})
+        for (int64_t employees : bench::sizes({1000, 5000}))
+            b->Args({employees, aboveLimit});
+}
 
 /// Range 0: employees; range 1: 1 above the limit (commitments), 0 under it.
 void BM_GenerateCommutingRequests(benchmark::State& state)
@@ -126,11 +128,7 @@ BENCHMARK(BM_GenerateCommutingRequests)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int64_t loaded : {0, 1})
-            for (int64_t employees : bench::sizes({1000, 5000}))
-                b->Args({employees, loaded});
-    });
+    ->Apply(employeesAtBothLimits);
 
 /// A model-97 reference's two check digits of `digits` (an SQL expression),
 /// as SQL.
@@ -243,11 +241,7 @@ BENCHMARK(BM_DbaRequestInserts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int64_t loaded : {0, 1})
-            for (int64_t employees : bench::sizes({1000, 5000}))
-                b->Args({employees, loaded});
-    });
+    ->Apply(employeesAtBothLimits);
 
 } // namespace
 

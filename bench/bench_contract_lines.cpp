@@ -5,11 +5,10 @@
 // with the rows, also with the current calculation's lines.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "contracts/ContractDatasets.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -24,8 +23,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
             "KorektivniFaktor, blnMV) values ('Konstante','autor',10,25,10,20,1)"));
@@ -36,17 +34,14 @@ Env* env = nullptr;
 
 void emptyCalculations()
 {
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovoristavke"));
-    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovorigl"));
+    bench::clearYearTables(env->world, {"ugovoristavke", "ugovorigl"});
 }
 
 void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
 {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    auto podaci = bench::dataModule(env->world, session);
-    session.ContractKind = QStringLiteral("delo");
+    bench::Workstation station(env->world);
+    station.session.ContractKind = QStringLiteral("delo");
+    const std::unique_ptr<shell::TPodaciF>& podaci = station.podaci;
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
@@ -69,7 +64,6 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
     }
     // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
     state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ui::installPrompter(before);
 }
 BENCHMARK(BM_SaveCalculatedLinesWithTotals)
     ->Unit(benchmark::kMillisecond)

@@ -7,14 +7,13 @@
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 #include "TableState.h"
 #include "WithoutKeptTables.h"
 
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -157,21 +156,18 @@ contracts::CalculationRef calculationRef()
 }
 
 /// The program's data module with the contract datasets, quiet.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = [this] {
-        session.ContractKind = QStringLiteral("autor");
-        // No prefix: its series holds every request number, so that the
-        // largest calculation's two requests a line fit in it (a prefix's
-        // series holds 99,999).
-        session.RequestPrefix.clear();
-        auto p = bench::dataModule(env->world, session);
-        contracts::CreateContractDatasets(*p, core::Edition::ProgramBudget);
-        return p;
-    }();
-    ~Station() { ui::installPrompter(before); }
+struct Station : bench::Workstation {
+    Station()
+        : bench::Workstation(env->world, [](shell::Session& s) {
+            s.ContractKind = QStringLiteral("autor");
+            // No prefix: its series holds every request number, so that the
+            // largest calculation's two requests a line fit in it (a prefix's
+            // series holds 99,999).
+            s.RequestPrefix.clear();
+        })
+    {
+        contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 contracts::PostingDateChooser march20()

@@ -48,29 +48,25 @@ const QString kPartnerOrder = QStringLiteral(
 // for it.
 const QString kPartnerKeyOrder = QStringLiteral(" order by SifraKljuc, NazivKljuc");
 
-struct Env {
-    bench::World world;
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci;
-    std::unique_ptr<bench::RawClient> raw;
+/// The year's partners.
+void fillPartners(db::Connection& a)
+{
+    a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
+                          " PTTBroj, PIB, ZiroRacun, Drzava)"
+                          " select 'komitent', concat(lpad(seq, 6, '0'), 'D'), seq, 'D',"
+                          " concat('Partner ', seq), 'Čačak', '32000', lpad(seq, 9, '1'),"
+                          " '840-0000001234567-89', '01D' from seq_1_to_")
+           + QString::number(partnerCount()));
+    a.exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
+}
+
+struct Env : bench::FirmYear {
     QTemporaryDir dir;
     QString clientOptions;
 
-    Env()
+    Env() : bench::FirmYear({}, &fillPartners)
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
-        world.admin().exec(QStringLiteral(
-                               "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
-                               " PTTBroj, PIB, ZiroRacun, Drzava)"
-                               " select 'komitent', concat(lpad(seq, 6, '0'), 'D'), seq, 'D',"
-                               " concat('Partner ', seq), 'Čačak', '32000', lpad(seq, 9, '1'),"
-                               " '840-0000001234567-89', '01D' from seq_1_to_")
-                           + QString::number(partnerCount()));
-        world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
-        podaci = bench::dataModule(world, session);
         codelists::CreateCodeListDatasets(*podaci);
-        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
         clientOptions = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));
         checkYardsticks();
     }
@@ -100,8 +96,6 @@ struct Env {
             }
         }
     }
-
-    ~Env() { podaci.reset(); }
 };
 
 Env* env = nullptr;
@@ -317,8 +311,5 @@ BENCHMARK(BM_BareSelectAllMyImeFirme)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QApplication>(argc, argv, env);
 }

@@ -24,14 +24,12 @@ const QDate kDay(2024, 7, 10);
 
 struct Env {
     bench::World world;
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = nullptr;
+    bench::QuietPrompts quiet;
     QTemporaryDir program;
 
     Env()
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir) values (1, '12345')"));
-        before = ui::installPrompter(&quiet);
         db::Connection& c = world.admin();
         c.exec(QStringLiteral("insert into Kor1God2024.devzar_zagl (Record, intBrojObracuna, datDatum, "
                               "datDatumIsplate, strDK, strParam) values (1, 1, '2024-06-30', '2024-07-10', '12345', "
@@ -54,7 +52,6 @@ struct Env {
                    "'001TDZ', k.seq < 9, concat('060', e.seq % 3), '0001' from seq_1_to_%1 e, seq_0_to_9 k")
                    .arg(kEmployees));
     }
-    ~Env() { ui::installPrompter(before); }
 };
 
 Env* env = nullptr;

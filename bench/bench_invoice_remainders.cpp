@@ -27,8 +27,7 @@ struct Env {
 
     Env()
     {
-        world.create(u"konfiguracija"_s, u"konfiguracija.sql"_s);
-        world.create(u"Kor1God2024"_s, u"godina.sql"_s);
+        bench::createFirmYear(world, {});
         fill();
         podaci = bench::dataModule(world, session);
     }

@@ -535,7 +535,5 @@ BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QApplication>(argc, argv, env);
 }

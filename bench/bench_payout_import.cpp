@@ -3,12 +3,11 @@
 // transaction, beside bare inserts of the same lines.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "codelists/CodeListCommands.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/PppTransfer.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -23,8 +22,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
     }
 };
 
@@ -55,9 +53,8 @@ QByteArray payoutFile()
 /// Empties the batch tables and leaves `known` of the persons in the list.
 void reset(int known)
 {
+    bench::clearYearTables(env->world, {"ppp_stavke", "ppp_gla"});
     db::Connection& c = env->world.admin();
-    c.exec(QStringLiteral("delete from Kor1God2024.ppp_stavke"));
-    c.exec(QStringLiteral("delete from Kor1God2024.ppp_gla"));
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='autor'"));
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, JMBG) "
                           "select 'autor', lpad(seq, 4, '0'), seq, concat('01019907', lpad(seq - 1, 5, '0')) "
@@ -68,10 +65,8 @@ void reset(int known)
 /// The import with state.range(0) of the 2,000 persons known already.
 void BM_ImportPayoutCsv(benchmark::State& state)
 {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    auto podaci = bench::dataModule(env->world, session);
+    bench::Workstation station(env->world);
+    const std::unique_ptr<shell::TPodaciF>& podaci = station.podaci;
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     const QByteArray file = payoutFile();
     for (auto _ : state) {
@@ -85,7 +80,6 @@ void BM_ImportPayoutCsv(benchmark::State& state)
         benchmark::DoNotOptimize(contracts::StorePayoutBatch(*podaci, batch));
     }
     state.counters["lines"] = kLines;
-    ui::installPrompter(before);
 }
 BENCHMARK(BM_ImportPayoutCsv)->Arg(kPersons / 2)->Arg(kPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -5,12 +5,11 @@
 // rows inserted one statement each.
 
 #include "BenchDb.h"
-#include "QuietPrompter.h"
+#include "Workstation.h"
 
 #include "payroll/PayrollKinds.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipRequests.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -95,17 +94,11 @@ void clearDocuments()
 }
 
 /// The program's data module, quiet.
-struct Station {
-    bench::QuietPrompter quiet;
-    ui::Prompter* before = ui::installPrompter(&quiet);
-    shell::Session session;
-    std::unique_ptr<shell::TPodaciF> podaci = [this] {
-        session.RequestPrefix = QStringLiteral("7");
-        auto p = bench::dataModule(env->world, session);
-        requests::SetBudgetEdition(*p, core::Edition::ProgramBudget);
-        return p;
-    }();
-    ~Station() { ui::installPrompter(before); }
+struct Station : bench::Workstation {
+    Station() : bench::Workstation(env->world, [](shell::Session& s) { s.RequestPrefix = QStringLiteral("7"); })
+    {
+        requests::SetBudgetEdition(*podaci, core::Edition::ProgramBudget);
+    }
 };
 
 qint64 countOf(const char* table)

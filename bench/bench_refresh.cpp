@@ -26,8 +26,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         world.admin().exec(QStringLiteral(
             "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv)"
             " select 'komitent', lpad(seq, 4, '0'), seq, concat('Partner ', seq) from seq_1_to_200"));

@@ -56,8 +56,7 @@ struct Env {
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, {});
         // Every kind: a tenth locked, a tenth of those assigned, a tenth of
         // those paid; the user's own a half.
         for (const QString& table : kHeaderTables) {
@@ -159,9 +158,6 @@ void registerLists()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
     registerLists();
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runBenchmarksUnder<QApplication>(argc, argv, env);
 }

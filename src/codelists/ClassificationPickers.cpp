@@ -13,6 +13,26 @@ using namespace Qt::StringLiterals;
 
 namespace codelists {
 
+Univer1PickRequest CodeListPickRequest(const QString& caption, const QString& dataset, const QString& pickMode,
+                                       const QString& page)
+{
+    Univer1PickRequest r;
+    r.caption = caption;
+    r.page = page;
+    r.dataset = dataset;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = pickMode;
+    return r;
+}
+
+Univer1PickRequest AccountPickRequest(const QString& pickMode, const QString& caption)
+{
+    Univer1PickRequest r = CodeListPickRequest(caption, u"MyKonta"_s, pickMode, u"1"_s);
+    r.searchColumns = {u"Konto"_s, u"Naziv"_s};
+    r.analyticOnlyBox = true;
+    return r;
+}
+
 void ClassificationPickers::write(db::Dataset& caller, std::initializer_list<Written> values)
 {
     if (caller.state() != db::Dataset::State::Edit && caller.state() != db::Dataset::State::Insert)
@@ -53,16 +73,22 @@ std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QSt
         ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
         return std::nullopt;
     }
+    // The revenue accounts are the source's: the sources are opened to
+    // stand on it (a list not yet opened left the picker empty).
     if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s);
         sources && (sources->active() || podaci_.OpenTableChecked(*sources, sources->filter())))
         sources->locate(u"Sifra"_s, QVariantList{QVariant(source.trimmed())});
-    Univer1PickRequest r;
-    r.caption = u"Izaberite konto"_s;
-    r.page = u"2"_s;
-    r.dataset = u"MyKontoPrihod"_s;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = u"kontaprihod u autori"_s;
-    return chooseSingle(r, u"Vrsta='7'"_s);
+    return chooseSingle(CodeListPickRequest(u"Izaberite konto"_s, u"MyKontoPrihod"_s, u"kontaprihod u autori"_s),
+                        u"Vrsta='7'"_s);
+}
+
+bool ClassificationPickers::PickRevenueAccount(db::Dataset& caller, const QString& field, const QString& source)
+{
+    const std::optional<Univer1Pick> picked = chooseRevenueAccount(source);
+    if (!picked)
+        return false;
+    write(caller, {{field, picked->code}});
+    return true;
 }
 
 bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
@@ -122,37 +148,22 @@ bool ClassificationPickers::PickSourceSubcode(db::Dataset& caller)
 
 bool ClassificationPickers::PickFunctionalClass(db::Dataset& caller)
 {
-    Univer1PickRequest r;
-    r.caption = u"Popis funkcionalnih klasifikacija"_s;
-    r.page = u"2"_s;
-    r.dataset = u"MyFunkcKlas"_s;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = u"FK u stavke"_s;
-    return pickSingle(caller, r, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"FK"_s);
+    return pickSingle(caller,
+                      CodeListPickRequest(u"Popis funkcionalnih klasifikacija"_s, u"MyFunkcKlas"_s, u"FK u stavke"_s),
+                      u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"FK"_s);
 }
 
 bool ClassificationPickers::PickAccount(db::Dataset& caller, const QString& field)
 {
-    Univer1PickRequest r;
-    r.caption = u"Kontni plan"_s;
-    r.page = u"1"_s;
-    r.dataset = u"MyKonta"_s;
-    r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-    r.pickMode = u"Konto u stavke"_s;
-    r.analyticOnlyBox = true;
-    return pickSingle(caller, r, {}, field);
+    return pickSingle(caller, AccountPickRequest(u"Konto u stavke"_s), {}, field);
 }
 
 bool ClassificationPickers::PickAccountLevel3(db::Dataset& caller, const QString& field, const QString& suffix)
 {
     if (!univer1)
         return false;
-    Univer1PickRequest r;
-    r.caption = u"Kontni plan - nivo 3"_s;
-    r.page = u"1"_s;
-    r.dataset = u"Konta3"_s;
+    Univer1PickRequest r = CodeListPickRequest(u"Kontni plan - nivo 3"_s, u"Konta3"_s, u"Konto3 u stavke"_s, u"1"_s);
     r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-    r.pickMode = u"Konto3 u stavke"_s;
     db::Dataset& list = podaci_.requiredDataset(r.dataset);
     {
         ui::BusyCursor busy;
@@ -169,13 +180,9 @@ bool ClassificationPickers::PickAccountLevel3(db::Dataset& caller, const QString
 
 bool ClassificationPickers::PickDirectUser(db::Dataset& caller)
 {
-    Univer1PickRequest r;
-    r.caption = u"Popis direktnih korisnika"_s;
-    r.page = u"2"_s;
-    r.dataset = u"MyDirKorisnici"_s;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = u"DirKor u stavke"_s;
-    return pickSingle(caller, r, {}, u"DK"_s);
+    return pickSingle(caller,
+                      CodeListPickRequest(u"Popis direktnih korisnika"_s, u"MyDirKorisnici"_s, u"DirKor u stavke"_s),
+                      {}, u"DK"_s);
 }
 
 bool ClassificationPickers::PickContractPerson(db::Dataset& caller, const QString& field)
@@ -192,34 +199,21 @@ bool ClassificationPickers::PickContractPerson(db::Dataset& caller, const QStrin
 
 bool ClassificationPickers::PickSourceOfFinancing(db::Dataset& caller)
 {
-    Univer1PickRequest r;
-    r.caption = u"Popis izvora finansiranja"_s;
-    r.page = u"2"_s;
-    r.dataset = u"MyIzvoriFinan"_s;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = u"IF u stavke"_s;
-    return pickSingle(caller, r, u"Sifrarnik='Izvori finansiranja'"_s, u"IzF"_s);
+    return pickSingle(caller,
+                      CodeListPickRequest(u"Popis izvora finansiranja"_s, u"MyIzvoriFinan"_s, u"IF u stavke"_s),
+                      u"Sifrarnik='Izvori finansiranja'"_s, u"IzF"_s);
 }
 
 bool ClassificationPickers::PickProjectCode(db::Dataset& caller)
 {
-    Univer1PickRequest r;
-    r.caption = u"Popis sifri projekata"_s;
-    r.page = u"2"_s;
-    r.dataset = u"MySifreprojekta"_s;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = u"SP u stavke"_s;
-    return pickSingle(caller, r, u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
+    return pickSingle(caller, CodeListPickRequest(u"Popis sifri projekata"_s, u"MySifreprojekta"_s, u"SP u stavke"_s),
+                      u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
 }
 
 Univer1PickRequest AnalyticsPickRequest(const AnalyticsChoice& last, const QString& pickMode)
 {
-    Univer1PickRequest r;
-    r.caption = u"Popis analitika"_s;
-    r.page = u"2"_s;
-    r.dataset = u"SviPrimaoci"_s;
+    Univer1PickRequest r = CodeListPickRequest(u"Popis analitika"_s, u"SviPrimaoci"_s, pickMode);
     r.searchColumns = {u"Sifra"_s, u"Naziv"_s, u"PIB"_s, u"ZiroRacun"_s, u"Prezime"_s, u"Ime"_s, u"Vrsta"_s};
-    r.pickMode = pickMode;
     r.analyticsView = true;
     r.analyticsKindIndex = last.kindIndex;
     return r;

@@ -47,6 +47,17 @@ struct Univer1Pick {
 /// left without transferring.
 using Univer1Picker = std::function<std::optional<Univer1Pick>(const Univer1PickRequest&)>;
 
+/// The picker request of a code list shown by code and name ("Sifra",
+/// "Naziv"): its title `caption`, list dataset `dataset`, pick mode
+/// `pickMode`, on the record page `page`.
+Univer1PickRequest CodeListPickRequest(const QString& caption, const QString& dataset, const QString& pickMode,
+                                       const QString& page = QStringLiteral("2"));
+
+/// The picker request of the chart of accounts ("MyKonta", by "Konto" and
+/// "Naziv", "Prikaz samo analitickih konta" shown) in pick mode `pickMode`,
+/// titled `caption`.
+Univer1PickRequest AccountPickRequest(const QString& pickMode, const QString& caption = QStringLiteral("Kontni plan"));
+
 /// The analytics kind and list filter last chosen in "Popis analitika".
 struct AnalyticsChoice {
     int kindIndex = 0;
@@ -109,6 +120,9 @@ public:
     bool PickSourceSubcode(db::Dataset& caller);
     /// SP := the project code.
     bool PickProjectCode(db::Dataset& caller);
+    /// `field` := a class-7 account of the source of financing `source`
+    /// (chooseRevenueAccount: without a source only its message).
+    bool PickRevenueAccount(db::Dataset& caller, const QString& field, const QString& source);
     /// `field` := the person's or partner's code from "Popis analitika".
     bool PickAnalytics(db::Dataset& caller, const QString& field);
 

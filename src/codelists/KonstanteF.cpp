@@ -521,12 +521,7 @@ bool TKonstanteF::PickCode(const QString& column)
         r.extras = u"bank"_s;
         break;
     case Lookup::AccountName:
-        r.caption = u"Kontni plan"_s;
-        r.page = u"1"_s;
-        r.dataset = u"MyKonta"_s;
-        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-        r.pickMode = u"Konto u stavke"_s;
-        r.analyticOnlyBox = true;
+        r = AccountPickRequest(u"Konto u stavke"_s);
         break;
     }
     const std::optional<Univer1Pick> picked = pickers.chooseSingle(r, filter);

@@ -36,6 +36,18 @@ QGroupBox* advancePanel(const QString& name, const QString& title, QWidget* pare
     return g;
 }
 
+/// A borderless grid panel of the line named `name` (the form's component
+/// name), stored in `panel` and laid into the line's column `column`.
+QGridLayout* linePanel(QWidget*& panel, const QString& name, QWidget* line, QVBoxLayout* column)
+{
+    panel = new QWidget(line);
+    panel->setObjectName(name);
+    column->addWidget(panel);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    return grid;
+}
+
 } // namespace
 
 const QStringList& TFrame11::HeaderFields()
@@ -89,11 +101,8 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
     auto* line = advancePanel(u"linePanel"_s, u"Stavka"_s, this);
     auto* lv = new QVBoxLayout(line);
 
-    Panel10 = new QWidget(line);
-    Panel10->setObjectName(u"Panel10"_s);
     {
-        auto* g = new QGridLayout(Panel10);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel10, u"Panel10"_s, line, lv);
         auto* l = new QLabel(u"Vrsta naknade:"_s, Panel10);
         g->addWidget(l, 0, 0);
         Vrsta = new ui::DbComboBox(Panel10);
@@ -105,47 +114,31 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         labels_.insert(u"vrsta"_s, l);
         lineControls_ << Vrsta;
     }
-    lv->addWidget(Panel10);
 
-    Panel5 = new QWidget(line);
-    Panel5->setObjectName(u"Panel5"_s);
     {
-        auto* g = new QGridLayout(Panel5);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel5, u"Panel5"_s, line, lv);
         addEdit(g, 0, 0, u"Red.broj u mes.:"_s, u"BrojDokumenta"_s, false);
         addEdit(g, 0, 4, u"Preth.ispl. iznos:"_s, u"PrethodniIznos"_s, false);
         addEdit(g, 1, 0, u"Ime i prezime:"_s, u"SifraZaposlenog"_s, false, true, true);
         pickers_.value(u"SifraZaposlenog"_s)->setObjectName(u"buttonZaposleni"_s);
     }
-    lv->addWidget(Panel5);
 
-    Panel1 = new QWidget(line);
-    Panel1->setObjectName(u"Panel1"_s);
     {
-        auto* g = new QGridLayout(Panel1);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel1, u"Panel1"_s, line, lv);
         addEdit(g, 0, 0, u"Država:"_s, u"SifraDrzave"_s, false, true, true);
         addEdit(g, 0, 4, u"Valuta:"_s, u"SifraValute"_s, false);
     }
-    lv->addWidget(Panel1);
 
-    Panel3 = new QWidget(line);
-    Panel3->setObjectName(u"Panel3"_s);
     {
-        auto* g = new QGridLayout(Panel3);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel3, u"Panel3"_s, line, lv);
         addEdit(g, 0, 0, u"Dnevnica:"_s, u"Dnevnica"_s, false);
         addEdit(g, 0, 2, u"Prevoz:"_s, u"Prevoz"_s, false);
         addEdit(g, 1, 0, u"Smeštaj (uz račune):"_s, u"SmestajRacun"_s, false);
         addEdit(g, 1, 2, u"Smeštaj (bez računa):"_s, u"SmestajBezRacuna"_s, false);
     }
-    lv->addWidget(Panel3);
 
-    Panel4 = new QWidget(line);
-    Panel4->setObjectName(u"Panel4"_s);
     {
-        auto* g = new QGridLayout(Panel4);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel4, u"Panel4"_s, line, lv);
         addEdit(g, 0, 0, u"Iznos:"_s, u"Iznos"_s, false);
         addEdit(g, 0, 2, u"Broj dana:"_s, u"kolicina"_s, false);
         ui::DbLineEdit* order = addEdit(g, 0, 4, u"Šifra dok. (naloga):"_s, u"Brojugovora"_s, false);
@@ -155,13 +148,9 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         addEdit(g, 1, 0, u"Ukupna vrednost:"_s, u"Akontacija"_s, false);
         addEdit(g, 1, 2, u"Opis transakcije:"_s, u"OpisTransakcije"_s, false);
     }
-    lv->addWidget(Panel4);
 
-    TripPanel = new QWidget(line);
-    TripPanel->setObjectName(u"TripPanel"_s);
     {
-        auto* g = new QGridLayout(TripPanel);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(TripPanel, u"TripPanel"_s, line, lv);
         addEdit(g, 0, 0, u"Odlazak:"_s, u"datumOdl"_s, false);
         addEdit(g, 0, 2, u"Dolazak:"_s, u"datumDol"_s, false);
         // The places with the moments: the closing's "Datum putovanja"
@@ -169,13 +158,9 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         addEdit(g, 1, 0, u"Mesto odlaska:"_s, u"MestoOdl"_s, false);
         addEdit(g, 1, 2, u"Mesto dolaska:"_s, u"MestoDol"_s, false);
     }
-    lv->addWidget(TripPanel);
 
-    Panel2 = new QWidget(line);
-    Panel2->setObjectName(u"Panel2"_s);
     {
-        auto* g = new QGridLayout(Panel2);
-        g->setContentsMargins(0, 0, 0, 0);
+        QGridLayout* g = linePanel(Panel2, u"Panel2"_s, line, lv);
         int row = 0;
         addEdit(g, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false, true, true);
         addEdit(g, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false, true, true);
@@ -196,7 +181,6 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
             lineControls_.removeOne(lookups_.value(u"strEvidRacSifra"_s));
         }
     }
-    lv->addWidget(Panel2);
 
     Panel11 = new QWidget(line);
     Panel11->setObjectName(u"Panel11"_s);
@@ -240,17 +224,12 @@ ui::DbLineEdit* TFrame11::addEdit(QGridLayout* grid, int row, int column, const 
     (header ? headerControls_ : lineControls_) << e;
     int next = column + 2;
     if (named) {
-        auto* name = new QLineEdit(owner);
-        name->setObjectName(field + u"Naziv"_s);
-        name->setReadOnly(true);
-        name->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* name = contracts::CodeNameBox(field + u"Naziv"_s, owner);
         grid->addWidget(name, row, next++);
         nameBoxes_.insert(field, name);
     }
     if (picked) {
-        auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, owner);
-        b->setFixedWidth(26);
-        b->setToolTip(u"Izbor iz šifarnika"_s);
+        QPushButton* b = contracts::CodePickerButton(u"picker_"_s + field, owner);
         grid->addWidget(b, row, next);
         pickers_.insert(field, b);
         pickerOrder_ << field;

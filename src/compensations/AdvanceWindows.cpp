@@ -291,16 +291,9 @@ void AdvanceMode::configure(TUnosAutoriF& form)
     }
 
     // What was made from the calculation or advance: requests and postings.
-    db::Dataset* requests = podaci.dataset(pt ? u"NaknadeZaht"_s : u"NakntrZaht"_s);
-    db::Dataset* payments = podaci.dataset(pt ? u"NaknadePlacKnj"_s : u"NakntrPlacKnj"_s);
-    db::Dataset* postings = podaci.dataset(pt ? u"NaknadeKnj"_s : u"NaknTrKnj"_s);
-    for (db::Dataset* d : {requests, payments, postings})
-        if (d && !d->active())
-            d->open();
-    form.Frame71->bind(requests, payments);
-    form.CalculationPostings->bind(postings);
-    contracts::ConnectPostingTabCommands(form);
-    form.setPostingTabs(true);
+    contracts::ShowPostingTabs(form, podaci.dataset(pt ? u"NaknadeZaht"_s : u"NakntrZaht"_s),
+                               podaci.dataset(pt ? u"NaknadePlacKnj"_s : u"NakntrPlacKnj"_s),
+                               podaci.dataset(pt ? u"NaknadeKnj"_s : u"NaknTrKnj"_s));
     form.Frame71->BitBtnGenerisanje->setText(u"Generisanje zahteva na osnovu naknade"_s);
     form.Frame71->BitBtn7->setText(u"Knjiženje plaćanja naknade"_s);
     form.Frame71->BitBtn8->setText(u"Otknjižavanje plaćanja naknade"_s);

@@ -169,28 +169,12 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
         return;
     codelists::ClassificationPickers pickers(podaci);
     codelists::WireClassificationPickers(pickers, podaci, form.mainWindow().policy());
-    // A code list of code and name, on the record page `page`.
-    const auto single = [](const QString& caption, const QString& page, const QString& dataset,
-                           const QString& mode) {
-        return codelists::Univer1PickRequest{.caption = caption,
-                                             .page = page,
-                                             .dataset = dataset,
-                                             .searchColumns = {u"Sifra"_s, u"Naziv"_s},
-                                             .selectedColumn = 0,
-                                             .pickMode = mode,
-                                             .extras = {},
-                                             .analyticOnlyBox = false,
-                                             .analyticsView = false,
-                                             .analyticsKindIndex = 0};
-    };
     db::Dataset& row = *target;
     if (field == u"SifraZaposlenog"_s) {
         pickers.PickContractPerson(row, field);
     } else if (field == u"Konto"_s || field == u"EK2"_s) {
-        codelists::Univer1PickRequest r = single(u"Kontni plan"_s, u"1"_s, u"MyKonta"_s,
-                                                 field == u"Konto"_s ? u"konta u UnosAut"_s : u"ek2 u UnosAut"_s);
-        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-        r.analyticOnlyBox = true;
+        const codelists::Univer1PickRequest r
+            = codelists::AccountPickRequest(field == u"Konto"_s ? u"konta u UnosAut"_s : u"ek2 u UnosAut"_s);
         if (pickers.pickSingle(row, r, {}, field) && field == u"Konto"_s) {
             row.field(u"PEK"_s).setValue(QString());
             podaci.budzet.ensureConnected();
@@ -213,18 +197,7 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
                 .setValue(requests::ProposedRevenueAccount(row, row.field(u"IzF"_s).asString()));
         }
     } else if (field == u"KontoPlac"_s) {
-        const QString source = db::currentFieldText(&row, u"IzF"_s).trimmed();
-        if (source.isEmpty()) {
-            ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
-            return;
-        }
-        // The revenue accounts are the source's: the sources are opened to
-        // stand on it (a list not yet opened left the picker empty).
-        if (db::Dataset* sources = podaci.dataset(u"MyIzvoriFinan"_s);
-            sources && (sources->active() || podaci.OpenTableChecked(*sources, sources->filter())))
-            sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
-        pickers.pickSingle(row, single(u"Izaberite konto"_s, u"2"_s, u"MyKontoPrihod"_s, u"kontaprihod u autori"_s),
-                           u"Vrsta='7'"_s, field);
+        pickers.PickRevenueAccount(row, field, db::currentFieldText(&row, u"IzF"_s));
     } else if (field == u"PIF"_s) {
         pickers.PickSourceSubcode(row);
     } else if (field == u"FK"_s) {
@@ -234,15 +207,18 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
     } else if (field == u"IK"_s) {
         pickers.pickMasterDetail(row, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, field, {});
     } else if (field == u"overava"_s || field == u"odobrava"_s) {
-        pickers.pickSingle(row, single(u"popis ovlascenih lica"_s, u"2"_s, u"OvlLica"_s, u"ovllica u unos"_s),
+        pickers.pickSingle(row,
+                           codelists::CodeListPickRequest(u"popis ovlascenih lica"_s, u"OvlLica"_s, u"ovllica u unos"_s),
                            u"Sifrarnik='Ovlascena lica'"_s, field);
     } else if (field == u"strPlacanje_Sifra"_s) {
         pickers.pickSingle(row,
-                           single(u"Popis sifri placanja"_s, u"2"_s, u"SifrePlacanja"_s, u"sifreplacanja u unos"_s),
+                           codelists::CodeListPickRequest(u"Popis sifri placanja"_s, u"SifrePlacanja"_s,
+                                                          u"sifreplacanja u unos"_s),
                            u"Sifrarnik='Sifre placanja'"_s, field);
     } else if (field == u"strPlacanjeSvrha_Sifra"_s) {
         pickers.pickSingle(row,
-                           single(u"Popis svrha placanja"_s, u"2"_s, u"SvrhePlacanja"_s, u"svrheplacanja u unos"_s),
+                           codelists::CodeListPickRequest(u"Popis svrha placanja"_s, u"SvrhePlacanja"_s,
+                                                          u"svrheplacanja u unos"_s),
                            u"Sifrarnik='Svrhe placanja'"_s, field);
     }
 }

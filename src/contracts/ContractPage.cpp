@@ -248,10 +248,7 @@ void TFrame22::addNameBox(QGridLayout* grid, const QString& field, const QString
         return; // not on this edition's page
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(e), &row, &column, &rows, &columns);
-    auto* box = new QLineEdit(grid->parentWidget());
-    box->setObjectName(objectName);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* box = CodeNameBox(objectName, grid->parentWidget());
     grid->addWidget(box, row, column + 1);
     nameBoxes_.insert(field, box);
 }
@@ -265,9 +262,7 @@ void TFrame22::addPicker(QGridLayout* grid, const QString& field, bool header)
     grid->getItemPosition(grid->indexOf(e), &row, &column, &rows, &columns);
     // After the code's name where it shows one, else after the code.
     const bool named = grid->itemAtPosition(row, column + 1) != nullptr;
-    auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, grid->parentWidget());
-    b->setFixedWidth(26);
-    b->setToolTip(u"Izbor iz šifarnika"_s);
+    QPushButton* b = CodePickerButton(u"picker_"_s + field, grid->parentWidget());
     grid->addWidget(b, row, column + (named ? 2 : 1));
     pickers_.insert(field, b);
     pickerOrder_ << field;

@@ -245,4 +245,15 @@ void ConnectPostingTabCommands(TUnosAutoriF& form)
                      print(PrintJournalCommand, [](TUnosAutoriF& x) { return x.CalculationPostings->postings(); }));
 }
 
+void ShowPostingTabs(TUnosAutoriF& form, db::Dataset* requests, db::Dataset* payments, db::Dataset* postings)
+{
+    for (db::Dataset* d : {requests, payments, postings})
+        if (d && !d->active())
+            d->open();
+    form.Frame71->bind(requests, payments);
+    form.CalculationPostings->bind(postings);
+    ConnectPostingTabCommands(form);
+    form.setPostingTabs(true);
+}
+
 } // namespace contracts

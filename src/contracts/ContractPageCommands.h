@@ -46,6 +46,11 @@ void PrintJournalCommand(TUnosAutoriF& form, db::Dataset* journal);
 /// the commands above (once per window; later calls do nothing). The print
 /// commands take the lists the pages show.
 void ConnectPostingTabCommands(TUnosAutoriF& form);
+/// The two posting pages of the form shown with what was made from the
+/// current document: its `requests` and the `payments` journals on the
+/// requests' page, its `postings` on the calculation's (each opened when
+/// closed; a null one is left out), their commands connected.
+void ShowPostingTabs(TUnosAutoriF& form, db::Dataset* requests, db::Dataset* payments, db::Dataset* postings);
 
 // --- the other subsystems' branches ----------------------------------------------
 

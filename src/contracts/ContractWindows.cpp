@@ -254,16 +254,7 @@ void ContractMode::configure(TUnosAutoriF& form)
     // What was made from the current calculation: its requests and the
     // posting orders of its payment and of itself.
     NarrowContractPostingLists(podaci, ContractKindOf(window_), currentCode(form));
-    db::Dataset* requests = podaci.dataset(u"UgZaht"_s);
-    db::Dataset* payments = podaci.dataset(u"ugKnj"_s);
-    db::Dataset* postings = podaci.dataset(u"KnjUgObr"_s);
-    for (db::Dataset* d : {requests, payments, postings})
-        if (d && !d->active())
-            d->open();
-    form.Frame71->bind(requests, payments);
-    form.CalculationPostings->bind(postings);
-    ConnectPostingTabCommands(form);
-    form.setPostingTabs(true);
+    ShowPostingTabs(form, podaci.dataset(u"UgZaht"_s), podaci.dataset(u"ugKnj"_s), podaci.dataset(u"KnjUgObr"_s));
 
     if (entered()) {
         for (const auto& [field, list] : TFrame22::LookupLists())

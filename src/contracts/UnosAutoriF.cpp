@@ -67,6 +67,23 @@ std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int 
     return {e, name};
 }
 
+QPushButton* CodePickerButton(const QString& name, QWidget* parent)
+{
+    QPushButton* b = ui::formButton(name, u"..."_s, parent);
+    b->setFixedWidth(26);
+    b->setToolTip(u"Izbor iz šifarnika"_s);
+    return b;
+}
+
+QLineEdit* CodeNameBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 LineCommandRow MakeLineCommandRow(QWidget* parent, const QString& deleteCaption)
 {
     LineCommandRow r;

@@ -42,6 +42,14 @@ std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int 
                                                          const QString& nameField, int nameOffset,
                                                          const QString& objectPrefix);
 
+/// The "..." button beside a code on an entry page, which opens the code's
+/// list ("Izbor iz šifarnika"); `name` is its component name, `parent` owns
+/// it.
+QPushButton* CodePickerButton(const QString& name, QWidget* parent);
+/// The read-only box beside a code on an entry page that shows the code's
+/// name; it takes no focus. `name` is its component name, `parent` owns it.
+QLineEdit* CodeNameBox(const QString& name, QWidget* parent);
+
 /// Colours the captions of a pair of buttons of a page red (or back): the
 /// buttons that end an edit the window waits for.
 void MarkRed(QPushButton* a, QPushButton* b, bool red);

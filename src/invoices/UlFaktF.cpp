@@ -930,21 +930,9 @@ void TUlFaktF::Frame61PickerClick(int button)
     case 9:
         pickers.PickSourceSubcode(*pay);
         break;
-    case 11: {
-        const QString source = db::currentFieldText(pay, u"IzF"_s).trimmed();
-        if (source.isEmpty()) {
-            ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
-            return;
-        }
-        if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s);
-            sources && (sources->active() || podaci_.OpenTableChecked(*sources, sources->filter())))
-            sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
-        r.caption = u"Izaberite konto"_s;
-        r.dataset = u"MyKontoPrihod"_s;
-        r.pickMode = u"kontaprihod u autori"_s;
-        pickers.pickSingle(*pay, r, u"Vrsta='7'"_s, u"KontoZatv"_s);
+    case 11:
+        pickers.PickRevenueAccount(*pay, u"KontoZatv"_s, db::currentFieldText(pay, u"IzF"_s));
         break;
-    }
     case 17: {
         const QString account = db::currentFieldText(pay, u"EK"_s).trimmed();
         if (account.isEmpty()) {

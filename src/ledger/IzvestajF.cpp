@@ -476,12 +476,8 @@ void TIzvestajF::pickUser(const QString& button)
         if (caption_ == u"Dnevni izvestaj finansijskog prometa"_s) {
             if (!main_)
                 return;
-            codelists::Univer1PickRequest r;
-            r.caption = u"Vrste promena u pomocnoj knjizi"_s;
-            r.page = u"2"_s;
-            r.dataset = u"MyGlKnjDok"_s;
-            r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-            r.pickMode = u"promena u dnevni"_s;
+            const codelists::Univer1PickRequest r = codelists::CodeListPickRequest(
+                u"Vrste promena u pomocnoj knjizi"_s, u"MyGlKnjDok"_s, u"promena u dnevni"_s);
             const std::optional<codelists::Univer1Pick> pick = codelists::MakeUniver1Picker(*podaci_, main_->policy())(r);
             if (pick) {
                 control<QLineEdit>(indirect)->setText(pick->code);

@@ -73,10 +73,7 @@ public:
 
 QPushButton* pickerButton(const QString& field, QWidget* parent)
 {
-    auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, parent);
-    b->setFixedWidth(26);
-    b->setToolTip(u"Izbor iz šifarnika"_s);
-    return b;
+    return contracts::CodePickerButton(u"picker_"_s + field, parent);
 }
 
 bool busyDataset(const db::Dataset* d)
@@ -757,44 +754,34 @@ void JournalMode::Pick(TUnosAutoriF& form, const QString& field)
     db::Dataset* header = form.goreS();
     if (!lines || !header)
         return;
-    auto single = [](const QString& caption, const QString& page, const QString& dataset, const QString& mode) {
-        codelists::Univer1PickRequest r;
-        r.caption = caption;
-        r.page = page;
-        r.dataset = dataset;
-        r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-        r.pickMode = mode;
-        return r;
-    };
     if (field == u"SifraDokumenta"_s) {
         pickers.pickSingle(*header,
-                           single(u"Vrste promena u glavnoj knjizi"_s, u"2"_s, u"MyGlKnjDok"_s, u"promena u finan"_s),
+                           codelists::CodeListPickRequest(u"Vrste promena u glavnoj knjizi"_s, u"MyGlKnjDok"_s,
+                                                          u"promena u finan"_s),
                            u"Sifrarnik='Dokument glavna knjige'"_s, field);
     } else if (field == u"SifraIndir"_s) {
         pickers.pickMasterDetail(*lines, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, field,
                                  u"sifraDir"_s);
     } else if (field == u"SifraKonta"_s) {
-        codelists::Univer1PickRequest r = single(u"Kontni plan"_s, u"1"_s, u"MyKonta"_s, u"konta u UnosAut"_s);
-        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-        r.analyticOnlyBox = true;
-        if (pickers.pickSingle(*lines, r, {}, field))
+        if (pickers.pickSingle(*lines, codelists::AccountPickRequest(u"konta u UnosAut"_s), {}, field))
             lines->field(u"PEK"_s).setValue(QString());
     } else if (field == u"PEK"_s) {
         pickers.pickMasterDetail(*lines, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, field,
                                  u"SifraKonta"_s);
     } else if (field == u"IzF"_s) {
-        if (pickers.pickSingle(*lines,
-                               single(u"Popis izvora finansiranja"_s, u"2"_s, u"MyIzvoriFinan"_s, u"IF u stavke"_s),
-                               u"Sifrarnik='Izvori finansiranja'"_s, field))
+        if (pickers.pickSingle(
+                *lines, codelists::CodeListPickRequest(u"Popis izvora finansiranja"_s, u"MyIzvoriFinan"_s, u"IF u stavke"_s),
+                u"Sifrarnik='Izvori finansiranja'"_s, field))
             lines->field(u"PIF"_s).setValue(QString());
     } else if (field == u"PIF"_s) {
         pickers.pickMasterDetail(*lines, u"Popis podsifri izvora finansiranja"_s, u"PIF u stavke"_s, field, u"IzF"_s);
     } else if (field == u"SifProj"_s) {
         pickers.PickAnalytics(*lines, field);
     } else if (field == u"strEvidRacSifra"_s) {
-        codelists::Univer1PickRequest r
-            = single(u"Popis evidencionih racuna"_s, u"2"_s, u"EvidencioniRacuni"_s, u"evidRac u finan"_s);
-        pickers.pickSingle(*lines, r, u"Sifrarnik='Evidencioni racuni'"_s, field);
+        pickers.pickSingle(*lines,
+                           codelists::CodeListPickRequest(u"Popis evidencionih racuna"_s, u"EvidencioniRacuni"_s,
+                                                          u"evidRac u finan"_s),
+                           u"Sifrarnik='Evidencioni racuni'"_s, field);
     } else if (field == u"VezniDokument"_s) {
         const QString account = lines->field(u"SifraKonta"_s).asString();
         const QString analytics = lines->field(u"SifProj"_s).asString();
@@ -804,7 +791,7 @@ void JournalMode::Pick(TUnosAutoriF& form, const QString& field)
         }
         PrepareOpenItems(podaci, book(), account, analytics);
         codelists::Univer1PickRequest r
-            = single(u"Popis otvorenih stavki"_s, u"2"_s, u"qOtvoreneStavke"_s, u"otv stavke u fin"_s);
+            = codelists::CodeListPickRequest(u"Popis otvorenih stavki"_s, u"qOtvoreneStavke"_s, u"otv stavke u fin"_s);
         r.searchColumns.clear();
         if (pickers.pickSingle(*lines, r, {}, field))
             TakeOpenItem(*lines, *podaci.dataset(u"qOtvoreneStavke"_s));

@@ -83,23 +83,16 @@ void ForeignPayMode::Pick(TUnosAutoriF& form, const QString& field)
     }
     if (field == u"strKonto7"_s) {
         // The revenue accounts of the line's source of financing.
-        if (const auto p = pickers.chooseRevenueAccount(db::currentFieldText(target, u"strIzF"_s))) {
-            if (!TUnosAutoriF::editing(target))
-                target->edit();
-            target->field(field).setValue(p->code);
-        }
+        pickers.PickRevenueAccount(*target, field, db::currentFieldText(target, u"strIzF"_s));
         return;
     }
     for (const ForeignPayPickList& l : kForeignPayPickLists) {
         if (field != QStringView(l.field))
             continue;
-        codelists::Univer1PickRequest r;
-        r.caption = QString::fromUtf16(l.caption);
-        r.page = u"2"_s;
-        r.dataset = QString::fromUtf16(l.dataset);
-        r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-        r.pickMode = QString::fromUtf16(l.mode);
-        pickers.pickSingle(*target, r, QString::fromUtf16(l.filter), field);
+        pickers.pickSingle(*target,
+                           codelists::CodeListPickRequest(QString::fromUtf16(l.caption), QString::fromUtf16(l.dataset),
+                                                          QString::fromUtf16(l.mode)),
+                           QString::fromUtf16(l.filter), field);
         return;
     }
 }

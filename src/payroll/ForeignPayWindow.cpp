@@ -452,10 +452,7 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
     row = 0;
     lineEdits_ << contracts::AddFieldEdit(l, row, 0, u"Ime i prezime:"_s, u"strZap_Sifra"_s, {}, 0, prefix).first;
     addPicker(l, row, u"strZap_Sifra"_s);
-    editZaposleni = new QLineEdit(lineGroup);
-    editZaposleni->setObjectName(u"editZaposleni"_s);
-    editZaposleni->setReadOnly(true);
-    editZaposleni->setFocusPolicy(Qt::NoFocus);
+    editZaposleni = contracts::CodeNameBox(u"editZaposleni"_s, lineGroup);
     l->addWidget(editZaposleni, row++, 2);
     // The employee's own inputs of the calculation are not on this page.
     auto* inputsHint = new QLabel(kEmployeeInputsHint, lineGroup);
@@ -556,10 +553,7 @@ void TfraBK_DevZarStavke::addNameBox(QGridLayout* grid, int row, const QString& 
     for (const auto& [f, name] : NamedCodes()) {
         if (f != field)
             continue;
-        auto* box = new QLineEdit(grid->parentWidget());
-        box->setObjectName(u"fraBK_DevZarStavke1_"_s + name);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* box = contracts::CodeNameBox(u"fraBK_DevZarStavke1_"_s + name, grid->parentWidget());
         grid->addWidget(box, row, 2);
         nameBoxes_.insert(field, box);
     }
@@ -591,10 +585,7 @@ void TfraBK_DevZarStavke::addPicker(QGridLayout* grid, int row, const QString& f
     for (const auto& [f, name] : PickerButtons()) {
         if (f != field)
             continue;
-        auto* b = new QPushButton(u"..."_s, grid->parentWidget());
-        b->setObjectName(name);
-        b->setFixedWidth(26);
-        b->setToolTip(u"Izbor iz šifarnika"_s);
+        QPushButton* b = contracts::CodePickerButton(name, grid->parentWidget());
         grid->addWidget(b, row, 3);
         pickers_.insert(field, b);
     }
@@ -683,10 +674,7 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
         costsModel_ = new ui::DatasetModel(costsShown, costsShown_);
         ui::showRecords(costsShown_, costsModel_);
     }
-    form.Frame71->bind(requests, payments);
-    form.CalculationPostings->bind(postings);
-    contracts::ConnectPostingTabCommands(form);
-    form.setPostingTabs(true);
+    contracts::ShowPostingTabs(form, requests, payments, postings);
     form.CalculationPostings->BitBtnKnjizenje->setText(u"Knjiženje zarade"_s);
     form.CalculationPostings->BitBtnOtknjizavanje->setText(u"Otknjižavanje zarade"_s);
     form.Frame71->BitBtnGenerisanje->setText(u"Generisanje zahteva na osnovu zarade"_s);

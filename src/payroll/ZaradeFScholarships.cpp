@@ -40,7 +40,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,28 @@ qint64 scholarshipHeaderKey(const db::Dataset* header)
         return 0;
     const db::Field* f = header->findField(u"Record"_s);
     return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+/// Runs `work`, the step of a scholarship command, under the busy cursor
+/// (unless `busy` is false). A refusal (PayrollRefused) is shown once the
+/// cursor is back and answers false, as does a step that answers false.
+template <class Work>
+bool scholarshipStepDone(Work&& work, bool busy = true)
+{
+    try {
+        std::optional<ui::BusyCursor> cursor;
+        if (busy)
+            cursor.emplace();
+        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+            work();
+            return true;
+        } else {
+            return work();
+        }
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+        return false;
+    }
 }
 
 bool monthHasLines(db::Connection& c, qint64 key)
@@ -210,14 +234,8 @@ void TZaradeF::Frame71BitBtn5Click()
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"generisanje"_s, key))
         return;
-    try {
-        ui::BusyCursor busy;
-        if (!GenerateScholarshipRequests(podaci_, key))
-            return;
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { return GenerateScholarshipRequests(podaci_, key); }))
         return;
-    }
     podaci_.RefreshKeepPosition(*GoreS());
 }
 
@@ -234,14 +252,8 @@ void TZaradeF::Frame71BitBtn6Click()
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"brisanje"_s, key)
         || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
-    try {
-        ui::BusyCursor busy;
-        if (!DeleteScholarshipRequests(podaci_, key))
-            return;
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { return DeleteScholarshipRequests(podaci_, key); }))
         return;
-    }
     podaci_.RefreshKeepPosition(*GoreS());
 }
 
@@ -341,11 +353,8 @@ void TZaradeF::scholarshipCalculate()
     if (!compensations::CheckScholarshipConstants(podaci_))
         return;
     try {
-        ui::BusyCursor busy;
-        CalculateScholarshipMonth(podaci_, key);
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
-        return;
+        if (!scholarshipStepDone([&] { CalculateScholarshipMonth(podaci_, key); }))
+            return;
     } catch (const std::invalid_argument& rates) {
         ui::showMessage(QString::fromUtf8(rates.what()));
         return;
@@ -367,12 +376,8 @@ void TZaradeF::scholarshipDeleteCalculation()
     }
     if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
-    try {
-        DeleteScholarshipCalculation(podaci_, key);
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { DeleteScholarshipCalculation(podaci_, key); }, false))
         return;
-    }
     podaci_.WriteRefreshNote(*header, shell::ChangeNote, u"update"_s, QString(), 0);
     podaci_.RefreshKeepPosition(*header);
     GoreSDataChange();
@@ -389,12 +394,8 @@ void TZaradeF::BitBtn3Click()
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (key == 0)
         return;
-    try {
-        CopyPreviousScholarshipMonth(podaci_, key);
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { CopyPreviousScholarshipMonth(podaci_, key); }, false))
         return;
-    }
     if (DoleS()) {
         podaci_.WriteRefreshNote(*DoleS(), shell::ChangeNote, u"update"_s, QString(), 0);
         podaci_.RefreshKeepPosition(*DoleS());
@@ -416,13 +417,8 @@ void TZaradeF::BitBtn7Click()
     chooser.DateTimePicker1Change();
     if (chooser.ShowModal() != QDialog::Accepted)
         return;
-    try {
-        ui::BusyCursor busy;
-        PostScholarshipCalculation(podaci_, key, chooser.DateTimePicker1->date());
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { PostScholarshipCalculation(podaci_, key, chooser.DateTimePicker1->date()); }))
         return;
-    }
     afterLedgerChange(u"insert"_s);
 }
 
@@ -437,13 +433,8 @@ void TZaradeF::BitBtn8Click()
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
-    try {
-        ui::BusyCursor busy;
-        UnpostScholarshipCalculation(podaci_, key);
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { UnpostScholarshipCalculation(podaci_, key); }))
         return;
-    }
     afterLedgerChange(u"delete"_s);
 }
 
@@ -473,13 +464,8 @@ void TZaradeF::Frame71BitBtn7Click()
     chooser.DateTimePicker1->setDate(requests::Today(podaci_));
     if (chooser.ShowModal() != QDialog::Accepted)
         return;
-    try {
-        ui::BusyCursor busy;
-        PostScholarshipPayments(podaci_, key, chooser.DateTimePicker1->date());
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { PostScholarshipPayments(podaci_, key, chooser.DateTimePicker1->date()); }))
         return;
-    }
     NoteScholarshipRequestChange(podaci_, u"insert"_s);
     afterLedgerChange(u"insert"_s);
 }
@@ -497,13 +483,8 @@ void TZaradeF::Frame71BitBtn8Click()
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
-    try {
-        ui::BusyCursor busy;
-        UnpostScholarshipPayments(podaci_, key);
-    } catch (const PayrollRefused& refused) {
-        ui::showMessage(refused.text);
+    if (!scholarshipStepDone([&] { UnpostScholarshipPayments(podaci_, key); }))
         return;
-    }
     NoteScholarshipRequestChange(podaci_, u"delete"_s);
     afterLedgerChange(u"delete"_s);
 }

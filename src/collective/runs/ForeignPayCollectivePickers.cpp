@@ -16,18 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-codelists::Univer1PickRequest collectivePickRequest(const QString& caption, const QString& dataset,
-                                                    const QString& mode)
-{
-    codelists::Univer1PickRequest r;
-    r.caption = caption;
-    r.page = u"2"_s;
-    r.dataset = dataset;
-    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-    r.pickMode = mode;
-    return r;
-}
-
 /// A single list: its title, dataset, mode and filter.
 struct CollectiveSingleList {
     const char16_t* button;
@@ -93,7 +81,7 @@ void TfrmBrenvik_DevZarZbirniObrac::pick(const QString& button)
         if (button != QStringView(l.button))
             continue;
         const auto p = pickers.chooseSingle(
-            collectivePickRequest(QString::fromUtf16(l.caption), QString::fromUtf16(l.dataset),
+            codelists::CodeListPickRequest(QString::fromUtf16(l.caption), QString::fromUtf16(l.dataset),
                                   QString::fromUtf16(l.mode)),
             QString::fromUtf16(l.filter));
         if (p)

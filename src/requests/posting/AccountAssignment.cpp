@@ -34,14 +34,7 @@ QMdiSubWindow* OpenAccountAssignment(const ListContext& list)
     f->pickEconomicAccount = [p, picker]() -> QString {
         if (db::Dataset* konta = p->dataset(u"MyKonta"_s))
             p->RefreshIfChanged(*konta);
-        codelists::Univer1PickRequest r;
-        r.caption = u"Kontni plan"_s;
-        r.page = u"1"_s;
-        r.dataset = u"MyKonta"_s;
-        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-        r.pickMode = u"konta u UnosAut"_s;
-        r.analyticOnlyBox = true;
-        const auto chosen = picker(r);
+        const auto chosen = picker(codelists::AccountPickRequest(u"konta u UnosAut"_s));
         return chosen ? chosen->code : QString();
     };
     f->pick = [p, picker](const QString& title, const QString& listName, const QStringList& columns,

@@ -111,14 +111,8 @@ std::function<std::optional<QString>()> accountPicker(const ListContext& list)
     return [p, policy]() -> std::optional<QString> {
         if (db::Dataset* konta = p->dataset(u"MyKonta"_s))
             p->RefreshIfChanged(*konta);
-        codelists::Univer1PickRequest r;
-        r.caption = u"Kontni plan "_s;
-        r.page = u"1"_s;
-        r.dataset = u"MyKonta"_s;
-        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
-        r.pickMode = u"konta u UnosAut"_s;
-        r.analyticOnlyBox = true;
-        const std::optional<codelists::Univer1Pick> pick = codelists::MakeUniver1Picker(*p, *policy)(r);
+        const std::optional<codelists::Univer1Pick> pick = codelists::MakeUniver1Picker(*p, *policy)(
+            codelists::AccountPickRequest(u"konta u UnosAut"_s, u"Kontni plan "_s));
         return pick ? std::optional<QString>(pick->code) : std::nullopt;
     };
 }
@@ -147,13 +141,8 @@ std::function<std::optional<QString>(const QString&)> pairingPicker(const ListCo
         pairs->setFilter(u"Vrsta='2'"_s);
         if (!pairs->active())
             pairs->open();
-        codelists::Univer1PickRequest r;
-        r.caption = u"Izaberite konto"_s;
-        r.page = u"2"_s;
-        r.dataset = u"MyKontaZatv"_s;
-        r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
-        r.pickMode = u"kontazatv u stavke"_s;
-        const std::optional<codelists::Univer1Pick> pick = codelists::MakeUniver1Picker(*p, *policy)(r);
+        const std::optional<codelists::Univer1Pick> pick = codelists::MakeUniver1Picker(*p, *policy)(
+            codelists::CodeListPickRequest(u"Izaberite konto"_s, u"MyKontaZatv"_s, u"kontazatv u stavke"_s));
         return pick ? std::optional<QString>(pick->code) : std::nullopt;
     };
 }
