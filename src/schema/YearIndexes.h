@@ -31,7 +31,9 @@ struct YearIndex {
     /// all but the first.
     bool unique = false;
     /// An index over the same columns that the new one takes the place of,
-    /// dropped with its adding (where there is one).
+    /// dropped with its adding (where there is one). Where it is the new
+    /// index's own name, the new one widens it: a table whose index of that
+    /// name lacks the later columns has it dropped and added again.
     QString replaces = {};
 };
 
