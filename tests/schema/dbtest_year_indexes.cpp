@@ -173,7 +173,7 @@ TEST_F(YearIndexes, TheLedgerLinkIndexIsWidenedUnderItsOwnName)
     EXPECT_TRUE(schema::AddMissingYearIndexes(program).contains(kOld));
     EXPECT_EQ(ledgerIndexes(kOld), fresh) << "the narrow index goes, no index is added beside it";
     admin.exec(QStringLiteral("insert into ") + kOld
-               + QStringLiteral(".finglava (Record, Datum) values (1, '2001-03-01')"));
+               + QStringLiteral(".finglava (Record, Datum, Opis) values (1, '2001-03-01', 'Nalog')"));
     admin.exec(QStringLiteral("insert into ") + kOld
                + QStringLiteral(".finstavke (RecGla, SifraKonta, VrstaKnjige, Dug) values (1, '425111', 'Pomocna', 10)"));
     admin.exec(QStringLiteral("update ") + kOld + QStringLiteral(".finglava set Datum='2001-04-01' where Record=1"));
