@@ -123,7 +123,8 @@ const std::vector<BalanceSource>& balanceSources()
                          + exact(QStringLiteral("%1.`Dug`")),
                      {QStringLiteral("Potrazivanje"), QStringLiteral("Dug"), QStringLiteral("prilog"),
                       QStringLiteral("VrstaKnjige")},
-                     {QStringLiteral("VrstaDod")}, {}, {}, NotAClosingJournal(QStringLiteral("%1"))});
+                     {QStringLiteral("VrstaDod")}, {}, {QStringLiteral("prilog"), QStringLiteral("VrstaKnjige")},
+                     NotAClosingJournal(QStringLiteral("%1"))});
         return s;
     }();
     return all;

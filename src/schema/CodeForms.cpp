@@ -178,7 +178,7 @@ const KeptTable& CodeFormsTable()
         // once written, before the other kept tables count them.
         t.documentPart = [](const KeptDocuments& documents, const QString& sign) {
             QStringList out;
-            if (!sign.isEmpty())
+            if (!sign.isEmpty() || documents.codesInForm)
                 return out;
             for (const CodeTable& codes : BudgetCodeTables())
                 if (codes.table.compare(documents.lines, Qt::CaseInsensitive) == 0

@@ -56,6 +56,11 @@ struct KeptDocuments {
     QString lines;
     QString link;
     QString where;
+    /// The writer put every budget code it stored through CodeForm() (and
+    /// wrote no other rows into these documents): the code-form step, which
+    /// reads every row of the documents, is left out. Any other writer
+    /// leaves it false.
+    bool codesInForm = false;
 };
 
 /// The session variable that names the tables (comma-separated, in lower

@@ -85,6 +85,16 @@ void keepOneOfEach(db::Connection& mysql, const QString& table, const QStringLis
     }
 }
 
+/// How the catalogue query of AddMissingYearIndexes() names `ix` once it
+/// is there in full: by its name, or, where it widens an index of the same
+/// name, by its name and the place of its last column.
+QString fullForm(const YearIndex& ix)
+{
+    if (ix.replaces.compare(ix.name, Qt::CaseInsensitive) != 0)
+        return ix.name.toLower();
+    return ix.name.toLower() + u'#' + QString::number(ix.columns.size());
+}
+
 } // namespace
 
 const QStringList& NumberedRequestTables()
@@ -140,6 +150,14 @@ const std::vector<YearIndex>& LateYearIndexes()
         out.push_back({QStringLiteral("prilogstavke"), QStringLiteral("idx_prilogstavke_zahtev_iznos"),
                        {QStringLiteral("BrojZahteva"), QStringLiteral("PodRB"), QStringLiteral("Iznos")}, {},
                        QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
+        // A posting order's ledger lines by their order, and after it what
+        // the balances count a line by: the grouped sums of a bulk unit read
+        // only the counted lines of its orders (an import's orders have
+        // none), not every line. It takes the place of the index over the
+        // order alone, under its name, which the triggers read by.
+        out.push_back({QStringLiteral("finstavke"), QStringLiteral("recgla"),
+                       {QStringLiteral("RecGla"), QStringLiteral("prilog"), QStringLiteral("VrstaKnjige")}, {},
+                       QStringLiteral("prilog"), false, QStringLiteral("recgla")});
         // The PPP-PD fills replace, and the return reads, one source's rows.
         out.push_back({QStringLiteral("ppp_pd"), QStringLiteral("IntVrsta"), {QStringLiteral("IntVrsta")}});
         // The budget check's sums: each reads its budget line's rows alone,
@@ -212,8 +230,8 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         + QStringLiteral(" and table_name in (%1)").arg(tables.join(u','));
     const db::ResultSet found = mysql.query(
         QStringLiteral("select 'T', table_schema, table_name, '' from information_schema.tables where ") + where
-        + QStringLiteral(" union all select 'I', table_schema, table_name, index_name from information_schema.statistics"
-                         " where ")
+        + QStringLiteral(" union all select 'I', table_schema, table_name, if(seq_in_index = 1, index_name,"
+                         " concat(index_name, '#', seq_in_index)) from information_schema.statistics where ")
         + where + QStringLiteral(" and index_name in (") + names.join(u',')
         + QStringLiteral(") union all select 'C', table_schema, table_name, column_name from information_schema.columns"
                          " where ")
@@ -239,7 +257,7 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         const QString database = key.section(u'.', 0, 0), table = key.section(u'.', 1);
         const QStringList& has = present[key.toLower()];
         for (const YearIndex& ix : LateYearIndexes())
-            if (ix.table.compare(table, Qt::CaseInsensitive) == 0 && !has.contains(ix.name.toLower())
+            if (ix.table.compare(table, Qt::CaseInsensitive) == 0 && !has.contains(fullForm(ix))
                 && (ix.source.isEmpty() || has.contains(ix.source.toLower())))
                 missing.push_back({database, table, &ix});
     }
@@ -263,18 +281,26 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
             ? QString()
             : QStringLiteral(" add column if not exists ") + db::sql::identifier(ix.generated.first) + u' '
                 + ix.generated.second + u',';
-        const QString replaced = ix.replaces.isEmpty()
+        // An index widened under its own name is dropped and added again in
+        // one statement: its readers never find the table without it.
+        const bool sameName = ix.replaces.compare(ix.name, Qt::CaseInsensitive) == 0;
+        const QString replaced = ix.replaces.isEmpty() || sameName
             ? QString()
             : QStringLiteral(", drop index if exists ") + db::sql::identifier(ix.replaces);
         const QString table = db::sql::identifier(m.database) + u'.' + db::sql::identifier(m.table);
         try {
             if (ix.unique)
                 keepOneOfEach(mysql, table, columns);
-            mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2%3"
-                                      " add %4index if not exists %5 (%6)%7")
+            mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2%3%4"
+                                      " add %5index %6%7 (%8)%9")
                            .arg(lockWaitSeconds)
-                           .arg(table, column, ix.unique ? QStringLiteral("unique ") : QString(),
-                                db::sql::identifier(ix.name), columns.join(u','), replaced));
+                           .arg(table, column,
+                                sameName ? QStringLiteral(" drop index if exists ") + db::sql::identifier(ix.name)
+                                        + u','
+                                         : QString(),
+                                ix.unique ? QStringLiteral("unique ") : QString(),
+                                sameName ? QString() : QStringLiteral("if not exists "), db::sql::identifier(ix.name),
+                                columns.join(u','), replaced));
             if (!added.contains(m.database))
                 added << m.database;
         } catch (const db::LockConflict&) {

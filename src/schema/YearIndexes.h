@@ -31,7 +31,9 @@ struct YearIndex {
     /// all but the first.
     bool unique = false;
     /// An index over the same columns that the new one takes the place of,
-    /// dropped with its adding (where there is one).
+    /// dropped with its adding (where there is one). Where it is the new
+    /// index's own name, the new one widens it: a table whose index of that
+    /// name lacks the later columns has it dropped and added again.
     QString replaces = {};
 };
 
@@ -40,7 +42,8 @@ struct YearIndex {
 /// searches use; the request numbers as numbers (`BrojZahtevaBroj`) of every
 /// request header table, from which the next number of a series is read;
 /// the line numbers of a contract calculation (`ugovoristavke` by `RecGla`
-/// and `BrojDokumenta`); the one mark per document of `locktable` (unique on `tablename` and
+/// and `BrojDokumenta`); the ledger lines of a posting order by their order and
+/// what a budget line counts them by (`finstavke`'s `recgla`, widened); the one mark per document of `locktable` (unique on `tablename` and
 /// `record`, in place of the plain index over both); and the sort keys of the names and codes the large lists sort and search
 /// by, as code page 1250 in Croatian order (`NazivKljuc` and `SifraKljuc` of
 /// `zaposleni`, the latter indexed with the name after it for the partner

@@ -482,7 +482,7 @@ CREATE TABLE `finstavke` (
   `proslagodina` tinyint(1) DEFAULT NULL,
   `GodinaDod` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
-  KEY `recgla` (`RecGla`),
+  KEY `recgla` (`RecGla`, `prilog`, `VrstaKnjige`),
   KEY `prilog_prilogBr` (`prilog`, `prilogBr`),
   KEY `uvozstavka` (`UvozStavka`),
   KEY `idx_finstavke_konto` (`SifraKonta`, `VrstaKnjige`),

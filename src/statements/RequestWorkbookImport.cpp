@@ -16,6 +16,7 @@
 #include "requests/data/RequestImportPreparation.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+#include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "schema/KeptLater.h"
 
@@ -419,24 +420,30 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     if (!numbers.isEmpty())
         for (const QString& n : {u"1"_s, u"3"_s, u"5"_s})
             documents.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s,
-                                 u"g.BrojZahteva in ("_s + numbers.join(u',') + u')'});
+                                 u"g.BrojZahteva in ("_s + numbers.join(u',') + u')', true});
     // The orders' lines likewise (they post requests: no budget line counts
     // them, but their codes are put in form).
     QStringList orderKeys;
     for (const qint64 key : orders.touched)
         orderKeys << QString::number(key);
     if (!orderKeys.isEmpty())
-        documents.push_back({u"finglava"_s, u"finstavke"_s, u"RecGla"_s, u"g.Record in ("_s + orderKeys.join(u',') + u')'});
+        documents.push_back(
+            {u"finglava"_s, u"finstavke"_s, u"RecGla"_s, u"g.Record in ("_s + orderKeys.join(u',') + u')', true});
+    // The documents say their codes are in form, so nothing puts them in
+    // form after the writes: the one code the workbook gives (the source of
+    // its amount's column) goes through the form here, and the other codes
+    // are written as constants in form ('00', '').
     schema::WriteKeptLater(c, documents, [&] {
         headers.insertNew();
         for (const Planned& p : plan) {
             const WorkbookRequest& r = *p.r;
+            const QString source = lit(schema::CodeForm(schema::CodeKind::TwoDigit, r.source()));
             const QString amount = r.amount.plainText();
             static const char16_t* const funding[] = {u"791111", nullptr, u"731121", nullptr};
             const QString fundingAccount = funding[r.sourceColumn] ? QString::fromUtf16(funding[r.sourceColumn])
                                                                    : ownAccountFor0413;
             const QString lineStart = u"'0000', "_s;
-            const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
+            const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + source
                 + u", '00', '', '', '', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
             const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, strProgram_Sifra, PASifra, "
                                         "iznos, opis, validate, zaklj, sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
@@ -459,7 +466,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
             const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
                 + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
-                + u", '00', "_s + lit(r.source()) + u", '', '00', '', '', 'Pomocna', "_s + lit(r.ek) + u", "_s
+                + u", '00', "_s + source + u", '', '00', '', '', 'Pomocna', "_s + lit(r.ek) + u", "_s
                 + QString::number(r.item) + u", "_s;
             QStringList lines;
             const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {

@@ -12,6 +12,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/ImportOptionsDialog.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CodeForms.h"
 #include "schema/KeptTable.h"
 
 #include <QCheckBox>
@@ -166,6 +167,17 @@ TEST_P(RequestWorkbookImport, TheOpeningImportMakesEachKindOnTheOrderOfItsDate)
                     << when << ", kind " << kind << ", level " << level;
     };
     keptAsSummed("after the import");
+    // The import's documents skip the step that puts stored codes in form:
+    // every code it wrote is in form already, in every table of budget codes.
+    for (const schema::CodeTable& t : schema::BudgetCodeTables()) {
+        QStringList inForm;
+        for (const schema::CodeColumn& c : t.columns)
+            inForm << schema::CodeInFormSql(c.kind, u'`' + c.column + u'`');
+        EXPECT_EQ(year(u"select count(*) from %1"_s + t.table + u" where not ("_s + inForm.join(u" and "_s) + u')')
+                      .toInt(),
+                  0)
+            << t.table.toStdString();
+    }
 
     // Again with the existence check: every item is there, nothing is added.
     ui::ScriptedPrompter again;

@@ -150,6 +150,36 @@ TEST_F(YearIndexes, BudgetLineIndexesReachOlderYearsOnceTheyHaveTheCodes)
     EXPECT_EQ(indexes(kOld), fresh);
 }
 
+// The ledger lines' link index of an older year is over the order alone: it
+// is widened under its own name (the triggers read by that name), in place
+// of the narrow one, and the year's writes that read by it go on.
+TEST_F(YearIndexes, TheLedgerLinkIndexIsWidenedUnderItsOwnName)
+{
+    const auto ledgerIndexes = [&](const QString& database) {
+        return admin
+            .scalar(QStringLiteral("select concat(count(distinct index_name), '/', group_concat(if(index_name = "
+                                   "'recgla', column_name, null) order by seq_in_index)) from "
+                                   "information_schema.statistics where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and table_name='finstavke'"))
+            .toString();
+    };
+    const QString fresh = ledgerIndexes(kCurrent);
+    ASSERT_TRUE(fresh.endsWith(QStringLiteral("/RecGla,prilog,VrstaKnjige"))) << fresh.toStdString();
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".finstavke drop index recgla, add index recgla (RecGla)"));
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::AddMissingYearIndexes(program).contains(kOld));
+    EXPECT_EQ(ledgerIndexes(kOld), fresh) << "the narrow index goes, no index is added beside it";
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".finglava (Record, Datum, Opis) values (1, '2001-03-01', 'Nalog')"));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".finstavke (RecGla, SifraKonta, VrstaKnjige, Dug) values (1, '425111', 'Pomocna', 10)"));
+    admin.exec(QStringLiteral("update ") + kOld + QStringLiteral(".finglava set Datum='2001-04-01' where Record=1"));
+    EXPECT_TRUE(schema::AddMissingYearIndexes(program).isEmpty());
+}
+
 // Years made before the marks of documents were one per document carry a
 // plain index and may hold repeated marks: they get the unique key, keeping
 // one mark of each document, and from then on a second mark is refused as
