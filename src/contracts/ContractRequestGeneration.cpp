@@ -766,10 +766,13 @@ void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool 
     // amount back to refuse an overdrawing: the payments against a
     // commitment then keep their drawn amounts row by row. Those on the
     // writer's own new commitments read nothing back.
-    schema::WriteKeptLater(c,
-                           GeneratedDocuments(h, drawsOnChosenCommitments ? QStringList{u"1"_s, u"5"_s}
-                                                                          : QStringList{u""_s, u"1"_s, u"5"_s}),
-                           write);
+    std::vector<schema::KeptDocuments> documents =
+        GeneratedDocuments(h, drawsOnChosenCommitments ? QStringList{u"1"_s, u"5"_s} : QStringList{u""_s, u"1"_s, u"5"_s});
+    // The request writer stores every budget code and commitment line in
+    // its one form (RequestWriter): its documents need no form step.
+    for (schema::KeptDocuments& d : documents)
+        d.codesInForm = true;
+    schema::WriteKeptLater(c, documents, write);
 }
 
 void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)

@@ -15,6 +15,7 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "schema/KeptLater.h"
 
@@ -303,18 +304,26 @@ void addWhenSet(requests::RowBatch& row, const QString& column, const QString& v
 constexpr size_t kBatch = 1000;
 
 /// The columns every request or commitment line takes from its planned
-/// line: number, user codes and budget classification, amount (its
-/// header's key is set when it is stored).
-void setLineColumns(requests::RowBatch& line, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
+/// line: number, user codes, budget classification and program codes,
+/// amount (its header's key is set when it is stored). Every budget code is
+/// stored in its one form, as the line's triggers would store it: the
+/// writer's documents are not put in form again (schema::KeptDocuments).
+/// The standard edition keeps no activity: it is stored empty.
+void setLineColumns(requests::RowBatch& line, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l,
+                    const QString& program, const QString& activity)
 {
+    using schema::CodeForm;
+    using schema::CodeKind;
     line.setInteger(u"RedniBroj"_s, number);
     line.setText(u"IK"_s, ik);
     line.setText(u"FK"_s, fk);
     line.setText(u"EK"_s, l.konto);
-    line.setText(u"PEK"_s, l.pek);
-    line.setText(u"IzF"_s, l.izf);
-    line.setText(u"PIF"_s, l.pif);
-    line.setText(u"SP"_s, l.sp);
+    line.setText(u"PEK"_s, CodeForm(CodeKind::TwoDigit, l.pek));
+    line.setText(u"IzF"_s, CodeForm(CodeKind::TwoDigit, l.izf));
+    line.setText(u"PIF"_s, CodeForm(CodeKind::TwoDigit, l.pif));
+    line.setText(u"SP"_s, CodeForm(CodeKind::LineCode, l.sp));
+    line.setText(u"strProgram_Sifra"_s, CodeForm(CodeKind::LineCode, program));
+    line.setText(u"PASifra"_s, CodeForm(CodeKind::LineCode, activity));
     line.set(u"Iznos"_s, l.amount.plainText());
 }
 
@@ -409,15 +418,12 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     int number = 0;
     for (const PlannedLine& l : lines) {
         requests::RowBatch& line = table.addLine(++number);
-        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l);
+        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program, standard ? QString() : r.activity);
         line.setText(u"Opis"_s, text.left(200));
         line.setText(u"DatumPlacanja"_s, commitmentDayMonth(due));
         line.set(u"DatPl"_s, SqlDate(datpl));
-        line.setText(u"strProgram_Sifra"_s, r.program);
-        if (!standard) {
-            line.setText(u"PASifra"_s, r.activity);
+        if (!standard)
             line.setText(u"EK2"_s, l.ek2);
-        }
     }
     r.commitmentLine = schema::CommitmentLineText(1);
     if (pending_->size >= kBatch)
@@ -531,18 +537,16 @@ void RequestWriter::write(PlannedRequest& r)
         // The budget line the request is checked on is the one it is
         // counted on: the planned request's in the program budget, as its
         // commitment's, the header's in the standard edition.
-        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l);
-        line.setText(u"Opis"_s, text);
-        line.setText(u"strProgram_Sifra"_s, r.program);
-        addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // The program activity keys the budget line a request uses, with
         // or without a commitment.
-        if (!standard)
-            line.setText(u"PASifra"_s, r.activity);
+        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program, standard ? QString() : r.activity);
+        line.setText(u"Opis"_s, text);
+        addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
-            line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number) : r.commitmentLine);
+            line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number)
+                                                          : schema::CommitmentLineKey(r.commitmentLine));
             if (!standard) {
                 // A bonus kind's obligation account goes on its tax line too.
                 if (r.component == RequestComponent::Net || !l.ek2.isEmpty())

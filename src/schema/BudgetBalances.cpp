@@ -4,6 +4,7 @@
 #include "schema/CommitmentLines.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include <vector>
@@ -65,6 +66,9 @@ struct BalanceSource {
     std::function<QString(const QString& database)> countFrom;
     QStringList linkIndexRest = {}; ///< the columns of `linkIndex` after `link`, as the schema makes it
     QString headerCounted = {};     ///< the condition on its header `%1` that its lines count, or empty
+    /// `counted` as a join, for a statement that reads many lines (`line`
+    /// of `header`) at once; none: `counted` serves.
+    std::function<UnchangedJoin(const QString& line, const QString& header)> countedInBulk = {};
 };
 
 QString exact(const QString& column)
@@ -99,7 +103,10 @@ const std::vector<BalanceSource>& balanceSources()
                          return CommitmentLineUnchangedSql(line, header, changeTable(database), database.isEmpty());
                      },
                      iznos, {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("RedniBroj")},
-                     {QStringLiteral("BrojZahteva")}, {}, {QStringLiteral("RedniBroj")}});
+                     {QStringLiteral("BrojZahteva")}, {}, {QStringLiteral("RedniBroj")}, {},
+                     [](const QString& line, const QString& header) {
+                         return CommitmentLineUnchangedJoin(line, header, QStringLiteral("c"));
+                     }});
         s.push_back({6, QStringLiteral("prilogstavke6"), QStringLiteral("priloggla6"), QStringLiteral("RecFin"),
                      QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"),
                      [](const QString& line, const QString&, const QString& database) {
@@ -437,12 +444,14 @@ QStringList countOf(const QString& database)
 
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
-/// triggers read them. The lines are reached by their link and the levels
-/// joined last: left free, the server read a kind's counted lines of the
-/// whole year (an index on the line's kind leads with what `counted` asks)
-/// once for each header and level, 0.6 s for the 20 posting orders of a
-/// 5,000-request import on a loaded year, where their own 30,000 lines
-/// take 0.15 s.
+/// triggers read them. The lines are reached by their link and summed by
+/// their codes' exact bytes and month first; only those sums are joined to
+/// the two levels and keyed: keyed line by line, 5,000 commitment lines of
+/// one budget line took 75 ms where their sums take a fraction. Left free,
+/// the server read a kind's counted lines of the whole year (an index on
+/// the line's kind leads with what `counted` asks) once for each header
+/// and level, 0.6 s for the 20 posting orders of a 5,000-request import on
+/// a loaded year, where their own 30,000 lines take 0.15 s.
 QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
 {
     // A change line also moves its commitment line and the other changes of
@@ -456,17 +465,28 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
             || s.lines.compare(documents.lines, Qt::CaseInsensitive) != 0)
             continue;
         const QString date = monthOf(dateOf(s, QStringLiteral("s"), QStringLiteral("g")));
+        const std::optional<UnchangedJoin> bulk =
+            s.countedInBulk ? std::optional(s.countedInBulk(QStringLiteral("s"), QStringLiteral("g"))) : std::nullopt;
+        QStringList codes, bytes;
+        for (const QString& c : {s.account, QStringLiteral("IzF"), QStringLiteral("FK"),
+                                 QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")}) {
+            codes << column(QStringLiteral("s"), c);
+            bytes << QStringLiteral("cast(") + column(QStringLiteral("s"), c) + QStringLiteral(" as binary)");
+        }
+        const QString sums = QStringLiteral("select ") + codes.join(QStringLiteral(", ")) + QStringLiteral(", ") + date
+            + QStringLiteral(" as `Mesec`, sum(") + s.amount.arg(QStringLiteral("s")) + QStringLiteral(") as `Iznos` from `")
+            + s.header + QStringLiteral("` g straight_join `") + s.lines + QStringLiteral("` s force index (`")
+            + s.linkIndex + QStringLiteral("`) on g.`Record` = ") + column(QStringLiteral("s"), s.link)
+            + (bulk ? bulk->join : QString()) + QStringLiteral(" where (") + documents.where + u')'
+            + (bulk ? QStringLiteral(" and ") + bulk->condition : counted(s, QStringLiteral("s"), QStringLiteral("g")))
+            + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + bytes.join(QStringLiteral(", "))
+            + QStringLiteral(", ") + date + QStringLiteral(" lock in share mode");
         out << QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
-                + keptValues(s, QStringLiteral("s"), date,
-                             sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')')
-                + QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `") + s.lines
-                + QStringLiteral("` s force index (`") + s.linkIndex + QStringLiteral("`) on g.`Record` = ")
-                + column(QStringLiteral("s"), s.link) + QStringLiteral(" straight_join ") + kLevels
-                + QStringLiteral(" where (") + documents.where + u')'
-                + counted(s, QStringLiteral("s"), QStringLiteral("g"))
-                + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
-                + levelKeyOf(s, QStringLiteral("s")) + QStringLiteral(", ") + date
-                + QStringLiteral(" lock in share mode") + kAdd;
+                + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"),
+                             sign + QStringLiteral("sum(d.`Iznos`)"))
+                + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
+                + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
+                + QStringLiteral(", d.`Mesec`") + kAdd;
     }
     return out;
 }

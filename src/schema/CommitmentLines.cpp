@@ -81,6 +81,15 @@ QString CommitmentLineUnchangedSql(const QString& line, const QString& header, c
         + lockedRead(locking) + u')';
 }
 
+UnchangedJoin CommitmentLineUnchangedJoin(const QString& line, const QString& header, const QString& alias)
+{
+    return {QStringLiteral(" left join `prilogstavke6` %1 force index (`BrojZahteva_PodRB`) on %1.`BrojZahteva` <> '' and "
+                           "%1.`BrojZahteva` = %2.`BrojZahteva` and %1.`PodRB` = ")
+                    .arg(alias, header)
+                + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)")),
+            alias + QStringLiteral(".`Record` is null")};
+}
+
 QString LatestCommitmentChangeSql(const QString& change, const QString& changes, bool locking)
 {
     return QStringLiteral("not (") + NamesCommitmentLineSql(change) + QStringLiteral(" and exists (select 1 from ")

@@ -55,6 +55,18 @@ QString NamesCommitmentLineSql(const QString& change);
 QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
                                    bool locking);
 
+/// The same for a statement that reads many lines at once: " left join" of
+/// the change lines (named `alias`) that name line `line` of commitment
+/// `header`, read under a shared lock, and the condition that none joined.
+/// Asked line by line as a dependent subquery, the server read the
+/// commitments whole and grouped them in a temporary table (5,000 lines in
+/// 0.12 s, where the join takes 0.06 s).
+struct UnchangedJoin {
+    QString join;
+    QString condition;
+};
+UnchangedJoin CommitmentLineUnchangedJoin(const QString& line, const QString& header, const QString& alias);
+
 /// The condition that the change line `change` is its commitment line's
 /// latest change: it names no line, or no change line saved after it names
 /// the same one.

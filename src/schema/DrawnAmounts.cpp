@@ -108,8 +108,8 @@ const KeptTable& DrawnAmountsTable()
                 return documents.lines.compare(named, Qt::CaseInsensitive) == 0;
             };
             // Their line numbers in the one form first, as the triggers
-            // before a write put them.
-            if (sign.isEmpty() && (linesAre(QStringLiteral("prilogstavke")) || linesAre(QStringLiteral("prilogstavke6"))))
+            // before a write put them, unless the writer stored them so.
+            if (sign.isEmpty() && !documents.codesInForm && (linesAre(QStringLiteral("prilogstavke")) || linesAre(QStringLiteral("prilogstavke6"))))
                 out << QStringLiteral("update `") + documents.header + QStringLiteral("` g straight_join `")
                         + documents.lines + QStringLiteral("` s on g.`Record` = s.`") + documents.link
                         + QStringLiteral("` set s.`PodRB` = ") + CommitmentLineKeySql(QStringLiteral("s.`PodRB`"))

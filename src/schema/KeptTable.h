@@ -56,10 +56,11 @@ struct KeptDocuments {
     QString lines;
     QString link;
     QString where;
-    /// The writer put every budget code it stored through CodeForm() (and
-    /// wrote no other rows into these documents): the code-form step, which
-    /// reads every row of the documents, is left out. Any other writer
-    /// leaves it false.
+    /// The writer put every budget code it stored through CodeForm() and
+    /// every commitment line it named through CommitmentLineKey() or
+    /// CommitmentLineText() (and wrote no other rows into these documents):
+    /// the steps that put them in form, which read every row of the
+    /// documents, are left out. Any other writer leaves it false.
     bool codesInForm = false;
 };
 

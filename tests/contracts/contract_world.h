@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <utility>
 #include <vector>
 
 namespace contracttest {
@@ -63,6 +64,8 @@ struct EnteredLine {
     QString way; ///< contracts::kGross, kNetWithoutPension, ...
     double furtherDeduction;
     QString konto = QStringLiteral("423591");
+    /// The line's budget codes as typed; those left empty are not entered.
+    QString izf = QStringLiteral("01"), pek = {}, sp = {}, program = {}, activity = {};
 };
 
 /// The work-contract sub-kind the calculations of these tests take ("D1"),
@@ -99,7 +102,12 @@ inline qint64 EnterCalculation(podacitest::Workstation& w, const QString& kind,
         s.field(QStringLiteral("Brojugovora")).setValue(QStringLiteral("12/2024"));
         s.field(QStringLiteral("Konto")).setValue(l.konto);
         s.field(QStringLiteral("KontoPlac")).setValue(QStringLiteral("791111"));
-        s.field(QStringLiteral("IzF")).setValue(QStringLiteral("01"));
+        s.field(QStringLiteral("IzF")).setValue(l.izf);
+        for (const auto& [column, code] : {std::pair{QStringLiteral("PEK"), l.pek}, std::pair{QStringLiteral("SP"), l.sp},
+                                           std::pair{QStringLiteral("strProgram_Sifra"), l.program},
+                                           std::pair{QStringLiteral("strPASifra"), l.activity}})
+            if (!code.isEmpty())
+                s.field(column).setValue(code);
         s.field(QStringLiteral("strPlacanje_Sifra")).setValue(QStringLiteral("240"));
         s.field(QStringLiteral("strEvidRacSifra")).setValue(QStringLiteral("E1"));
         s.field(QStringLiteral("Iznos")).setValue(l.amount);

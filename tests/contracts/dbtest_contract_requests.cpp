@@ -24,6 +24,7 @@
 #include "requests/lists/ListContext.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
+#include "schema/CodeForms.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/KeptRows.h"
@@ -750,6 +751,52 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
         EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta in ('237111', "
                        "'254111') group by SifraKonta order by 1"_s),
                   (QStringList{u"237111|0.000"_s, u"254111|0.000"_s}));
+    }
+}
+
+// Codes a clerk typed on a calculation's lines otherwise than in their one
+// form (source " 1", economic class "7", program " 0602 ", activity
+// "0001 ", an all-zero project) are requested in that form on every kind of
+// request, and the kept balances count them on the budget line they name.
+TEST_F(ContractRequestTest, CodesTypedAnotherWayAreRequestedInTheirOneForm)
+{
+    // The quota of the program and activity the lines name.
+    y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK) values ('423', '', "
+      "'0602', '0001', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s);
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        const bool standard = edition == core::Edition::Standard;
+        SCOPED_TRACE(standard ? "standard" : "program budget");
+        clearRequests();
+        rates(0);
+        // The large net under a commitment, the small one and the taxes
+        // without.
+        options(20000);
+        Workstation& w = station(edition, standard ? 41 : 40);
+        Entered typed{u"0001"_s, 70000, contracts::kNetWithoutPension, 0};
+        typed.izf = u" 1"_s;
+        typed.pek = u"7"_s;
+        typed.sp = u"0000"_s;
+        typed.program = u" 0602 "_s;
+        typed.activity = u"0001 "_s;
+        Entered small = typed;
+        small.person = u"0002"_s;
+        small.amount = 1000;
+        const qint64 calc = entered(w, u"autor"_s, {typed, small});
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s)), QStringList{});
+        QStringList inForm;
+        for (const schema::CodeColumn& c : schema::BudgetCodeTables().front().columns)
+            inForm << schema::CodeInFormSql(c.kind, u'`' + c.column + u'`');
+        for (const QString& lines : {u"prilogstavke"_s, u"prilogstavke1"_s, u"prilogstavke5"_s}) {
+            SCOPED_TRACE(lines.toStdString());
+            EXPECT_GT(number(u"select count(*) from "_s + lines), 0);
+            EXPECT_EQ(rows(u"select distinct concat_ws('|', IzF, PEK, SP, strProgram_Sifra, PASifra, PIF) from "_s
+                           + lines),
+                      QStringList{standard ? u"01|07||0602||"_s : u"01|07||0602|0001|"_s});
+            EXPECT_EQ(number(u"select count(*) from "_s + lines + u" where not ("_s + inForm.join(u" and "_s) + u')'),
+                      0);
+        }
+        EXPECT_EQ(rows(u"select distinct PodRB from prilogstavke"_s), QStringList{u"01"_s});
+        EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString());
     }
 }
 
