@@ -64,17 +64,16 @@ public:
     TriggersAside(db::Connection& c, const std::vector<KeptDocuments>& documents)
         : c_(c)
     {
-        QStringList tables;
         for (const KeptDocuments& d : documents)
-            tables << d.header.toLower() << d.lines.toLower();
-        tables.removeDuplicates();
-        c_.exec(QStringLiteral("set ") + kKeptLaterVariable + QStringLiteral(" = ")
-                + db::sql::text(tables.join(u',')));
+            for (const QString& table : {d.header, d.lines})
+                if (!variables_.contains(KeptLaterVariable(table)))
+                    variables_ << KeptLaterVariable(table);
+        c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = 1, ")) + QStringLiteral(" = 1"));
     }
     ~TriggersAside()
     {
         try {
-            c_.exec(QStringLiteral("set ") + kKeptLaterVariable + QStringLiteral(" = NULL"));
+            c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = NULL, ")) + QStringLiteral(" = NULL"));
         } catch (...) {
             // Its own later writes would keep nothing: the session goes,
             // and its unit with it.
@@ -86,6 +85,7 @@ public:
 
 private:
     db::Connection& c_;
+    QStringList variables_;
 };
 
 void addParts(db::Connection& c, const std::vector<const KeptTable*>& kept,
@@ -141,10 +141,7 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
 
 bool KeptLaterOn(db::Connection& c, const QString& table)
 {
-    return c.scalar(QStringLiteral("select coalesce(find_in_set(") + db::sql::text(table.toLower())
-                    + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral("), 0)"))
-               .toInt()
-        > 0;
+    return c.scalar(QStringLiteral("select ") + KeptLaterVariable(table) + QStringLiteral(" is not null")).toInt() > 0;
 }
 
 } // namespace schema

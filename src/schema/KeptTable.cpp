@@ -362,9 +362,16 @@ QString KeptTriggerStatement(const KeptTrigger& t)
 {
     // Not a condition of the body's own statement: the server would still
     // run it, row by row, to find that it writes nothing.
-    return QStringLiteral("if ") + kKeptLaterVariable + QStringLiteral(" is null or find_in_set(")
-        + db::sql::text(t.table.toLower()) + QStringLiteral(", ") + kKeptLaterVariable + QStringLiteral(") = 0 then ")
-        + t.body + QStringLiteral("; end if");
+    return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null then ") + t.body
+        + QStringLiteral("; end if");
+}
+
+QString KeptLaterVariable(const QString& table)
+{
+    QString name = QStringLiteral("@brenvik_kept_later_");
+    for (const QChar c : table.toLower())
+        name += (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ? c : QChar(u'_');
+    return name;
 }
 
 const std::vector<const KeptTable*>& KeptTables()

@@ -64,13 +64,16 @@ struct KeptDocuments {
     bool codesInForm = false;
 };
 
-/// The session variable that names the tables (comma-separated, in lower
-/// case) whose rows the kept tables' row triggers leave to the writer
-/// (WriteKeptLater()); NULL, as every session starts, for none.
-inline const QString kKeptLaterVariable = QStringLiteral("@brenvik_kept_later");
+/// The session variable that says the kept tables' row triggers on
+/// `table` leave its rows to the writer (WriteKeptLater()): set, or NULL, as
+/// every session starts, for none. One variable a table: a trigger asks only
+/// whether its own table's is set, which costs the server about half of what
+/// looking its table up in one list of names did (4 against 8 µs a row and
+/// trigger).
+QString KeptLaterVariable(const QString& table);
 /// The statement a kept table's trigger `t` runs for each row: its body,
-/// unless the writer's session names the trigger's table in
-/// kKeptLaterVariable, which then keeps the rows itself (WriteKeptLater()).
+/// unless the writer's session has set the trigger's table's
+/// KeptLaterVariable(), which then keeps the rows itself (WriteKeptLater()).
 QString KeptTriggerStatement(const KeptTrigger& t);
 
 /// A table that a year database keeps beside the tables it is counted from

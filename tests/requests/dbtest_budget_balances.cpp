@@ -981,7 +981,9 @@ TEST_F(BudgetBalances, ABulkWriteThatFailsRollsBackWholeAndItsSessionKeepsRowsAg
             throw db::DbError(u"stopped"_s);
         } catch (const db::DbError&) {
         }
-        EXPECT_TRUE(c.scalar(u"select "_s + schema::kKeptLaterVariable).isNull());
+        EXPECT_TRUE(c.scalar(u"select concat("_s + schema::KeptLaterVariable(u"priloggla5"_s) + u", "_s
+                             + schema::KeptLaterVariable(u"prilogstavke5"_s) + u')')
+                        .isNull());
         EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla5 where BrojZahteva='BULK'"_s), 0);
         // The session's next line is kept by the triggers again.
         line(u"HAND"_s, u"2.5"_s);
