@@ -11,6 +11,11 @@ namespace schema {
 
 namespace {
 
+/// The session variable the triggers of earlier programs asked: the names
+/// of the tables (comma-separated, in lower case) whose rows the writer
+/// keeps.
+const QString kEarlierKeptLaterVariable = QStringLiteral("@brenvik_kept_later");
+
 bool onDocuments(const KeptTrigger& t, const std::vector<KeptDocuments>& documents)
 {
     for (const KeptDocuments& d : documents)
@@ -64,16 +69,23 @@ public:
     TriggersAside(db::Connection& c, const std::vector<KeptDocuments>& documents)
         : c_(c)
     {
+        QStringList tables;
         for (const KeptDocuments& d : documents)
             for (const QString& table : {d.header, d.lines})
-                if (!variables_.contains(KeptLaterVariable(table)))
+                if (!variables_.contains(KeptLaterVariable(table))) {
                     variables_ << KeptLaterVariable(table);
-        c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = 1, ")) + QStringLiteral(" = 1"));
+                    tables << table.toLower();
+                }
+        // The triggers of a year this program's start has not made anew
+        // yet ask the one list of names the earlier programs set.
+        c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = 1, ")) + QStringLiteral(" = 1, ")
+                + kEarlierKeptLaterVariable + QStringLiteral(" = ") + db::sql::text(tables.join(u',')));
     }
     ~TriggersAside()
     {
         try {
-            c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = NULL, ")) + QStringLiteral(" = NULL"));
+            c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = NULL, ")) + QStringLiteral(" = NULL, ")
+                    + kEarlierKeptLaterVariable + QStringLiteral(" = NULL"));
         } catch (...) {
             // Its own later writes would keep nothing: the session goes,
             // and its unit with it.

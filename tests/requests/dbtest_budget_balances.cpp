@@ -993,6 +993,34 @@ TEST_F(BudgetBalances, ABulkWriteThatFailsRollsBackWholeAndItsSessionKeepsRowsAg
     }
 }
 
+// A year whose triggers this program's start has not made anew still asks
+// the earlier programs' list of tables: a bulk writer's documents are counted
+// once there too, not by the triggers and again by the writer.
+TEST_F(BudgetBalances, ABulkWriteOnTriggersOfTheEarlierFormCountsItsDocumentsOnce)
+{
+    for (const schema::KeptTrigger& t : schema::BudgetBalancesTable().triggers) {
+        if (t.table != u"prilogstavke5"_s && t.table != u"priloggla5"_s)
+            continue;
+        admin.exec(u"drop trigger "_s + kYear + u'.' + t.name);
+        admin.exec(u"create trigger "_s + kYear + u'.' + t.name + u' ' + t.timing + u' ' + t.event + u" on "_s + kYear
+                   + u'.' + t.table + u" for each row if @brenvik_kept_later is null or find_in_set("_s
+                   + db::sql::text(t.table) + u", @brenvik_kept_later) = 0 then "_s + t.body + u"; end if"_s);
+    }
+    db::Connection c;
+    testutil::connectAsProgram(c, kYear);
+    {
+        db::Transaction unit(c);
+        schema::WriteKeptLater(c, {{u"priloggla5"_s, u"prilogstavke5"_s, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}}, [&] {
+            c.exec(u"insert into priloggla5 (BrojZahteva) values ('BULK')"_s);
+            c.exec(u"insert into prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, DatPl) "
+                   "values (last_insert_id(), '423211', '01', '130', '0701', '0001', '', 40, '2024-01-20')"_s);
+        });
+        unit.commit();
+    }
+    EXPECT_EQ(unlikeRecount(), QString());
+    EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 1, kLine)), QString());
+}
+
 TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenReadFromItsBalances)
 {
     const auto triggerTexts = [&] {
