@@ -149,6 +149,10 @@ void salaryPrincipleRun(benchmark::State& state)
         static_cast<double>(a.scalar(QStringLiteral("select count(*) from Kor1God2024.ugovoristavke")).toLongLong());
     state.counters["requests"] =
         static_cast<double>(a.scalar(QStringLiteral("select count(*) from Kor1God2024.priloggla")).toLongLong());
+    // A run that wrote no requests measured nothing, as a second repetition
+    // in one process does: it fails rather than give a figure.
+    if (state.counters["requests"] == 0)
+        state.SkipWithError("the run wrote no requests");
 }
 
 void BM_SalaryPrincipleRun(benchmark::State& state)
