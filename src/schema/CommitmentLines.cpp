@@ -71,22 +71,30 @@ QString NamesCommitmentLineSql(const QString& change)
     return QStringLiteral("(%1.`BrojZahteva` <> '' and %1.`PodRB` is not null)").arg(change);
 }
 
+namespace {
+
+/// The condition that the change line `change` (as a statement names it)
+/// names line `line` of commitment `header`.
+QString namesLineOf(const QString& change, const QString& line, const QString& header)
+{
+    return QStringLiteral("%1.`BrojZahteva` <> '' and %1.`BrojZahteva` = %2.`BrojZahteva` and %1.`PodRB` = ")
+               .arg(change, header)
+        + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)"));
+}
+
+} // namespace
+
 QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
                                    bool locking)
 {
-    return QStringLiteral("not exists (select 1 from ") + changesOf(changes, locking)
-        + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` <> '' and `prilogstavke6`.`BrojZahteva` = ") + header
-        + QStringLiteral(".`BrojZahteva` and `prilogstavke6`.`PodRB` = ")
-        + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)"))
-        + lockedRead(locking) + u')';
+    return QStringLiteral("not exists (select 1 from ") + changesOf(changes, locking) + QStringLiteral(" where ")
+        + namesLineOf(QStringLiteral("`prilogstavke6`"), line, header) + lockedRead(locking) + u')';
 }
 
 UnchangedJoin CommitmentLineUnchangedJoin(const QString& line, const QString& header, const QString& alias)
 {
-    return {QStringLiteral(" left join `prilogstavke6` %1 force index (`BrojZahteva_PodRB`) on %1.`BrojZahteva` <> '' and "
-                           "%1.`BrojZahteva` = %2.`BrojZahteva` and %1.`PodRB` = ")
-                    .arg(alias, header)
-                + CommitmentLineKeySql(QStringLiteral("cast(") + line + QStringLiteral(".`RedniBroj` as char)")),
+    return {QStringLiteral(" left join `prilogstavke6` %1 force index (`BrojZahteva_PodRB`) on ").arg(alias)
+                + namesLineOf(alias, line, header),
             alias + QStringLiteral(".`Record` is null")};
 }
 
