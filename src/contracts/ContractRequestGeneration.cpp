@@ -18,6 +18,7 @@
 #include "shell/Session.h"
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
+#include "schema/DrawnAmounts.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -769,9 +770,13 @@ void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool 
     std::vector<schema::KeptDocuments> documents =
         GeneratedDocuments(h, drawsOnChosenCommitments ? QStringList{u"1"_s, u"5"_s} : QStringList{u""_s, u"1"_s, u"5"_s});
     // The request writer stores every budget code and commitment line in
-    // its one form (RequestWriter): its documents need no form step.
-    for (schema::KeptDocuments& d : documents)
+    // its one form (RequestWriter): its documents need no form step. It
+    // adds what its payments draw on their commitment lines as it writes
+    // them: they are not read back.
+    for (schema::KeptDocuments& d : documents) {
         d.codesInForm = true;
+        d.keptByWriter = {schema::kDrawnAmountsTable};
+    }
     schema::WriteKeptLater(c, documents, write);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/Session.h"
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
+#include "schema/DrawnAmounts.h"
 #include "schema/KeptLater.h"
 
 #include <QHash>
@@ -207,6 +208,9 @@ struct RequestWriter::Pending {
         /// Each line's "EK" link's `Opis` (an SQL literal): whose liability it is.
         std::vector<QString> owedTo;
         std::optional<QDate> calculationDate; ///< of the calculation's columns every header takes
+        /// What the lines draw on commitment lines, for a unit that keeps
+        /// their drawn amounts itself (schema::KeptByWriter()).
+        std::vector<schema::DrawnLine> drawn;
 
         /// Starts a header numbered `number`.
         requests::RowBatch& addHeader(const QString& number)
@@ -250,13 +254,14 @@ struct RequestWriter::Pending {
             lineNumber.clear();
             linkAccounts.clear();
             owedTo.clear();
+            drawn.clear();
         }
     };
     /// Commitments first: the requests under them follow.
     std::array<Table, 3> tables{
-        Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-        Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}, {}},
-        Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}, {}}};
+        Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
     size_t size = 0;
     /// The columns every header takes from the calculation and the session,
     /// by payment date, once each.
@@ -544,9 +549,11 @@ void RequestWriter::write(PlannedRequest& r)
         addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
+            const QString drawnLine = r.commitmentPerLine ? schema::CommitmentLineText(number)
+                                                          : schema::CommitmentLineKey(r.commitmentLine);
             line.setText(u"BrojZahteva"_s, r.commitmentNumber);
-            line.setText(u"PodRB"_s, r.commitmentPerLine ? schema::CommitmentLineText(number)
-                                                          : schema::CommitmentLineKey(r.commitmentLine));
+            line.setText(u"PodRB"_s, drawnLine);
+            pending.drawn.push_back({r.commitmentNumber, drawnLine, l.amount});
             if (!standard) {
                 // A bonus kind's obligation account goes on its tax line too.
                 if (r.component == RequestComponent::Net || !l.ek2.isEmpty())
@@ -600,6 +607,10 @@ void RequestWriter::flush()
         }
         accounts.chop(1);
         const qint64 firstLine = requests::WriteRequestLines(c_.podaci, t.lines, t.lineRows);
+        // Their drawn amounts from what was written, where the unit keeps
+        // them so; otherwise the lines' triggers or the unit count them.
+        if (!t.drawn.empty() && t.lines == u"prilogstavke"_s && schema::KeptByWriter(c, schema::kDrawnAmountsTable))
+            schema::AddDrawnLines(c, t.drawn);
         // Each line's two links from the line itself (its key and amount),
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.

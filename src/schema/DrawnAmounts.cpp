@@ -5,7 +5,10 @@
 #include "platform/db/SqlLiteral.h"
 #include "schema/CommitmentLines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace schema {
 
@@ -129,6 +132,37 @@ const KeptTable& DrawnAmountsTable()
         return t;
     }();
     return table;
+}
+
+void AddDrawnLines(db::Connection& c, const std::vector<DrawnLine>& lines)
+{
+    // Summed here by the texts as written; the table's key joins what it
+    // holds equal (case, trailing blanks), as the triggers' rows join.
+    std::map<std::pair<QString, QString>, core::Money> drawnOn;
+    // A number of blanks is empty to the table's collation.
+    const auto onCommitment = [](const QString& number) {
+        return std::any_of(number.cbegin(), number.cend(), [](QChar ch) { return ch != u' '; });
+    };
+    for (const DrawnLine& l : lines)
+        if (onCommitment(l.number))
+            drawnOn[{l.number, l.line}] += l.amount;
+    QString values;
+    int rows = 0;
+    const auto send = [&] {
+        if (rows == 0)
+            return;
+        c.exec(addTo(QStringLiteral("values ") + values));
+        values.clear();
+        rows = 0;
+    };
+    for (const auto& [key, amount] : drawnOn) {
+        if (rows > 0)
+            values += u',';
+        values += u'(' + db::sql::text(key.first) + u',' + db::sql::text(key.second) + u',' + amount.plainText() + u')';
+        if (++rows == 1000)
+            send();
+    }
+    send();
 }
 
 std::optional<qint64> KeptDrawnOnLine(db::Connection& c, const QString& database, const QString& number,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/core/Money.h"
 #include "schema/KeptTable.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -36,6 +38,22 @@ inline const QString kDrawnAmountsTable = QStringLiteral("prilogpovuceno");
 /// The kept table of the drawn amounts, its triggers and its count (see
 /// KeptTable.h for how a year keeps it).
 const KeptTable& DrawnAmountsTable();
+
+/// A request line as its writer stored it in `prilogstavke`: the texts of
+/// the commitment `number` and `line` it draws on (the line in its one
+/// form, CommitmentLineKey()), and its amount in cents.
+struct DrawnLine {
+    QString number;
+    QString line;
+    core::Money amount;
+};
+
+/// Adds what `lines`, just written by a writer that keeps their drawn
+/// amounts itself (KeptByWriter() for kDrawnAmountsTable), draw on their
+/// commitment lines to the kept amounts: what the triggers would have added
+/// line by line, one row per commitment line. A line on no commitment
+/// (an empty number) draws on nothing. Throws db::DbError.
+void AddDrawnLines(db::Connection& c, const std::vector<DrawnLine>& lines);
 
 /// What the request lines of `database` (empty: the connection's own)
 /// draw on line `line` of commitment `number`, in cents, read by its key

@@ -7,6 +7,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 namespace schema {
 
 namespace {
@@ -100,14 +104,37 @@ private:
     QStringList variables_;
 };
 
+/// Whether the writer of `documents` adds their part of `table` itself.
+bool byWriter(const KeptTable& table, const KeptDocuments& documents)
+{
+    return documents.keptByWriter.contains(table.name, Qt::CaseInsensitive);
+}
+
+/// Adds (`sign` empty) or takes away ("-") the documents' parts of the kept
+/// tables, those their writer adds itself left out when `leaveWritersOwn` says so.
 void addParts(db::Connection& c, const std::vector<const KeptTable*>& kept,
-              const std::vector<KeptDocuments>& documents, const QString& sign)
+              const std::vector<KeptDocuments>& documents, const QString& sign, bool leaveWritersOwn)
 {
     for (const KeptTable* table : kept)
         for (const KeptDocuments& d : documents)
-            for (const QString& statement : table->documentPart(d, sign))
-                c.exec(statement);
+            if (!leaveWritersOwn || !byWriter(*table, d))
+                for (const QString& statement : table->documentPart(d, sign))
+                    c.exec(statement);
 }
+
+/// The kept tables whose parts each connection's running writer adds itself
+/// (KeptByWriter()), while it writes. A connection is used by one thread at
+/// a time.
+thread_local std::vector<std::pair<const db::Connection*, QStringList>> writersOwn;
+
+/// Says for its lifetime that the writer on `c` adds its parts of `tables`.
+class WritersOwn {
+public:
+    WritersOwn(const db::Connection& c, const QStringList& tables) { writersOwn.emplace_back(&c, tables); }
+    ~WritersOwn() { writersOwn.pop_back(); }
+    WritersOwn(const WritersOwn&) = delete;
+    WritersOwn& operator=(const WritersOwn&) = delete;
+};
 
 /// Whether the triggers may step aside on `c` for `documents`, whose tables
 /// the year keeps `kept` on: inside a unit that rolls back whole when
@@ -127,15 +154,31 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
         write();
         return;
     }
+    // The parts a writer adds itself are its documents' alike: a part of
+    // one left to the grouped statements would be counted twice.
+    QStringList ownParts;
+    for (const KeptTable* table : kept)
+        for (const KeptDocuments& d : documents)
+            if (byWriter(*table, d) && !ownParts.contains(table->name)) {
+                // The writer's rows are in form as it writes them, or its
+                // parts would be counted under keys the form step changes.
+                for (const KeptDocuments& each : documents)
+                    if (!byWriter(*table, each) || !each.codesInForm)
+                        throw std::logic_error("a writer keeps its own parts only of all its documents, written in form");
+                ownParts << table->name;
+            }
     // What the documents' conditions found before the write is taken
     // away and what they find after it added: the difference is what the
     // write added, whatever else the conditions find. The rows are put in
     // form with the triggers still aside: a trigger on their update would
     // count them before their parts are added.
     const TriggersAside aside(c, documents);
-    addParts(c, kept, documents, QStringLiteral("-"));
-    write();
-    addParts(c, kept, documents, {});
+    addParts(c, kept, documents, QStringLiteral("-"), true);
+    {
+        const WritersOwn own(c, ownParts);
+        write();
+    }
+    addParts(c, kept, documents, {}, true);
 }
 
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
@@ -146,9 +189,17 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
         remove();
         return;
     }
-    addParts(c, kept, documents, QStringLiteral("-"));
+    addParts(c, kept, documents, QStringLiteral("-"), false);
     const TriggersAside aside(c, documents);
     remove();
+}
+
+bool KeptByWriter(db::Connection& c, const QString& keptTable)
+{
+    for (auto it = writersOwn.rbegin(); it != writersOwn.rend(); ++it)
+        if (it->first == &c)
+            return it->second.contains(keptTable, Qt::CaseInsensitive);
+    return false;
 }
 
 bool KeptLaterOn(db::Connection& c, const QString& table)

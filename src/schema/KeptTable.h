@@ -62,6 +62,11 @@ struct KeptDocuments {
     /// the steps that put them in form, which read every row of the
     /// documents, are left out. Any other writer leaves it false.
     bool codesInForm = false;
+    /// The kept tables (by name) whose part of these documents the writer
+    /// adds itself, from the rows it writes, whenever KeptByWriter() says
+    /// so: their statements that read the documents back are left out. Only
+    /// with `codesInForm`, and alike in every documents of one write.
+    QStringList keptByWriter = {};
 };
 
 /// The session variable that says the kept tables' row triggers on

@@ -25,6 +25,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
 #include "schema/CodeForms.h"
+#include "schema/DrawnAmounts.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/KeptRows.h"
@@ -798,6 +799,39 @@ TEST_F(ContractRequestTest, CodesTypedAnotherWayAreRequestedInTheirOneForm)
         EXPECT_EQ(rows(u"select distinct PodRB from prilogstavke"_s), QStringList{u"01"_s});
         EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString());
     }
+}
+
+// The payments on the generation's new commitments add what they draw on
+// their commitment lines as they are written, where the year keeps the
+// drawn amounts. A year that does not keep them (the table taken away)
+// gets nothing from the writer, and its generation goes through.
+TEST_F(ContractRequestTest, PaymentsAddWhatTheyDrawOnTheirNewCommitmentsOnlyWhereTheYearKeepsIt)
+{
+    clearRequests();
+    rates(0);
+    // Both nets under a commitment, the taxes without.
+    options(20000);
+    Workstation& w = station();
+    // Each payment draws on a commitment line of its own.
+    const auto drawn = [&] {
+        return number(u"select count(*) from prilogpovuceno where BrojZahteva<>'' and Iznos<>0"_s);
+    };
+    const auto onCommitments = [&] { return number(u"select count(*) from prilogstavke where BrojZahteva<>''"_s); };
+    const qint64 first = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0},
+                                                 {u"0002"_s, 50000, contracts::kNetWithoutPension, 0}});
+    EXPECT_EQ(generate(w, ref(first, u"autor"_s)), QStringList{});
+    const qint64 paid = onCommitments();
+    EXPECT_GE(paid, 2) << "both nets paid on commitments";
+    EXPECT_EQ(drawn(), paid);
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString());
+
+    schema::ForgetTable(admin, u"Kor1God2024"_s, schema::DrawnAmountsTable());
+    const qint64 second = entered(w, u"autor"_s, {{u"0001"_s, 60000, contracts::kNetWithoutPension, 0}});
+    EXPECT_EQ(generate(w, ref(second, u"autor"_s)), QStringList{});
+    EXPECT_GT(onCommitments(), paid);
+    schema::KeepTable(admin, u"Kor1God2024"_s, schema::DrawnAmountsTable(), 10);
+    EXPECT_EQ(drawn(), onCommitments()) << "counted again";
+    EXPECT_EQ(testutil::KeptRowsUnlikeCount(admin, u"Kor1God2024"_s), QString());
 }
 
 // A request the calculation wrote is paid by the calculation's payment
