@@ -15,6 +15,7 @@
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -80,9 +81,11 @@ void clearDocuments()
 
 /// The program's data module, quiet.
 struct Station : bench::Workstation {
-    Station() : bench::Workstation(env->world, [](shell::Session& s) { s.RequestPrefix = QStringLiteral("7"); })
+    explicit Station(core::Edition edition)
+        : bench::Workstation(env->world, [](shell::Session& s) { s.RequestPrefix = QStringLiteral("7"); })
     {
-        contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+        contracts::CreateContractDatasets(*podaci, edition);
+        requests::SetBudgetEdition(*podaci, edition);
     }
 };
 
@@ -119,11 +122,11 @@ void linkPersons(int persons)
 }
 
 /// The run and its requests, timed; what they left kept in programRun.
-void salaryPrincipleRun(benchmark::State& state)
+void salaryPrincipleRun(benchmark::State& state, core::Edition edition = core::Edition::ProgramBudget)
 {
     const auto kind = collective::CollectiveRunKind::SalaryPrinciple;
     linkPersons(personCount());
-    Station s;
+    Station s(edition);
     const contracts::CollectiveChoice choice{QStringLiteral("P01"), QDate(2024, 3, 10), QDate(2024, 3, 15), 3};
     quint64 statements = 0;
     for (auto _ : state) {
@@ -134,9 +137,9 @@ void salaryPrincipleRun(benchmark::State& state)
         const quint64 before = c.statementCount();
         const auto k = collective::ReadCollectiveConfiguration(c, kind, choice.kind);
         const auto lines = collective::CalculateCollectiveLines(kind, *k, collective::ReadCollectivePersons(c, kind, *k),
-                                                                core::Edition::ProgramBudget);
-        const auto header = collective::WriteCollectiveRun(c, kind, *k, choice, lines, core::Edition::ProgramBudget);
-        collective::GenerateCollectiveRequests(*s.podaci, kind, *k, header.record, core::Edition::ProgramBudget);
+                                                                edition);
+        const auto header = collective::WriteCollectiveRun(c, kind, *k, choice, lines, edition);
+        collective::GenerateCollectiveRequests(*s.podaci, kind, *k, header.record, edition);
         statements = c.statementCount() - before;
     }
     state.counters["statements"] = static_cast<double>(statements);
@@ -337,6 +340,29 @@ void BM_SalaryPrincipleRunDba(benchmark::State& state)
         state.SkipWithError("the yardstick's rows differ from the program's");
 }
 BENCHMARK(BM_SalaryPrincipleRunDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The same run in the standard edition, whose request lines name no
+/// activity, with the kept tables and without them. The program
+/// edition's run stays the one its yardstick is compared with.
+void BM_SalaryPrincipleRunStandardEdition(benchmark::State& state)
+{
+    const QStringList kept = programRun;
+    salaryPrincipleRun(state, core::Edition::Standard);
+    programRun = kept;
+}
+BENCHMARK(BM_SalaryPrincipleRunStandardEdition)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_SalaryPrincipleRunStandardEditionWithoutKeptTables(benchmark::State& state)
+{
+    const QStringList kept = programRun;
+    bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"),
+                             [&] { salaryPrincipleRun(state, core::Edition::Standard); });
+    programRun = kept;
+}
+BENCHMARK(BM_SalaryPrincipleRunStandardEditionWithoutKeptTables)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 
