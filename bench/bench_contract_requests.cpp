@@ -12,6 +12,7 @@
 #include "WithoutKeptTables.h"
 
 #include "contracts/ContractDatasets.h"
+#include "requests/data/BudgetChecks.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "shell/PodaciF.h"
@@ -150,9 +151,13 @@ void dump(const QStringList& state)
             std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 
+/// The edition the commands run in: the program budget's, but for the
+/// standard edition's own benchmarks.
+core::Edition edition = core::Edition::ProgramBudget;
+
 contracts::CalculationRef calculationRef()
 {
-    return {env->calculation, QStringLiteral("autor"), {}, {}, core::Edition::ProgramBudget};
+    return {env->calculation, QStringLiteral("autor"), {}, {}, edition};
 }
 
 /// The program's data module with the contract datasets, quiet.
@@ -166,7 +171,8 @@ struct Station : bench::Workstation {
             s.RequestPrefix.clear();
         })
     {
-        contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+        contracts::CreateContractDatasets(*podaci, edition);
+        requests::SetBudgetEdition(*podaci, edition);
     }
 };
 
@@ -442,6 +448,30 @@ void BM_PostPaymentDba(benchmark::State& state)
                    journalState);
 }
 BENCHMARK(BM_PostPaymentDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The generation in the standard edition, whose request lines name no
+/// activity, with the kept tables and without them (last: the program
+/// edition's requests stay the ones their yardstick is compared with).
+void BM_GenerateRequestsStandardEdition(benchmark::State& state)
+{
+    edition = core::Edition::Standard;
+    timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+    edition = core::Edition::ProgramBudget;
+}
+BENCHMARK(BM_GenerateRequestsStandardEdition)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_GenerateRequestsStandardEditionWithoutKeptTables(benchmark::State& state)
+{
+    edition = core::Edition::Standard;
+    bench::withoutKeptTables(env->world.admin(), QStringLiteral("Kor1God2024"), [&] {
+        timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+    });
+    edition = core::Edition::ProgramBudget;
+}
+BENCHMARK(BM_GenerateRequestsStandardEditionWithoutKeptTables)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 
