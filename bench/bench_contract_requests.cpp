@@ -12,9 +12,9 @@
 #include "WithoutKeptTables.h"
 
 #include "contracts/ContractDatasets.h"
-#include "requests/data/BudgetChecks.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
