@@ -16,6 +16,7 @@
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/BudgetBalances.h"
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "schema/DrawnAmounts.h"
@@ -771,11 +772,15 @@ void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool 
         GeneratedDocuments(h, drawsOnChosenCommitments ? QStringList{u"1"_s, u"5"_s} : QStringList{u""_s, u"1"_s, u"5"_s});
     // The request writer stores every budget code and commitment line in
     // its one form (RequestWriter): its documents need no form step. It
-    // adds what its payments draw on their commitment lines as it writes
-    // them: they are not read back.
+    // adds what its payments draw on their commitment lines, and what its
+    // requests without commitment count to the balances, as it writes
+    // them: they are not read back. The balances of its commitments
+    // depend on the year's changes, which the grouped statement reads.
     for (schema::KeptDocuments& d : documents) {
         d.codesInForm = true;
         d.keptByWriter = {schema::kDrawnAmountsTable};
+        if (d.lines == u"prilogstavke1"_s)
+            d.keptByWriter << schema::kBudgetBalancesTable;
     }
     schema::WriteKeptLater(c, documents, write);
 }

@@ -15,6 +15,7 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/BudgetBalances.h"
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "schema/DrawnAmounts.h"
@@ -211,6 +212,9 @@ struct RequestWriter::Pending {
         /// What the lines draw on commitment lines, for a unit that keeps
         /// their drawn amounts itself (schema::KeptByWriter()).
         std::vector<schema::DrawnLine> drawn;
+        /// Each line as the budget balances count it, for a unit that keeps
+        /// them itself.
+        std::vector<schema::BalanceLine> balances;
 
         /// Starts a header numbered `number`.
         requests::RowBatch& addHeader(const QString& number)
@@ -255,13 +259,14 @@ struct RequestWriter::Pending {
             linkAccounts.clear();
             owedTo.clear();
             drawn.clear();
+            balances.clear();
         }
     };
     /// Commitments first: the requests under them follow.
     std::array<Table, 3> tables{
-        Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-        Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-        Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
+        Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
     size_t size = 0;
     /// The columns every header takes from the calculation and the session,
     /// by payment date, once each.
@@ -313,23 +318,34 @@ constexpr size_t kBatch = 1000;
 /// amount (its header's key is set when it is stored). Every budget code is
 /// stored in its one form, as the line's triggers would store it: the
 /// writer's documents are not put in form again (schema::KeptDocuments).
-/// The standard edition keeps no activity: it is stored empty.
-void setLineColumns(requests::RowBatch& line, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l,
-                    const QString& program, const QString& activity)
+/// The standard edition keeps no activity: it is stored empty. Answers
+/// the line as the budget balances count it, dated `date`.
+schema::BalanceLine setLineColumns(requests::RowBatch& line, qint64 number, const QString& ik, const QString& fk,
+                                   const PlannedLine& l, const QString& program, const QString& activity,
+                                   const QDate& date)
 {
     using schema::CodeForm;
     using schema::CodeKind;
+    schema::BalanceLine counted{l.konto,
+                                CodeForm(CodeKind::TwoDigit, l.izf),
+                                fk,
+                                CodeForm(CodeKind::LineCode, program),
+                                CodeForm(CodeKind::LineCode, activity),
+                                CodeForm(CodeKind::LineCode, l.sp),
+                                date,
+                                l.amount};
     line.setInteger(u"RedniBroj"_s, number);
     line.setText(u"IK"_s, ik);
-    line.setText(u"FK"_s, fk);
-    line.setText(u"EK"_s, l.konto);
+    line.setText(u"FK"_s, counted.fk);
+    line.setText(u"EK"_s, counted.account);
     line.setText(u"PEK"_s, CodeForm(CodeKind::TwoDigit, l.pek));
-    line.setText(u"IzF"_s, CodeForm(CodeKind::TwoDigit, l.izf));
+    line.setText(u"IzF"_s, counted.izf);
     line.setText(u"PIF"_s, CodeForm(CodeKind::TwoDigit, l.pif));
-    line.setText(u"SP"_s, CodeForm(CodeKind::LineCode, l.sp));
-    line.setText(u"strProgram_Sifra"_s, CodeForm(CodeKind::LineCode, program));
-    line.setText(u"PASifra"_s, CodeForm(CodeKind::LineCode, activity));
+    line.setText(u"SP"_s, counted.project);
+    line.setText(u"strProgram_Sifra"_s, counted.program);
+    line.setText(u"PASifra"_s, counted.activity);
     line.set(u"Iznos"_s, l.amount.plainText());
+    return counted;
 }
 
 } // namespace
@@ -423,7 +439,8 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     int number = 0;
     for (const PlannedLine& l : lines) {
         requests::RowBatch& line = table.addLine(++number);
-        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program, standard ? QString() : r.activity);
+        table.balances.push_back(setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program,
+                                                standard ? QString() : r.activity, datpl));
         line.setText(u"Opis"_s, text.left(200));
         line.setText(u"DatumPlacanja"_s, commitmentDayMonth(due));
         line.set(u"DatPl"_s, SqlDate(datpl));
@@ -544,7 +561,8 @@ void RequestWriter::write(PlannedRequest& r)
         // commitment's, the header's in the standard edition.
         // The program activity keys the budget line a request uses, with
         // or without a commitment.
-        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program, standard ? QString() : r.activity);
+        pending.balances.push_back(setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program,
+                                                  standard ? QString() : r.activity, paid));
         line.setText(u"Opis"_s, text);
         addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // Only a request under a commitment names a commitment line.
@@ -607,10 +625,13 @@ void RequestWriter::flush()
         }
         accounts.chop(1);
         const qint64 firstLine = requests::WriteRequestLines(c_.podaci, t.lines, t.lineRows);
-        // Their drawn amounts from what was written, where the unit keeps
-        // them so; otherwise the lines' triggers or the unit count them.
-        if (!t.drawn.empty() && t.lines == u"prilogstavke"_s && schema::KeptByWriter(c, schema::kDrawnAmountsTable))
+        // Their drawn amounts and balances from what was written, where the
+        // unit keeps them so; otherwise the lines' triggers or the unit
+        // count them.
+        if (schema::KeptByWriter(c, schema::kDrawnAmountsTable, t.lines))
             schema::AddDrawnLines(c, t.drawn);
+        if (schema::KeptByWriter(c, schema::kBudgetBalancesTable, t.lines))
+            schema::AddBalanceLines(c, t.lines, t.balances);
         // Each line's two links from the line itself (its key and amount),
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.

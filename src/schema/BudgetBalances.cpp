@@ -1,12 +1,14 @@
 #include "schema/BudgetBalances.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "schema/CommitmentLines.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
-
+#include <tuple>
 #include <vector>
 
 namespace schema {
@@ -442,6 +444,20 @@ QStringList countOf(const QString& database)
     return kinds;
 }
 
+/// The statement that adds (`sign` "") or takes away ("-") `sums` at both
+/// levels: a select of source `s`'s lines' codes (named as the lines name
+/// them), `Mesec` and `Iznos`, grouped by their exact bytes and month, that
+/// may read the common table expressions of `with` ("with …").
+QString addedSums(const BalanceSource& s, const QString& sums, const QString& sign, const QString& with = {})
+{
+    return QStringLiteral("insert into `budzetstanje` ") + kColumns + (with.isEmpty() ? QString() : u' ' + with)
+        + QStringLiteral(" select ")
+        + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"), sign + QStringLiteral("sum(d.`Iznos`)"))
+        + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
+        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
+        + QStringLiteral(", d.`Mesec`") + kAdd;
+}
+
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
 /// triggers read them. The lines are reached by their link and summed by
@@ -481,14 +497,18 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
             + (bulk ? QStringLiteral(" and ") + bulk->condition : counted(s, QStringLiteral("s"), QStringLiteral("g")))
             + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + bytes.join(QStringLiteral(", "))
             + QStringLiteral(", ") + date + QStringLiteral(" lock in share mode");
-        out << QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
-                + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"),
-                             sign + QStringLiteral("sum(d.`Iznos`)"))
-                + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
-                + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
-                + QStringLiteral(", d.`Mesec`") + kAdd;
+        out << addedSums(s, sums, sign);
     }
     return out;
+}
+
+/// The source whose lines are `lines`, or none.
+const BalanceSource* sourceOfLines(const QString& lines)
+{
+    for (const BalanceSource& s : balanceSources())
+        if (s.lines.compare(lines, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
 }
 
 } // namespace
@@ -496,6 +516,54 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
 QString NotAClosingJournal(const QString& header)
 {
     return QStringLiteral("not (%1.`VrstaDod` <=> ").arg(header) + db::sql::text(kClosingJournalKind) + u')';
+}
+
+void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines)
+{
+    // A writer knows what it wrote, not what a condition on other rows
+    // says of it: only a kind whose every line counts is kept so.
+    const BalanceSource* source = sourceOfLines(linesTable);
+    if (!source || source->counted || !source->headerCounted.isEmpty())
+        throw std::logic_error("a writer adds the balances only of lines that all count");
+    // Summed here by the texts as written and the date; the statement
+    // keys them by their bytes and month, at both levels.
+    using Key = std::tuple<QString, QString, QString, QString, QString, QString, QDate>;
+    std::map<Key, core::Money> sums;
+    for (const BalanceLine& l : lines)
+        sums[{l.account, l.izf, l.fk, l.program, l.activity, l.project, l.date}] += l.amount;
+    const QStringList names = {source->account, QStringLiteral("IzF"), QStringLiteral("FK"),
+                               QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")};
+    QStringList picked;
+    for (const QString& n : names)
+        picked << QStringLiteral("w.") + db::sql::identifier(n);
+    const QString rows = QStringLiteral("select ") + picked.join(QStringLiteral(", ")) + QStringLiteral(", ")
+        + monthOf(QStringLiteral("cast(w.`Datum` as date)")) + QStringLiteral(" as `Mesec`, w.`Iznos` from w");
+    QString values;
+    int count = 0;
+    const auto send = [&] {
+        if (count == 0)
+            return;
+        QStringList columns;
+        for (const QString& n : names)
+            columns << db::sql::identifier(n);
+        c.exec(addedSums(*source, rows, {},
+                         QStringLiteral("with w (") + columns.join(QStringLiteral(", "))
+                             + QStringLiteral(", `Datum`, `Iznos`) as (values ") + values + u')'));
+        values.clear();
+        count = 0;
+    };
+    for (const auto& [key, amount] : sums) {
+        const auto& [account, izf, fk, program, activity, project, date] = key;
+        if (count > 0)
+            values += u',';
+        values += u'(';
+        for (const QString* code : {&account, &izf, &fk, &program, &activity, &project})
+            values += db::sql::text(*code) + u',';
+        values += db::sql::date(date) + u',' + amount.plainText() + u')';
+        if (++count == 1000)
+            send();
+    }
+    send();
 }
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/core/Money.h"
 #include "schema/KeptTable.h"
 
 #include <QDate>
 #include <QString>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
 
 namespace schema {
 
@@ -75,5 +82,23 @@ int BudgetBalanceMonth(const QDate& firstOfMonth);
 /// The kept table of the balances, its triggers and its count (see
 /// KeptTable.h for how a year keeps it).
 const KeptTable& BudgetBalancesTable();
+
+/// A line as a writer that adds its lines' balances itself stored it
+/// (KeptByWriter() for kBudgetBalancesTable): its account and budget codes
+/// (program, activity, project: `strProgram_Sifra`, `PASifra`, `SP`), each
+/// the text written, the date that bounds it (a request line: its
+/// header's `DatumIsplate`), and its amount in cents.
+struct BalanceLine {
+    QString account, izf, fk, program, activity, project;
+    QDate date;
+    core::Money amount;
+};
+
+/// Adds what `lines`, just written into the line table `linesTable` under
+/// headers just written, count to the balances: what the triggers would
+/// have added line by line, one statement per thousand kept rows. Only for
+/// a kind whose every line counts (requests without commitment,
+/// transfers); throws std::logic_error for another. Throws db::DbError.
+void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines);
 
 } // namespace schema

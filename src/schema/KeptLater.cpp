@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -110,31 +111,70 @@ bool byWriter(const KeptTable& table, const KeptDocuments& documents)
     return documents.keptByWriter.contains(table.name, Qt::CaseInsensitive);
 }
 
+/// A kept table whose part of the rows written into a line table the
+/// writer adds itself.
+struct OwnPart {
+    QString table, lines;
+    bool operator==(const OwnPart& o) const
+    {
+        return table.compare(o.table, Qt::CaseInsensitive) == 0 && lines.compare(o.lines, Qt::CaseInsensitive) == 0;
+    }
+};
+
 /// Adds (`sign` empty) or takes away ("-") the documents' parts of the kept
-/// tables, those their writer adds itself left out when `leaveWritersOwn` says so.
+/// tables, but those of `writersOwn`.
 void addParts(db::Connection& c, const std::vector<const KeptTable*>& kept,
-              const std::vector<KeptDocuments>& documents, const QString& sign, bool leaveWritersOwn)
+              const std::vector<KeptDocuments>& documents, const QString& sign,
+              const std::vector<OwnPart>& writersOwn = {})
 {
     for (const KeptTable* table : kept)
         for (const KeptDocuments& d : documents)
-            if (!leaveWritersOwn || !byWriter(*table, d))
+            if (std::find(writersOwn.cbegin(), writersOwn.cend(), OwnPart{table->name, d.lines}) == writersOwn.cend())
                 for (const QString& statement : table->documentPart(d, sign))
                     c.exec(statement);
 }
 
-/// The kept tables whose parts each connection's running writer adds itself
-/// (KeptByWriter()), while it writes. A connection is used by one thread at
-/// a time.
-thread_local std::vector<std::pair<const db::Connection*, QStringList>> writersOwn;
+/// The parts each connection's running writer adds itself (KeptByWriter()),
+/// while it writes. A connection is used by one thread at a time.
+thread_local std::vector<std::pair<const db::Connection*, std::vector<OwnPart>>> writersOwn;
 
-/// Says for its lifetime that the writer on `c` adds its parts of `tables`.
+/// Says for its lifetime that the writer on `c` adds `parts`.
 class WritersOwn {
 public:
-    WritersOwn(const db::Connection& c, const QStringList& tables) { writersOwn.emplace_back(&c, tables); }
+    WritersOwn(const db::Connection& c, const std::vector<OwnPart>& parts) { writersOwn.emplace_back(&c, parts); }
     ~WritersOwn() { writersOwn.pop_back(); }
     WritersOwn(const WritersOwn&) = delete;
     WritersOwn& operator=(const WritersOwn&) = delete;
 };
+
+/// The parts the writer of `documents` adds itself: of each kept table it
+/// names whose triggers the year has on the documents' tables. Throws
+/// std::logic_error for a writer that names a table for documents not
+/// written in form (its parts would be counted under keys the form step
+/// changes), or for some of its documents of a line table and not for
+/// others: it adds what it writes into the table, and a part left to the
+/// grouped statements would be counted twice.
+std::vector<OwnPart> ownParts(const std::vector<const KeptTable*>& kept, const std::vector<KeptDocuments>& documents)
+{
+    std::vector<OwnPart> out;
+    for (const KeptTable* table : kept)
+        for (const KeptDocuments& d : documents) {
+            if (!byWriter(*table, d))
+                continue;
+            if (!d.codesInForm)
+                throw std::logic_error("a writer keeps its own parts only of documents written in form");
+            for (const KeptDocuments& each : documents)
+                if (each.lines.compare(d.lines, Qt::CaseInsensitive) == 0 && !byWriter(*table, each))
+                    throw std::logic_error("a writer keeps its own parts of all its documents of a table or of none");
+            const bool triggered = std::any_of(table->triggers.cbegin(), table->triggers.cend(), [&](const KeptTrigger& t) {
+                return onDocuments(t, {d});
+            });
+            const OwnPart part{table->name, d.lines};
+            if (triggered && std::find(out.cbegin(), out.cend(), part) == out.cend())
+                out.push_back(part);
+        }
+    return out;
+}
 
 /// Whether the triggers may step aside on `c` for `documents`, whose tables
 /// the year keeps `kept` on: inside a unit that rolls back whole when
@@ -154,31 +194,19 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
         write();
         return;
     }
-    // The parts a writer adds itself are its documents' alike: a part of
-    // one left to the grouped statements would be counted twice.
-    QStringList ownParts;
-    for (const KeptTable* table : kept)
-        for (const KeptDocuments& d : documents)
-            if (byWriter(*table, d) && !ownParts.contains(table->name)) {
-                // The writer's rows are in form as it writes them, or its
-                // parts would be counted under keys the form step changes.
-                for (const KeptDocuments& each : documents)
-                    if (!byWriter(*table, each) || !each.codesInForm)
-                        throw std::logic_error("a writer keeps its own parts only of all its documents, written in form");
-                ownParts << table->name;
-            }
+    const std::vector<OwnPart> own = ownParts(kept, documents);
     // What the documents' conditions found before the write is taken
     // away and what they find after it added: the difference is what the
     // write added, whatever else the conditions find. The rows are put in
     // form with the triggers still aside: a trigger on their update would
     // count them before their parts are added.
     const TriggersAside aside(c, documents);
-    addParts(c, kept, documents, QStringLiteral("-"), true);
+    addParts(c, kept, documents, QStringLiteral("-"), own);
     {
-        const WritersOwn own(c, ownParts);
+        const WritersOwn writing(c, own);
         write();
     }
-    addParts(c, kept, documents, {}, true);
+    addParts(c, kept, documents, {}, own);
 }
 
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
@@ -189,16 +217,16 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
         remove();
         return;
     }
-    addParts(c, kept, documents, QStringLiteral("-"), false);
+    addParts(c, kept, documents, QStringLiteral("-"));
     const TriggersAside aside(c, documents);
     remove();
 }
 
-bool KeptByWriter(db::Connection& c, const QString& keptTable)
+bool KeptByWriter(db::Connection& c, const QString& keptTable, const QString& lines)
 {
     for (auto it = writersOwn.rbegin(); it != writersOwn.rend(); ++it)
         if (it->first == &c)
-            return it->second.contains(keptTable, Qt::CaseInsensitive);
+            return std::find(it->second.cbegin(), it->second.cend(), OwnPart{keptTable, lines}) != it->second.cend();
     return false;
 }
 

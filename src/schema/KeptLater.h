@@ -51,12 +51,13 @@ void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documen
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
                      const std::function<void()>& remove);
 
-/// Whether the writer now running inside WriteKeptLater() on `c` adds its
-/// documents' part of the kept table `keptTable` itself, as it writes their
-/// rows (KeptDocuments::keptByWriter): the year keeps that table and its
-/// triggers on the documents' tables step aside. When false, the triggers
-/// or the grouped statements count the rows, and the writer adds nothing.
-bool KeptByWriter(db::Connection& c, const QString& keptTable);
+/// Whether the writer now running inside WriteKeptLater() on `c` adds the
+/// part of the kept table `keptTable` of the lines it writes into the line
+/// table `lines` itself, as it writes them (KeptDocuments::keptByWriter):
+/// the year keeps that table on those documents and its triggers there step
+/// aside. When false, the triggers or the grouped statements count the
+/// rows, and the writer adds nothing.
+bool KeptByWriter(db::Connection& c, const QString& keptTable, const QString& lines);
 
 /// Whether the kept tables' row triggers on `table` step aside for `c`'s
 /// session now (WriteKeptLater()): a kept row it reads then lacks what the

@@ -65,7 +65,8 @@ struct KeptDocuments {
     /// The kept tables (by name) whose part of these documents the writer
     /// adds itself, from the rows it writes, whenever KeptByWriter() says
     /// so: their statements that read the documents back are left out. Only
-    /// with `codesInForm`, and alike in all the documents of one write.
+    /// with `codesInForm`, and alike in all the documents of one write that
+    /// share a line table.
     QStringList keptByWriter = {};
 };
 

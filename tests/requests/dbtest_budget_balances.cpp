@@ -1021,6 +1021,64 @@ TEST_F(BudgetBalances, ABulkWriteOnTriggersOfTheEarlierFormCountsItsDocumentsOnc
     EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 1, kLine)), QString());
 }
 
+// A writer that adds its requests' balances itself adds what the triggers
+// would: codes that differ only in case, a trailing blank or a letter of
+// the code page are kept apart, dates of one month together, a header
+// without a date after every month. It keeps so only lines that all count,
+// and only all its documents of one table, written in form.
+TEST_F(BudgetBalances, AWriterAddingItsRequestsBalancesItselfAddsWhatTheTriggersWould)
+{
+    db::Connection c;
+    testutil::connectAsProgram(c, kYear);
+    const auto line = [](const QString& program, const QString& activity, const QString& project, const QDate& paid,
+                         qint64 cents) {
+        return schema::BalanceLine{u"423211"_s, u"01"_s, u"130"_s, program, activity, project, paid,
+                                   Money::fromCents(cents)};
+    };
+    const std::vector<schema::BalanceLine> lines = {
+        line(u"0701"_s, u"0001"_s, u""_s, {2024, 3, 4}, 400000),
+        line(u"0701"_s, u"0001"_s, u""_s, {2024, 3, 28}, 1),
+        line(u"0701 "_s, u"0001"_s, u""_s, {2024, 3, 4}, 2500),
+        line(u"0701"_s, u"a1"_s, u"\u01601"_s, {2024, 4, 1}, 700),
+        line(u"0701"_s, u"A1"_s, u"\u01601"_s, {2024, 4, 1}, 800),
+        line(u"0701"_s, u"0001"_s, u""_s, {}, -1550),
+    };
+    const schema::KeptDocuments requests{u"priloggla1"_s, u"prilogstavke1"_s, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s,
+                                         true, {schema::kBudgetBalancesTable}};
+    {
+        db::Transaction unit(c);
+        schema::WriteKeptLater(c, {requests}, [&] {
+            EXPECT_TRUE(schema::KeptByWriter(c, schema::kBudgetBalancesTable, u"prilogstavke1"_s));
+            for (const schema::BalanceLine& l : lines) {
+                c.exec(u"insert into priloggla1 (DatumIsplate, BrojZahteva) values ("_s + db::sql::date(l.date)
+                       + u", 'BULK')"_s);
+                QString codes;
+                for (const QString& code : {l.account, l.izf, l.fk, l.program, l.activity, l.project})
+                    codes += db::sql::text(code) + u", "_s;
+                c.exec(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) values "
+                       "(last_insert_id(), "_s
+                       + codes + l.amount.plainText() + u')');
+            }
+            schema::AddBalanceLines(c, u"prilogstavke1"_s, lines);
+        });
+        unit.commit();
+    }
+    EXPECT_EQ(unlikeRecount(), QString());
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.budzetstanje where Vrsta=1"_s), 5);
+
+    EXPECT_THROW(schema::AddBalanceLines(c, u"prilogstavke5"_s, lines), std::logic_error) << "commitments";
+    EXPECT_THROW(schema::AddBalanceLines(c, u"finstavke"_s, lines), std::logic_error) << "the ledger";
+    schema::KeptDocuments unlike = requests, unformed = requests;
+    unlike.where = u"g.BrojZahteva='OTHER'"_s;
+    unlike.keptByWriter.clear();
+    unformed.codesInForm = false;
+    for (const auto& documents : {std::vector{requests, unlike}, std::vector{unformed}}) {
+        db::Transaction unit(c);
+        EXPECT_THROW(schema::WriteKeptLater(c, documents, [] {}), std::logic_error);
+    }
+    EXPECT_EQ(unlikeRecount(), QString());
+}
+
 TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenReadFromItsBalances)
 {
     const auto triggerTexts = [&] {
