@@ -218,13 +218,20 @@ protected:
     /// are `lineRows` of `lineColumns` ("%1" their header's key) written,
     /// then deleted, each in a unit of its own, with the row triggers
     /// stepped aside for its session and their parts added and taken away
-    /// once per kept row.
+    /// once per kept row. With `ownBalances` (the lines as written, in
+    /// form, dated by their header's 2024-03-04), the writer adds their
+    /// balances itself.
     static std::function<void(db::Connection&)> bulkWriter(const QString& kind, const QString& lineColumns,
-                                                           const QString& lineRows)
+                                                           const QString& lineRows,
+                                                           const std::vector<schema::BalanceLine>& ownBalances = {})
     {
         return [=](db::Connection& c) {
             const QString header = u"priloggla"_s + kind, lines = u"prilogstavke"_s + kind;
-            const std::vector<schema::KeptDocuments> requests{{header, lines, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
+            std::vector<schema::KeptDocuments> requests{{header, lines, u"RecFin"_s, u"g.BrojZahteva='BULK'"_s}};
+            if (!ownBalances.empty()) {
+                requests.front().codesInForm = true;
+                requests.front().keptByWriter = {schema::kBudgetBalancesTable};
+            }
             c.exec(u"use Kor1God2024"_s);
             {
                 db::Transaction unit(c);
@@ -233,6 +240,8 @@ protected:
                     const QString key = c.scalar(u"select last_insert_id()"_s).toString();
                     c.exec(u"insert into "_s + lines + u" (RecFin, "_s + lineColumns + u") values "_s
                            + QString(lineRows).replace(u"%1"_s, key));
+                    if (schema::KeptByWriter(c, schema::kBudgetBalancesTable, lines))
+                        schema::AddBalanceLines(c, lines, ownBalances);
                 });
                 unit.commit();
             }
@@ -866,12 +875,24 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
         EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
         EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kOtherLine)), QString()) << when;
     };
-    // A bulk writer's unit on a budget line of its own, so that the request
-    // written between its statements waits for nothing of it.
-    const auto bulk = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
-                                 u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
-                                 "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
-                                 "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s);
+    // Two bulk writers' units on a budget line of their own, so that the
+    // request written between their statements waits for nothing of them:
+    // one whose parts are grouped, one that adds its balances itself.
+    const auto grouped = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                    u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                    "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
+                                    "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s);
+    const auto own = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s,
+                                {{u"423111"_s, u"01"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
+                                  Money::fromCents(550)},
+                                 {u"423211"_s, u"04"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
+                                  Money::fromCents(-100)}});
+    const auto bulk = [&](db::Connection& c) {
+        grouped(c);
+        own(c);
+    };
     stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact, {}, bulk);
     EXPECT_EQ(unlikeRecount(), QString());
 }
