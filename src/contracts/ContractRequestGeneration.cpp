@@ -773,14 +773,11 @@ void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool 
     // The request writer stores every budget code and commitment line in
     // its one form (RequestWriter): its documents need no form step. It
     // adds what its payments draw on their commitment lines, and what its
-    // requests without commitment count to the balances, as it writes
-    // them: they are not read back. The balances of its commitments
-    // depend on the year's changes, which the grouped statement reads.
+    // requests without commitment and its commitments count to the
+    // balances, as it writes them: they are not read back.
     for (schema::KeptDocuments& d : documents) {
         d.codesInForm = true;
-        d.keptByWriter = {schema::kDrawnAmountsTable};
-        if (d.lines == u"prilogstavke1"_s)
-            d.keptByWriter << schema::kBudgetBalancesTable;
+        d.keptByWriter = {schema::kDrawnAmountsTable, schema::kBudgetBalancesTable};
     }
     schema::WriteKeptLater(c, documents, write);
 }

@@ -439,8 +439,11 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     int number = 0;
     for (const PlannedLine& l : lines) {
         requests::RowBatch& line = table.addLine(++number);
-        table.balances.push_back(setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program,
-                                                standard ? QString() : r.activity, datpl));
+        schema::BalanceLine counted = setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l, r.program,
+                                                     standard ? QString() : r.activity, datpl);
+        counted.number = r.commitmentNumber;
+        counted.line = number;
+        table.balances.push_back(std::move(counted));
         line.setText(u"Opis"_s, text.left(200));
         line.setText(u"DatumPlacanja"_s, commitmentDayMonth(due));
         line.set(u"DatPl"_s, SqlDate(datpl));

@@ -521,45 +521,56 @@ QString NotAClosingJournal(const QString& header)
 void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines)
 {
     // A writer knows what it wrote, not what a condition on other rows
-    // says of it: only a kind whose every line counts is kept so.
+    // says of it: a kind whose lines count by such a condition is kept so
+    // only where the condition reads no more of a line than its header's
+    // number and its own (a commitment line, which counts while no change
+    // names it), and the statement asks it.
     const BalanceSource* source = sourceOfLines(linesTable);
-    if (!source || source->counted || !source->headerCounted.isEmpty())
-        throw std::logic_error("a writer adds the balances only of lines that all count");
-    // Summed here by the texts as written and the date; the statement
-    // keys them by their bytes and month, at both levels.
-    using Key = std::tuple<QString, QString, QString, QString, QString, QString, QDate>;
+    if (!source || (source->counted && !source->countedInBulk) || !source->headerCounted.isEmpty())
+        throw std::logic_error("a writer adds the balances only of lines that all count or that name their commitment line");
+    const std::optional<UnchangedJoin> bulk =
+        source->countedInBulk ? std::optional(source->countedInBulk(QStringLiteral("w"), QStringLiteral("w")))
+                              : std::nullopt;
+    // Summed here by the texts as written and the date (and, where the
+    // condition asks, by the line); the statement keys them by their bytes
+    // and month, at both levels.
+    using Key = std::tuple<QString, QString, QString, QString, QString, QString, QDate, QString, int>;
     std::map<Key, core::Money> sums;
     for (const BalanceLine& l : lines)
-        sums[{l.account, l.izf, l.fk, l.program, l.activity, l.project, l.date}] += l.amount;
+        sums[{l.account, l.izf, l.fk, l.program, l.activity, l.project, l.date, bulk ? l.number : QString(),
+              bulk ? l.line : 0}] += l.amount;
     const QStringList names = {source->account, QStringLiteral("IzF"), QStringLiteral("FK"),
                                QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")};
-    QStringList picked;
-    for (const QString& n : names)
+    QStringList picked, columns;
+    for (const QString& n : names) {
         picked << QStringLiteral("w.") + db::sql::identifier(n);
+        columns << db::sql::identifier(n);
+    }
     const QString rows = QStringLiteral("select ") + picked.join(QStringLiteral(", ")) + QStringLiteral(", ")
-        + monthOf(QStringLiteral("cast(w.`Datum` as date)")) + QStringLiteral(" as `Mesec`, w.`Iznos` from w");
+        + monthOf(QStringLiteral("cast(w.`Datum` as date)")) + QStringLiteral(" as `Mesec`, w.`Iznos` from w")
+        + (bulk ? bulk->join + QStringLiteral(" where ") + bulk->condition + QStringLiteral(" lock in share mode")
+                : QString());
     QString values;
     int count = 0;
     const auto send = [&] {
         if (count == 0)
             return;
-        QStringList columns;
-        for (const QString& n : names)
-            columns << db::sql::identifier(n);
         c.exec(addedSums(*source, rows, {},
                          QStringLiteral("with w (") + columns.join(QStringLiteral(", "))
-                             + QStringLiteral(", `Datum`, `Iznos`) as (values ") + values + u')'));
+                             + QStringLiteral(", `Datum`, `Iznos`, `BrojZahteva`, `RedniBroj`) as (values ") + values
+                             + u')'));
         values.clear();
         count = 0;
     };
     for (const auto& [key, amount] : sums) {
-        const auto& [account, izf, fk, program, activity, project, date] = key;
+        const auto& [account, izf, fk, program, activity, project, date, number, line] = key;
         if (count > 0)
             values += u',';
         values += u'(';
         for (const QString* code : {&account, &izf, &fk, &program, &activity, &project})
             values += db::sql::text(*code) + u',';
-        values += db::sql::date(date) + u',' + amount.plainText() + u')';
+        values += db::sql::date(date) + u',' + amount.plainText() + u',' + db::sql::text(number) + u','
+            + QString::number(line) + u')';
         if (++count == 1000)
             send();
     }

@@ -87,18 +87,25 @@ const KeptTable& BudgetBalancesTable();
 /// (KeptByWriter() for kBudgetBalancesTable): its account and budget codes
 /// (program, activity, project: `strProgram_Sifra`, `PASifra`, `SP`), each
 /// the text written, the date that bounds it (a request line: its
-/// header's `DatumIsplate`), and its amount in cents.
+/// header's `DatumIsplate`; a commitment line: its `DatPl`), and its amount
+/// in cents; a commitment line also its header's `BrojZahteva` and its own
+/// `RedniBroj`, by which a change names it.
 struct BalanceLine {
     QString account, izf, fk, program, activity, project;
     QDate date;
     core::Money amount;
+    QString number = {};
+    int line = 0;
 };
 
 /// Adds what `lines`, just written into the line table `linesTable` under
 /// headers just written, count to the balances: what the triggers would
-/// have added line by line, one statement per thousand kept rows. Only for
-/// a kind whose every line counts (requests without commitment,
-/// transfers); throws std::logic_error for another. Throws db::DbError.
+/// have added line by line, in a statement per thousand kept rows (per
+/// thousand lines of commitments, whose lines count only while no change
+/// line names them, as the statement asks, under a shared lock as the
+/// triggers read them). Only for requests without commitment, transfers
+/// and commitments; throws std::logic_error for another kind. Throws
+/// db::DbError.
 void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines);
 
 } // namespace schema

@@ -1,8 +1,9 @@
 // The budget lines' balances the year's triggers keep, against what the
 // budget checks sum without them: the same texts under two workstations'
 // units of every kind of write, committed and rolled back; a header's date
-// and a line written by two workstations at the same moment; a count or a
-// removal stopped after any of its statements, or with a workstation
+// and a line written by two workstations at the same moment; a count, a
+// removal or a bulk writer (one that adds its requests' balances itself
+// among them) stopped after any of its statements, or with a workstation
 // writing between two of them; years of an earlier version, counted at the
 // start; years on tables the balances cannot follow, which are summed; and
 // requests entered, changed and deleted through the request datasets.
@@ -18,6 +19,7 @@
 #include "requests/lists/CommandRows.h"
 #include "platform/db/Transaction.h"
 #include "schema/BudgetBalances.h"
+#include "schema/CommitmentLines.h"
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptLater.h"
@@ -1045,8 +1047,9 @@ TEST_F(BudgetBalances, ABulkWriteOnTriggersOfTheEarlierFormCountsItsDocumentsOnc
 // A writer that adds its requests' balances itself adds what the triggers
 // would: codes that differ only in case, a trailing blank or a letter of
 // the code page are kept apart, dates of one month together, a header
-// without a date after every month. It keeps so only lines that all count,
-// and only all its documents of one table, written in form.
+// without a date after every month, a commitment line a change names left
+// out. It keeps so only requests and commitments, and only all its
+// documents of one table, written in form.
 TEST_F(BudgetBalances, AWriterAddingItsRequestsBalancesItselfAddsWhatTheTriggersWould)
 {
     db::Connection c;
@@ -1087,7 +1090,45 @@ TEST_F(BudgetBalances, AWriterAddingItsRequestsBalancesItselfAddsWhatTheTriggers
     EXPECT_EQ(unlikeRecount(), QString());
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.budzetstanje where Vrsta=1"_s), 5);
 
-    EXPECT_THROW(schema::AddBalanceLines(c, u"prilogstavke5"_s, lines), std::logic_error) << "commitments";
+    // A commitment's line counts only while no change names it, and a
+    // change may name a number before its commitment is written.
+    c.exec(u"insert into priloggla6 (BrojZahteva) values ('CH1')"_s);
+    c.exec(u"insert into prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
+           "DatPl) values (last_insert_id(), 'K1', "_s
+           + db::sql::text(schema::CommitmentLineKey(u"2"_s))
+           + u", '423211', '01', '130', '0701', '0001', '', 90, '2024-05-05')"_s);
+    c.commit();
+    std::vector<schema::BalanceLine> commitment;
+    for (int n : {1, 2, 3}) {
+        schema::BalanceLine l = line(u"0701"_s, u"0001"_s, u""_s, {2024, 5, 5}, 10000 * n);
+        l.number = u"K1"_s;
+        l.line = n;
+        commitment.push_back(l);
+    }
+    {
+        db::Transaction unit(c);
+        schema::KeptDocuments commitments = requests;
+        commitments.header = u"priloggla5"_s;
+        commitments.lines = u"prilogstavke5"_s;
+        schema::WriteKeptLater(c, {commitments}, [&] {
+            c.exec(u"insert into priloggla5 (BrojZahteva) values ('K1')"_s);
+            const QString key = c.scalar(u"select last_insert_id()"_s).toString();
+            for (const schema::BalanceLine& l : commitment)
+                c.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
+                       "DatPl) values ("_s
+                       + key + u',' + QString::number(l.line) + u", '423211', '01', '130', '0701', '0001', '', "_s
+                       + l.amount.plainText() + u", '2024-05-05')"_s);
+            schema::AddBalanceLines(c, u"prilogstavke5"_s, commitment);
+        });
+        unit.commit();
+    }
+    EXPECT_EQ(unlikeRecount(), QString());
+    EXPECT_EQ(value(u"select Iznos from Kor1God2024.budzetstanje where Vrsta=5 and Mesec="_s
+                    + QString::number(schema::BudgetBalanceMonth({2024, 5, 1}))),
+              400.0)
+        << "lines 1 and 3";
+
+    EXPECT_THROW(schema::AddBalanceLines(c, u"prilogstavke6"_s, lines), std::logic_error) << "commitment changes";
     EXPECT_THROW(schema::AddBalanceLines(c, u"finstavke"_s, lines), std::logic_error) << "the ledger";
     schema::KeptDocuments unlike = requests, unformed = requests;
     unlike.where = u"g.BrojZahteva='OTHER'"_s;
