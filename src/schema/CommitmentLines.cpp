@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace schema {
 
 namespace {
@@ -89,6 +91,31 @@ QString CommitmentLineUnchangedSql(const QString& line, const QString& header, c
 {
     return QStringLiteral("not exists (select 1 from ") + changesOf(changes, locking) + QStringLiteral(" where ")
         + namesLineOf(QStringLiteral("`prilogstavke6`"), line, header) + lockedRead(locking) + u')';
+}
+
+QString ChangesOfCommitmentsSql(const QStringList& numbers)
+{
+    // Numbers of one length and digits alone (a series') sort alike in any
+    // collation: their range is read at once, not each of them (3 ms for 500
+    // numbers). Another number in the range answers a row too, which only
+    // sends the caller the longer way.
+    const auto digits = [&](const QString& n) {
+        return !n.isEmpty() && n.size() == numbers.front().size()
+            && std::all_of(n.cbegin(), n.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    };
+    QString where;
+    if (!numbers.isEmpty() && std::all_of(numbers.cbegin(), numbers.cend(), digits)) {
+        const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
+        where = QStringLiteral(" between ") + db::sql::text(*low) + QStringLiteral(" and ") + db::sql::text(*high);
+    } else {
+        QStringList texts;
+        for (const QString& n : numbers)
+            texts << db::sql::text(n);
+        where = QStringLiteral(" in (") + texts.join(u',') + u')';
+    }
+    return QStringLiteral("select 1 from ") + changesOf(QStringLiteral("`prilogstavke6`"), true)
+        + QStringLiteral(" where `prilogstavke6`.`BrojZahteva` <> '' and `prilogstavke6`.`BrojZahteva`") + where
+        + QStringLiteral(" limit 1") + lockedRead(true);
 }
 
 UnchangedJoin CommitmentLineUnchangedJoin(const QString& line, const QString& header, const QString& alias)

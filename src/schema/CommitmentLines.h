@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,6 +55,13 @@ QString NamesCommitmentLineSql(const QString& change);
 /// `prilogstavke5`) of commitment `header` (its row of `priloggla5`).
 QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
                                    bool locking);
+
+/// A locked read that answers a row when a change line names a line of any
+/// of the commitments numbered `numbers` (or, of a series' numbers, any
+/// number between them), none when no change line names any: then every
+/// line of those commitments counts. It reads, and locks, the change lines'
+/// index over those numbers alone (that range).
+QString ChangesOfCommitmentsSql(const QStringList& numbers);
 
 /// The same for a statement that reads many lines at once: " left join" of
 /// the change lines (named `alias`) that name line `line` of commitment

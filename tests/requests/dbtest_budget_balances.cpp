@@ -1091,42 +1091,60 @@ TEST_F(BudgetBalances, AWriterAddingItsRequestsBalancesItselfAddsWhatTheTriggers
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.budzetstanje where Vrsta=1"_s), 5);
 
     // A commitment's line counts only while no change names it, and a
-    // change may name a number before its commitment is written.
+    // change may name a number before its commitment is written: of numbers
+    // of any form, and of a series' numbers, which are looked for as a range.
     c.exec(u"insert into priloggla6 (BrojZahteva) values ('CH1')"_s);
-    c.exec(u"insert into prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
-           "DatPl) values (last_insert_id(), 'K1', "_s
-           + db::sql::text(schema::CommitmentLineKey(u"2"_s))
-           + u", '423211', '01', '130', '0701', '0001', '', 90, '2024-05-05')"_s);
+    for (const auto& [number, named] : {std::pair{u"K1"_s, 2}, std::pair{u"700002"_s, 1}})
+        c.exec(u"insert into prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Iznos, DatPl) values (last_insert_id(), "_s
+               + db::sql::text(number) + u", "_s + db::sql::text(schema::CommitmentLineKey(QString::number(named)))
+               + u", '423211', '01', '130', '0701', '0001', '', 90, '2024-05-05')"_s);
     c.commit();
-    std::vector<schema::BalanceLine> commitment;
-    for (int n : {1, 2, 3}) {
-        schema::BalanceLine l = line(u"0701"_s, u"0001"_s, u""_s, {2024, 5, 5}, 10000 * n);
-        l.number = u"K1"_s;
-        l.line = n;
-        commitment.push_back(l);
-    }
+    const auto commitmentLines = [&](const QString& number, int count) {
+        std::vector<schema::BalanceLine> out;
+        for (int n = 1; n <= count; ++n) {
+            schema::BalanceLine l = line(u"0701"_s, u"0001"_s, u""_s, {2024, 5, 5}, 10000 * n);
+            l.number = number;
+            l.line = n;
+            out.push_back(l);
+        }
+        return out;
+    };
     {
         db::Transaction unit(c);
         schema::KeptDocuments commitments = requests;
         commitments.header = u"priloggla5"_s;
         commitments.lines = u"prilogstavke5"_s;
+        commitments.where = u"g.BrojZahteva in ('K1', '700001', '700002')"_s;
         schema::WriteKeptLater(c, {commitments}, [&] {
-            c.exec(u"insert into priloggla5 (BrojZahteva) values ('K1')"_s);
-            const QString key = c.scalar(u"select last_insert_id()"_s).toString();
-            for (const schema::BalanceLine& l : commitment)
-                c.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
-                       "DatPl) values ("_s
-                       + key + u',' + QString::number(l.line) + u", '423211', '01', '130', '0701', '0001', '', "_s
-                       + l.amount.plainText() + u", '2024-05-05')"_s);
-            schema::AddBalanceLines(c, u"prilogstavke5"_s, commitment);
+            const auto write = [&](const std::vector<schema::BalanceLine>& ofWriter) {
+                QString header, key;
+                for (const schema::BalanceLine& l : ofWriter) {
+                    if (l.number != header) {
+                        c.exec(u"insert into priloggla5 (BrojZahteva) values ("_s + db::sql::text(l.number) + u')');
+                        key = c.scalar(u"select last_insert_id()"_s).toString();
+                        header = l.number;
+                    }
+                    c.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                           "Iznos, DatPl) values ("_s
+                           + key + u", "_s + QString::number(l.line) + u", '423211', '01', '130', '0701', '0001', '', "_s
+                           + l.amount.plainText() + u", '2024-05-05')"_s);
+                }
+                schema::AddBalanceLines(c, u"prilogstavke5"_s, ofWriter);
+            };
+            write(commitmentLines(u"K1"_s, 3));
+            std::vector<schema::BalanceLine> series = commitmentLines(u"700001"_s, 2);
+            for (const schema::BalanceLine& l : commitmentLines(u"700002"_s, 2))
+                series.push_back(l);
+            write(series);
         });
         unit.commit();
     }
     EXPECT_EQ(unlikeRecount(), QString());
     EXPECT_EQ(value(u"select Iznos from Kor1God2024.budzetstanje where Vrsta=5 and Mesec="_s
                     + QString::number(schema::BudgetBalanceMonth({2024, 5, 1}))),
-              400.0)
-        << "lines 1 and 3";
+              900.0)
+        << "K1's lines 1 and 3, 700001's both, 700002's line 2";
 
     EXPECT_THROW(schema::AddBalanceLines(c, u"prilogstavke6"_s, lines), std::logic_error) << "commitment changes";
     EXPECT_THROW(schema::AddBalanceLines(c, u"finstavke"_s, lines), std::logic_error) << "the ledger";
