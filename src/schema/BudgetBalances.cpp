@@ -554,8 +554,7 @@ void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::ve
     const QStringList names = {source->account, QStringLiteral("IzF"), QStringLiteral("FK"),
                                QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")};
     // The lines that count are summed by their codes' bytes and month
-    // before they are keyed, as in the grouped statement: keyed one by one,
-    // 5,000 commitment lines took three times as long.
+    // before they are keyed, as in the grouped statement.
     QStringList picked, bytes, columns;
     for (const QString& n : names) {
         picked << QStringLiteral("w.") + db::sql::identifier(n);
