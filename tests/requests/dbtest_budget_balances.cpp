@@ -1050,7 +1050,7 @@ TEST_F(BudgetBalances, ABulkWriteOnTriggersOfTheEarlierFormCountsItsDocumentsOnc
 // without a date after every month, a commitment line a change names left
 // out. It keeps so only requests and commitments, and only all its
 // documents of one table, written in form.
-TEST_F(BudgetBalances, AWriterAddingItsRequestsBalancesItselfAddsWhatTheTriggersWould)
+TEST_F(BudgetBalances, AWriterAddingItsOwnBalancesAddsWhatTheTriggersWould)
 {
     db::Connection c;
     testutil::connectAsProgram(c, kYear);
