@@ -458,6 +458,36 @@ QString addedSums(const BalanceSource& s, const QString& sums, const QString& si
         + QStringLiteral(", d.`Mesec`") + kAdd;
 }
 
+/// The columns of a line of source `s` that key its kept row: its account
+/// and budget codes.
+QStringList codeColumns(const BalanceSource& s)
+{
+    return {s.account,
+            QStringLiteral("IzF"),
+            QStringLiteral("FK"),
+            QStringLiteral("strProgram_Sifra"),
+            QStringLiteral("PASifra"),
+            QStringLiteral("SP")};
+}
+
+/// A select of the lines `row` of source `s` that `from` (" from … where …")
+/// finds, summed by their codes' exact bytes and `month`: the codes named as
+/// the lines name them, `Mesec`, and `Iznos` the sum of `amount`; read
+/// under a shared lock when `locked`.
+QString codeSums(const BalanceSource& s, const QString& row, const QString& month, const QString& amount,
+                 const QString& from, bool locked)
+{
+    QStringList codes, bytes;
+    for (const QString& c : codeColumns(s)) {
+        codes << column(row, c);
+        bytes << QStringLiteral("cast(") + column(row, c) + QStringLiteral(" as binary)");
+    }
+    return QStringLiteral("select ") + codes.join(QStringLiteral(", ")) + QStringLiteral(", ") + month
+        + QStringLiteral(" as `Mesec`, sum(") + amount + QStringLiteral(") as `Iznos`") + from
+        + QStringLiteral(" group by ") + bytes.join(QStringLiteral(", ")) + QStringLiteral(", ") + month
+        + (locked ? QStringLiteral(" lock in share mode") : QString());
+}
+
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
 /// triggers read them. The lines are reached by their link and summed by
@@ -483,20 +513,16 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
         const QString date = monthOf(dateOf(s, QStringLiteral("s"), QStringLiteral("g")));
         const std::optional<UnchangedJoin> bulk =
             s.countedInBulk ? std::optional(s.countedInBulk(QStringLiteral("s"), QStringLiteral("g"))) : std::nullopt;
-        QStringList codes, bytes;
-        for (const QString& c : {s.account, QStringLiteral("IzF"), QStringLiteral("FK"),
-                                 QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")}) {
-            codes << column(QStringLiteral("s"), c);
-            bytes << QStringLiteral("cast(") + column(QStringLiteral("s"), c) + QStringLiteral(" as binary)");
-        }
-        const QString sums = QStringLiteral("select ") + codes.join(QStringLiteral(", ")) + QStringLiteral(", ") + date
-            + QStringLiteral(" as `Mesec`, sum(") + s.amount.arg(QStringLiteral("s")) + QStringLiteral(") as `Iznos` from `")
-            + s.header + QStringLiteral("` g straight_join `") + s.lines + QStringLiteral("` s force index (`")
-            + s.linkIndex + QStringLiteral("`) on g.`Record` = ") + column(QStringLiteral("s"), s.link)
-            + (bulk ? bulk->join : QString()) + QStringLiteral(" where (") + documents.where + u')'
-            + (bulk ? QStringLiteral(" and ") + bulk->condition : counted(s, QStringLiteral("s"), QStringLiteral("g")))
-            + headerCounted(s, QStringLiteral("g")) + QStringLiteral(" group by ") + bytes.join(QStringLiteral(", "))
-            + QStringLiteral(", ") + date + QStringLiteral(" lock in share mode");
+        const QString sums = codeSums(
+            s, QStringLiteral("s"), date, s.amount.arg(QStringLiteral("s")),
+            QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `") + s.lines
+                + QStringLiteral("` s force index (`") + s.linkIndex + QStringLiteral("`) on g.`Record` = ")
+                + column(QStringLiteral("s"), s.link) + (bulk ? bulk->join : QString()) + QStringLiteral(" where (")
+                + documents.where + u')'
+                + (bulk ? QStringLiteral(" and ") + bulk->condition
+                        : counted(s, QStringLiteral("s"), QStringLiteral("g")))
+                + headerCounted(s, QStringLiteral("g")),
+            true);
         out << addedSums(s, sums, sign);
     }
     return out;
@@ -551,22 +577,16 @@ void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::ve
     for (const BalanceLine& l : lines)
         sums[{l.account, l.izf, l.fk, l.program, l.activity, l.project, l.date, bulk ? l.number : QString(),
               bulk ? l.line : 0}] += l.amount;
-    const QStringList names = {source->account, QStringLiteral("IzF"), QStringLiteral("FK"),
-                               QStringLiteral("strProgram_Sifra"), QStringLiteral("PASifra"), QStringLiteral("SP")};
     // The lines that count are summed by their codes' bytes and month
     // before they are keyed, as in the grouped statement.
-    QStringList picked, bytes, columns;
-    for (const QString& n : names) {
-        picked << QStringLiteral("w.") + db::sql::identifier(n);
-        bytes << QStringLiteral("cast(w.") + db::sql::identifier(n) + QStringLiteral(" as binary)");
+    const QString rows = codeSums(*source, QStringLiteral("w"), monthOf(QStringLiteral("cast(w.`Datum` as date)")),
+                                  QStringLiteral("w.`Iznos`"),
+                                  QStringLiteral(" from w")
+                                      + (bulk ? bulk->join + QStringLiteral(" where ") + bulk->condition : QString()),
+                                  bulk.has_value());
+    QStringList columns;
+    for (const QString& n : codeColumns(*source))
         columns << db::sql::identifier(n);
-    }
-    const QString month = monthOf(QStringLiteral("cast(w.`Datum` as date)"));
-    const QString rows = QStringLiteral("select ") + picked.join(QStringLiteral(", ")) + QStringLiteral(", ") + month
-        + QStringLiteral(" as `Mesec`, sum(w.`Iznos`) as `Iznos` from w")
-        + (bulk ? bulk->join + QStringLiteral(" where ") + bulk->condition : QString()) + QStringLiteral(" group by ")
-        + bytes.join(QStringLiteral(", ")) + QStringLiteral(", ") + month
-        + (bulk ? QStringLiteral(" lock in share mode") : QString());
     QString values;
     int count = 0;
     const auto send = [&] {

@@ -57,7 +57,7 @@ QString CommitmentLineUnchangedSql(const QString& line, const QString& header, c
                                    bool locking);
 
 /// A locked read that answers a row when a change line names a line of any
-/// of the commitments numbered `numbers` (or, of a series' numbers, any
+/// of the commitments numbered `numbers` (at least one; or, of a series' numbers, any
 /// number between them), none when no change line names any: then every
 /// line of those commitments counts. It reads, and locks, the change lines'
 /// index over those numbers alone (that range).
