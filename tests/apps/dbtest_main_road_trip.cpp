@@ -52,6 +52,40 @@ protected:
         ASSERT_EQ(window.session().CompensationKind, u"put"_s);
     }
 
+    /// The advance's window opened before any employee is entered, as a
+    /// newcomer goes: "Novi" refuses, saying where employees are entered
+    /// (the text kept in `refused`); the window stays open.
+    static contracts::TUnosAutoriF* advanceWithoutEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window,
+                                                          QString& refused)
+    {
+        run(window, u"Obracunakontacijetroskovasluzbenogputa2"_s);
+        auto* form = activeChild<contracts::TUnosAutoriF>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return nullptr;
+        p.expectMessage();
+        form->buttonNovi->click();
+        EXPECT_FALSE(p.prompts.empty());
+        if (!p.prompts.empty())
+            refused = p.prompts.back().text;
+        EXPECT_EQ(form->UniverDS()->state(), db::Dataset::State::Browse);
+        return form;
+    }
+
+    /// What the grid of `form`'s employees lists, a row a line.
+    static QStringList listedEmployees(contracts::TUnosAutoriF& form)
+    {
+        QStringList rows;
+        QAbstractItemModel* m = form.dbGrid1->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            rows << cells.join(u' ');
+        }
+        return rows;
+    }
+
     /// The employee on the page of "Popis stalno zaposlenih": the
     /// municipality entered with the firm's data picked from its list, the
     /// bank added in its own; the names shown beside their codes.
@@ -436,7 +470,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
-    QString advancePosted, closingShown, settingsRefusal, proposedPayment;
+    QString advancePosted, closingShown, settingsRefusal, proposedPayment, noEmployee;
+    QStringList listedAtReturn;
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -446,7 +481,19 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         chooseTrip(p, window);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        // The advance's window first: no employee yet, and the refusal
+        // followed to where employees are entered.
+        contracts::TUnosAutoriF* waiting = advanceWithoutEmployee(p, window, noEmployee);
+        if (!waiting)
+            return 0;
+        QMdiSubWindow* waitingWindow = qobject_cast<QMdiSubWindow*>(waiting->parentWidget());
+        refusaltest::followRefusal(window, noEmployee);
         employeeShown = enterEmployee(p, window);
+        // Back in the advance's window, left open: it lists the employee
+        // entered meanwhile, without being closed and opened again.
+        EXPECT_TRUE(window.mdiArea()->subWindowList().contains(waitingWindow));
+        window.mdiArea()->setActiveSubWindow(waitingWindow);
+        listedAtReturn = listedEmployees(*waiting);
         // The advance first, as a newcomer goes: refused until the
         // categories' accounts and the constants are entered.
         enterAdvance(p, window, pb, [&] {
@@ -470,6 +517,16 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
+    // "Novi" without an employee says where employees are entered ...
+    EXPECT_TRUE(noEmployee.startsWith(u"Niste uneli nijedno lice koje je stalno zaposleno."_s))
+        << noEmployee.toStdString();
+    const std::vector<refusaltest::NamedPlace> employeesPlace = refusaltest::placesIn(noEmployee);
+    ASSERT_EQ(employeesPlace.size(), 1u) << noEmployee.toStdString();
+    EXPECT_EQ(employeesPlace.front().path.value(employeesPlace.front().path.size() - 1),
+              u"Popis stalno zaposlenih"_s);
+    // ... and the window that said it lists the employee once the user is back.
+    EXPECT_EQ(listedAtReturn.size(), 1);
+    EXPECT_TRUE(listedAtReturn.join(u'\n').contains(u"Marković"_s)) << listedAtReturn.join(u'\n').toStdString();
     // Every missing setting of a business trip named in the one refusal,
     // under the window it is entered in, by the label it has there.
     std::vector<std::pair<QString, QStringList>> named;
