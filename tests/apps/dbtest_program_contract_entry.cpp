@@ -19,7 +19,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/WheelGuard.h"
 #include "requests/entry/EntryLookupBox.h"
+#include "testutil/WheelTurn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +30,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -47,6 +51,8 @@ class ProgramContractEntry : public ProgramWorld {
 protected:
     void SetUp() override
     {
+        // The windows on the smallest screen the program is made for.
+        testutil::widgetApp(true);
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         // The rates of the three contract kinds, the codes a line names.
@@ -507,6 +513,50 @@ TEST_P(ProgramContractEntry, TheTabsListWhatWasMadeFromTheCurrentCalculationOfTh
     EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
     page(*form)->headerCancel->click();
     EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
+}
+
+// The mouse wheel turned over the line's page, maximised on a 1366×768
+// screen, scrolls the page: "Vrsta isplate" and the lists of the line keep
+// the values the user chose and do not take the keyboard from the box the
+// user is typing into.
+TEST_P(ProgramContractEntry, TheWheelOverTheLinesPageScrollsItAndChangesNoValueTheUserDidNotClick)
+{
+    ui::installWheelGuard(testutil::widgetApp());
+    window->setGeometry(0, 0, 1366, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    TUnosAutoriF* form = open(u"UgovorDelo"_s, u"MenuItem13"_s);
+    ASSERT_NE(form, nullptr);
+    window->mdiArea()->activeSubWindow()->showMaximized();
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    page(*form)->lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    ASSERT_EQ(line->state(), db::Dataset::State::Insert);
+    QLineEdit* amount = page(*form)->edit(u"Iznos"_s);
+    amount->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(amount->hasFocus());
+    auto* scroll = form->findChild<QScrollArea*>(u"Frame221Scroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page is taller than the window";
+
+    // The way of payment the user chose.
+    const QString payment = u"u bruto iznosu"_s;
+    line->field(u"Vrstaisplate"_s).setValue(payment);
+    ASSERT_EQ(page(*form)->Vrstaisplate->currentText(), payment);
+    QList<QWidget*> boxes{page(*form)->Vrstaisplate, page(*form)->lookup(u"strProgram_Sifra"_s)};
+    for (QWidget* box : boxes) {
+        ASSERT_NE(box, nullptr);
+        scroll->verticalScrollBar()->setValue(0);
+        testutil::turnWheelOver(box);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << box->objectName().toStdString();
+        EXPECT_TRUE(amount->hasFocus()) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(line->field(u"Vrstaisplate"_s).asString(), payment);
+    EXPECT_EQ(page(*form)->Vrstaisplate->currentText(), payment);
+    EXPECT_EQ(line->field(u"strProgram_Sifra"_s).asString(), QString());
+    page(*form)->lineCancel->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractEntry,
