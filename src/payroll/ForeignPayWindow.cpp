@@ -1,5 +1,7 @@
 #include "payroll/ForeignPayWindow.h"
 
+#include "platform/ui/KeyHints.h"
+
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
@@ -714,10 +716,12 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
     form.comboFilter->setCurrentIndex(0);
     form.EnableHeaderEditing(false);
     form.EnableItemEditing(false);
-    // New calculations come by the Insert key or the collective calculation;
-    // the disabled "Novi" says so.
+    // New calculations come by the Insert key or the collective calculation:
+    // the disabled "Novi" says so, and so does the line under the buttons.
     form.buttonNovi->setEnabled(false);
     form.buttonNovi->setToolTip(kNewCalculationHint);
+    ui::setKeyHints(form.KeyHints, {{u"Ins"_s, u"novi obračun"_s},
+                                    {u"Obracun → Kreirajte zbirni obracun"_s, u"obračun svih zaposlenih"_s}});
     form.buttonIzmeni->setEnabled(false);
     form.showListTab();
 }

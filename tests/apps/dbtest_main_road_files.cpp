@@ -410,7 +410,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     bool reached = false;
     QStringList taxAccounts, shownNames, typedRefusals;
     QString filesMessage, filesRefusal, net, rateRefusal, headerRefusal, requestsRefusal, firstCalculationNote,
-        requestsMade;
+        requestsMade, newCalculationHint;
     QStringList notices;
     int requestsShown = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
@@ -549,12 +549,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             closeChild(administration);
         };
 
-        // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
+        // "Obracun deviznih zarada": the line under its buttons says how a
+        // calculation is made, as its greyed "Novi" does; Insert makes one.
         auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
         if (!form)
             return 0;
         EXPECT_FALSE(form->buttonNovi->isEnabled());
         EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
+        newCalculationHint = form->KeyHints->isVisibleTo(form) ? form->KeyHints->text() : QString();
+        newCalculationHint.replace(QChar(0x00A0), u' ');
         auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         EXPECT_NE(page, nullptr);
         if (!page)
@@ -823,6 +826,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_EQ(typedRefusals, (QStringList{u"Polje „Devizni koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Dinarski koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Kurs” mora biti veće od nule."_s}));
+    EXPECT_EQ(newCalculationHint,
+              u"Ins: novi obračun  ·  Obracun → Kreirajte zbirni obracun: obračun svih zaposlenih"_s);
     // The empty header: every field in one refusal, and what Param is.
     for (const char* field : {"<Param>", "<Datum>", "<Mesec>", "<Sifra indirektnog korisnika>",
                               "<Sifra funkcionalne klasifikacije>", "<Overava>", "<Odobrava>"})
