@@ -74,8 +74,12 @@ QSet<QString> columnsTheProgramAdds()
         for (const auto& [t, c] : script.addedYearColumnsWhereMissing())
             out.insert(t.toLower() + u'.' + c.toLower());
     }
+    // A late column with a fill gives the rows it finds their values only
+    // where the start adds it (AddMissingYearColumns()), which a column
+    // added here would never have.
     for (const YearColumn& c : LateYearAddedColumns())
-        out.insert(c.table.toLower() + u'.' + c.column.toLower());
+        if (c.fill.isEmpty())
+            out.insert(c.table.toLower() + u'.' + c.column.toLower());
     return out;
 }
 

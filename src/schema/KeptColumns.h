@@ -37,8 +37,10 @@ const std::vector<NamedColumn>& NamedSourceColumns(const KeptTable& kept);
 /// of an earlier layout that lacks it: an upgrade step adds it where it is
 /// missing (each step's script listed without a server, as the
 /// program-budget edition runs them, its introduction included), or the
-/// start does (LateYearAddedColumns()). A column a step adds unguarded is
-/// not: added before that step runs, it would make the step fail. A year
+/// start does (LateYearAddedColumns(), those without a fill). A column a
+/// step adds unguarded is not: added before that step runs, it would make
+/// the step fail; nor is a late column with a fill, whose rows get their
+/// values only where the start adds it. A year
 /// without a column the program never adds is no layout the program wrote.
 bool ProgramAddsColumn(const QString& table, const QString& column);
 
