@@ -444,6 +444,31 @@ void showRuleForm(ui::DbLineEdit* edit, int pageIndex, const QString& column)
         }
 }
 
+/// What a rate does that its caption does not say: shown under its box and
+/// as its tip, with what its empty box takes.
+struct FieldNote {
+    int page;
+    const char16_t* column;
+    const char16_t* placeholder;
+    const char16_t* note;
+};
+
+const FieldNote kFieldNotes[] = {
+    {ContractsPage, u"KorektivniFaktor", u"0 = bez poreza na usluge",
+     u"Porez na usluge plaća se samo za ugovore o delu: iz bruto iznosa stavke izdvaja se porez = bruto × stopa / "
+     u"120 i plaća posebnim zahtevom, a porez na dohodak i doprinosi računaju se od bruto iznosa bez tog poreza; "
+     u"neto iznos se preračunava u bruto uvećan za taj porez. Npr. stopa 20: bruto 50.000,00 = porez na usluge "
+     u"8.333,33 + bruto 41.666,67. Stavka ugovora o delu pokazuje oba iznosa. Ako se ovaj porez ne plaća, unesite 0."},
+};
+
+const FieldNote* fieldNote(int pageIndex, const QString& column)
+{
+    for (const FieldNote& n : kFieldNotes)
+        if (n.page == pageIndex && column == QString::fromUtf16(n.column))
+            return &n;
+    return nullptr;
+}
+
 } // namespace
 
 void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
@@ -455,6 +480,15 @@ void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const
     bindings_.push_back({e, column, pageIndex});
     if (lookup == Lookup::None) {
         form->addRow(label, e);
+        if (const FieldNote* n = fieldNote(pageIndex, column)) {
+            e->setPlaceholderText(QString::fromUtf16(n->placeholder));
+            e->setToolTip(QString::fromUtf16(n->note));
+            auto* note = new QLabel(QString::fromUtf16(n->note), page);
+            note->setObjectName(u"Note_"_s + column);
+            note->setWordWrap(true);
+            note->setStyleSheet(u"color: #303060;"_s);
+            form->addRow(note);
+        }
         return;
     }
     auto* row = new QWidget(page);

@@ -19,6 +19,7 @@
 #include "payroll/ForeignPayWindow.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "schema/StatementLayout.h"
 #include "statements/StatementCommands.h"
 #include "statements/StatementWorkbook.h"
@@ -410,24 +411,17 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     bool reached = false;
     QStringList taxAccounts, shownNames, typedRefusals;
     QString filesMessage, filesRefusal, net, rateRefusal, headerRefusal, requestsRefusal, firstCalculationNote,
-        requestsMade;
+        requestsMade, newCalculationHint, lineFk;
     QStringList notices;
     int requestsShown = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
-        setUpTheRoad(p, window, pb);
+        // The road's budget line funds the pay (411) too, and an overrun is
+        // refused: the requests are checked on the line the pay names.
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"411"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
-        // The program budget's lines name a project of the program.
-        if (pb) {
-            p.expectChoice(1); // the program, the first after none
-            auto* projects = openWindow<codelists::TUniver2F>(p, window, u"Sifarnikprojekata1"_s);
-            if (!projects)
-                return 0;
-            addUniver2Row(*projects, kFk, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
-            EXPECT_EQ(projects->UniverSource()->field(u"Sifra"_s).asString(), kProject);
-            closeChild(projects);
-        }
+        forbidOverruns(p, window);
         window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
         // The rates the year starts with are named as the program's
         // proposal, to be checked and saved.
@@ -549,12 +543,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             closeChild(administration);
         };
 
-        // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
+        // "Obracun deviznih zarada": the line under its buttons says how a
+        // calculation is made, as its greyed "Novi" does; Insert makes one.
         auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
         if (!form)
             return 0;
         EXPECT_FALSE(form->buttonNovi->isEnabled());
         EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
+        newCalculationHint = form->KeyHints->isVisibleTo(form) ? form->KeyHints->text() : QString();
+        newCalculationHint.replace(QChar(0x00A0), u' ');
         auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         EXPECT_NE(page, nullptr);
         if (!page)
@@ -604,7 +601,21 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
         });
         page->picker(u"strPIF"_s)->click();
-        type(*page, u"strSP"_s, kProject);
+        // The line's budget line: the standard edition's project (the
+        // calculation's classification is its line's); the program budget's
+        // program and activity chosen, the classification the calculation's.
+        if (pb) {
+            for (const QString& field : {u"strProgram_Sifra"_s, u"strFK"_s, u"strPASifra"_s}) {
+                const requests::EntryLookupBox* box = page->budgetLineBox(field);
+                EXPECT_TRUE(box && box->isVisibleTo(page)) << field.toStdString();
+            }
+            lineFk = page->budgetLineBox(u"strFK"_s)->code();
+            pickIn(page->budgetLineBox(u"strProgram_Sifra"_s), kProgram);
+            pickIn(page->budgetLineBox(u"strPASifra"_s), kActivity);
+        } else {
+            EXPECT_FALSE(page->budgetLineBox(u"strFK"_s)->isVisibleTo(page));
+            type(*page, u"strSP"_s, kProject);
+        }
         p.expectModalRun();
         whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
             EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
@@ -691,22 +702,16 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         closeChild(costKinds);
         // Tried again, the requests are made from the line calculated before;
         // the retry says so and the window's list shows them. The net's
-        // commitment uses a budget line the road gave no quota (the road
-        // funds its own line, not the foreign pay's): the budget check says
-        // so first, and lets it through with the ban off.
+        // commitment is checked on the road's line, which the pay names and
+        // whose quota holds it: no overrun, with the ban on.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
-        p.expectMessage();
         p.expectMessage();
         const size_t before = p.prompts.size();
         form->Frame71->BitBtnGenerisanje->click();
         requestsMade = p.prompts.back().text;
         EXPECT_EQ(p.problems(), "");
-        EXPECT_EQ(p.prompts.size(), before + 2) << p.problems();
-        EXPECT_TRUE(p.prompts.size() > before
-                    && p.prompts[before].text.startsWith(u"Upozorenje!!!\r\nIznos je prekoracio dozvoljenu kvotu FK ["_s)
-                    && p.prompts[before].text.contains(u"] za konto [411] zakljucno sa mesecom ["_s))
-            << (p.prompts.size() > before ? p.prompts[before].text.toStdString() : std::string());
+        EXPECT_EQ(p.prompts.size(), before + 1) << p.problems();
         for (int tab = 0; tab < form->PageControl1->count(); ++tab) // "Zahtevi i knjizenja" clicked
             if (form->PageControl1->widget(tab)->isAncestorOf(form->Frame71))
                 form->PageControl1->setCurrentIndex(tab);
@@ -823,6 +828,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_EQ(typedRefusals, (QStringList{u"Polje „Devizni koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Dinarski koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Kurs” mora biti veće od nule."_s}));
+    EXPECT_EQ(newCalculationHint,
+              u"Ins: novi obračun  ·  Obracun → Kreirajte zbirni obracun: obračun svih zaposlenih"_s);
     // The empty header: every field in one refusal, and what Param is.
     for (const char* field : {"<Param>", "<Datum>", "<Mesec>", "<Sifra indirektnog korisnika>",
                               "<Sifra funkcionalne klasifikacije>", "<Overava>", "<Odobrava>"})
@@ -845,6 +852,24 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             << table.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(blnZahtevi)) from "_s + y + u"devzar_zagl"_s).toString(),
               u"1/1"_s);
+    // The line took the calculation's classification; its orders, the
+    // requests and their commitments are on the whole budget line.
+    if (pb) {
+        EXPECT_EQ(lineFk, kFk);
+    }
+    const QString budgetLine = pb ? u"090|0901|0001"_s : u"090||"_s;
+    EXPECT_EQ(admin.scalar(u"select group_concat(distinct concat_ws('|', strFK, coalesce(strProgram_Sifra, ''), "
+                           "coalesce(strPASifra, ''))) from "_s
+                           + y + u"devzar_izv_virmani"_s)
+                  .toString(),
+              budgetLine);
+    for (const QString& table : {u"prilogstavke5"_s, u"prilogstavke"_s})
+        EXPECT_EQ(admin.scalar(u"select group_concat(distinct concat_ws('|', FK, coalesce(strProgram_Sifra, ''), "
+                               "coalesce(PASifra, ''))) from "_s
+                               + y + table)
+                      .toString(),
+                  budgetLine)
+            << table.toStdString();
     EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
                            + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
@@ -877,6 +902,18 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardError().toStdString();
             EXPECT_TRUE(name.startsWith(kDirectUser + u"_BE_"_s)) << name.toStdString();
         }
+        // Every line of the files is on the pay's budget line.
+        QByteArray xml;
+        for (const QString& name : written) {
+            QFile file(devZar.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            xml += file.readAll();
+        }
+        const QByteArray line = "<FUNCTION_CODE>090</FUNCTION_CODE>";
+        EXPECT_GT(xml.count(line), 0) << xml.toStdString();
+        EXPECT_EQ(xml.count("<FUNCTION_CODE>"), xml.count(line)) << xml.toStdString();
+        EXPECT_EQ(xml.count("<PROGRAM_CODE>0901</PROGRAM_CODE>"), xml.count(line)) << xml.toStdString();
+        EXPECT_EQ(xml.count("<PROJECT_CODE>0001</PROJECT_CODE>"), xml.count(line)) << xml.toStdString();
         QFile payments(devZar.filePath(written.last()));
         ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
         const QByteArray bytes = payments.readAll();
@@ -896,6 +933,11 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         const QString rows = QString::fromUtf8(mdb.readAllStandardOutput());
         EXPECT_TRUE(rows.contains(u",3400.30,\"84071118784322\",\"Doprinos za PIO (zaposleni)\""_s)) << rows.toStdString();
         EXPECT_TRUE(rows.contains(QDate::currentDate().toString(u"\"MM.yyyy.\""_s))) << rows.toStdString();
+        // Every order on the calculation's classification.
+        const QStringList orders = rows.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        EXPECT_FALSE(orders.isEmpty());
+        for (const QString& order : orders)
+            EXPECT_EQ(order.section(u',', 3, 3), u"\"090\""_s) << order.toStdString();
     }
 }
 

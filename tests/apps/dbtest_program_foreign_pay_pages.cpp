@@ -15,12 +15,14 @@
 #include "contracts/ContractPageCommands.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "requests/entry/EntryLookupBox.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -60,8 +62,8 @@ protected:
                " '908-1-11')"_s);
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, blnZahtevi,"
                " blnKnjObr, blnKnjPlac) values (5, 2, '2024-06-30', '2024-07-15', 5, 0, 0, 0)"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
-               " (5, 'Z1', 8, 100, 10, 117.25)"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs,"
+               " strProgram_Sifra, strFK, strSP) values (5, 'Z1', 8, 100, 10, 117.25, '0602', '130', '0001')"_s);
         inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strEK4, strEK2,"
                " strIzF, strKonto7, strPrimaoc_Sifra, strRacun) values (5, '001TDZ', 0, 1000, '411115', '237111', '01',"
                " '791111', 'NBS1', '908-1-11'), (5, '001TDZ', 1, 120, '411111', '231211', '01', '791111', 'JR1',"
@@ -80,6 +82,16 @@ protected:
             inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months + u") values ('"_s
                    + QString::fromLatin1(konto) + u"', '', '', '', ''"_s + quotas + u')');
         }
+        // The program budget's line of the lines entered on the page.
+        {
+            QString months, quotas;
+            for (int m = 1; m <= 12; ++m) {
+                months += u", m%1, m%1TK"_s.arg(m);
+                quotas += u", 1e6, 1e6"_s;
+            }
+            inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months
+                   + u") values ('411', '130', '0602', '', '0001'"_s + quotas + u')');
+        }
         // The code lists the page's codes come from.
         inYear(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('12345', 'Ministarstvo X',"
                " 'Direktni korisnici')"_s);
@@ -88,7 +100,8 @@ protected:
         inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01', 'Budzet'),"
                " ('Ovlascena lica', 'O1', 'Pera Peric'), ('Ovlascena lica', 'O2', 'Mika Mikic'),"
                " ('Funkcionalne klasifikacije', '130', 'Opste usluge'), ('Sifre projekta', '0001', 'Projekat A'),"
-               " ('Sifre placanja', '240', 'Zarade'), ('Svrhe placanja', '1', 'Isplata zarade')"_s);
+               " ('Sifre placanja', '240', 'Zarade'), ('Svrhe placanja', '1', 'Isplata zarade'),"
+               " ('Sifre programa', '0602', 'Opsta uprava'), ('PA', '0003', 'Administracija')"_s);
         inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
                " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
@@ -139,6 +152,19 @@ protected:
         for (const auto& [code, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
                                           {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        onBudgetLine(page);
+    }
+
+    /// The program budget's line of the current line chosen in its boxes:
+    /// program 0602 and, when the calculation gave it none, the
+    /// classification 130 (the line is on its project, 0001).
+    void onBudgetLine(payroll::TfraBK_DevZarStavke& page)
+    {
+        if (GetParam() == core::Edition::Standard)
+            return;
+        page.budgetLineBox(u"strProgram_Sifra"_s)->choose(u"0602"_s);
+        if (page.budgetLineBox(u"strFK"_s)->code().isEmpty())
+            page.budgetLineBox(u"strFK"_s)->choose(u"130"_s);
     }
 
     TUnosAutoriF* form = nullptr;
@@ -248,6 +274,35 @@ TEST(ForeignPayEntryChecks, TheHeaderAndTheLineNameEveryEmptyFieldAtOnce)
     EXPECT_EQ(line.lines, (QStringList{gap("Ime i prezime"), gap("Konto prihoda"), gap("Sifra projekta"),
                                        gap("Šifra plaćanja")}));
     EXPECT_EQ(line.fields, (QStringList{u"strZap_Sifra"_s, u"strKonto7"_s, u"strSP"_s, u"strSifraPlacanja"_s}));
+
+    // The program budget's line of a line: its program and classification
+    // (by their names), and exactly one of an activity and a project.
+    struct BudgetCase {
+        QString program, fk, activityCode, activity, project;
+        QStringList lines;
+    };
+    const BudgetCase budget[] = {
+        {u"Opsta uprava"_s, u"Opste usluge"_s, {}, {}, u"0001"_s, {}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, u"0003"_s, u"Administracija"_s, {}, {}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, {}, {}, {}, {payroll::kActivityOrProject}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, u"0003"_s, u"Administracija"_s, u"0001"_s, {payroll::kActivityOrProject}},
+        {{}, {}, u"99"_s, {}, {}, {gap("Šifra programa"), gap("Funkc. klasifikacija"), gap("Programska aktivnost")}},
+    };
+    for (const BudgetCase& c : budget) {
+        SCOPED_TRACE((c.program + u'|' + c.fk + u'|' + c.activityCode + u'|' + c.project).toStdString());
+        ui::FieldGaps gaps;
+        payroll::AddForeignPayBudgetLineGaps(gaps, c.program, c.fk, c.activityCode, c.activity, c.project);
+        EXPECT_EQ(gaps.lines, c.lines);
+    }
+    // The generation names a stored line without its budget line, and where
+    // it is entered.
+    EXPECT_EQ(payroll::ForeignPayBudgetLineGap(u"Z1 Ana Anic"_s, u"0602"_s, u"130"_s, {}, u"0001"_s), QString());
+    EXPECT_EQ(payroll::ForeignPayBudgetLineGap(u"Z1 Ana Anic"_s, {}, {}, {}, {}),
+              u"Stavka zaposlenog Z1 Ana Anic nema „Šifra programa” i „Funkc. klasifikacija”.\r\n"
+              "Stavka zaposlenog Z1 Ana Anic: "_s
+                  + payroll::kActivityOrProject
+                  + u"\r\nBudžetska linija stavke unosi se na stranici „Pojedinacni prikaz” prozora „Obracun deviznih "
+                    "zarada”."_s);
 }
 
 TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculatedWithTheirOutputs)
@@ -347,6 +402,12 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(page->nameBox(u"strIzF"_s)->text() + u'|' + page->nameBox(u"strPIF"_s)->text() + u'|'
                   + page->nameBox(u"strSP"_s)->text() + u'|' + page->nameBox(u"strSifraPlacanja"_s)->text(),
               u"Budzet|Opsti|Projekat A|Zarade"_s);
+    // The program budget's new line starts on the calculation's
+    // classification; its program is chosen, and it is on its project.
+    if (GetParam() == core::Edition::ProgramBudget) {
+        EXPECT_EQ(page->budgetLineBox(u"strFK"_s)->code(), u"130"_s);
+        onBudgetLine(*page);
+    }
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail});
     EXPECT_EQ(page->editZaposleni->text(), u" () "_s);
@@ -662,6 +723,7 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
         for (const auto& [code, value] : {std::pair{"strZap_Sifra", "Z7"}, {"strIzF", "01"}, {"strKonto7", "791111"},
                                           {"strPIF", "00"}, {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        onBudgetLine(*page);
         lines->field(field).setValue(u"99"_s);
         EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, refusedOnce),
                   QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})
