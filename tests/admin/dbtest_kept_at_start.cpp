@@ -5,7 +5,7 @@
 // administration of firms and years, and counted again there once the
 // cause is gone.
 
-#include "testutil/PodaciWorld.h"
+#include "RestoreWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -34,19 +34,15 @@ namespace BRENVIK_UNITY_ID {
 
 namespace {
 
-using podacitest::PodaciWorld;
-
 const QString kYear = QStringLiteral("Kor1God2024");
 
-class KeptAtStart : public PodaciWorld {
+class KeptAtStart : public restoretest::RestoreWorld {
 protected:
     void SetUp() override
     {
-        testutil::widgetApp();
-        PodaciWorld::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
-        admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
+        RestoreWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         // The template, for what the start adds to every year after it
         // counts the kept tables (its late columns).
         dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
@@ -58,32 +54,6 @@ protected:
                                   "(1, '423111', '01', '130', '0701', '0001', '', 250.5)"));
         admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, EK, Iznos) "
                                   "values (1, '000007', '01', '423211', 400)"));
-    }
-
-    void TearDown() override
-    {
-        for (const auto& r : admin.query(QStringLiteral("show databases")).rows)
-            if (admin::IsRestoreLeftover(r[0].toString()))
-                admin.exec(QStringLiteral("drop database `") + r[0].toString() + u'`');
-        PodaciWorld::TearDown();
-    }
-
-    /// A workstation's start up to the catalogue, with the start's own
-    /// upgrade hook; false (with why in `*failure`) when it stopped.
-    bool start(QString* failure = nullptr)
-    {
-        shell::Session session;
-        session.ServerName = settings->serverName();
-        shell::TPodaciF podaci(session, *settings);
-        const edition::Policy policy(core::Edition::ProgramBudget);
-        podaci.upgradeDatabase = [&] { return shell::UpgradeDatabaseHook(podaci, policy); };
-        try {
-            return podaci.ConnectServer(QStringLiteral("root"), session.ServerName);
-        } catch (const std::exception& e) {
-            if (failure)
-                *failure = QString::fromUtf8(e.what());
-            return false;
-        }
     }
 
     bool marked(const schema::KeptTable& kept)
@@ -116,8 +86,6 @@ protected:
                       .toLongLong())
             << what;
     }
-
-    QTemporaryDir folder;
 };
 
 // While a restore swaps the year (its kept tables taken away, the tables
@@ -129,14 +97,8 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
 {
     // The year's kept tables and their sources are all a swap here needs;
     // the other tables would only make each restore slower.
-    QStringList kept;
-    for (const schema::KeptTable* k : schema::KeptTables())
-        kept << k->name << k->sources;
-    for (const auto& r : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
-        if (!kept.contains(r[0].toString(), Qt::CaseInsensitive))
-            admin.exec(QStringLiteral("drop table Kor1God2024.`") + r[0].toString() + u'`');
-    const QString file = admin::BackupSqlDump(testutil::serverParams())
-                             .backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+    keptTablesOnly();
+    const QString file = backup();
 
     // A restore on a thread of its own (another workstation), stopped before
     // its swap statement `at` until released: once the start is done, or as
