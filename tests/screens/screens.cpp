@@ -54,6 +54,8 @@
 #include <QMdiArea>
 #include <QTreeWidget>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -584,7 +586,28 @@ int main(int argc, char** argv)
     podaci.budzet.exec(QStringLiteral("insert into devzar_zagl (intBrojObracuna, datDatum, intMesec, strParam, "
                                       "datDatumIsplate, blnZahtevi, blnKnjObr, blnKnjPlac) values (1, '2024-01-31', 0, "
                                       "'12', '2024-02-05', 1, 0, 0)"));
+    // Its line: Ana's pay on the budget line of primary health care, the
+    // program budget's program, classification and activity, the standard
+    // edition's project.
+    for (const QString& row : testutil::BudgetLineCodeRows(
+             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
+                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
+                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
+                         QStringLiteral("Opremanje škola")}))
+        podaci.budzet.exec(row);
+    podaci.budzet.exec(
+        QStringLiteral("insert into devzar_stavke (RecGla, strZap_Sifra, strIzF, strPIF, strKonto7, strSifraPlacanja, "
+                       "strSP, strProgram_Sifra, strFK, strPASifra, blnDevZar, dblKurs, dblPlataDev, dblNetoDev, "
+                       "dblNetoMinusObustave, dblBrutoDin, dblPorezDin, dblPIODin_Z, dblZODin_Z, dblNezDin_Z, "
+                       "dblPIODin_P, dblZODin_P) select Record, '0001', '01', '00', '791111', '240', ")
+        + (pb ? QStringLiteral("'', '1801', '721', '0001'") : QStringLiteral("'5001', '', '', ''"))
+        + QStringLiteral(", 1, 117.25, 2400, 2400, 2400, 311520, 25430, 43612.80, 16043.28, 2336.40, 31152, 16043.28 "
+                         "from devzar_zagl where intBrojObracuna=1"));
     podaci.budzet.commit();
+    // The lists of the budget line read again with the codes just written.
+    for (const char* list : {"MySifrePrograma_LookUp", "FK_LookUp", "tabPB_PA_LookUp"})
+        if (db::Dataset* d = podaci.dataset(QString::fromLatin1(list)); d && d->active())
+            d->close();
     // A foreign per diems' calculation the earlier program left, its lines
     // typed and calculated: Ana's two days abroad with lodging without
     // receipt (taxed), Bora's within half the state's rate.
@@ -632,6 +655,12 @@ int main(int argc, char** argv)
             child->resize(QSize(1000, 700));
             if (auto* pages = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
                 pages->setCurrentIndex(1);
+            settle(300);
+            // Scrolled down to the line's budget line (the program budget's
+            // program, classification and activity; the standard's project).
+            auto* page = child->findChild<QScrollArea*>(QStringLiteral("FrameDevZarScroll"));
+            if (page && page->verticalScrollBar())
+                page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         }
         settle(300);
         if (!window.grab().save(out.filePath(QStringLiteral("foreign-pay-page-") + suffix + QStringLiteral(".png"))))
@@ -645,12 +674,6 @@ int main(int argc, char** argv)
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
-    for (const QString& row : testutil::BudgetLineCodeRows(
-             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
-                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
-                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
-                         QStringLiteral("Opremanje škola")}))
-        podaci.budzet.exec(row);
     podaci.budzet.commit();
     FramePrompter framePrompter;
     ui::installPrompter(&framePrompter);
