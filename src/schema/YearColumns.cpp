@@ -95,12 +95,15 @@ const std::vector<YearColumn>& LateYearAddedColumns()
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("devzar_izv_virmani"), QStringLiteral("strKonst_Sifra"),
          QStringLiteral("varchar(20) DEFAULT NULL")},
-        // The rates seeded by the program (the template's, copied into every
-        // new year) are proposals; a rate a user changed is the user's.
+        // The rates and the general constants seeded by the program (the
+        // template's, copied into every new year) are proposals; a value a
+        // user changed is the user's.
         {QStringLiteral("devplate_konst"), QStringLiteral("blnPredlog"), QStringLiteral("tinyint(1) NOT NULL DEFAULT 0"),
-         QStringLiteral("update %1 set blnPredlog = 1 where strVrsta = 'DevZarPorIDopr' and (Sifra, "
+         QStringLiteral("update %1 set blnPredlog = 1 where (strVrsta = 'DevZarPorIDopr' and (Sifra, "
                         "dblProcenat) in (('001KDZ', 12), ('002KDZ', 11), ('003KDZ', 6.15), ('004KDZ', 0.75), "
-                        "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))")},
+                        "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))) or (strVrsta = 'DevZarKonst' and "
+                        "(dblNetoCenaRada, dblBrutoCenaRada, dblNeoporeziviIznos, dblMRProcenat) = "
+                        "(2245.57, 3203.38, 6554, 0.4))")},
         // The requests the contracts' writer generated before the column
         // came get the part they pay from what their generator wrote: the
         // person's or the bank's net, or a tax or contribution to a payee of

@@ -412,6 +412,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     QStringList taxAccounts, shownNames, typedRefusals;
     QString filesMessage, filesRefusal, net, rateRefusal, headerRefusal, requestsRefusal, firstCalculationNote,
         requestsMade, newCalculationHint, lineFk;
+    QStringList constantsNotices;
     QStringList notices;
     int requestsShown = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
@@ -450,10 +451,17 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         }
         notices << proposed(*taxes);
         closeChild(taxes);
-        // The general constants of foreign pay.
+        // The general constants of foreign pay: the values the year starts
+        // with are the program's proposal, and the window says so in red
+        // until the user saves them.
         auto* constants = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
         if (!constants)
             return 0;
+        const auto proposal = [constants] {
+            return constants->ProposedPanel->isVisibleTo(constants) ? constants->ProposedNotice->text() : QString();
+        };
+        constantsNotices << proposal();
+        shoot(window, u"road-57-foreign-pay-constants-proposed"_s);
         for (const auto& [field, text] : {std::pair{u"dblBrutoCenaRada"_s, u"3203,38"_s},
                                           std::pair{u"dblNeoporeziviIznos"_s, u"6554"_s},
                                           std::pair{u"dblMRProcenat"_s, u"0,4"_s},
@@ -468,6 +476,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             typeInto(e, text);
         }
         constants->BitBtn7->click(); // "Prihvati"
+        constantsNotices << proposal();
         closeChild(constants);
         // The country of the mission with its costs.
         auto* countries = openWindow<codelists::TUniver1F>(p, window, u"Popisdrzava2"_s);
@@ -655,6 +664,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         auto* general = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
         if (!general)
             return 0;
+
         // "NBS:" picked from "Popis banaka", where the bank is added with its
         // account; the reference of its payment typed below it.
         QPushButton* bank = general->pickerButton(u"strNBS_Sifra"_s);
@@ -801,6 +811,14 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
                   + left
                   + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
                     "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s);
+    // So were the general constants the year started with (the dinar
+    // prices of work, the untaxed amount, the service bonus), until the
+    // user saved them in their window before the first calculation.
+    const QString constants = u"Bruto cena rada 3.203,38, Neto cena rada 2.245,57, Neoporezivi iznos 6.554,00, "
+                              "Minuli rad (procenat) 0,4 %"_s;
+    ASSERT_EQ(constantsNotices.size(), 2);
+    EXPECT_TRUE(constantsNotices[0].endsWith(u"Neproverene: "_s + constants + u'.')) << constantsNotices[0].toStdString();
+    EXPECT_EQ(constantsNotices[1], QString());
     // The retry of the requests said what it made; the list showed the
     // commitment and the payment without the window being opened again.
     EXPECT_EQ(requestsMade, u"Zahtevi su napravljeni: 1 za preuzimanje obaveze i 1 za plaćanje. Nalaze se na listi "

@@ -8,6 +8,8 @@
 
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
+
 #include "codelists/Univer1F.h"
 
 #include "code_list_pick.h"
@@ -128,8 +130,8 @@ protected:
     /// the year's seed marks them or as saved by a user.
     void insertRates(bool proposed = false)
     {
-        inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4"
-               " where strVrsta = 'DevZarKonst'"_s);
+        inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4,"
+               " blnPredlog = %1 where strVrsta = 'DevZarKonst'"_s.arg(proposed ? 1 : 0));
         inYear(u"insert into devplate_konst (strVrsta, Sifra, strNaziv, dblProcenat, strKonto4, strKonto2, blnPredlog)"
                " select 'DevZarPorIDopr', r.Sifra, r.Naziv, r.Stopa, r.K4, r.K2, %1 from (select '001KDZ' as Sifra,"
                " 'Porez' as Naziv, 12 as Stopa, '411111' as K4, '231211' as K2"
@@ -552,10 +554,12 @@ TEST_P(ProgramForeignPayPages, ADinarCoefficientOfThreeAndAHalfStaysWithTheLine)
     EXPECT_EQ(yearRows(stored), (QStringList{u"3.500|11211.830"_s, u"3.500|11211.830"_s}));
 }
 
-// The rates the year started with are the program's proposal until a user
-// saves them: the first line of the year says so once, naming them; the
-// constants' window names those left, and none once each is saved there.
-TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRatesStillProposed)
+// The rates and the general constants the year started with are the
+// program's proposal until a user saves them: the first line of the year
+// says so once, naming them; the rates' window names those left, and none
+// once each is saved there; the general constants' window names them until
+// they are confirmed as they stand.
+TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowsNameTheValuesStillProposed)
 {
     insertRates(true);
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKoefDin, dblKurs) values"
@@ -563,6 +567,7 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
            " ('stalno zaposlen', 'Z8', 'Iva', 'Ivic', 8, 100, 10, 117.25)"_s);
     const QString all = u"001KDZ Porez 12 %, 002KDZ PIO z 11 %, 003KDZ ZO z 6,15 %, 004KDZ Nez z 0,75 %, 005KDZ PIO p "
                         "11 %, 006KDZ ZO p 6,15 %, 007KDZ Nez p 0,75 %"_s;
+    const QString general = u"Bruto cena rada 3.203,38, Neoporezivi iznos 6.554,00, Minuli rad (procenat) 0,4 %"_s;
     auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     form->EnableItemEditing(true);
@@ -570,11 +575,11 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
     // The fixture's line was never calculated: this one is the year's first.
     newLine(*page, u"Z7"_s);
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, shown),
-              QStringList{u"Obračun je rađen s predloženim stopama poreza i doprinosa koje za ovu godinu još niko nije "
-                          "proverio: "_s
-                          + all
+              QStringList{u"Obračun je rađen s predloženim stopama poreza i doprinosa i konstantama koje za ovu "
+                          "godinu još niko nije proverio: "_s
+                          + all + u", "_s + general
                           + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
-                            "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s});
+                            "„Konstante (opste)” i sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s});
     EXPECT_EQ(yearRows(u"select count(*) from devzar_stavke where blnDevZar = 1"_s), QStringList{u"1"_s});
     newLine(*page, u"Z8"_s);
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList()) << "said once";
@@ -606,6 +611,20 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
                        " devplate_konst where strVrsta = 'DevZarPorIDopr'"_s),
               QStringList{u"001KDZ=10.000/0,002KDZ=14.000/0,003KDZ=6.150/0,004KDZ=0.750/0,005KDZ=10.000/0,"
                           "006KDZ=6.150/0,007KDZ=0.750/0"_s});
+
+    // „Konstante (opste)”: its values in red as proposals, confirmed as
+    // they stand by the button beside the notice.
+    auto* constants = choose<codelists::TKonstanteF>(u"ZarDev"_s, u"Konstanteopste1"_s);
+    ASSERT_NE(constants, nullptr);
+    ASSERT_TRUE(constants->ProposedPanel->isVisibleTo(constants));
+    EXPECT_TRUE(constants->ProposedNotice->text().endsWith(u"Neproverene: "_s + general + u'.'))
+        << constants->ProposedNotice->text().toStdString();
+    EXPECT_TRUE(constants->ProposedNotice->text().contains(u"„Vrednosti su tačne”"_s));
+    QTest::mouseClick(constants->ConfirmProposed, Qt::LeftButton);
+    EXPECT_FALSE(constants->ProposedPanel->isVisibleTo(constants));
+    EXPECT_EQ(yearRows(u"select concat(dblBrutoCenaRada, '/', blnPredlog) from devplate_konst"
+                       " where strVrsta = 'DevZarKonst'"_s),
+              QStringList{u"3203.380/0"_s}) << "confirmed as it stood";
 }
 
 TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
