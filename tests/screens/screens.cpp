@@ -60,6 +60,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <cstdio>
 
@@ -647,27 +648,40 @@ int main(int argc, char** argv)
                                          std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 700), 500);
-    // The foreign-pay calculation's page, its names beside the codes.
-    if (QAction* item = window.menuItem(QStringLiteral("Generisanjeobracunadeviznihzarada1"))) {
+    // A page of a window other than its first, arranged before it is taken.
+    const auto shootPage = [&](const char* itemName, const char* file, int page,
+                               const std::function<void(QMdiSubWindow&)>& arrange) {
+        QAction* item = window.menuItem(QString::fromLatin1(itemName));
+        if (!item)
+            return;
         item->trigger();
         settle(500);
         if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow()) {
             child->resize(QSize(1000, 700));
             if (auto* pages = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-                pages->setCurrentIndex(1);
+                pages->setCurrentIndex(page);
             settle(300);
-            // Scrolled down to the line's budget line (the program budget's
-            // program, classification and activity; the standard's project).
-            auto* page = child->findChild<QScrollArea*>(QStringLiteral("FrameDevZarScroll"));
-            if (page && page->verticalScrollBar())
-                page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+            if (arrange)
+                arrange(*child);
         }
         settle(300);
-        if (!window.grab().save(out.filePath(QStringLiteral("foreign-pay-page-") + suffix + QStringLiteral(".png"))))
+        if (!window.grab().save(out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"))))
             ++failures;
         window.mdiArea()->closeAllSubWindows();
         settle(100);
-    }
+    };
+    // The foreign-pay calculation's page, its names beside the codes,
+    // scrolled down to the line's budget line (the program budget's program,
+    // classification and activity; the standard's project).
+    shootPage("Generisanjeobracunadeviznihzarada1", "foreign-pay-page", 1, [](QMdiSubWindow& child) {
+        auto* page = child.findChild<QScrollArea*>(QStringLiteral("FrameDevZarScroll"));
+        if (page && page->verticalScrollBar())
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    });
+    // The older closing view of foreign per diems: the requests with the
+    // calculation's posting, and the payment's posting.
+    shootPage("Zatvaranjeakontacijastaro3", "per-diem-closing-requests", 1, {});
+    shootPage("Zatvaranjeakontacijastaro3", "per-diem-closing-payment", 3, {});
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
