@@ -390,6 +390,14 @@ protected:
             return {};
         EXPECT_TRUE(form->GoreS()->locate(u"Prezime"_s, u"Marković"_s));
         EXPECT_EQ(form->DoleS()->recordCount(), 1);
+        // As opened on the smallest screen, its commands are all in sight:
+        // the window is as wide as its buttons.
+        QCoreApplication::processEvents();
+        for (QPushButton* b : form->Panel1->findChildren<QPushButton*>()) {
+            if (b->isVisibleTo(form)) {
+                EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is cut off";
+            }
+        }
         QString perDiems;
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {

@@ -18,6 +18,7 @@
 #include "contracts/UnosAutoriF.h"
 #include "invoices/UlFaktF.h"
 #include "ledger/IzvestajF.h"
+#include "payroll/ZaradeF.h"
 #include "requests/lists/PregledF.h"
 #include "requests/entry/RequestEntryForm.h"
 #include "shell/ModuleChoice.h"
@@ -38,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -155,6 +157,36 @@ TEST_P(WindowsOnASmallScreen, FormsFromTheMenuKeepInsideTheAreaAndComeToTheFront
 // A document window taller than the area scrolls its page: the editors of
 // the foreign-pay calculation keep their height instead of being squeezed
 // into the window.
+// The closing view of advances opens over the whole area: its commands (those
+// its opener shows after it is shown too) and its item grid's columns are in
+// sight, none cut at the right side.
+TEST_P(WindowsOnASmallScreen, TheClosingViewOpensWideEnoughForItsCommands)
+{
+    QMdiSubWindow* closing = opened("closing view", [&] {
+        window->moduleChoice().applyCompensationText(u"Naknada troskova sluzbenog putovanja"_s);
+        const QString menu = window->activeMenu() ? window->activeMenu()->objectName() : QString();
+        choose<QWidget>(menu, u"Zatvaranjeakontacija21"_s);
+    });
+    ASSERT_NE(closing, nullptr);
+    ASSERT_FALSE(closing->isMaximized());
+    QStringList cut;
+    int shown = 0;
+    for (QPushButton* b : closing->widget()->findChildren<QPushButton*>(u"ButtonTroskovi"_s)
+                              + closing->widget()->findChildren<QPushButton*>(u"BitBtn4"_s)) {
+        ++shown;
+        const QRect at(b->mapTo(closing, QPoint(0, 0)), b->size());
+        if (!b->isVisibleTo(closing) || !closing->rect().contains(at))
+            cut << b->text();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(cut.isEmpty()) << "cut off in a window " << closing->width() << " wide: "
+                               << cut.join(u", "_s).toStdString();
+    EXPECT_EQ(closing->geometry(), window->mdiArea()->viewport()->rect());
+    auto* form = qobject_cast<payroll::TZaradeF*>(closing->widget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->DBGrid2->horizontalScrollBar()->isVisible()) << "the item grid's columns are cut";
+}
+
 TEST_P(WindowsOnASmallScreen, TheForeignPayPageScrollsRatherThanSqueezeItsEditors)
 {
     QAction* item = window->menuItem(u"Generisanjeobracunadeviznihzarada1"_s);
