@@ -182,6 +182,10 @@ protected:
         shoot(*rates, u"road-42-trip-constants"_s);
         rates->BitBtn7->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");
+        // Saved, and said so beside the buttons.
+        EXPECT_TRUE(rates->LabelSaved->isVisibleTo(rates)) << "nothing says the constants were saved";
+        EXPECT_FALSE(rates->BitBtn7->isEnabled());
+        shoot(*rates, u"road-42-trip-constants-saved"_s);
         // The names beside the codes, once accepted.
         for (const auto& [field, name] : {std::pair{u"Racun1"_s, u"Poreska uprava"_s},
                                           std::pair{u"Konto2"_s, u"Troškovi dnevnica za službeni put u zemlji"_s}}) {
@@ -398,6 +402,17 @@ protected:
                 EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is cut off";
             }
         }
+        // "Troškovi" shows the item's costs as the advance left them, with
+        // no calculation; "Povratak" leaves them.
+        p.expectModalRun();
+        whenModal<compensations::TTroskoviF>([](compensations::TTroskoviF& costs) {
+            EXPECT_EQ(costs.buttonObracunaj->text(), u"Povratak"_s);
+            shoot(costs, u"road-47-trip-closing-costs"_s);
+            costs.buttonObracunaj->click();
+        });
+        form->ButtonTroskovi->click();
+        EXPECT_EQ(p.problems(), "");
+        shoot(window, u"road-47-trip-closing-view"_s);
         QString perDiems;
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
@@ -588,6 +603,13 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
                   .toString()
                   .toStdString(),
               "02NK:1x4000.000:3.000x3000.000 03NK:1x0.000:1.000x5000.000");
+    // The lodging added at the closing carries the trip, typed once.
+    EXPECT_EQ(admin.scalar(u"select concat_ws('/', l.MestoOdl, l.MestoDol) from "_s + y + u"naknadetroskovi l join "_s
+                           + y
+                           + u"naknadetroskovi d on d.RecGla=l.RecGla and d.SifraNaknade='02NK' and "
+                             "d.DatumOdl=l.DatumOdl and d.DatumDol=l.DatumDol where l.SifraNaknade='03NK'"_s)
+                  .toString(),
+              u"Novi Sad/Beograd"_s);
     // 14 000,00 spent, of it 1 500,00 of the per diems above the free
     // 2 500,00 a day taxed: grossed up at 10 % to 1 666,67, the tax 166,67.
     EXPECT_EQ(admin.scalar(u"select concat_ws('/', obr, Iznos, OporPrihodNeto, Bruto, PorezDohodak, BrutoUk, Neto) from "_s
