@@ -189,14 +189,16 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
         const qint64 headers = (k.lines + k.perHeader - 1) / k.perHeader;
         const bool headerDated = k.kind == 1 || k.kind == 3;
         // A commitment has its number, which the payments drawing on its
-        // lines name.
+        // lines name: outside the series the benches' commands number on (a
+        // letter before the digits), so that each bench's yardstick numbers
+        // its own requests from one, as on a year without them.
         const bool numbered = k.kind == 5;
         a.exec(QStringLiteral("insert into priloggla%1 (Record%2%3) select seq%4%5 from seq_1_to_")
                    .arg(k.kind)
                    .arg(headerDated ? QStringLiteral(", DatumIsplate") : QString(),
-                        numbered ? QStringLiteral(", BrojZahteva, BrojNaloga") : QString(),
+                        numbered ? QStringLiteral(", BrojZahteva") : QString(),
                         headerDated ? u", "_s + day(headers) : QString(),
-                        numbered ? QStringLiteral(", lpad(seq, 6, '0'), seq") : QString())
+                        numbered ? QStringLiteral(", concat('O', lpad(seq, 6, '0'))") : QString())
                + n(headers));
         const BusyLines busy{h, k.heavy};
         const QString ek = k.kind == 3 ? u"concat('49', "_s + busy.account(u, line) + u", '1')"_s
@@ -218,13 +220,13 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
         // Four commitment lines in five are paid, each by one line of a
         // payment request (kind 2) two lines to a request, for the line's
         // amount and on its budget line, dated as the lines come through
-        // the year; the requests are numbered. What they draw on each line
-        // is counted once they are in.
+        // the year; the requests are numbered as the commitments are. What
+        // they draw on each line is counted once they are in.
         const qint64 drawing = commitments - commitments / 5;
         const qint64 requests = (drawing + 1) / 2;
         schema::ForgetTable(a, database, schema::DrawnAmountsTable());
-        a.exec(QStringLiteral("insert into priloggla (Record, BrojZahteva, BrojNaloga, DatumIsplate, Validate, Zaklj) "
-                              "select seq, lpad(seq, 6, '0'), seq, ")
+        a.exec(QStringLiteral("insert into priloggla (Record, BrojZahteva, DatumIsplate, Validate, Zaklj) "
+                              "select seq, concat('Z', lpad(seq, 6, '0')), ")
                + day(requests) + QStringLiteral(", 1, 1 from seq_1_to_") + n(requests));
         a.exec(QStringLiteral("insert into prilogstavke (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
                               "Iznos, BrojZahteva, PodRB, Obavezaizmirenja) select 1 + (x.n - 1) div 2, 1 + (x.n - 1) "

@@ -24,6 +24,7 @@
 // payment makes a new one, which the others draw on.
 
 #include "BenchDb.h"
+#include "CpuTime.h"
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
@@ -318,10 +319,13 @@ Env* env = nullptr;
 void BM_GenerateInvoiceRequests(benchmark::State& state)
 {
     Phases phases(env->payments);
+    bench::CpuTime cpu(env->podaci->budzet);
     quint64 statements = 0;
     for (auto _ : state) {
         const quint64 before = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount();
+        cpu.start();
         phases.run([&](qint64 p) { env->generate(p); });
+        cpu.stop();
         statements = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount() - before;
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "commands");
@@ -329,6 +333,7 @@ void BM_GenerateInvoiceRequests(benchmark::State& state)
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
     state.counters["day_commitment_lines"] = static_cast<double>(env->dayCommitmentLines);
     state.counters["statements_per_payment"] = static_cast<double>(statements) / static_cast<double>(env->payments);
 }
@@ -340,11 +345,13 @@ void bareRows(benchmark::State& state, bool perPayment)
 {
     db::Connection& c = env->podaci->budzet;
     Phases phases(env->payments);
+    bench::CpuTime cpu(c);
     for (auto _ : state) {
         QString commitment, commitmentLine;
         // The yardstick's bare rows: the statements alone, as no writer of
         // the program sends them.
         const db::GuardedInsertsOpen bare;
+        cpu.start();
         phases.run([&](qint64 p) {
             if (p == 1) {
                 c.exec(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns
@@ -361,12 +368,14 @@ void bareRows(benchmark::State& state, bool perPayment)
                 c.commit();
         });
         c.commit();
+        cpu.stop();
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "bare rows");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
 }
 
 void BM_BareInsertsOfTheSameRows(benchmark::State& state)
@@ -425,6 +434,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     const QString quota = QStringLiteral("k.m1TK + k.m2TK + k.m3TK + k.m4TK + k.m5TK + k.m6TK + k.m7TK + k.m8TK + "
                                          "k.m9TK + k.m10TK + k.m11TK + k.m12TK");
     Phases phases(env->payments);
+    bench::CpuTime cpu(env->podaci->budzet);
     const auto check = [](bool holds, const char* what, qint64 payment) {
         if (!holds) {
             std::fprintf(stderr, "payment %lld: %s\n", static_cast<long long>(payment), what);
@@ -433,6 +443,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     };
     for (auto _ : state) {
         QString commitment, commitmentLine;
+        cpu.start();
         phases.run([&](qint64 p) {
             const QString key = QString::number(p);
             if (withChoosers) {
@@ -546,12 +557,14 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
             raw.select(QStringLiteral("commit"));
             raw.select(QStringLiteral("do release_all_locks()"));
         });
+        cpu.stop();
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "DBA's commands");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
 }
 BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
