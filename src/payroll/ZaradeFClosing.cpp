@@ -319,7 +319,16 @@ void TZaradeF::showCalculationClosingFrame()
     Frame71BitBtn7->setVisible(true);
     Frame71BitBtn8->setVisible(true);
     // The payment of the closing's requests posted, and taken back (with a
-    // refund posting the earlier program made).
+    // refund posting the earlier program made), under the list of its
+    // postings.
+    if (QWidget* page = PageControl1->widget(3); page && !page->isAncestorOf(BitBtn7))
+        if (auto* box = qobject_cast<QVBoxLayout*>(page->layout())) {
+            auto* bar = new QHBoxLayout;
+            bar->addWidget(BitBtn7);
+            bar->addWidget(BitBtn8);
+            bar->addStretch();
+            box->addLayout(bar);
+        }
     BitBtn7->setText(u"Knjiženje povraćaja"_s);
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
     BitBtn7->setVisible(true);

@@ -17,10 +17,12 @@
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptTable.h"
 #include "shell/SchemaHooks.h"
+#include "testutil/StatementKinds.h"
 #include "testutil/WidgetApp.h"
 
 #include <QLabel>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -99,14 +101,24 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
     const QString file = backup();
 
     // A restore on a thread of its own (another workstation), stopped before
-    // its swap statement `at` until released or, should the start wait for
-    // it, for ten seconds at most.
+    // its swap statement `at` until released: once the start is done, or as
+    // soon as the server shows the start waiting for a lock the paused
+    // restore holds.
     struct Paused {
         std::mutex m;
         std::condition_variable cv;
         bool paused = false;
         bool released = false;
+        bool over = false; ///< the restore ended
         QByteArray statement;
+        void release()
+        {
+            {
+                const std::lock_guard hold(m);
+                released = true;
+            }
+            cv.notify_all();
+        }
     };
     const auto restore = [&](int at, Paused* p, QList<QByteArray>* swap, std::optional<QString>* failure) {
         admin::BackupRestore r(testutil::serverParams());
@@ -127,7 +139,7 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
                 p->statement = statement.left(100);
                 p->paused = true;
                 p->cv.notify_all();
-                p->cv.wait_for(lock, std::chrono::seconds(10), [&] { return p->released; });
+                p->cv.wait(lock, [&] { return p->released; });
             }
             ++n;
         };
@@ -136,25 +148,24 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         } catch (const admin::RestoreFailed& e) {
             *failure = e.message();
         }
+        if (p) {
+            const std::lock_guard hold(p->m);
+            p->over = true;
+            p->cv.notify_all();
+        }
     };
     QList<QByteArray> swap;
     std::optional<QString> failure;
     restore(-1, nullptr, &swap, &failure);
     ASSERT_FALSE(failure) << failure->toStdString();
     // From the first statement that takes a kept table's mark away to the
-    // last of the count, each kind of statement once (not each trigger).
+    // last of the count, each kind of statement once (not each trigger, nor
+    // each kept table), before the tables move and after.
     const auto firstForget = std::find_if(swap.begin(), swap.end(), [](const QByteArray& s) {
         return s.startsWith("lock tables");
     });
     ASSERT_NE(firstForget, swap.end());
-    QList<int> points;
-    QByteArray kind;
-    for (int k = static_cast<int>(firstForget - swap.begin()); k < swap.size(); ++k) {
-        const QByteArray head = swap[k].left(14).toLower();
-        if (head != kind)
-            points << k;
-        kind = head;
-    }
+    const QList<int> points = testutil::PointsByKind(swap, static_cast<int>(firstForget - swap.begin()));
     ASSERT_GE(points.size(), 8);
 
     int starts = 0;
@@ -165,7 +176,8 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         bool paused = false;
         {
             std::unique_lock lock(p.m);
-            paused = p.cv.wait_for(lock, std::chrono::seconds(60), [&] { return p.paused; });
+            p.cv.wait(lock, [&] { return p.paused || p.over; });
+            paused = p.paused;
         }
         if (!paused) {
             restorer.join();
@@ -178,15 +190,25 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         QString startFailure;
         bool started = false;
         {
+            // The start may wait for what the paused restore holds: then the
+            // restore goes on.
+            std::atomic<bool> startDone{false};
+            std::thread watcher([&] {
+                db::Connection watch;
+                testutil::connectAdmin(watch);
+                while (!startDone && !testutil::SomeoneWaitsForALock(watch))
+                    // The server refreshes its list of transactions only
+                    // for a reader that left it alone a tenth of a second.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                p.release();
+            });
             ui::ScriptedPrompter prompter;
             started = start(&startFailure);
             EXPECT_EQ(prompter.problems(), "") << what;
+            startDone = true;
+            watcher.join();
         }
-        {
-            const std::lock_guard lock(p.m);
-            p.released = true;
-        }
-        p.cv.notify_all();
+        p.release();
         restorer.join();
         EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
         starts += started;

@@ -1,16 +1,20 @@
 // The files a new direct budget user makes on the road, in each edition,
 // from an empty server and with no SQL but what the program runs: the
 // payment of the first day posted, the budget-execution statement's
-// workbook (read back by openpyxl) and the program budget's JSON file, the
-// plan they need entered where the refusal says; the year backed up and restored through
+// workbook (read back by openpyxl, also as a reader that does not
+// recalculate) and the program budget's JSON file, the plan and its amount
+// they need entered where the refusal says, column 4 read from the plan
+// alone; the year backed up and restored through
 // the service menu, the backup's data there afterwards and what was entered
 // after it gone, also from the open list; the PPP-PD return of an author's
 // fee calculated and paid in its windows; a foreign-pay calculation and its
 // Treasury XML files (program budget) or Access file (standard).
 
 #include "main_road.h"
+#include "plan_entry.h"
 
 #include "admin/BackUpF.h"
+#include "budget/PlanBrowserF.h"
 #include "budget/PlanLinesChooser.h"
 #include "collective/reports/ReportSelectorWindow.h"
 #include "collective/runs/PersonConfigurationForm.h"
@@ -30,6 +34,7 @@
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -108,14 +113,22 @@ protected:
     }
 };
 
-/// The cells of the statement's line of `account` on the lines sheet, as
-/// "column=value", from the reader's "A1=value" lines.
-QStringList lineCells(const QStringList& cells, const QString& account)
+/// The sheet row of the statement's line of `account`, from the reader's
+/// "A1=value" lines of the lines sheet.
+QString rowOf(const QStringList& cells, const QString& account)
 {
     QString row;
     for (const QString& c : cells)
         if (c.startsWith(u'B') && c.section(u'=', 1).trimmed() == account)
             row = c.section(u'=', 0, 0).mid(1);
+    return row;
+}
+
+/// The cells of the statement's line of `account` on the lines sheet, as
+/// "column=value", from the reader's "A1=value" lines.
+QStringList lineCells(const QStringList& cells, const QString& account)
+{
+    const QString row = rowOf(cells, account);
     QStringList out;
     if (row.isEmpty())
         return out;
@@ -175,6 +188,22 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
             clickShown(*plans, u"cxButton1"_s);
             EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
             closeChild(plans);
+            // The plan's amount of the road's account (4261), in thousands,
+            // in "Predlog budzeta / Finansijskog plana" of the plan chosen
+            // with the module's button: 120, where the year's appropriation
+            // of 426 is 100.
+            p.expectChoice(0);
+            window.clickButton(u"BitBtn16"_s);
+            auto* browser = openWindow<budget::TPB_SifarnikF>(p, window, u"PredlogbudzetaFinansijskogplana1"_s);
+            if (!browser)
+                return 0;
+            for (QTreeWidgetItemIterator it(browser->tree()); *it; ++it)
+                if ((*it)->text(1) == u"PA"_s && (*it)->text(2) == kActivity)
+                    browser->tree()->setCurrentItem(*it);
+            plantest::clickLink(browser, u"NewAppropriation"_s);
+            plantest::enter(u"4261"_s, {}, {u"120"_s, u"120"_s, u"120"_s});
+            shoot(window, u"road-40-plan-amount"_s);
+            closeChild(browser);
         }
         window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         ledger::TIzvestajF* report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
@@ -255,8 +284,10 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     // The workbook: the expense and the revenue of the payment on their
     // lines (in thousands, source 01 in column 6), the appropriation of 426
     // on its line, the firm in the header.
+    // The program budget's refusal says which entry feeds which column, and
+    // where the plan is entered.
     if (pb) {
-        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kWherePlanIsEntered) << planRefusal.toStdString();
+        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kPlanColumnSource) << planRefusal.toStdString();
     }
     const QString workbook = createdFile(workbookMessage);
     ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
@@ -265,7 +296,21 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         EXPECT_TRUE(lineCells(lines, account).contains(u"F=30"_s))
             << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
     }
-    EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
+    // Column 4: the program budget's from its plan alone, on the account and
+    // summed into its group, category and class (the appropriation of 426,
+    // 100, is not read again); the standard edition's from the
+    // appropriation. A reader that does not recalculate shows the sums of
+    // the template: the line's total (column 5) and the group's execution.
+    const QString planned = pb ? u"120"_s : u"100"_s;
+    const QStringList column4 =
+        pb ? QStringList{u"426100"_s, u"426000"_s, u"420000"_s, u"400000"_s} : QStringList{u"426000"_s};
+    for (const QString& account : column4)
+        EXPECT_TRUE(lineCells(lines, account).contains(u"D="_s + planned))
+            << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
+    const QString expense = rowOf(lines, u"426100"_s), group = rowOf(lines, u"426000"_s);
+    EXPECT_EQ(treasurytest::ReadShownValues(workbook, u"Obrazac5Stavke"_s,
+                                            {u"E"_s + expense, u"E"_s + group, u"F"_s + group}),
+              (QStringList{u"E"_s + expense + u"=30"_s, u"E"_s + group + u"=30"_s, u"F"_s + group + u"=30"_s}));
     const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
     // The firm, the budget user and the direct user the statement is of,
     // by code and name.
@@ -286,7 +331,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         const QByteArray compact = doc.toJson(QJsonDocument::Compact);
         EXPECT_TRUE(compact.contains("\"ReportTypePeriodId\":7")) << compact.toStdString();
         EXPECT_TRUE(compact.contains(("\"Program\":\"" + kProgram + "\"").toUtf8())) << compact.toStdString();
-        for (const char* line : {"\"5232\":[0,30]", "\"5105\":[0,30]"})
+        for (const char* line : {"\"5232\":[120,30]", "\"5105\":[0,30]"})
             EXPECT_TRUE(compact.contains(line)) << line << "\n" << compact.toStdString();
     }
 

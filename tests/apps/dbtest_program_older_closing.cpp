@@ -202,6 +202,10 @@ TEST_P(ProgramOlderClosing, EachKindsOlderItemOpensItsCalculationsWithTheCommand
         EXPECT_EQ(form->BitBtn8->text(), u"Otknjižavanje povraćaja"_s);
         EXPECT_TRUE(form->PageControl1->isTabVisible(2));
         EXPECT_TRUE(form->PageControl1->isTabVisible(3));
+        // The payment's commands stand under the list of its postings.
+        EXPECT_EQ(form->PageControl1->tabText(3), u"Knjiženje plaćanja"_s);
+        for (QPushButton* b : {form->BitBtn7, form->BitBtn8})
+            EXPECT_TRUE(form->PageControl1->widget(3)->isAncestorOf(b)) << b->text().toStdString();
     }
 }
 
