@@ -90,7 +90,6 @@ public:
                     variables_ << KeptLaterVariable(table);
                     tables << table.toLower();
                 }
-        fprintf(stderr, "DEBUG aside vars=[%s]\n", qPrintable(variables_.join(u'|')));
         const db::ResultSet found = c_.query(QStringLiteral("select ") + variables_.join(QStringLiteral(", "))
                                              + QStringLiteral(", ") + kEarlierKeptLaterVariable);
         const auto& values = found.rows.at(0);
