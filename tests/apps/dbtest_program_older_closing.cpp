@@ -503,8 +503,6 @@ TEST_P(ProgramOlderClosing, EachKindsClosingIsPostedAndPaidToTheLastLiability)
     }
 }
 
-/// The public transport's calculation as its own view makes it: the header
-/// and each employee's line saved through their datasets.
 // A trip's and a private car's calculation posted into a journal of the
 // day: the chooser lists the journal of the code the posting writes, and
 // the second calculation's lines go into the journal chosen.
@@ -553,6 +551,8 @@ TEST_P(ProgramOlderClosing, ASecondCalculationIsPostedIntoTheJournalChosenFromTh
     }
 }
 
+/// The public transport's calculation as its own view makes it: the header
+/// and each employee's line saved through their datasets.
 class ProgramCommutingClosing : public ProgramOlderClosing {
 protected:
     void SetUp() override
