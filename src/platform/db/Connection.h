@@ -199,6 +199,12 @@ public:
     /// server's whole timeout for a row another unit holds).
     static bool againAfter(const LockConflict& conflict, int attempt);
     static constexpr int kDeadlockAttempts = 8;
+    /// How many deadlocks the units of this process have met (each one that
+    /// againAfter() was asked about), whether run again or not: the units
+    /// take what they write in one order (schema/KeptRowsFirst.h), so a
+    /// count that grows while workstations write tells of a writer that
+    /// does not.
+    static quint64 deadlocksMet();
 
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }
