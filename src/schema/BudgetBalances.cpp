@@ -625,14 +625,15 @@ QString BalanceRowsOfStoredLines(const QString& linesTable, const QString& where
     const BalanceSource* s = sourceOfLines(linesTable);
     if (!s)
         return {};
-    // Every row a line may count in, whether it counts now or not: a row
-    // taken that the unit then leaves as it was costs nothing but its lock.
+    // The rows of the lines that count, as the lines' delete trigger finds
+    // them: no row is made for a line that counts nowhere (a posting's).
     const QString line = QStringLiteral("s");
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
         + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0"))
         + QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
         + QStringLiteral("` h on h.`Record` = ") + column(line, s->link) + QStringLiteral(" join ") + kLevels
-        + QStringLiteral(" where (") + where + u')' + kInKeyOrder + kAdd;
+        + QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
+        + headerCounted(*s, QStringLiteral("h")) + kInKeyOrder + kAdd;
 }
 
 QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceLine>& lines)

@@ -1,16 +1,34 @@
 #include "schema/KeptRowsFirst.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <set>
 #include <tuple>
 
 namespace schema {
 
+namespace {
+
+/// Sends `sql`, unless it is empty. A year without the balances' table (one
+/// refused or taken away, read by summing: KeptTable.h) has no rows to take.
+void take(db::Connection& c, const QString& sql)
+{
+    if (sql.isEmpty())
+        return;
+    try {
+        c.exec(sql);
+    } catch (const db::DbError& e) {
+        if (e.serverErrno() != 1146) // ER_NO_SUCH_TABLE
+            throw;
+    }
+}
+
+} // namespace
+
 void TakeKeptRowsOfStored(db::Connection& c, const QString& linesTable, const QString& where)
 {
-    if (const QString sql = BalanceRowsOfStoredLines(linesTable, where); !sql.isEmpty())
-        c.exec(sql);
+    take(c, BalanceRowsOfStoredLines(linesTable, where));
 }
 
 void TakeKeptRows(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines)
@@ -24,8 +42,7 @@ void TakeKeptRows(db::Connection& c, const QString& linesTable, const std::vecto
                      l.date.isValid() ? l.date.year() * 12 + l.date.month() : 0});
     if (rows.size() < 2)
         return;
-    if (const QString sql = BalanceRowsOfLines(linesTable, lines); !sql.isEmpty())
-        c.exec(sql);
+    take(c, BalanceRowsOfLines(linesTable, lines));
 }
 
 } // namespace schema

@@ -45,7 +45,9 @@ namespace schema {
 //
 // A single line needs none of this (its triggers take its two rows in the
 // order of the key), nor does a unit whose triggers step aside for a
-// grouped statement (WriteKeptLater()). Throws db::DbError.
+// grouped statement (WriteKeptLater()), nor a year without the balances'
+// table (read by summing), where nothing is sent or taken. Throws
+// db::DbError.
 
 /// Takes the balance rows of the stored lines of `linesTable` that `where`
 /// finds (a condition on the line `s` and its header `h`), as the unit that
