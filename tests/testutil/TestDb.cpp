@@ -2,6 +2,7 @@
 
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "testutil/ReusedDatabases.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -179,16 +180,25 @@ void openScratch(ScratchDatabases& dbs, db::Connection& c, const QString& databa
     runScript(c, script);
 }
 
-void ScratchDatabases::create(const QString& database, const QString& schemaFile)
+bool ScratchDatabases::create(const QString& database, const QString& schemaFile)
 {
     db::Connection c;
     connectAdmin(c);
+    names_.append(database);
+    if (!schemaFile.isEmpty()) {
+        reusable_.append(database);
+        ClaimKept(database);
+        if (RestoreFreshDatabase(c, database, schemaFile))
+            return true;
+    }
     c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
     c.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(database));
-    names_.append(database);
     c.exec(QStringLiteral("USE ") + db::sql::identifier(database));
-    if (!schemaFile.isEmpty())
+    if (!schemaFile.isEmpty()) {
         runScript(c, schemaText(schemaFile));
+        NoteFreshDatabase(c, database, schemaFile);
+    }
+    return false;
 }
 
 ScratchDatabases::~ScratchDatabases()
@@ -198,8 +208,12 @@ ScratchDatabases::~ScratchDatabases()
         c.setAutoCommit(true);
         c.setParams(serverParams());
         c.connect();
-        for (const QString& n : names_)
-            c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(n));
+        for (const QString& n : names_) {
+            if (reusable_.contains(n))
+                KeepForReuse(n);
+            else
+                c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(n));
+        }
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop the test databases: " << e.what();
     }

@@ -44,8 +44,11 @@ QString RandomSecret();
 QString schemaText(const QString& fileName);
 
 /// Creates the named databases afresh (dropping leftovers of an aborted run),
-/// loads a schema file into each, and drops them again when destroyed, so
-/// that a test leaves the server as it found it.
+/// loads a schema file into each, and drops them again when they are done
+/// with, so that a test leaves the server as it found it. A database built
+/// from a schema file is done with at the end of the next test that does not
+/// create it again, or of the last test of its fixture: a test that creates
+/// it again gets it back as the file builds it (ReusedDatabases.h).
 class ScratchDatabases {
 public:
     ScratchDatabases() = default;
@@ -53,11 +56,14 @@ public:
     ScratchDatabases(const ScratchDatabases&) = delete;
     ScratchDatabases& operator=(const ScratchDatabases&) = delete;
 
-    /// Creates `database` and runs the schema file in it.
-    void create(const QString& database, const QString& schemaFile);
+    /// Creates `database` and runs the schema file in it. True when an
+    /// earlier test's database was brought back to what the file builds
+    /// instead.
+    bool create(const QString& database, const QString& schemaFile);
 
 private:
     QStringList names_;
+    QStringList reusable_;
 };
 
 /// Runs a whole script (";"-separated) on a connection.

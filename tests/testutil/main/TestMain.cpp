@@ -7,6 +7,7 @@
 // is registered for; a run with it only checks that each test of the binary
 // belongs to one of them, so that no test is linked and never run.
 
+#include "testutil/ReusedDatabases.h"
 #include "testutil/TestChecks.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,22 @@ bool everyTestHasItsFile(const QStringList& files)
     return ok;
 }
 
+/// Hands the scratch databases a test leaves to the next test of the same
+/// fixture, and drops the rest: a test of another fixture never meets a
+/// database it did not create.
+class KeptDatabases : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        if (suite_ != test.test_suite_name())
+            testutil::DropUnclaimedDatabases(true);
+        suite_ = test.test_suite_name();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { testutil::DropUnclaimedDatabases(); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { testutil::DropUnclaimedDatabases(true); }
+
+    std::string suite_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,5 +111,6 @@ int main(int argc, char** argv)
     if (!file.isEmpty() && !selectFile(file))
         return 1;
     testutil::installTestChecks();
+    testing::UnitTest::GetInstance()->listeners().Append(new KeptDatabases);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+// A test database built from a schema file is not built again for the next
+// test of the same fixture: creating and dropping a year's 88 tables and 74
+// triggers took about half a second of every database test, more than many
+// tests' own work. The database a test leaves behind is brought back to what
+// the schema file builds when its structure is still that of a fresh build:
+// only the tables whose rows or next auto-increment value differ are emptied
+// and given the file's rows again. Anything else (a column, an index or a
+// trigger changed, a table added or dropped) builds it afresh.
+
+#include "platform/db/Connection.h"
+
+#include <QMap>
+#include <QString>
+
+namespace testutil {
+
+/// What tells a database apart from another built from the same file: its
+/// structure (tables and their options, columns, indexes, triggers, foreign
+/// keys, checks, routines, events and the database's own character set), and
+/// per table the checksum of its rows and its next auto-increment value.
+/// The database's name takes no part, so that two databases built from one
+/// file under two names read the same.
+struct DatabaseState {
+    QString structure;             ///< a digest; empty when the database does not exist
+    QMap<QString, QString> tables; ///< lower-case table name -> "checksum/next auto-increment"
+
+    bool operator==(const DatabaseState&) const = default;
+};
+
+/// Reads the state of `database` on the administrator's connection `c`.
+DatabaseState ReadDatabaseState(db::Connection& c, const QString& database);
+
+/// Brings `database` back to what `schemaFile` builds, when a database built
+/// from that file was noted in this process (NoteFreshDatabase) and
+/// `database` still has its structure: the tables that differ are emptied
+/// and given the file's rows, and the result is read again. True when
+/// `database` now reads as the fresh build did; false leaves it to be built
+/// afresh (also when a statement fails).
+bool RestoreFreshDatabase(db::Connection& c, const QString& database, const QString& schemaFile);
+
+/// Notes the state of `database`, built just now from `schemaFile`, as what
+/// that file builds (once per file and process).
+void NoteFreshDatabase(db::Connection& c, const QString& database, const QString& schemaFile);
+
+/// Marks `database` to be dropped by the next test's end unless that test
+/// uses it again, and by the end of the process at the latest.
+void KeepForReuse(const QString& database);
+
+/// Takes `database` off the kept ones (the test uses it again).
+void ClaimKept(const QString& database);
+
+/// Drops the kept databases that the test now ending did not take up, and
+/// passes the ones it kept on to the next test (TestMain calls it after every
+/// test); with `all`, drops every kept database (at the end of the process).
+void DropUnclaimedDatabases(bool all = false);
+
+} // namespace testutil
