@@ -21,6 +21,7 @@ namespace {
 struct FreshBuild {
     DatabaseState state;
     QHash<QString, QStringList> rows;
+    QHash<QString, QStringList> triggers;
     bool restorable = true;
 };
 
@@ -58,12 +59,18 @@ FreshBuild readScript(const QString& script)
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression onRows(QStringLiteral("^(insert|update|delete|replace|load|call|truncate)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trigger(
+        QStringLiteral("^create\\s+(definer\\s*=\\s*\\S+\\s+)?trigger\\s+\\S+\\s+(before|after)\\s+\\w+\\s+on\\s+`?(\\w+)`?\\s"),
+        QRegularExpression::CaseInsensitiveOption);
     FreshBuild out;
     for (const QString& s : db::ScriptProcessor::split(script)) {
         const QString statement = withoutComments(s);
         const QRegularExpressionMatch m = insert.match(statement);
+        const QRegularExpressionMatch t = trigger.match(statement);
         if (m.hasMatch())
             out.rows[m.captured(1).toLower()].append(statement);
+        else if (t.hasMatch())
+            out.triggers[t.captured(3).toLower()].append(statement);
         else if (onRows.match(statement).hasMatch())
             out.restorable = false;
     }
@@ -124,10 +131,6 @@ DatabaseState ReadDatabaseState(db::Connection& c, const QString& database)
                  "(select group_concat(concat_ws('|', table_name, index_name, seq_in_index, column_name, non_unique, "
                  "ifnull(sub_part, ''), index_type, ifnull(collation, '')) order by table_name, index_name, "
                  "seq_in_index separator ';') from information_schema.statistics where table_schema=%1), "
-                 "(select group_concat(concat_ws('|', trigger_name, event_object_table, action_timing, "
-                 "event_manipulation, action_order, sql_mode, definer, md5(action_statement)) order by "
-                 "event_object_table, action_timing, event_manipulation, action_order separator ';') from "
-                 "information_schema.triggers where trigger_schema=%1), "
                  "(select group_concat(concat_ws('|', constraint_name, table_name, referenced_table_name, "
                  "update_rule, delete_rule) order by constraint_name separator ';') from "
                  "information_schema.referential_constraints where constraint_schema=%1), "
@@ -140,8 +143,17 @@ DatabaseState ReadDatabaseState(db::Connection& c, const QString& database)
                  "where event_schema=%1)))) from information_schema.schemata where schema_name=%1")
                  .arg(schema))
             .toString();
-    if (!state.structure.isEmpty())
-        state.tables = tableStates(c, database);
+    if (state.structure.isEmpty())
+        return state;
+    for (const auto& row : c.query(QStringLiteral("select lower(event_object_table), md5(group_concat(concat_ws('|', "
+                                                  "trigger_name, action_timing, event_manipulation, action_order, "
+                                                  "sql_mode, definer, md5(action_statement)) order by action_timing, "
+                                                  "event_manipulation, action_order separator ';')) from "
+                                                  "information_schema.triggers where trigger_schema=%1 group by 1")
+                                       .arg(schema))
+                           .rows)
+        state.triggers[row[0].toString()] = row[1].toString();
+    state.tables = tableStates(c, database);
     return state;
 }
 
@@ -163,6 +175,32 @@ bool RestoreFreshDatabase(db::Connection& c, const QString& database, const QStr
     try {
         const DatabaseState now = ReadDatabaseState(c, database);
         if (now.structure != fresh.state.structure || now.tables.keys() != fresh.state.tables.keys())
+            return false;
+        // Triggers that a test took off and put back (bulk writes do) may
+        // fire in another order now: a table whose triggers differ gets the
+        // file's again, in the file's order.
+        QSet<QString> triggered(fresh.state.triggers.keyBegin(), fresh.state.triggers.keyEnd());
+        for (auto it = now.triggers.cbegin(); it != now.triggers.cend(); ++it)
+            triggered.insert(it.key());
+        bool triggersPutBack = false;
+        for (const QString& table : triggered) {
+            if (now.triggers.value(table) == fresh.state.triggers.value(table))
+                continue;
+            if (!fresh.state.tables.contains(table))
+                return false;
+            const QString schema = schemaLiteral(database);
+            for (const auto& row : c.query(QStringLiteral("select trigger_name from information_schema.triggers where "
+                                                          "trigger_schema=%1 and lower(event_object_table)=%2")
+                                               .arg(schema, db::sql::text(table)))
+                                       .rows)
+                c.exec(QStringLiteral("drop trigger ") + db::sql::identifier(database) + u'.'
+                       + db::sql::identifier(row[0].toString()));
+            c.exec(QStringLiteral("use ") + db::sql::identifier(database));
+            for (const QString& statement : fresh.triggers.value(table))
+                c.exec(statement);
+            triggersPutBack = true;
+        }
+        if (triggersPutBack && ReadDatabaseState(c, database).triggers != fresh.state.triggers)
             return false;
         QSet<QString> changed;
         for (auto it = now.tables.cbegin(); it != now.tables.cend(); ++it)

@@ -6,8 +6,9 @@
 // tests' own work. The database a test leaves behind is brought back to what
 // the schema file builds when its structure is still that of a fresh build:
 // only the tables whose rows or next auto-increment value differ are emptied
-// and given the file's rows again. Anything else (a column, an index or a
-// trigger changed, a table added or dropped) builds it afresh.
+// and given the file's rows again, and the tables whose triggers differ get
+// the file's triggers again. Anything else (a column or an index changed, a
+// table added or dropped) builds it afresh.
 
 #include "platform/db/Connection.h"
 
@@ -17,14 +18,16 @@
 namespace testutil {
 
 /// What tells a database apart from another built from the same file: its
-/// structure (tables and their options, columns, indexes, triggers, foreign
-/// keys, checks, routines, events and the database's own character set), and
-/// per table the checksum of its rows and its next auto-increment value.
+/// structure (tables and their options, columns, indexes, foreign keys,
+/// checks, routines, events and the database's own character set), and per
+/// table its triggers in the order they fire, the checksum of its rows and
+/// its next auto-increment value.
 /// The database's name takes no part, so that two databases built from one
 /// file under two names read the same.
 struct DatabaseState {
-    QString structure;             ///< a digest; empty when the database does not exist
-    QMap<QString, QString> tables; ///< lower-case table name -> "checksum/next auto-increment"
+    QString structure;               ///< a digest but for triggers; empty when the database does not exist
+    QMap<QString, QString> triggers; ///< lower-case table name -> a digest of its triggers, in their order
+    QMap<QString, QString> tables;   ///< lower-case table name -> "checksum/next auto-increment"
 
     bool operator==(const DatabaseState&) const = default;
 };

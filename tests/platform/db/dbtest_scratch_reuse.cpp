@@ -1,9 +1,9 @@
 // A scratch database that one test leaves and the next creates again is the
 // same as the schema file builds it afresh: each table as SHOW CREATE TABLE
 // shows it (columns, indexes, options, the next auto-increment value), each
-// trigger as SHOW CREATE TRIGGER shows it, and every row. What a test changed
-// in the rows is put back; a change to the structure builds the database
-// again.
+// trigger as SHOW CREATE TRIGGER shows it and in the order it fires, and
+// every row. What a test changed in the rows or the triggers is put back; a
+// change to the tables builds the database again.
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -45,6 +45,12 @@ QStringList everything(db::Connection& c, const QString& database)
         const auto shown = c.query(u"show create trigger "_s + db::sql::identifier(t[0].toString())).rows.at(0);
         out << shown[1].toString() + u" | "_s + shown[2].toString();
     }
+    // The order in which the triggers of one table and event fire.
+    for (const auto& t : c.query(u"select event_object_table, action_timing, event_manipulation, trigger_name, "
+                                 "action_order from information_schema.triggers where trigger_schema=database() "
+                                 "order by 1, 2, 3, 5"_s)
+                             .rows)
+        out << t[0].toString() + u' ' + t[1].toString() + u' ' + t[2].toString() + u": "_s + t[3].toString();
     c.exec(u"use mysql"_s);
     return out;
 }
@@ -54,7 +60,7 @@ struct Change {
     QString schemaFile;
     QString database;
     std::function<void(db::Connection&)> make;
-    bool rowsOnly; ///< put back in place; otherwise built again
+    bool putBack; ///< put back in place; otherwise built again
 };
 
 void PrintTo(const Change& c, std::ostream* os)
@@ -93,7 +99,7 @@ TEST_P(ScratchReuse, TheNextTestGetsTheDatabaseAsTheSchemaFileBuildsIt)
         change.make(admin);
     }
     testutil::ScratchDatabases next;
-    EXPECT_EQ(next.create(change.database, change.schemaFile), change.rowsOnly);
+    EXPECT_EQ(next.create(change.database, change.schemaFile), change.putBack);
     testutil::ScratchDatabases fresh;
     admin.exec(u"drop database if exists brenvik_test_fresh"_s);
     ASSERT_FALSE(fresh.create(u"brenvik_test_fresh"_s, change.schemaFile));
@@ -120,7 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"an index added", u"godina.sql"_s, u"Kor1God2024"_s,
                year({u"create index konta_naziv on konta (Naziv)"_s}), false},
         Change{"a trigger dropped", u"godina.sql"_s, u"Kor1God2024"_s,
-               year({u"drop trigger prilogstavke_podrb_bi"_s}), false},
+               year({u"drop trigger prilogstavke_podrb_bi"_s}), true},
+        Change{"a trigger put back after the other of its table and event, which it fired before",
+               u"godina.sql"_s, u"Kor1God2024"_s,
+               year({u"drop trigger prilogstavke_podrb_bi"_s,
+                     u"create trigger prilogstavke_podrb_bi before insert on prilogstavke for each row "
+                     "set NEW.PodRB = trim(NEW.PodRB)"_s}),
+               true},
+        Change{"a trigger added", u"godina.sql"_s, u"Kor1God2024"_s,
+               year({u"create trigger konta_bi before insert on konta for each row set NEW.Naziv = "
+                     "upper(NEW.Naziv)"_s}),
+               true},
         Change{"a table dropped, another added", u"godina.sql"_s, u"Kor1God2024"_s,
                year({u"drop table kvote"_s, u"create table dodatak (a int)"_s}), false},
         Change{"a table's engine changed", u"godina.sql"_s, u"Kor1God2024"_s,
