@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace testutil {
 
 namespace {
@@ -31,17 +34,37 @@ QHash<QString, FreshBuild>& freshBuilds()
     return builds;
 }
 
-/// The databases left by tests for the next one, and those the running test
-/// took up or left.
+/// The databases the tests of the running fixture hand on. Only the
+/// databases that every test of the fixture so far created first, in the
+/// same order (those of its set-up), go to the next test: one that a single
+/// test creates for itself (a previous year) is dropped at its end, so that
+/// the next test does not find it.
 struct Kept {
-    QSet<QString> fromEarlier; ///< kept by an earlier test, not taken up yet
-    QSet<QString> forNext;     ///< kept by the running test
+    std::string suite;
+    QSet<QString> fromEarlier;          ///< kept by an earlier test, not taken up yet
+    QSet<QString> left;                 ///< left by the running test
+    QStringList created;                ///< what the running test created, in order
+    std::optional<QStringList> setUp;   ///< what every test of the fixture created first
 };
 
 Kept& kept()
 {
     static Kept k;
     return k;
+}
+
+void dropDatabases(const QSet<QString>& names)
+{
+    if (names.isEmpty())
+        return;
+    try {
+        db::Connection c;
+        connectAdmin(c);
+        for (const QString& name : names)
+            c.exec(QStringLiteral("drop database if exists ") + db::sql::identifier(name));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "could not drop the test databases: " << e.what();
+    }
 }
 
 /// A statement without its leading comment lines.
@@ -226,33 +249,57 @@ bool RestoreFreshDatabase(db::Connection& c, const QString& database, const QStr
 
 void KeepForReuse(const QString& database)
 {
-    kept().forNext.insert(database.toLower());
+    kept().left.insert(database.toLower());
 }
 
 void ClaimKept(const QString& database)
 {
-    kept().fromEarlier.remove(database.toLower());
-    kept().forNext.remove(database.toLower());
+    Kept& k = kept();
+    const QString name = database.toLower();
+    k.fromEarlier.remove(name);
+    k.left.remove(name);
+    k.created.append(name);
 }
 
-void DropUnclaimedDatabases(bool all)
+void StartKeptTest(const std::string& suite)
 {
     Kept& k = kept();
-    QSet<QString> drop = k.fromEarlier;
-    if (all)
-        drop.unite(k.forNext);
-    k.fromEarlier = all ? QSet<QString>() : k.forNext;
-    k.forNext.clear();
-    if (drop.isEmpty())
+    if (k.suite == suite)
         return;
-    try {
-        db::Connection c;
-        connectAdmin(c);
-        for (const QString& name : drop)
-            c.exec(QStringLiteral("drop database if exists ") + db::sql::identifier(name));
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "could not drop the test databases: " << e.what();
+    // Also what a fixture's own databases (SetUpTestSuite) left at its end.
+    dropDatabases(k.fromEarlier + k.left);
+    k = Kept();
+    k.suite = suite;
+}
+
+void EndKeptTest()
+{
+    Kept& k = kept();
+    if (!k.setUp) {
+        // The first test of a fixture: nothing yet tells its set-up apart.
+        k.setUp = k.created;
+        dropDatabases(k.fromEarlier + k.left);
+        k.fromEarlier.clear();
+    } else {
+        qsizetype same = 0;
+        while (same < k.setUp->size() && same < k.created.size() && k.setUp->at(same) == k.created.at(same))
+            ++same;
+        k.setUp->resize(same);
+        QSet<QString> drop = k.fromEarlier;
+        k.fromEarlier.clear();
+        for (const QString& name : k.left)
+            (k.setUp->contains(name) ? k.fromEarlier : drop).insert(name);
+        dropDatabases(drop);
     }
+    k.left.clear();
+    k.created.clear();
+}
+
+void DropKeptDatabases()
+{
+    Kept& k = kept();
+    dropDatabases(k.fromEarlier + k.left);
+    k = Kept();
 }
 
 } // namespace testutil

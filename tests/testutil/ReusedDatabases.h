@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QString>
 
+#include <string>
+
 namespace testutil {
 
 /// What tells a database apart from another built from the same file: its
@@ -47,16 +49,22 @@ bool RestoreFreshDatabase(db::Connection& c, const QString& database, const QStr
 /// that file builds (once per file and process).
 void NoteFreshDatabase(db::Connection& c, const QString& database, const QString& schemaFile);
 
-/// Marks `database` to be dropped by the next test's end unless that test
-/// uses it again, and by the end of the process at the latest.
+/// Hands `database`, which the running test is done with, to the next test
+/// (ScratchDatabases' destructor).
 void KeepForReuse(const QString& database);
 
-/// Takes `database` off the kept ones (the test uses it again).
+/// Notes that the running test creates `database`, and takes it off the
+/// databases kept for it.
 void ClaimKept(const QString& database);
 
-/// Drops the kept databases that the test now ending did not take up, and
-/// passes the ones it kept on to the next test (TestMain calls it after every
-/// test); with `all`, drops every kept database (at the end of the process).
-void DropUnclaimedDatabases(bool all = false);
+/// TestMain calls these around every test. The databases that every test of
+/// a fixture so far created first and in the same order (its set-up's) go on
+/// to the next test of the fixture; any other is dropped at the end of the
+/// test that left it, and every kept one when a test of another fixture
+/// starts and at the end of the process, so that no test meets a database it
+/// did not create.
+void StartKeptTest(const std::string& suite);
+void EndKeptTest();
+void DropKeptDatabases();
 
 } // namespace testutil

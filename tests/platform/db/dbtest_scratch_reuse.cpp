@@ -150,5 +150,53 @@ INSTANTIATE_TEST_SUITE_P(
                true}),
     [](const ::testing::TestParamInfo<Change>& p) { return std::to_string(p.index); });
 
+/// The tests below run in this order, each with the fixture's own database
+/// (its set-up) and some with one of their own: the set-up's database goes
+/// on to the next test, a test's own never.
+class KeptForTheNextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testutil::connectAdmin(admin);
+        reused = dbs.create(u"brenvik_test_setup"_s, u"godina.sql"_s);
+    }
+    bool exists(const QString& database)
+    {
+        return admin.scalar(u"select count(*) from information_schema.schemata where schema_name="_s
+                            + db::sql::text(database))
+                   .toInt()
+            > 0;
+    }
+
+    db::Connection admin;
+    testutil::ScratchDatabases dbs;
+    bool reused = false;
+};
+
+TEST_F(KeptForTheNextTest, AFirstTestMakesADatabaseOfItsOwn)
+{
+    EXPECT_FALSE(exists(u"brenvik_test_own"_s));
+    dbs.create(u"brenvik_test_own"_s, u"godina.sql"_s);
+}
+
+TEST_F(KeptForTheNextTest, TheNextFindsNoneOfTheFirstsDatabases)
+{
+    EXPECT_FALSE(exists(u"brenvik_test_own"_s));
+    EXPECT_FALSE(reused);
+}
+
+TEST_F(KeptForTheNextTest, TheThirdGetsTheSetUpsDatabaseBackAndMakesOneOfItsOwn)
+{
+    EXPECT_TRUE(reused);
+    EXPECT_FALSE(exists(u"brenvik_test_own"_s));
+    dbs.create(u"brenvik_test_own"_s, u"godina.sql"_s);
+}
+
+TEST_F(KeptForTheNextTest, TheFourthGetsTheSetUpsDatabaseBackButNotTheThirdsOwn)
+{
+    EXPECT_TRUE(reused);
+    EXPECT_FALSE(exists(u"brenvik_test_own"_s));
+}
+
 } // namespace BRENVIK_UNITY_ID
 } // namespace

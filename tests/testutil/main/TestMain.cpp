@@ -83,20 +83,12 @@ bool everyTestHasItsFile(const QStringList& files)
     return ok;
 }
 
-/// Hands the scratch databases a test leaves to the next test of the same
-/// fixture, and drops the rest: a test of another fixture never meets a
-/// database it did not create.
+/// Hands the scratch databases of a fixture's set-up to its next test, and
+/// drops the rest (testutil/ReusedDatabases.h).
 class KeptDatabases : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo& test) override
-    {
-        if (suite_ != test.test_suite_name())
-            testutil::DropUnclaimedDatabases(true);
-        suite_ = test.test_suite_name();
-    }
-    void OnTestEnd(const testing::TestInfo&) override { testutil::DropUnclaimedDatabases(); }
-    void OnTestProgramEnd(const testing::UnitTest&) override { testutil::DropUnclaimedDatabases(true); }
-
-    std::string suite_;
+    void OnTestStart(const testing::TestInfo& test) override { testutil::StartKeptTest(test.test_suite_name()); }
+    void OnTestEnd(const testing::TestInfo&) override { testutil::EndKeptTest(); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { testutil::DropKeptDatabases(); }
 };
 
 } // namespace
