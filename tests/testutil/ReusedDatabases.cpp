@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace testutil {
@@ -34,17 +33,11 @@ QHash<QString, FreshBuild>& freshBuilds()
     return builds;
 }
 
-/// The databases the tests of the running fixture hand on. Only the
-/// databases that every test of the fixture so far created first, in the
-/// same order (those of its set-up), go to the next test: one that a single
-/// test creates for itself (a previous year) is dropped at its end, so that
-/// the next test does not find it.
+/// The databases of a fixture's set-up that the tests hand on to the next.
 struct Kept {
     std::string suite;
-    QSet<QString> fromEarlier;          ///< kept by an earlier test, not taken up yet
-    QSet<QString> left;                 ///< left by the running test
-    QStringList created;                ///< what the running test created, in order
-    std::optional<QStringList> setUp;   ///< what every test of the fixture created first
+    QSet<QString> fromEarlier; ///< left by the test before, not taken up yet
+    QSet<QString> left;        ///< left by the running test
 };
 
 Kept& kept()
@@ -255,10 +248,8 @@ void KeepForReuse(const QString& database)
 void ClaimKept(const QString& database)
 {
     Kept& k = kept();
-    const QString name = database.toLower();
-    k.fromEarlier.remove(name);
-    k.left.remove(name);
-    k.created.append(name);
+    k.fromEarlier.remove(database.toLower());
+    k.left.remove(database.toLower());
 }
 
 void StartKeptTest(const std::string& suite)
@@ -275,24 +266,9 @@ void StartKeptTest(const std::string& suite)
 void EndKeptTest()
 {
     Kept& k = kept();
-    if (!k.setUp) {
-        // The first test of a fixture: nothing yet tells its set-up apart.
-        k.setUp = k.created;
-        dropDatabases(k.fromEarlier + k.left);
-        k.fromEarlier.clear();
-    } else {
-        qsizetype same = 0;
-        while (same < k.setUp->size() && same < k.created.size() && k.setUp->at(same) == k.created.at(same))
-            ++same;
-        k.setUp->resize(same);
-        QSet<QString> drop = k.fromEarlier;
-        k.fromEarlier.clear();
-        for (const QString& name : k.left)
-            (k.setUp->contains(name) ? k.fromEarlier : drop).insert(name);
-        dropDatabases(drop);
-    }
+    dropDatabases(k.fromEarlier);
+    k.fromEarlier = k.left;
     k.left.clear();
-    k.created.clear();
 }
 
 void DropKeptDatabases()

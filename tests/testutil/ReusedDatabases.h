@@ -1,7 +1,7 @@
 #pragma once
 
-// A test database built from a schema file is not built again for the next
-// test of the same fixture: creating and dropping a year's 88 tables and 74
+// A test database that a fixture's set-up builds from a schema file is not
+// built again for the next test of the same fixture: creating and dropping a year's 88 tables and 74
 // triggers took about half a second of every database test, more than many
 // tests' own work. The database a test leaves behind is brought back to what
 // the schema file builds when its structure is still that of a fresh build:
@@ -49,20 +49,18 @@ bool RestoreFreshDatabase(db::Connection& c, const QString& database, const QStr
 /// that file builds (once per file and process).
 void NoteFreshDatabase(db::Connection& c, const QString& database, const QString& schemaFile);
 
-/// Hands `database`, which the running test is done with, to the next test
-/// (ScratchDatabases' destructor).
+/// Hands `database`, which the running test's set-up made and the test is
+/// done with, to the next test (ScratchDatabases' destructor).
 void KeepForReuse(const QString& database);
 
-/// Notes that the running test creates `database`, and takes it off the
-/// databases kept for it.
+/// Takes `database` off the databases kept for the running test.
 void ClaimKept(const QString& database);
 
-/// TestMain calls these around every test. The databases that every test of
-/// a fixture so far created first and in the same order (its set-up's) go on
-/// to the next test of the fixture; any other is dropped at the end of the
-/// test that left it, and every kept one when a test of another fixture
-/// starts and at the end of the process, so that no test meets a database it
-/// did not create.
+/// TestMain calls these around every test: a database that a test's set-up
+/// made (ScratchDatabases::createForEveryTest) goes on to the next test of
+/// the same fixture, and is dropped at the end of that test unless it made
+/// it again; every kept one when a test of another fixture starts and at the
+/// end of the process.
 void StartKeptTest(const std::string& suite);
 void EndKeptTest();
 void DropKeptDatabases();

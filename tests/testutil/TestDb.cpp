@@ -180,25 +180,36 @@ void openScratch(ScratchDatabases& dbs, db::Connection& c, const QString& databa
     runScript(c, script);
 }
 
-bool ScratchDatabases::create(const QString& database, const QString& schemaFile)
+void ScratchDatabases::create(const QString& database, const QString& schemaFile)
 {
     db::Connection c;
     connectAdmin(c);
-    names_.append(database);
-    if (!schemaFile.isEmpty()) {
-        reusable_.append(database);
-        ClaimKept(database);
-        if (RestoreFreshDatabase(c, database, schemaFile))
-            return true;
+    build(c, database, schemaFile);
+}
+
+bool ScratchDatabases::createForEveryTest(const QString& database, const QString& schemaFile)
+{
+    db::Connection c;
+    connectAdmin(c);
+    reusable_.append(database);
+    ClaimKept(database);
+    if (RestoreFreshDatabase(c, database, schemaFile)) {
+        names_.append(database);
+        return true;
     }
+    build(c, database, schemaFile);
+    NoteFreshDatabase(c, database, schemaFile);
+    return false;
+}
+
+void ScratchDatabases::build(db::Connection& c, const QString& database, const QString& schemaFile)
+{
     c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
     c.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(database));
+    names_.append(database);
     c.exec(QStringLiteral("USE ") + db::sql::identifier(database));
-    if (!schemaFile.isEmpty()) {
+    if (!schemaFile.isEmpty())
         runScript(c, schemaText(schemaFile));
-        NoteFreshDatabase(c, database, schemaFile);
-    }
-    return false;
 }
 
 ScratchDatabases::~ScratchDatabases()

@@ -44,11 +44,8 @@ QString RandomSecret();
 QString schemaText(const QString& fileName);
 
 /// Creates the named databases afresh (dropping leftovers of an aborted run),
-/// loads a schema file into each, and drops them again when they are done
-/// with, so that a test leaves the server as it found it. A database built
-/// from a schema file is done with at the end of the next test that does not
-/// create it again, or of the last test of its fixture: a test that creates
-/// it again gets it back as the file builds it (ReusedDatabases.h).
+/// loads a schema file into each, and drops them again when destroyed, so
+/// that a test leaves the server as it found it.
 class ScratchDatabases {
 public:
     ScratchDatabases() = default;
@@ -56,12 +53,20 @@ public:
     ScratchDatabases(const ScratchDatabases&) = delete;
     ScratchDatabases& operator=(const ScratchDatabases&) = delete;
 
-    /// Creates `database` and runs the schema file in it. True when an
-    /// earlier test's database was brought back to what the file builds
-    /// instead.
-    bool create(const QString& database, const QString& schemaFile);
+    /// Creates `database` and runs the schema file in it.
+    void create(const QString& database, const QString& schemaFile);
+
+    /// create() for a fixture's set-up, which makes `database` for every
+    /// test of the fixture: the database the test before left is brought
+    /// back to what the file builds (true), or built afresh where it cannot
+    /// be (ReusedDatabases.h). It is handed on to the next test when this
+    /// one is done, and dropped once a test does not make it again. Not for
+    /// a database that only some tests make: the next test would find it.
+    bool createForEveryTest(const QString& database, const QString& schemaFile);
 
 private:
+    void build(db::Connection& c, const QString& database, const QString& schemaFile);
+
     QStringList names_;
     QStringList reusable_;
 };

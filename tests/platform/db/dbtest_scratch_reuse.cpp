@@ -95,14 +95,13 @@ TEST_P(ScratchReuse, TheNextTestGetsTheDatabaseAsTheSchemaFileBuildsIt)
     const Change& change = GetParam();
     {
         testutil::ScratchDatabases earlier;
-        earlier.create(change.database, change.schemaFile);
+        earlier.createForEveryTest(change.database, change.schemaFile);
         change.make(admin);
     }
     testutil::ScratchDatabases next;
-    EXPECT_EQ(next.create(change.database, change.schemaFile), change.putBack);
+    EXPECT_EQ(next.createForEveryTest(change.database, change.schemaFile), change.putBack);
     testutil::ScratchDatabases fresh;
-    admin.exec(u"drop database if exists brenvik_test_fresh"_s);
-    ASSERT_FALSE(fresh.create(u"brenvik_test_fresh"_s, change.schemaFile));
+    fresh.create(u"brenvik_test_fresh"_s, change.schemaFile);
     EXPECT_EQ(everything(admin, change.database), everything(admin, u"brenvik_test_fresh"_s));
 }
 
@@ -158,7 +157,7 @@ protected:
     void SetUp() override
     {
         testutil::connectAdmin(admin);
-        reused = dbs.create(u"brenvik_test_setup"_s, u"godina.sql"_s);
+        reused = dbs.createForEveryTest(u"brenvik_test_setup"_s, u"godina.sql"_s);
     }
     bool exists(const QString& database)
     {
@@ -179,23 +178,26 @@ TEST_F(KeptForTheNextTest, AFirstTestMakesADatabaseOfItsOwn)
     dbs.create(u"brenvik_test_own"_s, u"godina.sql"_s);
 }
 
-TEST_F(KeptForTheNextTest, TheNextFindsNoneOfTheFirstsDatabases)
-{
-    EXPECT_FALSE(exists(u"brenvik_test_own"_s));
-    EXPECT_FALSE(reused);
-}
-
-TEST_F(KeptForTheNextTest, TheThirdGetsTheSetUpsDatabaseBackAndMakesOneOfItsOwn)
+TEST_F(KeptForTheNextTest, TheNextMakesTheSameOfItsOwnButGetsOnlyTheSetUpsBack)
 {
     EXPECT_TRUE(reused);
     EXPECT_FALSE(exists(u"brenvik_test_own"_s));
     dbs.create(u"brenvik_test_own"_s, u"godina.sql"_s);
 }
 
-TEST_F(KeptForTheNextTest, TheFourthGetsTheSetUpsDatabaseBackButNotTheThirdsOwn)
+TEST_F(KeptForTheNextTest, OneThatMakesNoneOfItsOwnFindsNoneEither)
 {
     EXPECT_TRUE(reused);
     EXPECT_FALSE(exists(u"brenvik_test_own"_s));
+}
+
+class KeptForTheNextTestOfItsFixtureOnly : public KeptForTheNextTest {
+    void SetUp() override { testutil::connectAdmin(admin); }
+};
+
+TEST_F(KeptForTheNextTestOfItsFixtureOnly, AnotherFixturesSetUpIsGone)
+{
+    EXPECT_FALSE(exists(u"brenvik_test_setup"_s));
 }
 
 } // namespace BRENVIK_UNITY_ID
