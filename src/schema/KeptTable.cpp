@@ -10,6 +10,7 @@
 #include "schema/CodeForms.h"
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/RowRefusals.h"
 #include "schema/UpgradeStep.h"
 
 #include <QCryptographicHash>
@@ -360,6 +361,8 @@ QString triggerForm(const KeptTrigger& t)
 
 QString KeptTriggerStatement(const KeptTrigger& t)
 {
+    if (!t.stepsAside)
+        return t.body;
     // Not a condition of the body's own statement: the server would still
     // run it, row by row, to find that it writes nothing.
     return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null then ") + t.body
@@ -378,7 +381,8 @@ const std::vector<const KeptTable*>& KeptTables()
 {
     // The codes' form first: the others count rows already in it.
     static const std::vector<const KeptTable*> all = {&CodeFormsTable(), &DrawnAmountsTable(),
-                                                      &BudgetBalancesTable(), &CurrentFrameTable()};
+                                                      &BudgetBalancesTable(), &CurrentFrameTable(),
+                                                      &RowRefusalsTable()};
     return all;
 }
 

@@ -4,6 +4,7 @@
 
 #include "invoice_request_world.h"
 
+#include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RequestWriters.h"
 #include "platform/db/NamedLock.h"
@@ -11,6 +12,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestNumbers.h"
 #include "schema/YearColumns.h"
+#include "testutil/SubsidiaryBookClosed.h"
 #include "testutil/TestDb.h"
 
 namespace {
@@ -341,6 +343,89 @@ TEST_P(PaymentRequests, APaymentWhoseProjectIsZerosMatchesTheCommitmentLineWitho
     EXPECT_EQ(text(u"select group_concat(concat('[', SP, ']')) from Kor1God2024.prilogstavke5"_s), u"[]"_s);
     EXPECT_EQ(paymentValue(matching, u"concat(ObavezaBroj, '/', ObBrojStavka, '/', ZahtevBroj)"_s),
               u"100009/01/120001"_s);
+}
+
+// "Brisanje zahteva" of a payment whose project was picked as the Treasury's
+// zeros finds its request's line, stored without a project, and takes off
+// the request and the commitment generated for it: generated again, the
+// payment has one request. A request deleted from its own list is not
+// found by "Brisanje zahteva", which says so and keeps the payment's link.
+TEST_P(PaymentRequests, TakingARequestOffFindsItsLineByTheStoredCodesOrRefuses)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 12000);
+    y(u"update ulplacanja set SP='0000' where Record="_s + db::sql::integer(pay));
+    const auto generate = [&] {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(p.problems(), "");
+    };
+    const auto requests = [&] {
+        return rows(u"priloggla"_s) + rows(u"prilogstavke"_s) + rows(u"priloggla5"_s) + rows(u"prilogstavke5"_s);
+    };
+    generate();
+    ASSERT_EQ(requests(), 4);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        invoices::DeletePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(requests(), 0) << "the request and its commitment taken off";
+    EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s), u"/"_s);
+
+    generate();
+    EXPECT_EQ(requests(), 4) << "one request and its commitment, once";
+    const QString number = text(u"select BrojZahteva from Kor1God2024.priloggla"_s);
+    const QString link = paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s);
+    db::Dataset& headers = podaci->requiredDataset(u"MyPrilogGla"_s);
+    podaci->RefreshIfChanged(headers);
+    headers.refresh();
+    ASSERT_TRUE(headers.locate(u"BrojZahteva"_s, number));
+    headers.remove();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        invoices::DeletePaymentRequest(on(doc, pay));
+        ASSERT_EQ(p.prompts.size(), 2u) << p.problems();
+        EXPECT_EQ(p.prompts[1].text, u"Zahtev za plaćanje "_s + number
+                                         + u" nema stavku sa šiframa ovog plaćanja, pa nije skinut, a plaćanje ostaje "
+                                           "vezano za njega.\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s), link);
+    EXPECT_EQ(rows(u"priloggla5"_s), 1) << "the commitment stays with the link";
+}
+
+// Once the year's closing journal 103X3 is in the subsidiary book (written
+// by the closing commands), "Generisanje zahteva" writes no commitment and
+// no request, and says so once in the ledger's words.
+TEST_P(PaymentRequests, AClosedYearTakesNoRequestOfAPayment)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 60000);
+    testutil::CloseSubsidiaryBook(*podaci, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    p.expectMessage();
+    ui::runGuarded([&] { invoices::GeneratePaymentRequest(on(doc, pay)); });
+    const QStringList said = [&] {
+        QStringList out;
+        for (const auto& prompt : p.prompts)
+            if (prompt.kind == ui::Prompt::Kind::Message)
+                out << prompt.text;
+        return out;
+    }();
+    EXPECT_EQ(said, QStringList{u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s}) << p.problems();
+    EXPECT_EQ(rows(u"priloggla"_s) + rows(u"prilogstavke"_s) + rows(u"priloggla5"_s) + rows(u"prilogstavke5"_s), 0);
+    EXPECT_EQ(paymentValue(pay, u"concat(coalesce(ZahtevBroj, ''), '/', coalesce(ObavezaBroj, ''))"_s), u"/"_s);
 }
 
 TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)

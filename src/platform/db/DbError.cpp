@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include <cstdio>
 
 namespace db {
 
@@ -15,6 +16,10 @@ DbError::DbError(const QString& message, unsigned int serverErrno, const QString
 void throwServerError(const QString& message, unsigned int serverErrno, const QString& sqlState,
                       const QString& sql)
 {
+    if (sqlState == kRowRefusalState) {
+        std::fprintf(stderr, "ROWREFUSED[%s]: %s\n", qPrintable(message.left(30)), qPrintable(sql.left(300)));
+        throw RowRefused(message, serverErrno, sqlState, sql);
+    }
     switch (serverErrno) {
     case 1062:
         throw DuplicateKey(message, serverErrno, sqlState, sql);
