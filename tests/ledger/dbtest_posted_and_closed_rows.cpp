@@ -77,8 +77,8 @@ protected:
                " '0601', '0001', 'Porez'),"
                " (9, '14', '54321', '133', '232111', '01', 0, 29550.99, '2024-06-30', '250', 0, '422111', '791111',"
                " '0601', '0001', 'Trosak')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
-               " (9, 'Z1', 8, 100, 10, 117.25)"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs,"
+               " strProgram_Sifra, strFK, strPASifra) values (9, 'Z1', 8, 100, 10, 117.25, '0601', '133', '0001')"_s);
         // The budget lines of the net pay and of the cost have their quotas.
         QString months, quotas;
         for (int m = 1; m <= 12; ++m) {

@@ -1,5 +1,4 @@
 #include "platform/db/DbError.h"
-#include <cstdio>
 
 namespace db {
 
@@ -17,7 +16,6 @@ void throwServerError(const QString& message, unsigned int serverErrno, const QS
                       const QString& sql)
 {
     if (sqlState == kRowRefusalState) {
-        std::fprintf(stderr, "ROWREFUSED[%s]: %s\n", qPrintable(message.left(30)), qPrintable(sql.left(300)));
         throw RowRefused(message, serverErrno, sqlState, sql);
     }
     switch (serverErrno) {
