@@ -65,8 +65,10 @@ QString GrownLineNote(const CommitmentPlan& plan, bool before = false);
 /// The same note for `choice` as the commitment dialog stands, before the
 /// user confirms it: read without the line's lock, as the line and its
 /// requests are now (the command weighs it again under the lock). Empty
-/// when the choice grows no line. Throws db::DbError.
-QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& payment, const CommitmentChoice& choice,
+/// when the choice grows no line. The commitment's line that matches the
+/// payment is remembered in `payment`, for PlanCommitment(). Throws
+/// db::DbError.
+QString GrownLineNoteOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                               bool singleCommitment);
 
 /// The two choosers of "Generisanje zahteva". Each is built once for the
@@ -91,10 +93,12 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
                                               std::function<QString(const CommitmentChoice&)> note = {});
 
 /// Decides how the payment is tied to a commitment line, reading the
-/// commitments of `target`. With option `POJedinstven` 1 (`singleCommitment`)
-/// only a matching line of the chosen commitment will do; without one the
-/// refusal is shown and nothing is answered. Throws db::DbError.
-std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
+/// commitments of `target` (the matching line as read with the payment or
+/// remembered in it, else read now and remembered). With option
+/// `POJedinstven` 1 (`singleCommitment`) only a matching line of the chosen
+/// commitment will do; without one the refusal is shown and nothing is
+/// answered. Throws db::DbError.
+std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, PaymentRow& payment,
                                              const CommitmentChoice& choice, bool singleCommitment);
 
 /// Takes the lock of the commitment line the plan draws on (Link, Grow), the

@@ -322,8 +322,9 @@ void GeneratePaymentRequest(const InvoiceContext& context)
         return;
     db::Connection& c = podaci.budzet;
     // The payment as it is now: one that has its request already is refused
-    // before any dialog.
-    const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
+    // before any dialog. The commitment step remembers in it the line of a
+    // chosen commitment that matches it.
+    std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
     if (!payment)
         return;
     if (const QString refusal = PaymentRequestRefusal(podaci, *payment); !refusal.isEmpty()) {
