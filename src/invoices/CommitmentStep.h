@@ -122,6 +122,18 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                      const CommitmentPlan& plan, const QString& paymentMarks = {});
 
+/// What the plan adds to the commitments on the payment's budget line, which
+/// is all a budget line counts of the payment (its payment request draws on
+/// the commitment line and counts nothing of its own): the payment's amount
+/// for a new commitment or a line added, nothing for a line drawn on as it
+/// is, what a grown line grows by (nothing when it ends lower).
+core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment);
+/// CommitmentGain() of `choice` as the commitments stand, read without the
+/// line's lock (the command weighs it again under the lock). Throws
+/// db::DbError.
+core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
+                                   bool singleCommitment);
+
 /// The budget check of a request (a commitment, or a payment without one)
 /// for the payment's budget line on `date`, in the budget of the year whose
 /// database `target` writes to: the quota for source "01", the

@@ -211,13 +211,16 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
-    {
-        // The commitment and the request weigh one payment on one line: an
-        // overrun is warned of once.
-        requests::BudgetWarningsOnce once;
-        if (!PaymentFitsBudget(commitmentTarget, *payment, commitment.date))
-            return std::nullopt;
-        if (requestTarget.standardEdition && !PaymentFitsBudget(requestTarget, *payment, payment->date))
+    // The budget line counts what the commitments gain, not the payment
+    // request, which draws on its commitment line: a payment drawn on a
+    // line as it is weighs nothing, one that grows a line what it grows by.
+    // The transaction below weighs the plan again under the line's lock and
+    // runs the command again when the plan would add more than was weighed.
+    const core::Money gain = CommitmentGainOfChoice(commitmentTarget, *payment, commitment, singleCommitment);
+    if (!gain.isNegative() && !gain.isZero()) {
+        PaymentRow weighed = *payment;
+        weighed.amount = gain;
+        if (!PaymentFitsBudget(commitmentTarget, weighed, commitment.date))
             return std::nullopt;
     }
     const PaymentRow checked = *payment;
@@ -265,6 +268,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
+        if (gain < CommitmentGain(*plan, *payment)) {
+            changed = true;
+            return;
+        }
         // A grown line is written last, by the statement that stores the
         // payment's marks; the request's rows name its commitment and line.
         const bool grow = plan->kind == CommitmentPlan::Kind::Grow;

@@ -345,6 +345,59 @@ TEST_P(PaymentRequests, APaymentWhoseProjectIsZerosMatchesTheCommitmentLineWitho
               u"100009/01/120001"_s);
 }
 
+// A commitment of 3 000 000,00 fills the quotas up to March. A payment of
+// 600 000,00 under a new commitment is refused by the quota; one drawing on
+// the commitment's line as it is commits nothing new, and one growing the
+// line to what its requests and the payment draw (1 200 000,00, lower than
+// it was) frees the rest: both are written without a word, the line
+// counted once on the budget line.
+TEST_P(PaymentRequests, APaymentIsWeighedOnTheBudgetByWhatItsCommitmentGains)
+{
+    const qint64 doc = invoice();
+    const qint64 k = commitment(u"100009"_s, 3e6);
+    y(u"update prilogstavke5 set strProgram_Sifra='0701', PASifra='0001' where RecFin="_s + db::sql::integer(k));
+    const auto generate = [&](qint64 pay, const std::function<void(TKonPlF&)>& choice, bool refused) {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(choice);
+        dialogs.then(newRequest());
+        if (refused)
+            p.expectMessage();
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+        return programtest::messagesShown(p);
+    };
+    {
+        SCOPED_TRACE("a new commitment");
+        const QStringList said = generate(payment(doc, 6e5), newCommitment(), true);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(u"Proracunata kvota [-600.000,00]"_s)) << said[0].toStdString();
+        EXPECT_EQ(rows(u"priloggla"_s), 0);
+    }
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 linked = payment(doc, 6e5);
+    {
+        SCOPED_TRACE("drawn on the line as it is");
+        EXPECT_EQ(generate(linked, existingCommitment(u"100009"_s), false), QStringList{});
+        EXPECT_EQ(paymentValue(linked, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100009/01"_s);
+        EXPECT_FALSE(paymentValue(linked, u"ZahtevBroj"_s).isEmpty());
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5"_s), u"3000000.000"_s);
+    }
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=0"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 grown = payment(doc, 6e5);
+    {
+        SCOPED_TRACE("the line grown to what is drawn");
+        EXPECT_EQ(generate(grown, existingCommitment(u"100009"_s), false), QStringList{});
+        EXPECT_FALSE(paymentValue(grown, u"ZahtevBroj"_s).isEmpty());
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5"_s), u"1200000.000"_s);
+    }
+    EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, '/', PodRB, '/', Iznos) order by Record) "
+                   "from Kor1God2024.prilogstavke"_s),
+              u"100009/01/600000.000,100009/01/600000.000"_s);
+}
+
 // "Brisanje zahteva" of a payment whose project was picked as the Treasury's
 // zeros finds its request's line, stored without a project, and takes off
 // the request and the commitment generated for it: generated again, the
