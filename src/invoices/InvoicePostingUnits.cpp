@@ -15,6 +15,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
+#include "schema/CodeForms.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "schema/CodeForms.h"
@@ -557,6 +558,16 @@ QString RequestRemovalRefusal(shell::TPodaciF& podaci, qint64 record)
 }
 
 namespace {
+
+/// The refusal of a removal whose request (of `kind`, numbered `number`)
+/// holds no line of the payment.
+QString requestNotFoundText(const requests::RequestKind& kind, const QString& number)
+{
+    return (kind.number == 5 ? u"Zahtev za preuzimanje obaveze %1 nema stavku sa šiframa ovog plaćanja"_s
+                             : u"Zahtev za plaćanje %1 nema stavku sa šiframa ovog plaćanja"_s)
+               .arg(number)
+        + u", pa nije skinut, a plaćanje ostaje vezano za njega.\r\nOperacija otkazana."_s;
+}
 
 /// Takes amount `paid` off the request `number` of `kind` in `database`:
 /// from its first line of the given codes (those of `codes` as column =

@@ -313,7 +313,13 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         } catch (const db::LockConflict&) {
             // Held open by a workstation: the next start adds it.
             held << m.database + u'.' + m.table;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            // A table gone since it was listed: a restore is swapping its
+            // year in, and indexes the tables it brings itself.
+            if (e.serverErrno() == 1146) { // ER_NO_SUCH_TABLE
+                held << m.database + u'.' + m.table;
+                continue;
+            }
             // A repeated row written since they were counted: the next start.
             if (!ix.unique)
                 throw;

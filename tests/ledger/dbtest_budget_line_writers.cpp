@@ -1141,6 +1141,7 @@ TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
                                          }};
     {
         ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes); // one payment of the year is not posted: closed all the same
         ASSERT_TRUE(ledger::CloseYearClasses4578(closing, u"Pomocna"_s));
         EXPECT_EQ(p.problems(), "");
     }

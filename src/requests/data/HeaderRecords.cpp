@@ -10,6 +10,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "requests/data/RequestNumbers.h"
+#include "schema/KeptRowsFirst.h"
 #include "shell/DefF.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
@@ -159,6 +160,7 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
     if (!kind.splitTable.isEmpty())
         c.exec(u"delete from "_s + kind.splitTable + u" where recgla in (select s.record from "_s + kind.lineTable
                + u" s where s.recfin="_s + rec + u')');
+    schema::TakeKeptRowsOfStored(c, kind.lineTable, u"s.RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.lineTable + u" where RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.headerTable + u" where Record="_s + rec);
 }
