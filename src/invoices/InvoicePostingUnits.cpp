@@ -16,10 +16,9 @@
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
 #include "schema/CodeForms.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
-#include "schema/CodeForms.h"
-#include "schema/RowRefusals.h"
 
 #include <QStringList>
 
@@ -574,15 +573,6 @@ QString requestNotFoundText(const requests::RequestKind& kind, const QString& nu
 /// value), a line of exactly that amount first, deleting the line when it carried that amount alone and the whole
 /// request when it was all the request held; the request's `Iznos` is the
 /// sum of its lines afterwards. Amounts compare in cents.
-/// The refusal of a removal whose request (of `kind`, numbered `number`)
-/// holds no line of the payment.
-QString requestNotFoundText(const requests::RequestKind& kind, const QString& number)
-{
-    return (kind.number == 5 ? u"Zahtev za preuzimanje obaveze %1 nema stavku sa šiframa ovog plaćanja"_s
-                             : u"Zahtev za plaćanje %1 nema stavku sa šiframa ovog plaćanja"_s)
-               .arg(number)
-        + u", pa nije skinut, a plaćanje ostaje vezano za njega.\r\nOperacija otkazana."_s;
-}
 
 void takeOffRequest(db::Connection& budzet, const QString& database, const requests::RequestKind& kind,
                     const QString& number, const std::vector<std::pair<QString, QString>>& codes, core::Money paid)
