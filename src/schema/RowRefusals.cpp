@@ -285,11 +285,15 @@ QString fromPosting(const QString& row)
         + row + QStringLiteral(".`RecGla` and coalesce(h.`VrstaDod`, '') <> ''))");
 }
 
-/// Whether the journal `row` has lines a request's posting wrote.
+/// Whether the journal `row` has lines a request's posting wrote. The read
+/// goes by the journal's own lines alone: a range that took the request
+/// mark too would read (and, in a deletion, wait for) the first line of the
+/// next journal, which another workstation may be writing while it waits
+/// for a balance row this unit holds.
 QString hasRequestLines(const QString& row)
 {
-    return QStringLiteral("exists(select 1 from `finstavke` s where s.`RecGla` = ") + row
-        + QStringLiteral(".`Record` and s.`prilog` is not null)");
+    return QStringLiteral("exists(select 1 from `finstavke` s force index (`recgla`) where s.`RecGla` = ") + row
+        + QStringLiteral(".`Record` and if(s.`prilog` is null, 0, 1) = 1)");
 }
 
 QString journalOfPosting(const QString& row)
