@@ -19,6 +19,7 @@
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
 #include "schema/KeptLater.h"
+#include "schema/RowRefusals.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -337,6 +338,8 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
                                        const requests::ImportOptions& options, const QString& directUser)
 {
     c.ensureConnected();
+    // The import writes (and its wipe deletes) posted journals.
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     requests::WipeForRequestImport(c, options);
     RequestImportResult result;
     ledger::ImportPartners partners(c);
@@ -518,6 +521,7 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
                                           const QString& commitment, const QString& directUser)
 {
     c.ensureConnected();
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     RequestImportResult result;
     ledger::ImportPartners partners(c);
     DateOrders orders(c);

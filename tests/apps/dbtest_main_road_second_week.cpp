@@ -177,9 +177,9 @@ protected:
     {
         const QString y = yearDb(year) + u'.';
         return admin
-            .scalar(u"select group_concat(concat(g.Record, ':', g.SifraDokumenta, ':', g.Datum, ':', s.SifraKonta, ':', "
-                    "coalesce(s.SifProj, ''), ':', s.Dug, ':', s.Potrazivanje) order by g.Record, s.Record separator ' ') "
-                    "from "_s
+            .scalar(u"select group_concat(concat(g.Record, ':', g.SifraDokumenta, ':', g.Datum, ':', s.SifraKonta, "
+                    "':', coalesce(s.SifProj, ''), ':', s.Dug, ':', s.Potrazivanje) order by g.Record, s.Record "
+                    "separator ' ') from "_s
                     + y + u"finglava g join "_s + y + u"finstavke s on s.RecGla=g.Record"_s)
             .toString();
     }
@@ -196,6 +196,7 @@ TEST_P(SecondWeekRoad, AnInvoiceOfDecemberIsPaidInTheNextYearAfterTheClosing)
     const QDate january(next, 1, 15);
     bool reached = false;
     QString openAsked, nextCaption, booksClosed;
+    QStringList supplierCard;
     int openingLines = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -245,6 +246,11 @@ TEST_P(SecondWeekRoad, AnInvoiceOfDecemberIsPaidInTheNextYearAfterTheClosing)
             return 0;
         postRequest(p, *form, january);
         closeChild(form);
+        // The supplier's card in the next year, as the ledger shows it.
+        changeToYear(p, window, next);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        supplierCard = expenseCard(p, window, u"252111"_s);
         return 0;
     });
     EXPECT_TRUE(reached);
@@ -290,9 +296,10 @@ TEST_P(SecondWeekRoad, AnInvoiceOfDecemberIsPaidInTheNextYearAfterTheClosing)
               "131211:12000.000:0.000 252111:0.000:12000.000");
     // The supplier's card of 252111: opened by the opening balance, closed
     // by the payment's order, which carries the invoice's year.
-    const QString supplier =
-        admin.scalar(u"select Sifra from "_s + newY + u"zaposleni where Status='komitent' and Naziv='Papirnica d.o.o.'"_s)
-            .toString();
+    const QString supplier = admin
+                                 .scalar(u"select Sifra from "_s + newY
+                                         + u"zaposleni where Status='komitent' and Naziv='Papirnica d.o.o.'"_s)
+                                 .toString();
     EXPECT_FALSE(supplier.isEmpty());
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(g.SifraDokumenta, '/', coalesce(g.GodinaDod, '-'), ':', "
                            "coalesce(s.SifProj, ''), ':', s.Dug, ':', s.Potrazivanje) order by g.Record separator ' ') "
@@ -302,6 +309,13 @@ TEST_P(SecondWeekRoad, AnInvoiceOfDecemberIsPaidInTheNextYearAfterTheClosing)
                   .toString(),
               u"110X3/-:"_s + supplier + u":0.000:12000.000 015X3/"_s + QString::number(year) + u':' + supplier
                   + u":12000.000:0.000"_s);
+    // ... and as the ledger's card shows it, opened in December before the
+    // year (it ends at the year's last day, not today).
+    const QString named = u"Analitika: "_s + supplier + u" Papirnica d.o.o."_s;
+    const std::string shownCard = supplierCard.join(u'\n').toStdString();
+    EXPECT_EQ(supplierCard.filter(u"110X3\t"_s).filter(named).size(), 1) << shownCard;
+    EXPECT_EQ(supplierCard.filter(u"015X3\t"_s).filter(named).size(), 1) << shownCard;
+    EXPECT_TRUE(supplierCard.contains(u"Ukupno:\t12.000,00\t12.000,00\t0,00"_s)) << shownCard;
     const closedbooks::Books b = closedbooks::ReadYearBooks(admin, yearDb(next));
     EXPECT_EQ(b.open, QStringList{});
     EXPECT_EQ(b.unbalanced, 0);

@@ -831,9 +831,9 @@ protected:
         closeChild(postings);
     }
 
-    /// The card of the expense account in the subsidiary ledger: its lines
-    /// as the preview shows them.
-    QStringList expenseCard(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    /// The card of the expense account (or of `account`) in the subsidiary
+    /// ledger: its lines as the preview shows them.
+    QStringList expenseCard(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& account = kAccount)
     {
         window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         run(window, u"Karticapomocneevidencije1"_s);
@@ -841,7 +841,7 @@ protected:
         EXPECT_NE(card, nullptr) << p.problems();
         if (!card)
             return {};
-        card->control<QLineEdit>(u"Edit28"_s)->setText(kAccount);
+        card->control<QLineEdit>(u"Edit28"_s)->setText(account);
         card->setLastPreview({});
         p.expectModal(1);
         card->control<QPushButton>(u"BitBtn10"_s)->click();
