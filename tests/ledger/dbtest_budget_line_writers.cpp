@@ -926,6 +926,26 @@ TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
     const QString paid = u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za plaćanje pa "
                          u"tek onda obavezu."_s;
     const QString closed = u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s;
+    // What the program said of `write`, which the rows refuse; what was
+    // typed into `typed` is given up.
+    const auto refused = [](const std::function<void()>& write, const std::vector<db::Dataset*>& typed) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        bool aborted = false;
+        try {
+            write();
+        } catch (const db::Abort&) {
+            aborted = true;
+        }
+        for (db::Dataset* d : typed)
+            if (d->active() && d->state() != db::Dataset::State::Browse)
+                d->cancel();
+        EXPECT_TRUE(aborted) << "written";
+        EXPECT_EQ(p.prompts.size(), 1u) << p.problems();
+        const QString said = p.prompts.empty() ? QString() : p.prompts.back().text;
+        p.dismiss();
+        return said;
+    };
     const std::vector<Written> committed = commitment();
     const qint64 commitmentRecord = value(u"select Record from Kor1God2024.priloggla5"_s).toLongLong();
     newRequest(2, QDate(2024, 3, 28));
@@ -961,27 +981,20 @@ TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
         db::Dataset& l = lines(5);
         l.refresh();
         ASSERT_TRUE(l.locate(u"RedniBroj"_s, 1));
-        ui::ScriptedPrompter p;
-        p.expectMessage();
-        bool refused = false;
-        try {
-            if (step.header) {
-                h.remove();
-            } else if (step.change) {
-                l.edit();
-                step.change(l);
-                l.post();
-            } else {
-                l.remove();
-            }
-        } catch (const db::Abort&) {
-            refused = true;
-        }
-        if (l.state() != db::Dataset::State::Browse)
-            l.cancel();
-        EXPECT_TRUE(refused);
-        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
-        EXPECT_EQ(p.prompts[0].text, step.refusal);
+        EXPECT_EQ(refused(
+                      [&] {
+                          if (step.header) {
+                              h.remove();
+                          } else if (step.change) {
+                              l.edit();
+                              step.change(l);
+                              l.post();
+                          } else {
+                              l.remove();
+                          }
+                      },
+                      {&l}),
+                  step.refusal);
         EXPECT_EQ(commitmentRows(), before) << "nothing written";
         expectBooks(step.step, committed);
     }
@@ -992,59 +1005,40 @@ TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
     ASSERT_FALSE(HasFatalFailure());
     const qint64 payments = value(u"select count(*) from Kor1God2024.priloggla1"_s).toLongLong();
     const qint64 ledgerLines = value(u"select count(*) from Kor1God2024.finstavke"_s).toLongLong();
-    {
-        SCOPED_TRACE("a payment request in the closed year");
-        db::Dataset& h = ds(requests::Kind(1).headerDataset);
-        if (!h.active())
-            h.open();
-        ui::ScriptedPrompter p;
-        p.expectMessage();
-        bool refused = false;
-        try {
-            h.append();
-            h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 25), QTime()));
-            h.post();
-        } catch (const db::Abort&) {
-            refused = true;
-        }
-        if (h.state() != db::Dataset::State::Browse)
-            h.cancel();
-        EXPECT_TRUE(refused);
-        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
-        EXPECT_EQ(p.prompts[0].text, closed);
-    }
-    {
-        SCOPED_TRACE("a journal line in the closed year");
-        db::Dataset& h = ds(u"MyFinDokum"_s);
-        if (!h.active())
-            h.open();
-        ui::ScriptedPrompter p;
-        p.expectMessage();
-        bool refused = false;
-        try {
-            h.insert();
-            h.field(u"SifraDokumenta"_s).setValue(documentCode);
-            h.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
-            h.post();
-            db::Dataset& l = ds(u"MyFinStavke"_s);
-            if (!l.active())
-                l.open();
-            l.insert();
-            l.field(u"SifraKonta"_s).setValue(u"423111"_s);
-            l.field(u"Dug"_s).setAsMoney(Money::fromCents(20050));
-            typeCodes(l, typedA());
-            l.field(u"IzF"_s).setValue(u"01"_s);
-            l.post();
-        } catch (const db::Abort&) {
-            refused = true;
-        }
-        for (db::Dataset* d : {&h, &ds(u"MyFinStavke"_s)})
-            if (d->active() && d->state() != db::Dataset::State::Browse)
-                d->cancel();
-        EXPECT_TRUE(refused);
-        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
-        EXPECT_EQ(p.prompts[0].text, closed);
-    }
+    db::Dataset& payment = ds(requests::Kind(1).headerDataset);
+    if (!payment.active())
+        payment.open();
+    EXPECT_EQ(refused(
+                  [&] {
+                      payment.append();
+                      payment.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 25), QTime()));
+                      payment.post();
+                  },
+                  {&payment}),
+              closed)
+        << "a payment request in the closed year";
+    db::Dataset& journal = ds(u"MyFinDokum"_s);
+    db::Dataset& journalLines = ds(u"MyFinStavke"_s);
+    if (!journal.active())
+        journal.open();
+    EXPECT_EQ(refused(
+                  [&] {
+                      journal.insert();
+                      journal.field(u"SifraDokumenta"_s).setValue(documentCode);
+                      journal.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
+                      journal.post();
+                      if (!journalLines.active())
+                          journalLines.open();
+                      journalLines.insert();
+                      journalLines.field(u"SifraKonta"_s).setValue(u"423111"_s);
+                      journalLines.field(u"Dug"_s).setAsMoney(Money::fromCents(20050));
+                      typeCodes(journalLines, typedA());
+                      journalLines.field(u"IzF"_s).setValue(u"01"_s);
+                      journalLines.post();
+                  },
+                  {&journal, &journalLines}),
+              closed)
+        << "a journal line in the closed year";
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1"_s).toLongLong(), payments);
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.finstavke"_s).toLongLong(), ledgerLines);
     expectBooks("the year closed", committed);
