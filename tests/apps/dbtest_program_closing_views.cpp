@@ -965,7 +965,9 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
     int number = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.forced);
-        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s});
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"prilogstavke"_s, u"priloggla1"_s, u"prilogstavke1"_s,
+                                   u"priloggla5"_s, u"prilogstavke5"_s});
         const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
         TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
         ASSERT_NE(form, nullptr);

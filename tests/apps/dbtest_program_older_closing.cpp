@@ -15,6 +15,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "requests/posting/KonPlF.h"
+#include "schema/RowRefusals.h"
 #include "shell/FilterDialogs.h"
 
 #include <QAction>
@@ -92,6 +93,7 @@ protected:
     /// per diems 122142) against the payment account.
     void earlierAdvancePayment(const QString& kind, int number, const std::vector<std::pair<QString, int>>& advances)
     {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         y(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, VrstaKnjige, VrstaDod, RecFinDod) "
           "values ('2024-04-01', 900 + "_s
           + QString::number(number) + u", 1, '040X3', 'Akontacije (raniji program)', 'Pomocna', '"_s + kind + u"', "_s

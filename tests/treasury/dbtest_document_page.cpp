@@ -109,6 +109,7 @@ protected:
     void addLine(qint64 journal, const QString& book, const QString& account, double debit, double credit,
                  int requestKind = 0, const QString& request = {}, const QString& description = u"Zakup"_s)
     {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, st, "
                    "prilog, prilogBr, Opis, sifraDir, SifraIndir, FK) values ("_s
                    + QString::number(journal) + u',' + db::sql::text(book) + u',' + db::sql::text(account) + u','
