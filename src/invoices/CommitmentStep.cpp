@@ -345,16 +345,34 @@ QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& p)
     return requests::BudgetLineLockName(podaci, p.ek.left(3), budgetCodes(podaci, p));
 }
 
-bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& p, const QDate& date)
+core::Money PlannedUse(const CommitmentPlan& plan, const PaymentRow& payment)
 {
+    switch (plan.kind) {
+    case CommitmentPlan::Kind::Create:
+    case CommitmentPlan::Kind::AddLine:
+        return payment.amount;
+    case CommitmentPlan::Kind::Grow:
+        return plan.grownLine - plan.previousLine;
+    case CommitmentPlan::Kind::Link:
+        break;
+    }
+    return {};
+}
+
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& p, const CommitmentPlan& plan,
+                       const QDate& date)
+{
+    const core::Money use = PlannedUse(plan, p);
+    if (!(use > core::Money()))
+        return true;
     shell::TPodaciF& podaci = target.podaci;
     const requests::BudgetCodes codes = budgetCodes(podaci, p);
     // The budget of the year whose database the rows go to: next-year mode
     // writes the commitment and the request into that year's tables.
     const requests::BudgetYear year{target.database, target.year};
     if (p.izf == u"01"_s)
-        return requests::CheckQuotaAvailableIn(podaci, year, p.ek, date, p.amount, codes);
-    return requests::CheckAppropriationAvailableIn(podaci, year, p.ek, p.amount, p.izf, codes);
+        return requests::CheckQuotaAvailableIn(podaci, year, p.ek, date, use, codes);
+    return requests::CheckAppropriationAvailableIn(podaci, year, p.ek, use, p.izf, codes);
 }
 
 } // namespace invoices

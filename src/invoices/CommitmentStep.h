@@ -118,13 +118,20 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                      const CommitmentPlan& plan, const QString& paymentMarks = {});
 
-/// The budget check of a request (a commitment, or a payment without one)
-/// for the payment's budget line on `date`, in the budget of the year whose
-/// database `target` writes to: the quota for source "01", the
-/// appropriation of its source otherwise. The check shows its own messages;
-/// the budget line stays locked, in that year's database, until the caller
-/// releases it after the commit.
-bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& payment, const QDate& date);
+/// What `plan` adds to the payment's budget line: a new commitment line
+/// (Create, AddLine) the payment, a grown line what it grows by (less than
+/// nothing when it ends lower), a line drawn on as it is (Link) nothing: the
+/// commitment counts, the payment that draws on it does not.
+core::Money PlannedUse(const CommitmentPlan& plan, const PaymentRow& payment);
+
+/// The budget check of what `plan` adds (PlannedUse) to the payment's
+/// budget line on `date`, in the budget of the year whose database `target`
+/// writes to: the quota for source "01", the appropriation of its source
+/// otherwise; true without a check when it adds nothing. The check shows
+/// its own messages; the budget line stays locked, in that year's database,
+/// until the caller releases it after the commit.
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan,
+                       const QDate& date);
 /// The name of the budget line's lock that PaymentFitsBudget takes for the
 /// payment (requests::BudgetLineLockName), in the target's database.
 QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& payment);

@@ -204,22 +204,13 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
                       commitmentTarget.database});
     requests::HoldCommandLocks(podaci, locks);
 
-    // The budget check weighs the payment as it was seen before the dialogs,
-    // whose budget line is locked above; the read that locks the payment's
-    // row tells whether it is still so, and when it is not, the command runs
-    // again from a fresh read.
+    // The payment as it was seen before the dialogs, whose budget line is
+    // locked above; the read that locks the payment's row tells whether it
+    // is still so, and when it is not, the command runs again from a fresh
+    // read.
     std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
-    {
-        // The commitment and the request weigh one payment on one line: an
-        // overrun is warned of once.
-        requests::BudgetWarningsOnce once;
-        if (!PaymentFitsBudget(commitmentTarget, *payment, commitment.date))
-            return std::nullopt;
-        if (requestTarget.standardEdition && !PaymentFitsBudget(requestTarget, *payment, payment->date))
-            return std::nullopt;
-    }
     const PaymentRow checked = *payment;
 
     std::optional<qint64> written;
@@ -264,6 +255,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // Another workstation drawing on the same commitment line waits
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
+            return;
+        // The budget line is weighed by what the plan adds to it, once the
+        // plan is known: a new commitment's line, or what a grown line grows
+        // by. A payment drawing on its commitment adds nothing (it is the
+        // commitment that counts), and neither does its payment request.
+        if (!PaymentFitsBudget(commitmentTarget, *payment, *plan, commitment.date))
             return;
         // A grown line is written last, by the statement that stores the
         // payment's marks; the request's rows name its commitment and line.

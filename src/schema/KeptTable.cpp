@@ -313,6 +313,22 @@ QStringList reachedByOthers(const KeptTable& kept)
     return out;
 }
 
+/// The tables the triggers of `kept` read besides what they write, and,
+/// when its count writes its sources (KeptTable::prepare), those the
+/// triggers of the kept tables that share a source with it read.
+QStringList readByTriggers(const KeptTable& kept)
+{
+    QStringList out = kept.reads;
+    if (kept.prepare)
+        for (const KeptTable* other : KeptTables())
+            if (other != &kept
+                && std::any_of(other->sources.begin(), other->sources.end(),
+                               [&](const QString& s) { return kept.sources.contains(s, Qt::CaseInsensitive); }))
+                out << other->reads;
+    out.removeDuplicates();
+    return out;
+}
+
 /// The tables of `tables` that `database` holds.
 QStringList tablesHeld(db::Connection& server, const QString& database, const QStringList& tables)
 {
@@ -362,7 +378,10 @@ QString KeptTriggerStatement(const KeptTrigger& t)
 {
     // Not a condition of the body's own statement: the server would still
     // run it, row by row, to find that it writes nothing.
-    return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null then ") + t.body
+    // The condition joins the variable's: a trigger's statement is one IF,
+    // which the schema's script reader takes whole (db::StatementReader).
+    return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null")
+        + (t.when.isEmpty() ? QString() : QStringLiteral(" and ") + t.when) + QStringLiteral(" then ") + t.body
         + QStringLiteral("; end if");
 }
 
@@ -428,22 +447,38 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     for (const QString& s : kept.sources)
         locks << db::sql::tableName(database + u'.' + s) + QStringLiteral(" write");
     locks << table + QStringLiteral(" write");
+    QStringList written = kept.sources + QStringList{kept.name};
     if (kept.prepare)
-        for (const QString& t : tablesHeld(server, database, reachedByOthers(kept)))
+        for (const QString& t : tablesHeld(server, database, reachedByOthers(kept))) {
             locks << db::sql::tableName(database + u'.' + t) + QStringLiteral(" write");
+            written << t;
+        }
+    // What the triggers only read (a table may be locked once).
+    for (const QString& t : tablesHeld(server, database, readByTriggers(kept)))
+        if (!written.contains(t, Qt::CaseInsensitive))
+            locks << db::sql::tableName(database + u'.' + t) + QStringLiteral(" read");
     server.exec(QStringLiteral("lock tables ") + locks.join(QStringLiteral(", ")));
     try {
         if (kept.prepare)
             for (const QString& statement : kept.prepare(database))
                 server.exec(statement);
-        for (const KeptTrigger& t : kept.triggers)
-            server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name) + u' '
-                        + t.timing + u' ' + t.event + QStringLiteral(" on ")
-                        + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
-                        + KeptTriggerStatement(t));
+        // The triggers on the table itself (which judge its rows) come once
+        // it is counted: the count writes every row anew, and a trigger
+        // made under the lock could not read a table it names by another
+        // name (the server resolves such names as the lock is taken).
+        const auto make = [&](bool onItself) {
+            for (const KeptTrigger& t : kept.triggers)
+                if ((t.table.compare(kept.name, Qt::CaseInsensitive) == 0) == onItself)
+                    server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name)
+                                + u' ' + t.timing + u' ' + t.event + QStringLiteral(" on ")
+                                + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
+                                + KeptTriggerStatement(t));
+        };
+        make(false);
         for (const QString& statement : kept.count(database))
             server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
+        make(true);
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {

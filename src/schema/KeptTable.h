@@ -16,13 +16,15 @@ namespace schema {
 /// One trigger of a kept table: `timing` ("after", or "before" for one that
 /// puts a written row in the form the table is kept by) `event` ("insert",
 /// "update", "delete") on the source table `table`, the single statement
-/// `body`, which names the year's tables without their database.
+/// `body`, which names the year's tables without their database, run only
+/// where `when` (a condition, none: always) holds.
 struct KeptTrigger {
     QString name;
     QString table;
     QString event;
     QString body;
     QString timing = QStringLiteral("after");
+    QString when = {};
 };
 
 /// A column of a kept table's key copied from a source: `column` of
@@ -115,6 +117,9 @@ struct KeptTable {
     /// must be of the same type and collation, or a value the source takes
     /// would not fit (or would compare differently) in the kept row.
     std::vector<KeptColumn> copiedColumns;
+    /// The year's tables its triggers read besides its sources and its own
+    /// table: under the lock of a count they are locked too.
+    QStringList reads = {};
     /// The sources' indexes its triggers name; none when they name none.
     std::vector<KeptIndex> indexes;
     std::vector<KeptTrigger> triggers;

@@ -149,12 +149,13 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
     for (const WrittenLine& l : lines) {
         if (!l.counted || !(l.amount > core::Money()))
             continue;
-        const core::Money rest = l.amount
-            - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount, year.database);
-        if (!(rest > core::Money()))
-            continue;
         const QDate date =
             l.date.isValid() ? l.date : QDate(year.year != 0 ? year.year : podaci.session().ActiveYear, 12, 31);
+        const core::Money rest = l.amount
+            - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount, date,
+                                year.database);
+        if (!(rest > core::Money()))
+            continue;
         unchecked[date].rows.push_back(
             {rest.toDouble(), l.ek, l.source, l.codes.fk, l.codes.program, l.codes.activity, l.codes.project});
     }
@@ -166,7 +167,7 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
         for (const auto& g : groups.rows)
             TakeCheckedAmount(podaci, checkedAccount(g[1].toString(), transfer), g[2].toString(),
                               {g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()},
-                              core::Money::fromAmount(g[0].toDouble()), year.database);
+                              core::Money::fromAmount(g[0].toDouble()), date, year.database);
     }
     return true;
 }
