@@ -146,7 +146,7 @@ function(brenvik_add_test_binary name)
   # keeps the target's value).
   target_compile_definitions(${name} PRIVATE BRENVIK_UNITY_ID=test_file)
   if(BRENVIK_UNITY)
-    brenvik_batch(${name} ${PROJECT_SOURCE_DIR}/tests 6 ${ARG_UNIT} ${ARG_DB})
+    brenvik_batch(${name} ${PROJECT_SOURCE_DIR}/tests 24 ${ARG_UNIT} ${ARG_DB})
   endif()
   if(BRENVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM brenvik_testpch)

@@ -313,19 +313,21 @@ bool TBackUpF::restore()
         return replace;
     };
     // This program's own sessions must not hold the tables of a database the
-    // restore replaces (their reads keep metadata locks until they end); the
-    // window paints during the restore, and a timer may read meanwhile.
+    // restore replaces (their reads keep metadata locks until they end, and
+    // the swap would take them for another workstation's); the window paints
+    // during the restore, and a timer may read meanwhile, so they are
+    // released last, after the events, right before the swap.
     auto releaseTables = [this] {
         for (db::Connection* c : {&podaci_.budzet, &podaci_.konfig, &podaci_.MySql})
             if (c->isConnected())
                 c->commit();
     };
     restore.onProgress = [this, releaseTables](const RestoreProgress& p) {
-        if (p.stage == RestoreProgress::Stage::Swapping)
-            releaseTables();
         Label1->setText(p.database);
         ProgressBar->setValue(p.bytesTotal > 0 ? static_cast<int>(p.bytesDone * 1000 / p.bytesTotal) : 0);
         keepResponsive();
+        if (p.stage == RestoreProgress::Stage::Swapping)
+            releaseTables();
     };
     try {
         releaseTables();

@@ -372,6 +372,11 @@ void BackupRestore::beginDatabase(const QString& name)
         lock_.reset();
         throw RestoreFailed(notReplaced(name));
     }
+    // A year another workstation works in is not replaced: asked before
+    // the file's first statement of it runs, not once it has all run
+    // (asked again at the swap, for one that came in meanwhile).
+    if (exists_ && inUseByOthers())
+        throw RestoreFailed(inUseMessage());
     connection_.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(staging_));
     connection_.exec(QStringLiteral("USE ") + db::sql::identifier(staging_));
 }
@@ -394,6 +399,11 @@ void BackupRestore::finishDatabase()
     const QString target = db::sql::identifier(database_);
     const QString staging = db::sql::identifier(staging_);
     const QString replaced = db::sql::identifier(replaced_);
+    // Asked again before anything of the year changes: a workstation may
+    // have come in while the file ran.
+    if (exists_ && inUseByOthers())
+        throw RestoreFailed(inUseMessage());
+
     // The kept tables stay where they are: the server moves no table with
     // triggers to another database.
     QStringList moves;
@@ -409,9 +419,6 @@ void BackupRestore::finishDatabase()
             moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
                 + db::sql::identifier(row[0].toString());
 
-    if (exists_ && inUseByOthers())
-        throw RestoreFailed(inUseMessage());
-
     // The year's row first: a restore killed before the tables move in is
     // run again and ends where this one would have.
     registerYear(database_);
@@ -419,9 +426,17 @@ void BackupRestore::finishDatabase()
     try {
         if (exists_) {
             // From the first mark taken away until the tables are in, a
-            // failure counts the replaced year again (abandonDatabase).
+            // failure counts the replaced year again (abandonDatabase). The
+            // marks go under one lock of every table they are kept over: a
+            // workstation holding any of them refuses the swap before a
+            // mark is gone.
             forgotten_ = true;
-            schema::ForgetTables(connection_, database_);
+            try {
+                schema::ForgetTables(connection_, database_);
+            } catch (const db::LockConflict&) {
+                forgotten_ = false;
+                throw;
+            }
         }
         if (!moves.isEmpty())
             connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
@@ -502,9 +517,13 @@ bool BackupRestore::inUseByOthers()
     QString own = QStringLiteral("connection_id()");
     for (const qint64 id : ownSessions)
         own += u',' + db::sql::integer(id);
+    // A session the server is ending (its program closed it or it was
+    // killed) is no workstation in the year, though the server still lists
+    // it for a moment; what it still holds, the swap's lock waits for.
     return connection_
                .scalar(QStringLiteral("select count(*) from information_schema.processlist where lower(db)=lower(")
-                       + db::sql::text(database_) + QStringLiteral(") and id not in (") + own + u')')
+                       + db::sql::text(database_) + QStringLiteral(") and id not in (") + own
+                       + QStringLiteral(") and command not in ('Quit', 'Killed')"))
                .toLongLong()
         > 0;
 }

@@ -104,9 +104,14 @@ QString ReplaceQuestion(const QString& database);
 ///
 /// Two workstations restoring the same database wait for each other (a
 /// named lock per database). A database that another workstation works in
-/// (a session of the server whose database it is, ownSessions aside) is not
-/// replaced: the restore says so and leaves nothing behind, before its swap
-/// would make the readers of the year's tables wait.
+/// (a session of the server whose database it is; ownSessions and a session
+/// the server is ending aside) is not replaced: asked before the file's
+/// first statement of it runs and again before the swap changes anything,
+/// the restore says so and leaves nothing behind, before its swap would
+/// make the readers of the year's tables wait. A workstation that holds one
+/// of the tables the year's kept tables are kept over refuses the swap
+/// with every mark standing (schema::ForgetTables() takes one lock of them
+/// all).
 ///
 /// @code
 ///   admin::BackupRestore restore(podaci.budzet.params());
@@ -133,6 +138,9 @@ public:
 
     /// The server sessions of the restoring program itself (its own
     /// connections to the year), which do not count as other workstations.
+    /// Their reads must have ended before the swap (onProgress at
+    /// RestoreProgress::Stage::Swapping is the last moment): a table one of
+    /// them holds refuses the swap as another workstation's would.
     QList<qint64> ownSessions;
 
     std::function<void(const RestoreProgress&)> onProgress;

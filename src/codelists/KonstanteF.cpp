@@ -1,4 +1,5 @@
 #include "codelists/KonstanteF.h"
+#include "codelists/ProposedConstants.h"
 
 #include "codelists/EditorWiring.h"
 #include "platform/db/Dataset.h"
@@ -132,7 +133,11 @@ void EnsureConstantsDatasets(shell::TPodaciF& podaci)
     // any other (left open, the next rollback of the connection would drop it).
     ensure(podaci, u"StipendijeKonst"_s, u"sifrarnici"_s, {});
     CompensationConstants(podaci);
-    ensure(podaci, u"tabPlate_KonstOpste"_s, u"devplate_konst"_s, {{u"strVrsta"_s, u"DevZarKonst"_s}});
+    // Foreign pay's general constants: a save of the row is the user's
+    // confirmation of the values the year started with.
+    if (!podaci.dataset(u"tabPlate_KonstOpste"_s))
+        ConfirmProposalOnSave(
+            ensure(podaci, u"tabPlate_KonstOpste"_s, u"devplate_konst"_s, {{u"strVrsta"_s, u"DevZarKonst"_s}}));
     ensure(podaci, u"Knjizenja"_s, u"knjizenja"_s, {});
 }
 
@@ -189,6 +194,21 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
         *slot = b;
     }
     root->addWidget(top);
+
+    ProposedPanel = new QWidget(this);
+    ProposedPanel->setObjectName(u"ProposedPanel"_s);
+    auto* proposedLayout = new QHBoxLayout(ProposedPanel);
+    proposedLayout->setContentsMargins(0, 0, 0, 0);
+    ProposedNotice = new QLabel(ProposedPanel);
+    ProposedNotice->setObjectName(u"LabelPredlozeneVrednosti"_s);
+    ProposedNotice->setWordWrap(true);
+    ProposedNotice->setStyleSheet(u"color: #b00000;"_s);
+    proposedLayout->addWidget(ProposedNotice, 1);
+    ConfirmProposed = ui::formButton(u"BitBtnPotvrdi"_s, kConfirmProposalCaption, ProposedPanel);
+    proposedLayout->addWidget(ConfirmProposed, 0, Qt::AlignTop);
+    ProposedPanel->hide();
+    root->addWidget(ProposedPanel);
+    connect(ConfirmProposed, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ConfirmProposedClick(); }); });
 
     // The copy panel and the month panel.
     auto* months = new QHBoxLayout;
@@ -444,6 +464,31 @@ void showRuleForm(ui::DbLineEdit* edit, int pageIndex, const QString& column)
         }
 }
 
+/// What a rate does that its caption does not say: shown under its box and
+/// as its tip, with what its empty box takes.
+struct FieldNote {
+    int page;
+    const char16_t* column;
+    const char16_t* placeholder;
+    const char16_t* note;
+};
+
+const FieldNote kFieldNotes[] = {
+    {ContractsPage, u"KorektivniFaktor", u"0 = bez poreza na usluge",
+     u"Porez na usluge plaća se samo za ugovore o delu: iz bruto iznosa stavke izdvaja se porez = bruto × stopa / "
+     u"120 i plaća posebnim zahtevom, a porez na dohodak i doprinosi računaju se od bruto iznosa bez tog poreza; "
+     u"neto iznos se preračunava u bruto uvećan za taj porez. Npr. stopa 20: bruto 50.000,00 = porez na usluge "
+     u"8.333,33 + bruto 41.666,67. Stavka ugovora o delu pokazuje oba iznosa. Ako se ovaj porez ne plaća, unesite 0."},
+};
+
+const FieldNote* fieldNote(int pageIndex, const QString& column)
+{
+    for (const FieldNote& n : kFieldNotes)
+        if (n.page == pageIndex && column == QString::fromUtf16(n.column))
+            return &n;
+    return nullptr;
+}
+
 } // namespace
 
 void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
@@ -455,6 +500,15 @@ void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const
     bindings_.push_back({e, column, pageIndex});
     if (lookup == Lookup::None) {
         form->addRow(label, e);
+        if (const FieldNote* n = fieldNote(pageIndex, column)) {
+            e->setPlaceholderText(QString::fromUtf16(n->placeholder));
+            e->setToolTip(QString::fromUtf16(n->note));
+            auto* note = new QLabel(QString::fromUtf16(n->note), page);
+            note->setObjectName(u"Note_"_s + column);
+            note->setWordWrap(true);
+            note->setStyleSheet(u"color: #303060;"_s);
+            form->addRow(note);
+        }
         return;
     }
     auto* row = new QWidget(page);
@@ -736,6 +790,29 @@ void TKonstanteF::Configure(ConstantsMode mode)
     UpdateLookups();
     if (MereVlade && page == ContractsPage)
         MereVladeFields->setVisible(MereVlade->isChecked());
+    showProposals();
+}
+
+void TKonstanteF::showProposals()
+{
+    const QString notice = mode_ == ConstantsMode::ForeignPay
+        ? ProposedConstantsNotice(ProposedForeignPayConstants(podaci_.budzet))
+        : QString();
+    ProposedNotice->setText(notice);
+    ProposedPanel->setVisible(!notice.isEmpty());
+}
+
+void TKonstanteF::ConfirmProposedClick()
+{
+    if (!source_ || !source_->active() || source_->isEmpty())
+        return;
+    {
+        ui::BusyCursor busy;
+        if (!editing(source_))
+            source_->edit();
+        shell::PostWithRecovery(*source_);
+    }
+    showProposals();
 }
 
 int TKonstanteF::chosenMonth() const
@@ -801,9 +878,12 @@ void TKonstanteF::MereVladeClick()
 
 void TKonstanteF::sourceStateChanged()
 {
-    // A row that enters editing shows both buttons normally again.
+    // A row that enters editing shows both buttons normally again; a saved
+    // one may have confirmed what was proposed.
     if (editing(source_))
         paintButtons(false);
+    else if (source_ && source_->state() == db::Dataset::State::Browse)
+        showProposals();
 }
 
 void TKonstanteF::paintButtons(bool red)

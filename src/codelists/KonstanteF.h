@@ -124,6 +124,15 @@ public:
     QWidget* SchemeGrid = nullptr;    ///< the posting scheme rows
     QWidget* MereVladeFields = nullptr; ///< the deduction fields under "Mere Vlade RS"
     ui::TJRDBCheckBoxMySQL* MereVlade = nullptr; ///< "Mere Vlade RS" (`blnMV`)
+    /// Foreign pay's general constants while they are the program's
+    /// proposal: the notice (in red) and the button that confirms them as
+    /// they stand; hidden otherwise.
+    QWidget* ProposedPanel = nullptr;
+    QLabel* ProposedNotice = nullptr;
+    QPushButton* ConfirmProposed = nullptr;
+    /// Saves the shown row as it stands: the user's confirmation of values
+    /// the program proposed.
+    void ConfirmProposedClick();
 
     /// The bound edit of a column on the current page; null when none.
     ui::DbLineEdit* edit(const QString& column) const;
@@ -168,6 +177,8 @@ private:
     void buildScheme(const QString& filter);
     void paintButtons(bool red);
     void sourceStateChanged();
+    /// Shows which of the shown values are still proposals (foreign pay).
+    void showProposals();
 
     shell::TPodaciF& podaci_;
     ConstantsMode mode_ = ConstantsMode::Contracts;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/MessagesAfterUnit.h"
@@ -12,6 +13,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -210,15 +212,28 @@ bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal
     budzet.ensureConnected();
     PersonRefusal refusal;
     bool saved = false;
+    QString waitedOut;
     {
         // The refusal waits for the user once the lock is released, and so
         // does what the save itself says (a code it had to change).
         ui::MessagesAfterUnit messages;
-        const db::NamedLock jmbgs(budzet, shell::kJmbgLock);
-        refusal = validate();
-        saved = refusal.empty() && post();
+        // Another workstation saving a person holds the JMBGs: this save
+        // waits as long as a user would; when that runs out, nothing was
+        // read or written and the record stays as typed.
+        std::optional<db::NamedLock> jmbgs;
+        try {
+            jmbgs.emplace(budzet, shell::kJmbgLock);
+        } catch (const db::LockConflict& e) {
+            waitedOut = e.message();
+        }
+        if (jmbgs) {
+            refusal = validate();
+            saved = refusal.empty() && post();
+        }
     }
     refused = !refusal.empty();
+    if (!waitedOut.isEmpty())
+        ui::showMessage(waitedOut);
     ShowPersonRefusal(refusal);
     return saved;
 }

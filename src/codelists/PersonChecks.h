@@ -72,7 +72,10 @@ bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const Ed
 /// the same JMBG meanwhile checks it only once the first one's row is there,
 /// and is refused. The refusal is shown once the lock is released. Answers
 /// whether the person was posted; `refused` is set when `validate` refused.
-/// Throws db::LockConflict when the lock is not granted in time.
+/// The lock is waited for as long as a user waits
+/// (db::NamedLock::userWaitSeconds()); when that runs out, the program says
+/// who holds it and what to do, nothing is read or written, and the record
+/// stays as typed (answers false, `refused` not set).
 bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal()>& validate,
                        const std::function<bool()>& post, bool& refused);
 

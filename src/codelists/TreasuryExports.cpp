@@ -10,7 +10,6 @@
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
-#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
 #include "platform/core/PrivateFile.h"
@@ -42,6 +41,21 @@ QString valueText(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+/// A current account as the supplier export writes it: the bank's part up
+/// to the first dash, the part up to the second one left-padded with zeros
+/// to 13 digits, the rest; the dashes then go. An account without a dash is
+/// a body alone: thirteen zeros before it (an empty account is thirteen
+/// zeros), except 18 digits, a whole account written without its dashes.
+QString supplierAccount(const QString& account)
+{
+    const qsizetype first = account.indexOf(u'-');
+    if (first < 0)
+        return account.size() == 18 ? account : QString(13, u'0') + account;
+    const qsizetype second = account.indexOf(u'-', first + 1);
+    const QString body = account.mid(first + 1, second < 0 ? -1 : second - first - 1);
+    return account.left(first) + body.rightJustified(13, u'0') + (second < 0 ? QString() : account.mid(second + 1));
+}
+
 } // namespace
 
 // --- partner files -----------------------------------------------------------
@@ -50,14 +64,9 @@ PartnerLine TreasuryPartnersCsv(const PartnerRow& row, PartnerExport kind)
 {
     const bool legal = !row.naziv.isEmpty();
     const QString name = legal ? row.naziv : row.prezime + u' ' + row.ime;
-    QString account;
-    if (row.status == u"komitent"_s)
-        account = row.ziroracun;
-    else if (kind == PartnerExport::Suppliers)
-        account = shell::NormalizeAccountNumber(row.tekuciracun);
-    else
-        account = row.tekuciracun;
-    account = withoutDashes(account);
+    const QString stored = row.status == u"komitent"_s ? row.ziroracun : row.tekuciracun;
+    const bool padded = row.status != u"komitent"_s && kind == PartnerExport::Suppliers;
+    const QString account = withoutDashes(padded ? supplierAccount(stored) : stored);
     const bool domestic = row.drzava.isEmpty() || row.drzava == u"01D"_s;
 
     PartnerLine out;
@@ -75,7 +84,8 @@ PartnerLine TreasuryPartnersCsv(const PartnerRow& row, PartnerExport kind)
         missing << u"::Naziv:: nepopunjen u šifarniku"_s;
     if (row.grad.isEmpty())
         missing << u"::Grad:: nepopunjen u šifarniku"_s;
-    if (account.isEmpty())
+    // An account not entered is named, also where the file pads it.
+    if (withoutDashes(stored).isEmpty())
         missing << u"::Račun:: nepopunjen u šifarniku"_s;
     if (nameMissing)
         missing << u"::Naziv računa:: nepopunjen u šifarniku"_s;

@@ -16,6 +16,7 @@
 #include "shell/PodaciF.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -224,6 +225,32 @@ std::vector<OwedEmployee> owedEmployees(db::Connection& c, qint64 header, const 
 }
 
 } // namespace
+
+ClosingOwed ClosingCalculationOwed(db::Connection& c, qint64 header, const QString& kind, bool standard)
+{
+    const bool perDiem = kind == u"devizne"_s;
+    ClosingOwed owed;
+    std::map<QString, size_t> at;
+    const auto owe = [&](const OwedEmployee& e, core::Money amount) {
+        auto [it, added] = at.try_emplace(e.code, owed.employees.size());
+        if (added)
+            owed.employees.push_back({e.code, e.name, {}});
+        owed.employees[it->second].net += amount;
+    };
+    for (const CalculationGroup& g : calculationGroups(c, header, perDiem, standard)) {
+        if (perDiem) {
+            for (const OwedEmployee& e : owedEmployees(c, header, g, true))
+                owe(e, e.net + (e.exchange > core::Money() ? e.exchange : core::Money()));
+            owed.tax += g.perDiemTax + g.accommodationTax;
+            continue;
+        }
+        if (g.gross > core::Money())
+            for (const OwedEmployee& e : owedEmployees(c, header, g, false))
+                owe(e, e.net);
+        owed.tax += g.tax;
+    }
+    return owed;
+}
 
 QString ClosingCalculationRequestRefusal(shell::TPodaciF& podaci, qint64 header)
 {

@@ -1,5 +1,6 @@
 #include "compensations/ClosingPostings.h"
 
+#include "compensations/ClosingRequestYears.h"
 #include "compensations/ClosingRequests.h"
 #include "compensations/ClosingStep.h"
 #include "compensations/ConstantsCheck.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/BudgetChecks.h"
 #include "requests/data/DocumentIdentity.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/JournalSeries.h"
@@ -198,6 +200,17 @@ QString yearDatabase(shell::TPodaciF& podaci, int year)
         return {};
     }
     return rs.rows[0][0].toString();
+}
+
+/// The firm's database of the year after the active one, empty when the
+/// server has none.
+QString nextYearDatabase(shell::TPodaciF& podaci)
+{
+    const shell::Session& s = podaci.session();
+    for (const auto& [year, database] : requests::FirmYearDatabases(podaci.budzet, s.ActiveFirmNumber))
+        if (year == s.ActiveYear + 1)
+            return database;
+    return {};
 }
 
 /// What a closing posting asks first, then holds: the journal chosen, the
@@ -792,6 +805,11 @@ bool DeleteClosingCalculation(shell::TPodaciF& podaci, qint64 record, const QStr
             // The advance's own calculation posting shares the link: only
             // the closing's journals go.
             RemoveCompensationLines(c, {kind + u"Obr"_s, item.number}, 0, {}, ClosingCalculationJournalCode(kind));
+            // Requests moved into the next year by a payment taken back
+            // since go from there.
+            if (const QString next = nextYearDatabase(podaci); !next.isEmpty())
+                DeleteClosingRequestsIn(c, closingIdentity(podaci, item, kind + u"Zatv"_s),
+                                        RequestYear{next, podaci.session().ActiveYear + 1});
             DeleteClosingRequestRows(c, record, kind);
             c.exec(u"update naknadestavke set DatumOPJ=null, MescOPJ=null, Iznos=0, IznosUk=0, obr=0, Bruto=0, "
                    "BrutoUk=0, OporeziviPrihod=0, PorezDohodak=0, Neto=0, OporPrihodNeto=0, NeoporPrihodNeto=0, "
@@ -849,34 +867,53 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
         return false;
     ui::BusyCursor busy;
     const bool standard = edition == core::Edition::Standard;
+    // The year the payment is posted into pays the requests: they are
+    // moved there (and checked on its budget line) from the other year.
+    const RequestYear paying = database.isEmpty() ? RequestYear{{}, activeYear} : RequestYear{database, asked->year};
+    std::optional<RequestYear> other;
+    if (!database.isEmpty())
+        other = RequestYear{{}, activeYear};
+    else if (const QString next = nextYearDatabase(podaci); !next.isEmpty())
+        other = RequestYear{next, activeYear + 1};
+    // The budget lines the moved requests use stay locked to the commit.
+    requests::BudgetLineHold hold(podaci);
     bool done = false;
-    c.transaction([&](db::Transaction& unit) {
-        const std::optional<PostedItem> item = readPostedItem(c, record, true);
-        if (!item)
-            return;
-        if (item->obr == 0 || item->paidFlag == 1) {
-            ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
-                                             : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
-            return;
-        }
-        if (!ownRequests(podaci, kind, item->number))
-            return;
-        const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
-        if (!lines) {
-            // The item's row and the posting's locks are let go before the
-            // refusal is shown.
-            ui::showAfterUnit(u"Greska"_s);
-            return;
-        }
-        const QString link = kind + u"Zatv"_s;
-        if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database, asked->year))
-            return;
-        MarkCompensationRequests(c, link, item->number, start->choice.date);
-        c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
-               + (database.isEmpty() ? u"0"_s : u"1"_s) + u" where Record="_s + db::sql::integer(record));
-        unit.commit();
-        done = true;
-    });
+    try {
+        c.transaction([&](db::Transaction& unit) {
+            const std::optional<PostedItem> item = readPostedItem(c, record, true);
+            if (!item)
+                return;
+            if (item->obr == 0 || item->paidFlag == 1) {
+                ui::showAfterUnit(item->obr == 0 ? u"Ova naknada nije obračunata.\r\nOperacija otkazana."_s
+                                                 : u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s);
+                return;
+            }
+            if (!ownRequests(podaci, kind, item->number))
+                return;
+            const std::optional<std::vector<ClosingJournalLine>> lines =
+                paymentLines(c, *item, kind, standard, activeYear);
+            if (!lines) {
+                // The item's row and the posting's locks are let go before the
+                // refusal is shown.
+                ui::showAfterUnit(u"Greska"_s);
+                return;
+            }
+            const QString link = kind + u"Zatv"_s;
+            const requests::DocumentIdentity requested = closingIdentity(podaci, *item, link);
+            if (other && HasClosingRequests(c, requested, *other))
+                MoveClosingRequests(podaci, requested, *other, paying, start->choice.date);
+            if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database,
+                                     asked->year))
+                return;
+            MarkClosingRequests(c, requested, paying, start->choice.date);
+            c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
+                   + (database.isEmpty() ? u"0"_s : u"1"_s) + u" where Record="_s + db::sql::integer(record));
+            unit.commit();
+            done = true;
+        });
+    } catch (const db::Abort&) {
+        return false; // a budget line refused the requests, and says why
+    }
     if (!done)
         return false;
     NoteCompensationPosting(podaci, u"insert"_s, true, u"NaknTrZatv"_s, u"NaknTrZatvPlacKnj"_s);
@@ -918,7 +955,9 @@ bool DeleteClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString&
             // next year's rows of the same key are its own items'.
             unitConnection.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknObr' and recGla="_s
                                 + db::sql::integer(record));
-            MarkCompensationRequests(unitConnection, link, item.number, std::nullopt);
+            // The requests stay in the year that was to pay them, unpaid.
+            MarkClosingRequests(unitConnection, closingIdentity(podaci, item, link),
+                                RequestYear{database, holdingYear}, std::nullopt);
             unitConnection.exec(u"update naknadestavke set RecFinObrPl=0, blnPlacSledecaGodina=0 where Record="_s
                                 + db::sql::integer(record));
         },

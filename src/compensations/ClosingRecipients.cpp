@@ -41,10 +41,18 @@ qint64 CorrectClosingRecipients(shell::TPodaciF& podaci, qint64 employee, const 
             // Amounts compared in cents, not as binary fractions.
             const QString cents = QString::number(core::Money::fromAmount(item[1].toDouble()).cents());
             const requests::DocumentIdentity requested{closing, number};
-            for (const char* table : {"priloggla", "priloggla5"})
+            for (const char* table : {"priloggla", "priloggla5"}) {
                 changed += static_cast<qint64>(c.exec(u"update "_s + QString::fromLatin1(table) + u" set sifraKomitenta="_s
                                                       + code + u" where "_s + requested.rowsIn(0)
                                                       + u" and round(iznos*100)="_s + cents));
+                // Requests its payment moved into the next year are there.
+                if (!next.isEmpty())
+                    changed += static_cast<qint64>(
+                        c.exec(u"update "_s + db::sql::identifier(next) + u'.' + QString::fromLatin1(table)
+                               + u" set sifraKomitenta="_s + code + u" where "_s
+                               + requests::DocumentIdentity{closing, number, s.ActiveYear}.rowsIn(s.ActiveYear + 1)
+                               + u" and round(iznos*100)="_s + cents));
+            }
             for (const QString& posting : {calculation, closing})
                 changed += static_cast<qint64>(c.exec(u"update finstavke set sifProj="_s + code + u" where "_s
                                                       + requests::DocumentIdentity{posting, number}.rowsIn(0)

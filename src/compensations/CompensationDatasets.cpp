@@ -238,6 +238,10 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     // A calculation's closing requests and their payment.
     contracts::CreatePostingLists(podaci, {u"NaknadeZahtZatv"_s, u"NaknadeKnjZatv"_s, QString(), u"NaknadeGla"_s},
                                   u"prevozZatv"_s);
+    // The posting of the payment of a calculation's closing requests (the
+    // older closing view's "Knjiženje povraćaja").
+    contracts::CreatePostingLists(podaci, {QString(), u"NaknadeKnjPovr"_s, QString(), u"NaknadeGla"_s},
+                                  u"prevozZatvPovr"_s);
     // A closing item's lists; each closing view points them at its kind.
     contracts::CreatePostingLists(podaci,
                                   {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, u"NaknTrZatvKnj"_s, u"NaknTrZatv"_s},

@@ -1,6 +1,7 @@
 #include "compensations/CompensationPostings.h"
 
 #include "compensations/AdvanceChecks.h"
+#include "compensations/ClosingCalculationRequests.h"
 #include "compensations/ConstantsCheck.h"
 #include "compensations/CompensationJournal.h"
 
@@ -130,6 +131,9 @@ QString compensationCostCode(const QString& kindOfCost, const QString& fallback)
 struct CompensationFlags {
     qint64 number = 0; ///< `BrojObracuna`
     int recFin = 0, recFin2 = 0, recFin3 = 0;
+    /// A calculation's closing: its requests made (`RecFinZatv`), their
+    /// payment posted (`RecFin3Zatv`), calculated (`obr`).
+    int recFinZatv = 0, recFin3Zatv = 0, calculated = 0;
 };
 
 std::optional<CompensationFlags> readCompensationFlags(db::Connection& c, const QString& table, qint64 record,
@@ -138,12 +142,16 @@ std::optional<CompensationFlags> readCompensationFlags(db::Connection& c, const 
     const bool header = table == u"naknadegla"_s;
     const db::ResultSet rs =
         c.query(u"select coalesce(BrojObracuna, 0), coalesce(RecFin, 0), coalesce(RecFin2, 0), "_s
-                + (header ? u"coalesce(RecFin3, 0)"_s : u"0"_s) + u" from "_s + table + u" where Record="_s
-                + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+                + (header ? u"coalesce(RecFin3, 0), coalesce(RecFinZatv, 0), coalesce(RecFin3Zatv, 0), "
+                            "coalesce(obr, 0)"_s
+                          : u"0, 0, 0, 0"_s)
+                + u" from "_s + table + u" where Record="_s + db::sql::integer(record)
+                + (forUpdate ? u" for update"_s : QString()));
     if (rs.rows.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
-    return CompensationFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+    return CompensationFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(),
+                             r[4].toInt(),      r[5].toInt(), r[6].toInt()};
 }
 
 /// Whether the payment of a document may be posted: both refusals of the
@@ -167,6 +175,8 @@ const QString kPaymentNotPosted = u"Ova naknada nije proknjižena.\r\nOperacija 
 const QString kCalculationNotPosted = u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s;
 const QString kAdvanceClosed = u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s;
 const QString kNoCostRows = u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s;
+const QString kClosingPaymentPosted = u"Plaćanje zahteva zatvaranja ove naknade je proknjiženo (\"Knjiženje "
+                                      "povraćaja\"): prvo ga otknjižite.\r\nOperacija otkazana"_s;
 
 /// The named locks a posting holds until after its commit: the series of
 /// a new journal's code, or the book's alone for lines added to a journal.
@@ -344,6 +354,9 @@ struct CompensationUndo {
     QString requestKind; ///< empty: no requests to mark unpaid
     QString refusal;     ///< when the flag shows nothing to undo
     QString code = {};   ///< when given, only the lines in journals of this document code
+    /// A later step that stands on this one (its flag) and the refusal it
+    /// gives while it stands.
+    QString blockedBy = {}, blockedRefusal = {};
 };
 
 /// After question 1006, in one unit under the book's lock: the row read
@@ -389,6 +402,14 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
                 .toInt()
             == 0) {
             ui::showAfterUnit(undo.refusal);
+            return false;
+        }
+        if (!undo.blockedBy.isEmpty()
+            && c.scalar(u"select coalesce("_s + undo.blockedBy + u", 0) from "_s + undo.table + u" where Record="_s
+                        + db::sql::integer(record))
+                       .toInt()
+                   != 0) {
+            ui::showAfterUnit(undo.blockedRefusal);
             return false;
         }
         if (!undo.requestKind.isEmpty()) {
@@ -524,8 +545,17 @@ std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const A
 QString advanceCalculationText(const QString& kind, qint64 number)
 {
     return u"Troskovi naknade za "_s
-           + (kind == u"put"_s ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s) + u" [obračun br "_s
-           + QString::number(number) + u" ]"_s;
+           + (kind == u"put"_s         ? u"sluzbeni put"_s
+              : kind == u"devizne"_s ? u"devizne dnevnice"_s
+                                     : u"koriscenje priv. auto. u sl.svrhe"_s)
+           + u" [obračun br "_s + QString::number(number) + u" ]"_s;
+}
+
+/// The liability of the employees' nets a calculation's closing owes:
+/// 237111, of foreign per diems 237112.
+QString closingNetAccount(const QString& kind)
+{
+    return kind == u"devizne"_s ? u"237112"_s : u"237111"_s;
 }
 
 /// A standard advance calculation posting's journal asked (mode the kind +
@@ -533,11 +563,12 @@ QString advanceCalculationText(const QString& kind, qint64 number)
 /// shows it, kept in `sourceField`) and, with the book open, the series of
 /// the kind's code locked.
 std::optional<PostingStart> startAdvanceCalculation(shell::TPodaciF& podaci, const QString& kind,
-                                                    const JournalChooser& chooser, bool& sourceField)
+                                                    const JournalChooser& chooser, bool& sourceField,
+                                                    const QString& code)
 {
     sourceField = showSourceOfFinancing(podaci);
     return startPosting(podaci.budzet, chooser, {kind + u"Obr"_s, requests::Today(podaci), false, true, sourceField},
-                        AdvanceCalculationJournalCode(kind));
+                        code);
 }
 
 /// The lines of calculation `header`'s advance (`kind`, its `number`): per
@@ -615,14 +646,16 @@ std::vector<CommutingJournalLine> headerCalculationLines(db::Connection& c, qint
 /// financing (when `sourceField`), the journal's totals summed again. Inside
 /// the caller's unit; false when the chosen journal is gone (shown).
 bool writeAdvanceCalculationJournal(db::Connection& c, const JournalChoice& choice, const QString& kind,
-                                    qint64 number, const std::vector<CommutingJournalLine>& lines, bool sourceField)
+                                    qint64 number, const std::vector<CommutingJournalLine>& lines, bool sourceField,
+                                    const QString& code)
 {
     const QString link = kind + u"Obr"_s;
     const requests::NewJournal newJournal{choice.date,
-                                          AdvanceCalculationJournalCode(kind),
+                                          code,
                                           u"Knjiženje obračuna troskova naknade za "_s
-                                              + (kind == u"put"_s ? u"službeni put"_s
-                                                                  : u"korišćenje priv. auto. u sl.svrhe"_s),
+                                              + (kind == u"put"_s         ? u"službeni put"_s
+                                                 : kind == u"devizne"_s ? u"devizne dnevnice"_s
+                                                                        : u"korišćenje priv. auto. u sl.svrhe"_s),
                                           QDate(),
                                           QString(),
                                           link,
@@ -643,6 +676,54 @@ bool writeAdvanceCalculationJournal(db::Connection& c, const JournalChoice& choi
     batch.flush();
     requests::UpdateJournalSums(c, *key);
     return true;
+}
+
+/// What calculation `header`'s closing owes, as its calculation posting
+/// books it (`kind`, its `number`): for foreign per diems first their
+/// advances settled, 122142 credited per employee with what the lines
+/// advanced of per diem, transport and lodging, 291221 debited with it; then
+/// 131211 debited with everything the closing's requests pay, each
+/// employee's net credited to the kind's liability with the employee's
+/// code, the taxes to 237211 (ClosingCalculationOwed).
+std::vector<CommutingJournalLine> closingOwedLines(db::Connection& c, qint64 header, const QString& kind, qint64 number,
+                                                   bool standard)
+{
+    const QString base = advanceCalculationText(kind, number);
+    std::vector<CommutingJournalLine> lines;
+    if (kind == u"devizne"_s) {
+        const db::ResultSet advances = c.query(
+            u"select s.SifraZaposlenog, concat(coalesce(max(z.Prezime), ''), ' ', coalesce(max(z.Ime), '')), "
+            "sum(coalesce(s.DnevnicaAkont, 0)+coalesce(s.PrevozAkont, 0)+coalesce(s.SmestajRacunAkont, 0)+"
+            "coalesce(s.SmestajBezRacunaAkont, 0)) from naknadestavke s left join zaposleni z on z.Record=(select "
+            "min(x.Record) from zaposleni x where x.Sifra=s.SifraZaposlenog and x.Status='stalno zaposlen') where "
+            "s.RecGla="_s
+            + db::sql::integer(header) + u" group by s.SifraZaposlenog order by s.SifraZaposlenog"_s);
+        core::Money total;
+        for (const auto& r : advances.rows) {
+            const core::Money advance = core::Money::fromAmount(r[2].toDouble());
+            if (advance.isZero())
+                continue;
+            lines.push_back({0, u"122142"_s, {}, advance, r[0].toString(), base + u" Akontacija | "_s + r[1].toString()});
+            total += advance;
+        }
+        if (!total.isZero())
+            lines.push_back({0, u"291221"_s, total, {}, QString(), base + u" Akontacija"_s});
+    }
+    const ClosingOwed owed = ClosingCalculationOwed(c, header, kind, standard);
+    core::Money total = owed.tax;
+    std::vector<CommutingJournalLine> credits;
+    for (const ClosingOwed::Employee& e : owed.employees) {
+        if (e.net.isZero())
+            continue;
+        credits.push_back({0, closingNetAccount(kind), {}, e.net, e.code, base + u" Neto | "_s + e.name});
+        total += e.net;
+    }
+    if (!owed.tax.isZero())
+        credits.push_back({0, u"237211"_s, {}, owed.tax, QString(), base + u" Porez na dohodak"_s});
+    if (!total.isZero())
+        lines.push_back({0, u"131211"_s, total, {}, QString(), base + u" Bruto"_s});
+    lines.insert(lines.end(), credits.begin(), credits.end());
+    return lines;
 }
 
 /// Whether calculation `header` is there and its calculation not posted
@@ -808,27 +889,56 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
 {
-    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(), kCalculationNotPosted},
+    return undoCompensationStep(podaci,
+                                {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(), kCalculationNotPosted, {},
+                                 u"RecFin3Zatv"_s, kClosingPaymentPosted},
                                 header);
 }
 
-bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
-                          const JournalChooser& chooser)
+namespace {
+
+/// The payment of a calculation's requests posted four lines per request
+/// line: of a commuting calculation's own requests (its view), or of the
+/// closing's requests (the older closing view's "Knjiženje povraćaja").
+struct RequestPayment {
+    QString kind;     ///< the calculation's kind (its lines' `vrstaNaknade`)
+    QString requests; ///< the requests' link: the kind, or the kind + "Zatv"
+    QString link;     ///< the lines' link: the kind, or the kind + "ZatvPovr"
+    QString code;     ///< the journal's document code
+    QString flag;     ///< the calculation's mark of the posting
+    QString net, tax; ///< the liabilities the calculation's posting owes
+    /// The refusals of the calculation as it stands (shown once the unit is
+    /// given back); false when refused.
+    std::function<bool(const CompensationFlags&)> allowed;
+    QString view; ///< the list of the posting
+};
+
+bool postRequestPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition, const JournalChooser& chooser,
+                        const RequestPayment& pay)
 {
-    const QString kind = u"prevoz"_s;
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
-    if (!before || !compensationPaymentAllowed(*before))
-        return false;
-    const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke JP"_s).value_or(QStringList());
-    const QString counter =
-        defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty() ? defaults.at(1).trimmed() : u"791111"_s;
-    const QString code = PaymentJournalCode(kind);
+    {
+        // The refusals said before the journal is asked.
+        ui::MessagesAfterUnit early;
+        const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
+        if (!before || !pay.allowed(*before))
+            return false;
+    }
+    // A commuting calculation's requests (its own or its closing's) pay its
+    // employees through the user's counter account; another kind's closing
+    // through the payment account its lines of the same source name.
+    const bool commuting = pay.kind == u"prevoz"_s;
+    QString counter = u"791111"_s;
+    if (commuting) {
+        const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke JP"_s).value_or(QStringList());
+        if (defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty())
+            counter = defaults.at(1).trimmed();
+    }
     // What is refused under the posting's locks is said after them.
     ui::MessagesAfterUnit messages;
     const std::optional<PostingStart> start =
-        startPosting(c, chooser, {kind, requests::Today(podaci), false, false, false}, code);
+        startPosting(c, chooser, {pay.link, requests::Today(podaci), false, false, false}, pay.code);
     if (!start)
         return false;
     const JournalChoice* choice = &start->choice;
@@ -836,9 +946,10 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     bool done = false;
     c.transaction([&](db::Transaction& unit) {
         const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
-        if (!f || !compensationPaymentAllowed(*f))
+        if (!f || !pay.allowed(*f))
             return;
-        const QString link = u"g.vrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s + db::sql::integer(f->number);
+        const QString link =
+            u"g.vrstaDod="_s + db::sql::text(pay.requests) + u" and g.RecFinDod="_s + db::sql::integer(f->number);
         const shell::Session& session = podaci.session();
         const QString own =
             session.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(session.UserId) : QString();
@@ -850,7 +961,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
             return;
         }
         contracts::CalculationHeader requestsOf;
-        requestsOf.kind = kind;
+        requestsOf.kind = pay.requests;
         requestsOf.number = f->number;
         if (!contracts::OwnRequestsOnly(podaci, requestsOf))
             return;
@@ -859,6 +970,12 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         // The payee is the one the generator wrote the request to: the clerk may
         // send the money elsewhere, but the calculation owes it to that payee.
         const QString generatedTo = requests::GeneratedRecipientSql(u"g"_s);
+        const QString counterOf =
+            commuting ? db::sql::text(counter)
+                      : u"coalesce((select n.KontoPlac from naknadestavke n where n.RecGla="_s + db::sql::integer(header)
+                            + u" and coalesce(n.IzF, '')=coalesce(s.IzF, '') and coalesce(n.KontoPlac, '')<>'' order by "
+                              "n.Record limit 1), "_s
+                            + db::sql::text(counter) + u')';
         const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "_s + generatedTo
                                 + u", coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
                                   "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
@@ -869,8 +986,8 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
         // clerk may give any request says which it is.
         const QString toEmployee = u", "_s + contracts::PaysNetSql(u"g"_s)
                                    + u" and exists (select 1 from naknadestavke n where n.RecGla="_s
-                                   + db::sql::integer(header)
-                                   + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog="_s + generatedTo + u") "_s;
+                                   + db::sql::integer(header) + u" and n.vrstaNaknade="_s + db::sql::text(pay.kind)
+                                   + u" and n.SifraZaposlenog="_s + generatedTo + u"), "_s + counterOf + u' ';
         const db::ResultSet lines = c.query(
             u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
             + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
@@ -881,9 +998,9 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
             return;
         }
         const auto& first = lines.rows.front();
-        const auto [withoutText, withText] = paymentJournalTexts(kind);
-        requests::NewJournal newJournal{choice->date,  code, first[0].toInt() == 1 ? withoutText : withText,
-                                        first[2].toDate(), first[3].toString(), kind, f->number};
+        const auto [withoutText, withText] = paymentJournalTexts(pay.kind);
+        requests::NewJournal newJournal{choice->date,        pay.code, first[0].toInt() == 1 ? withoutText : withText,
+                                        first[2].toDate(),   first[3].toString(), pay.link, f->number};
         const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
         if (!key)
             return;
@@ -894,8 +1011,9 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
             const QString payee = r[5].toString();
             const bool employee = r[20].toInt() != 0;
             const core::Money amount = core::Money::fromAmount(r[12].toDouble());
-            const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? u"232111"_s : u"232211"_s, counter};
-            const QString projects[] = {QString(), compensationCostCode(r[14].toString(), u"01NK"_s),
+            const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? pay.net : pay.tax, r[21].toString()};
+            const QString projects[] = {QString(),
+                                        compensationCostCode(r[14].toString(), commuting ? u"01NK"_s : QString()),
                                         employee ? payee : QString(), QString()};
             PaidLineCodes codes{r[4].toString(), r[6].toString(),  r[7].toString(),  r[8].toString(),
                                 r[9].toString(), r[11].toString(), r[10].toString(), withCommitment ? 2 : 1,
@@ -906,19 +1024,30 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
                             << std::pair{u"PodRB"_s, db::sql::text(r[18].toString().left(2))};
             else
                 codes.extra << std::pair{u"BrZahteva"_s, u"null"_s} << std::pair{u"PodRB"_s, u"null"_s};
-            addPaidLines(batch, *key, accounts, projects, amount, codes, kind, f->number, standard);
+            addPaidLines(batch, *key, accounts, projects, amount, codes, pay.link, f->number, standard);
         }
         batch.flush();
         requests::UpdateJournalSums(c, *key);
-        markCompensationRequests(c, kind, f->number, choice->date);
-        c.exec(u"update naknadegla set RecFin2=1 where Record="_s + db::sql::integer(header));
+        markCompensationRequests(c, pay.requests, f->number, choice->date);
+        c.exec(u"update naknadegla set "_s + pay.flag + u"=1 where Record="_s + db::sql::integer(header));
         unit.commit();
         done = true;
     });
     if (!done)
         return false;
-    noteCompensationChange(podaci, u"insert"_s, true, u"NaknadeGla"_s, u"NaknadePlacKnj"_s);
+    noteCompensationChange(podaci, u"insert"_s, true, u"NaknadeGla"_s, pay.view);
     return true;
+}
+
+} // namespace
+
+bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                          const JournalChooser& chooser)
+{
+    const QString kind = u"prevoz"_s;
+    return postRequestPayment(podaci, header, edition, chooser,
+                              {kind, kind, kind, PaymentJournalCode(kind), u"RecFin2"_s, u"232111"_s, u"232211"_s,
+                               &compensationPaymentAllowed, u"NaknadePlacKnj"_s});
 }
 
 bool UnpostCommutingPayment(shell::TPodaciF& podaci, qint64 header)
@@ -1072,7 +1201,8 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     bool sourceField = false;
     // What is refused under the posting's locks is said after them.
     ui::MessagesAfterUnit messages;
-    const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
+    const std::optional<PostingStart> start =
+        startAdvanceCalculation(podaci, kind, chooser, sourceField, AdvanceCalculationJournalCode(kind));
     if (!start)
         return false;
     const JournalChoice* choice = &start->choice;
@@ -1089,7 +1219,8 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
         const std::vector<CommutingJournalLine> lines = {
             {0, u"122141"_s, {}, advance, d->employee, advanceCalculationText(kind, d->number) + u" Neto | "_s + d->name},
             {0, u"291221"_s, advance, {}, QString(), QString()}};
-        if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField))
+        if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField,
+                                            AdvanceCalculationJournalCode(kind)))
             return;
         unit.commit();
         done = true;
@@ -1130,9 +1261,47 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
     return true;
 }
 
+QString ClosingHeaderCalculationCode(const QString& kind)
+{
+    static const QHash<QString, QString> codes{
+        {u"put"_s, u"037X3"_s}, {u"automobil"_s, u"038X3"_s}, {u"devizne"_s, u"047X3"_s}};
+    return codes.value(kind);
+}
+
+QString ClosingHeaderPaymentCode(const QString& kind)
+{
+    static const QHash<QString, QString> codes{
+        {u"prevoz"_s, u"039X3"_s}, {u"put"_s, u"044X3"_s}, {u"automobil"_s, u"045X3"_s}, {u"devizne"_s, u"049X3"_s}};
+    return codes.value(kind);
+}
+
 bool HasClosingHeaderCalculation(const QString& kind)
 {
-    return !AdvanceCalculationJournalCode(kind).isEmpty();
+    return !ClosingHeaderCalculationCode(kind).isEmpty();
+}
+
+bool PostClosingHeaderPayment(shell::TPodaciF& podaci, qint64 header, const QString& kind, core::Edition edition,
+                              const JournalChooser& chooser)
+{
+    const QString code = ClosingHeaderPaymentCode(kind);
+    if (code.isEmpty())
+        return false;
+    const bool commuting = kind == u"prevoz"_s;
+    const auto allowed = [](const CompensationFlags& f) {
+        const QString refusal =
+            f.recFin3Zatv == 1 ? u"Povraćaj izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s
+            : f.recFinZatv == 0 ? u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s
+            : f.recFin3 == 0    ? u"Obračun ove naknade nije proknjizen: prvo proknjižite obračun (\"Knjiženje "
+                                   "obračuna\").\r\nOperacija otkazana"_s
+                                : QString();
+        if (!refusal.isEmpty())
+            ui::showAfterUnit(refusal);
+        return refusal.isEmpty();
+    };
+    return postRequestPayment(podaci, header, edition, chooser,
+                              {kind, kind + u"Zatv"_s, kind + u"ZatvPovr"_s, code, u"RecFin3Zatv"_s,
+                               commuting ? u"232111"_s : closingNetAccount(kind),
+                               commuting ? u"232211"_s : u"237211"_s, allowed, u"NaknadeKnjPovr"_s});
 }
 
 bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
@@ -1143,11 +1312,14 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
     db::Connection& c = podaci.budzet;
     if (!headerCalculationUnposted(c, header))
         return false;
+    const bool perDiem = kind == u"devizne"_s;
+    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
     // A refusal found under the locks is shown once they are given back.
     QString refusal;
     {
         bool sourceField = false;
-        const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
+        const std::optional<PostingStart> start =
+            startAdvanceCalculation(podaci, kind, chooser, sourceField, ClosingHeaderCalculationCode(kind));
         if (!start)
             return false;
         ui::BusyCursor busy;
@@ -1158,15 +1330,24 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
             const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
             if (!f)
                 return;
-            const std::vector<CommutingJournalLine> lines =
-                f->recFin3 == 1 ? std::vector<CommutingJournalLine>()
-                                : headerCalculationLines(c, header, kind, f->number, refusal);
+            // A foreign per diems' calculation is calculated here first; a
+            // trip's or a car's arrives calculated.
+            std::vector<CommutingJournalLine> lines;
             if (f->recFin3 == 1)
                 refusal = kCalculationPosted;
-            else if (refusal.isEmpty() && lines.empty())
-                refusal = kNoCostRows;
+            else if (perDiem && f->calculated == 0)
+                refusal = u"Ova naknada nije obračunata.\r\nOperacija otkazana"_s;
+            else if (!perDiem)
+                lines = headerCalculationLines(c, header, kind, f->number, refusal);
             if (refusal.isEmpty()) {
-                if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField))
+                const std::vector<CommutingJournalLine> owed = closingOwedLines(c, header, kind, f->number, standard);
+                lines.insert(lines.end(), owed.begin(), owed.end());
+                if (lines.empty())
+                    refusal = kNoCostRows;
+            }
+            if (refusal.isEmpty()) {
+                if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField,
+                                                    ClosingHeaderCalculationCode(kind)))
                     return;
                 c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
                 unit.commit();
@@ -1186,18 +1367,20 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
 
 bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind)
 {
-    const QString code = AdvanceCalculationJournalCode(kind);
+    const QString code = ClosingHeaderCalculationCode(kind);
     return !code.isEmpty()
-           && undoCompensationStep(
-               podaci, {u"naknadegla"_s, u"RecFin3"_s, kind + u"Obr"_s, QString(), kCalculationNotPosted, code}, header);
+           && undoCompensationStep(podaci,
+                                   {u"naknadegla"_s, u"RecFin3"_s, kind + u"Obr"_s, QString(), kCalculationNotPosted,
+                                    code, u"RecFin3Zatv"_s, kClosingPaymentPosted},
+                                   header);
 }
 
 bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind)
 {
-    if (!HasClosingHeaderCalculation(kind) && kind != u"prevoz"_s)
+    if (ClosingHeaderPaymentCode(kind).isEmpty())
         return false;
     return undoCompensationStep(podaci,
-                                {u"naknadegla"_s, u"RecFin3Zatv"_s, kind + u"ZatvPovr"_s, QString(),
+                                {u"naknadegla"_s, u"RecFin3Zatv"_s, kind + u"ZatvPovr"_s, kind + u"Zatv"_s,
                                  u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
                                 header);
 }

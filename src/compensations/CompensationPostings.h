@@ -86,7 +86,8 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 
 /// "Otknjižavanje naknade" after question 1006: the calculation's lines
 /// ("prevozObr" and its number) deleted, each journal left without lines
-/// deleted and the others' totals summed again, `RecFin3` = 0.
+/// deleted and the others' totals summed again, `RecFin3` = 0. Refused
+/// while the payment of its closing's requests is posted (`RecFin3Zatv`).
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
 
 /// "Knjiženje plaćanja naknade" of commuting header `header`: refused when
@@ -154,40 +155,71 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
 /// the others' totals summed again. One unit under the row's lock.
 bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind);
 
-/// Whether the older closing view of `kind` posts its calculations (and
-/// takes back their postings and an earlier refund posting): business trips
-/// and private cars.
+/// The document codes of the older closing view's calculation posting
+/// (business trips "037X3", private cars "038X3", foreign per diems
+/// "047X3") and of the posting of its requests' payment (public transport
+/// "039X3", business trips "044X3", private cars "045X3", foreign per diems
+/// "049X3"); empty for another kind.
+QString ClosingHeaderCalculationCode(const QString& kind);
+QString ClosingHeaderPaymentCode(const QString& kind);
+
+/// Whether the older closing view of `kind` posts its calculations itself:
+/// business trips, private cars and foreign per diems (public transport's
+/// is its own view's posting).
 bool HasClosingHeaderCalculation(const QString& kind);
 
-/// "Knjiženje obračuna" of the older closing view of business trips and
-/// private cars: the advance of calculation `header` (`naknadegla` of
-/// `kind`, its lines one per employee and kind of cost) posted as the
-/// standard edition posts an advance calculation, into a journal of the
-/// kind's code ("037X3", "038X3"), `VrstaDod` the kind + "Obr", `RecFinDod`
-/// the calculation's number: per permanent employee and kind of cost 122141
-/// credited with the advance's net (`NetoAkont`, the employee's code) and
-/// 291221 debited with their total once; per municipality and kind of cost
-/// 237211 credited with the advance's tax (`PorezDohodakAkont` less
-/// `PrethodniIznosPD`) and 131211 debited (the kind of cost's code). The
-/// source of financing is the chooser's when the option `knjObrSifre` shows
-/// it. `RecFin3` = 1, in one unit with the header's row locked. Refused when
-/// posted already, when a line with an amount names no permanent employee
-/// or a tax no municipality, and for another kind. Throws db::DbError.
+/// "Knjiženje obračuna" of the older closing view of business trips,
+/// private cars and foreign per diems: calculation `header` (`naknadegla` of
+/// `kind`, its lines one per employee) into a journal of the kind's code
+/// (ClosingHeaderCalculationCode), `VrstaDod` the kind + "Obr", `RecFinDod`
+/// the calculation's number. The advance settled: of trips and cars as the
+/// standard edition posts an advance calculation (per permanent employee
+/// and kind of cost 122141 credited with the advance's net `NetoAkont`,
+/// 291221 debited with their total; per municipality and kind of cost
+/// 237211 credited with the advance's tax less `PrethodniIznosPD`, 131211
+/// debited), of foreign per diems 122142 credited per employee with what
+/// the lines advanced, 291221 debited. Then what the closing's requests pay
+/// owed (ClosingCalculationOwed): 131211 debited, each employee's net
+/// credited to 237111 (foreign per diems 237112) with the employee's code,
+/// the taxes to 237211. The source of financing is the chooser's when the
+/// option `knjObrSifre` shows it. `RecFin3` = 1, in one unit with the
+/// header's row locked. Refused when posted already, a foreign per diems'
+/// calculation while not calculated, when a line with an amount names no
+/// permanent employee or a tax no municipality, and for another kind.
+/// Throws db::DbError.
 bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
                                   const JournalChooser& chooser);
 
 /// "Otknjižavanje obračuna" of that view after question 1006: refused
-/// ("Obračun ove naknade nije proknjizen.") while `RecFin3` is 0; the lines
-/// of the calculation's link (the kind + "Obr" and its number) in journals
-/// of the kind's code deleted, journals left empty deleted, `RecFin3` = 0.
+/// ("Obračun ove naknade nije proknjizen.") while `RecFin3` is 0, and while
+/// the payment of the closing's requests is posted (`RecFin3Zatv`); the
+/// lines of the calculation's link (the kind + "Obr" and its number) in
+/// journals of the kind's code deleted, journals left empty deleted,
+/// `RecFin3` = 0.
 bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind);
+
+/// "Knjiženje povraćaja" of the older closing view, every kind: the payment
+/// of calculation `header`'s closing requests (the kind + "Zatv") posted as
+/// a commuting calculation's own payment is, four lines per request line
+/// (the line's expense debited, 131211 credited; the liability its
+/// calculation posting owes debited, 232111 or 237111/237112 with the
+/// employee's code for a net, 232211 or 237211 for a tax, and the payment
+/// account credited: public transport's the user's counter account, the
+/// others' the `KontoPlac` the calculation's lines of the request's source
+/// name, 791111 without one), into a journal of ClosingHeaderPaymentCode
+/// (the chooser in mode kind + "ZatvPovr"), `VrstaDod` the kind +
+/// "ZatvPovr"; the requests paid on the chooser's date and `RecFin3Zatv` = 1,
+/// in one unit. Refused when posted already, without the closing's requests,
+/// and while the calculation's posting (`RecFin3`) is not there: the
+/// liabilities it pays are the ones that posting owes.
+bool PostClosingHeaderPayment(shell::TPodaciF& podaci, qint64 header, const QString& kind, core::Edition edition,
+                              const JournalChooser& chooser);
 
 /// "Otknjižavanje povraćaja" of that view after question 1006: refused
 /// ("Obracun povraćaja ove naknade nije proknjižen.") while `RecFin3Zatv` is
-/// 0; the refund posting's lines (the kind + "ZatvPovr" and the number)
-/// deleted, journals left empty deleted, `RecFin3Zatv` = 0. The view has no
-/// refund posting of its own: this takes back one the earlier program made
-/// (business trips, private cars and public transport).
+/// 0; the payment's lines (the kind + "ZatvPovr" and the number, also those
+/// of a refund posting the earlier program made) deleted, journals left
+/// empty deleted, the closing's requests unpaid, `RecFin3Zatv` = 0.
 bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind);
 
 } // namespace compensations

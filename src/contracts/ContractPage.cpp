@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace contracts {
@@ -148,6 +150,19 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     addEdit(lg, row++, 4, u"Odbitak:"_s, u"dblOdbitak2"_s, false);
     addEdit(lg, row, 0, u"Troškovi:"_s, u"Troskovi"_s, false);
     costsLabel = qobject_cast<QLabel*>(lg->itemAtPosition(row, 0)->widget());
+    ++row;
+    // What a work contract's line took from its gross as services tax, and
+    // the gross its tax and contributions came from, once it is calculated.
+    for (const auto& [column, caption, field] :
+         {std::tuple{0, u"Bruto bez poreza na usluge:"_s, u"Bruto"_s},
+          std::tuple{4, u"Porez na usluge:"_s, u"PorezUsluge"_s}}) {
+        const auto [e, name] = AddFieldEdit(lg, row, column, caption, field, {}, 2, {});
+        e->setFieldReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setProperty("infoColour", true);
+        lineEdits_ << e;
+        servicesTax_ << e << lg->itemAtPosition(row, column)->widget();
+    }
     ++row;
     PIOFond = new ui::TJRDBCheckBoxMySQL(linePanel);
     PIOFond->setObjectName(u"PIOFond"_s);
@@ -275,6 +290,12 @@ ui::DbLineEdit* TFrame22::edit(const QString& field) const
         if (e->dataField().compare(field, Qt::CaseInsensitive) == 0)
             return e;
     return nullptr;
+}
+
+void TFrame22::showServicesTax(bool shown)
+{
+    for (QWidget* w : servicesTax_)
+        w->setVisible(shown);
 }
 
 void TFrame22::bind(db::Dataset* header, db::Dataset* lines)

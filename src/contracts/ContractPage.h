@@ -56,6 +56,10 @@ public:
     /// The edit bound to `field` (header or line); null when the page has none.
     ui::DbLineEdit* edit(const QString& field) const;
 
+    /// Shows or hides the line's services tax and the gross without it,
+    /// which only a work contract's calculation takes.
+    void showServicesTax(bool shown);
+
     ui::DbComboBox* Vrstaobracuna = nullptr; ///< "normirani", "stvarni"
     ui::DbComboBox* Vrstaisplate = nullptr;  ///< the three payment kinds
     ui::TJRDBCheckBoxMySQL* PIOFond = nullptr;
@@ -115,6 +119,7 @@ private:
     QStringList pickerOrder_;
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
     QList<QWidget*> headerControls_, lineControls_;
+    QList<QWidget*> servicesTax_; ///< the services tax's boxes and captions
     db::Dataset* lines_ = nullptr;
 };
 

@@ -72,8 +72,9 @@ void CreatePostingLists(shell::TPodaciF& podaci, const PostingListNames& names, 
 {
     db::Dataset* headers = podaci.dataset(names.master);
     std::vector<db::QueryDataset*> made;
-    made.push_back(&podaci.createDataset<db::QueryDataset>(podaci.budzet, names.requests,
-                                                           RequestListSql(requestCondition(kind, {}))));
+    if (!names.requests.isEmpty())
+        made.push_back(&podaci.createDataset<db::QueryDataset>(podaci.budzet, names.requests,
+                                                               RequestListSql(requestCondition(kind, {}))));
     const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, "
                             "s.opis, s.sifproj, g.recfindod"_s;
     made.push_back(&podaci.createDataset<db::QueryDataset>(

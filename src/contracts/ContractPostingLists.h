@@ -36,7 +36,7 @@ void CreateContractPostingLists(shell::TPodaciF& podaci);
 
 /// The names of one set of such queries and the calculation they follow.
 struct PostingListNames {
-    QString requests;    ///< as `UgZaht`
+    QString requests;    ///< as `UgZaht`; empty: none
     QString payments;    ///< as `ugKnj`
     QString calculation; ///< as `KnjUgObr`; empty: none
     QString master;      ///< the dataset whose current row's `BrojObracuna` they follow

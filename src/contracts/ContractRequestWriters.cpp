@@ -76,8 +76,7 @@ QString ComponentCode(RequestComponent component)
 QString PaysNetSql(const QString& alias)
 {
     const QString g = alias + u'.';
-    return u"coalesce("_s + g + u"Komponenta="_s + db::sql::text(ComponentCode(RequestComponent::Net))
-           + u", coalesce("_s + g + u"Modul, 0)<>97)"_s;
+    return u"coalesce("_s + g + u"Komponenta="_s + db::sql::text(ComponentCode(RequestComponent::Net)) + u", 0)"_s;
 }
 
 std::vector<RequestComponent> RequestedComponents(const QString& kind, bool measureRequests)

@@ -37,9 +37,9 @@ enum class RequestComponent { Fund, Health, ServicesTax, IncomeTax, Pension, Net
 QString ComponentCode(RequestComponent component);
 
 /// SQL: whether the payment request of header alias `alias` pays a person's
-/// net as its generator wrote it (`Komponenta` "neto"). A request generated
-/// before requests kept their component is a net when it is not under
-/// model 97, as its generator wrote every other part.
+/// net as its generator wrote it (`Komponenta` "neto"; the start gives the
+/// requests generated before the column came theirs, see
+/// schema::LateYearAddedColumns).
 QString PaysNetSql(const QString& alias);
 
 /// One line of a planned request: its budget classification and amount

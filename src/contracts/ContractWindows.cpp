@@ -261,6 +261,7 @@ void ContractMode::configure(TUnosAutoriF& form)
             if (requests::EntryLookupBox* box = frame_->lookup(field))
                 box->setList(podaci.dataset(list));
         frame_->bind(headers, form.UniverDS());
+        frame_->showServicesTax(window_ == ContractWindow::Work);
         // Engagements and salary-principle kinds pay no services tax; the
         // health contribution is asked on every line.
         frame_->Zdravstveno->show();

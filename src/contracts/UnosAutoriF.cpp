@@ -13,6 +13,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/ColumnFilter.h"
@@ -316,6 +317,8 @@ void TUnosAutoriF::build()
     buttons->addWidget(navigator);
     buttons->addStretch(1);
     left->addWidget(Panel1);
+    KeyHints = ui::keyHintLine(this);
+    left->addWidget(KeyHints);
 
     Panel9 = new QWidget(this);
     Panel9->setObjectName(u"Panel9"_s);

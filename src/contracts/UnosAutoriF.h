@@ -270,6 +270,9 @@ public:
 
     // --- components -------------------------------------------------------------
     QWidget* Panel1 = nullptr; ///< the button row
+    /// Under the button row: the keys of the commands a mode offers without
+    /// a button (ui::keyHintLine, hidden while it names none).
+    QLabel* KeyHints = nullptr;
     QWidget* Panel2 = nullptr; ///< the search row
     QWidget* Panel9 = nullptr; ///< the header chooser
     QWidget* Panel7 = nullptr; ///< the side panel with the list of sub-kinds (hidden unless a mode shows it)

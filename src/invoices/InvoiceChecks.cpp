@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceContext.h"
 #include "invoices/InvoicePostingLines.h"
+#include "invoices/VatRules.h"
 
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -85,6 +86,10 @@ bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
     // What the reference is and how the form makes one, not only that it is missing.
     if (empty(u"Poziv"_s))
         gaps.rule(kReferenceGap, {u"Poziv"_s});
+    // A net below zero that nobody typed: the VAT of a base typed before the
+    // total, and no total yet.
+    if (const QString gap = NegativeNetGap(*doc); !gap.isEmpty())
+        gaps.rule(gap, {u"IznosSaPDV"_s});
     return gaps.refuse(missing);
 }
 

@@ -23,7 +23,8 @@ extern const QString kReferenceGap;
 /// (incoming invoices only), issue and VAT dates, the turnover kind and the
 /// purpose (each must be a code of its list; "004N" also needs the
 /// fixed-asset advance kind), the supplier, the own account, the document
-/// number and the reference. Every one that fails is named, in that order,
+/// number and the reference, and a net amount below zero under a total that
+/// is not (NegativeNetGap). Every one that fails is named, in that order,
 /// in one refusal shown through the prompt seam ("Nije pravilno popunjeno
 /// polje <...>." a line each, then "Operacija otkazana.") and the answer is
 /// false; nothing is changed. `missing` gets the fields refused.

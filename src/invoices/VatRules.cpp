@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -254,6 +255,36 @@ void InstallVatRules(db::Dataset& document)
             updateRounding(field.dataset());
             updateNet(field.dataset());
         };
+    // A total typed after the amounts of the rate rows (a base typed first
+    // gives its VAT at once) takes the rounding and the net along; before any
+    // amount of a rate row, the net stays as typed.
+    if (db::Field* f = document.findField(u"IznosSaPDV"_s))
+        f->onChange = [](db::Field& field) {
+            db::Dataset& d = field.dataset();
+            if (!HasRateAmounts(d))
+                return;
+            updateRounding(d);
+            updateNet(d);
+        };
+}
+
+bool HasRateAmounts(const db::Dataset& document)
+{
+    const auto filled = [&document](const QString& column) { return !money(document, column).isZero(); };
+    const QStringList bases = {u"Osnovica1"_s, u"Osnovica2"_s, u"Osnovica3"_s, u"Osnovica4"_s};
+    return std::any_of(bases.cbegin(), bases.cend(), filled)
+        || std::any_of(vatColumns().cbegin(), vatColumns().cend(), filled);
+}
+
+QString NegativeNetGap(const db::Dataset& document)
+{
+    const core::Money total = money(document, u"IznosSaPDV"_s);
+    const core::Money net = money(document, u"IznosBezPDV"_s);
+    if (!net.isNegative() || total.isNegative())
+        return {};
+    return u"Neto iznos (bez PDV-a) ispada "_s + net.text() + u": PDV ("_s + sum(document, vatColumns()).text()
+        + u") veći je od polja \"Ukupan iznos za uplatu\" ("_s + total.text()
+        + u"). Upišite ukupan iznos sa računa; neto iznos i zaokruženje se tada preračunavaju."_s;
 }
 
 const std::vector<SplitColumn>& PaymentSplitColumns()

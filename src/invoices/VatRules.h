@@ -55,9 +55,19 @@ core::Money VatOfBase(core::Money base, double rate);
 /// was taken from the base (a VAT typed by hand stays); the exempt base sets the rounding and the net amount; a
 /// change of the VAT date (or of the dates standing in for it) takes the
 /// bases of every row with VAT again at the rates of the new day. A
-/// change of the total alone recomputes nothing. Installs field handlers;
-/// call after every open (the fields are made by the open).
+/// change of the total recomputes the rounding and the net amount once a
+/// rate row holds an amount (a base typed before the total has given its
+/// VAT already); before that the net stays as typed. Installs field
+/// handlers; call after every open (the fields are made by the open).
 void InstallVatRules(db::Dataset& document);
+
+/// Whether any base or VAT amount of the document's rate rows is filled.
+bool HasRateAmounts(const db::Dataset& document);
+
+/// The line of a refusal for a document whose net amount is below zero
+/// while its total is not (its VAT exceeds the total: typically a base typed
+/// and the total not yet): the amounts and what to type. Empty otherwise.
+QString NegativeNetGap(const db::Dataset& document);
 
 /// The columns a payment takes from its document in the proportion of its
 /// amount, as {payment column, document column}.

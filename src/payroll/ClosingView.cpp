@@ -113,12 +113,14 @@ TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& w
     shell::PointCalculationClosingList(requests, kind);
     if (requests)
         requests->open();
-    if (compensations::HasClosingHeaderCalculation(kind) || kind == u"prevoz"_s) {
-        db::Dataset* postings = podaci.dataset(u"NaknadeKnj"_s);
-        shell::PointCalculationClosingPostings(postings, kind);
-        if (postings)
-            postings->open();
-    }
+    // The calculation's posting and the posting of its closing's payment.
+    db::Dataset* postings = podaci.dataset(u"NaknadeKnj"_s);
+    shell::PointCalculationClosingPostings(postings, kind);
+    db::Dataset* payments = podaci.dataset(u"NaknadeKnjPovr"_s);
+    shell::PointCalculationClosingRefunds(payments, kind);
+    for (db::Dataset* d : {postings, payments})
+        if (d)
+            d->open();
     form->setGoreS(podaci.dataset(u"NaknadeGla"_s));
     form->setDoleS(podaci.dataset(u"NaknadeZatv"_s));
     form->showCalculationClosingFrame();

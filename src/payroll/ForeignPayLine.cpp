@@ -212,6 +212,26 @@ QString ForeignPayLineGap(const QString& employee, double coefficient, double po
     return lines.join(u"\r\n"_s);
 }
 
+QString ForeignPayBudgetLineGap(const QString& employee, const QString& program, const QString& functionalClass,
+                                const QString& activity, const QString& project)
+{
+    QStringList missing;
+    for (const auto& [code, caption] :
+         {std::pair{program, kProgramCaption}, std::pair{functionalClass, kLineClassificationCaption}})
+        if (code.isEmpty())
+            missing << u'„' + QString::fromUtf16(caption) + u'”';
+    QStringList lines;
+    const QString who = u"Stavka zaposlenog "_s + employee;
+    if (!missing.isEmpty())
+        lines << who + u" nema "_s + listed(missing) + u'.';
+    if (activity.isEmpty() == project.isEmpty())
+        lines << who + u": "_s + kActivityOrProject;
+    if (lines.isEmpty())
+        return {};
+    lines << u"Budžetska linija stavke unosi se na stranici „Pojedinacni prikaz” prozora „Obracun deviznih zarada”."_s;
+    return lines.join(u"\r\n"_s);
+}
+
 QString ForeignPayNegativeInputs(const ForeignPayEmployee& e)
 {
     QStringList card;

@@ -114,6 +114,25 @@ ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
 QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
                           double rate);
 
+/// The captions of a program-budget line's budget line on the page.
+inline constexpr char16_t kProgramCaption[] = u"Šifra programa";
+inline constexpr char16_t kLineClassificationCaption[] = u"Funkc. klasifikacija";
+inline constexpr char16_t kActivityCaption[] = u"Programska aktivnost";
+
+/// What refuses a program-budget line without exactly one of a program
+/// activity and a project: the line is on the budget line of one of them.
+inline const QString kActivityOrProject = QStringLiteral(
+    "Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja "
+    "prazna).");
+
+/// What a program-budget line of `employee` lacks of its budget line: the
+/// program and the functional classification it is checked, requested and
+/// sent to the Treasury on, and exactly one of a program activity and a
+/// project (the line's `strSP`), each named as the page captions it, with
+/// where they are entered. Empty when the line is whole.
+QString ForeignPayBudgetLineGap(const QString& employee, const QString& program, const QString& functionalClass,
+                                const QString& activity, const QString& project);
+
 /// What of employee `e`'s amounts would take the line's pay off rather than
 /// add to it, every reason at once: the climate and war supplements and the
 /// previous service of the card, the hours worked and sick hours, the living

@@ -5,6 +5,7 @@
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 #include "edition/EditionPolicy.h"
+#include "codelists/ProposedConstants.h"
 #include "payroll/ForeignPayProposedRates.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Rounding.h"
@@ -74,7 +75,7 @@ void createTaxConstants(shell::TPodaciF& podaci)
     shell::TPodaciF* p = &podaci;
     ds.afterInsert = [p](db::Dataset& d) { codelists::CodeListAfterInsert(*p, def, d); };
     codelists::InstallNumberAtPost(podaci, def, ds);
-    ConfirmRateOnSave(ds);
+    codelists::ConfirmProposalOnSave(ds);
 }
 
 /// Over the list of „Konstante (porezi i doprinosi)”: which rates are still

@@ -1,30 +1,19 @@
 #include "payroll/ForeignPayProposedRates.h"
 
+#include "codelists/ProposedConstants.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 
 namespace payroll {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// No read keeps the tables while a message waits.
-void endReads(db::Connection& budzet)
-{
-    if (!budzet.autoCommit() && !budzet.unitOpen())
-        budzet.commit();
-}
-
-} // namespace
-
 QStringList ProposedForeignPayRates(db::Connection& budzet)
 {
     const db::ResultSet rs = budzet.query(
         u"select Sifra, strNaziv, dblProcenat from devplate_konst where strVrsta = 'DevZarPorIDopr' and blnPredlog = 1"
         " order by Sifra, Record"_s);
-    endReads(budzet);
+    codelists::EndProposalReads(budzet);
     QStringList rates;
     for (const auto& r : rs.rows)
         rates << r[0].toString() + u' ' + r[1].toString() + u' '
@@ -52,26 +41,23 @@ QString FirstCalculationRatesNote(db::Connection& budzet, int calculatedNow)
             .scalar(u"select count(*) from (select 1 from devzar_stavke where blnDevZar = 1 limit %1) s"_s.arg(
                 calculatedNow + 1))
             .toLongLong();
-    endReads(budzet);
+    codelists::EndProposalReads(budzet);
     if (calculated != calculatedNow)
         return {};
-    const QStringList proposed = ProposedForeignPayRates(budzet);
-    if (proposed.isEmpty())
+    const QStringList rates = ProposedForeignPayRates(budzet);
+    const QStringList constants = codelists::ProposedForeignPayConstants(budzet);
+    if (rates.isEmpty() && constants.isEmpty())
         return {};
-    return u"Obračun je rađen s predloženim stopama poreza i doprinosa koje za ovu godinu još niko nije proverio: "_s
-           + proposed.join(u", "_s)
-           + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i sačuvajte; "
-             "zatim ponovo sačuvajte stavke obračuna."_s;
-}
-
-void ConfirmRateOnSave(db::Dataset& constants)
-{
-    constants.beforePost = [previous = constants.beforePost](db::Dataset& d) {
-        if (db::Field* proposed = d.findField(u"blnPredlog"_s))
-            proposed->setValue(0);
-        if (previous)
-            previous(d);
-    };
+    const QString rateList = u"„Konstante (porezi i doprinosi)”"_s, constantList = u"„Konstante (opste)”"_s;
+    const QString what = !constants.isEmpty() && !rates.isEmpty() ? u"stopama poreza i doprinosa i konstantama"_s
+                         : rates.isEmpty()                         ? u"konstantama"_s
+                                                                   : u"stopama poreza i doprinosa"_s;
+    const QString where = !constants.isEmpty() && !rates.isEmpty() ? rateList + u" i "_s + constantList
+                          : rates.isEmpty()                         ? constantList
+                                                                    : rateList;
+    return u"Obračun je rađen s predloženim "_s + what + u" koje za ovu godinu još niko nije proverio: "_s
+           + (rates + constants).join(u", "_s) + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → "_s + where
+           + u" i sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s;
 }
 
 } // namespace payroll

@@ -11,7 +11,6 @@
 
 namespace db {
 class Connection;
-class Dataset;
 }
 
 namespace payroll {
@@ -25,15 +24,12 @@ QStringList ProposedForeignPayRates(db::Connection& budzet);
 /// empty: what the rates are, how each is confirmed, which are left.
 QString ProposedRatesNotice(const QStringList& proposed);
 
-/// The note shown after the first calculation of the year while rates are
-/// proposed: when the year's calculated foreign-pay lines are exactly the
+/// The note shown after the first calculation of the year while rates or
+/// the general constants (codelists::ProposedForeignPayConstants) are
+/// proposed, naming them and where each is checked: when the year's calculated foreign-pay lines are exactly the
 /// `calculatedNow` lines the command just calculated (one line saved in
 /// „Obracun deviznih zarada”, or a collective calculation's lines). Empty
 /// otherwise, so it is said once, not at every later line.
 QString FirstCalculationRatesNote(db::Connection& budzet, int calculatedNow);
-
-/// Makes a save of a rate's row through `constants` (the dataset of
-/// „Konstante (porezi i doprinosi)”) the user's confirmation of it.
-void ConfirmRateOnSave(db::Dataset& constants);
 
 } // namespace payroll

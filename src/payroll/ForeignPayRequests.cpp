@@ -190,20 +190,31 @@ requests::GeneratedPayee netPayee(const RequestOrder& o)
 /// be 0, or negative, while its calculation is marked done: the line waits
 /// to be saved again once the value is entered), then the payee of its paid
 /// orders lacking its code or account, as the orders stand (the caller
-/// brings their payee to the constants first).
-QString requestsRefusal(db::Connection& c, const QString& record)
+/// brings their payee to the constants first). In the program budget a line
+/// without its whole budget line (program, classification, activity) is
+/// named too: its requests would be checked and sent on no line.
+QString requestsRefusal(db::Connection& c, const QString& record, bool standard)
 {
     QStringList lines;
     const db::ResultSet calculated = c.query(
         u"select concat_ws(' ', s.strZap_Sifra, z.Ime, z.Prezime), s.dblKoefDev, s.dblKoefDev2, s.dblKoefDin,"
-        " s.dblKurs from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
+        " s.dblKurs, coalesce(s.strProgram_Sifra, ''), coalesce(s.strFK, ''), coalesce(s.strPASifra, ''),"
+        " coalesce(s.strSP, '')"
+        " from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
         " where Status = 'stalno zaposlen' and Sifra = s.strZap_Sifra) where s.RecGla = %1 order by s.Record"_s
             .arg(record));
-    for (const auto& l : calculated.rows)
+    for (const auto& l : calculated.rows) {
         if (const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(),
                                                   l[3].toDouble(), l[4].toDouble());
             !gap.isEmpty())
             lines << gap;
+        if (!standard)
+            if (const QString gap =
+                    ForeignPayBudgetLineGap(l[0].toString(), l[5].toString().trimmed(), l[6].toString().trimmed(),
+                                            l[7].toString().trimmed(), l[8].toString().trimmed());
+                !gap.isEmpty())
+                lines << gap;
+    }
     if (!lines.isEmpty())
         lines << u"Posle unosa ponovo sačuvajte stavku obračuna."_s;
     std::vector<requests::GeneratedPayee> payees;
@@ -250,7 +261,7 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         db::Transaction refresh(c);
         RefreshForeignPayOrderSettings(c, calculation);
         refresh.commit();
-        early = requestsRefusal(c, record);
+        early = requestsRefusal(c, record, edition == core::Edition::Standard);
         if (!c.autoCommit())
             c.commit(); // the reads keep no transaction open while the message waits
     }
@@ -281,7 +292,8 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
                 // (another workstation may have saved a line or the constants
                 // meanwhile).
                 RefreshForeignPayOrderSettings(c, calculation);
-                if (QString lacking = requestsRefusal(c, record); !lacking.isEmpty())
+                if (QString lacking = requestsRefusal(c, record, edition == core::Edition::Standard);
+                    !lacking.isEmpty())
                     return lacking;
                 const auto& row = h.rows[0];
                 RequestFrame f;

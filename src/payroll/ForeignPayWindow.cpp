@@ -1,5 +1,7 @@
 #include "payroll/ForeignPayWindow.h"
 
+#include "platform/ui/KeyHints.h"
+
 #include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
@@ -10,6 +12,7 @@
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayLineSave.h"
 #include "payroll/ForeignPayProposedRates.h"
 #include "payroll/NumberedRows.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/data/LineValidators.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
@@ -160,7 +164,7 @@ void createShownLists(shell::TPodaciF& podaci, db::Dataset& headers)
 /// The lines of a calculation while they are entered: the employee's code, the
 /// pay for work and sick leave together (`dblPlataDevCalc`), seniority, the
 /// rate, the net after the deduction and the sick leave.
-void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
+void describeLines(shell::TPodaciF& podaci, db::Dataset& lines, bool standard)
 {
     codelists::EnsurePermanentEmployees(podaci);
     lines.addCalculatedField(u"dblPlataDevCalc"_s, db::FieldType::Float);
@@ -168,7 +172,7 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
         d.field(u"dblPlataDevCalc"_s)
             .setValue(core::RoundTo2(d.field(u"dblPlataDev"_s).asFloat() + d.field(u"dblBolovanjeDev"_s).asFloat()));
     };
-    lines.afterOpen = [](db::Dataset& d) {
+    lines.afterOpen = [standard](db::Dataset& d) {
         showFields(d, {{u"strZap_Sifra"_s, u"Sifra"_s, 0},
                        // Headed as the employee's card labels it.
                        {u"dblKoefDev2"_s, QString::fromUtf16(codelists::kPointValueCaption), 0},
@@ -182,6 +186,11 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
                        {u"strProgram_Sifra"_s, u"Program"_s, 0},
                        {u"strFK"_s, u"FK"_s, 0},
                        {u"strPASifra"_s, u"PA"_s, 0}});
+        // The standard edition's lines have no budget line of their own:
+        // they take the calculation's classification.
+        if (standard)
+            for (const char* field : {"strProgram_Sifra", "strFK", "strPASifra"})
+                d.field(QLatin1StringView(field)).visible = false;
         // The pay in the list and the tax and contributions under it read as
         // amounts ("1.234,56").
         for (const char* amount : {"dblPlataDevCalc", "dblNetoMinusObustave", "dblPorezDin", "dblPIODin_Z",
@@ -221,8 +230,14 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     auto& lines = podaci.createDataset<db::TableDataset>(podaci.budzet, kLines, u"devzar_stavke"_s);
     lines.setMaster(&headers, u"RecGla"_s, u"Record"_s);
     podaci.InstallCommitConvention(lines);
-    describeLines(podaci, lines);
-    lines.afterInsert = [](db::Dataset& d) { d.field(u"blnDevZar"_s).setValue(0); };
+    describeLines(podaci, lines, standard);
+    // A new line of the program budget starts on the calculation's
+    // functional classification ("FK u stavke").
+    lines.afterInsert = [&headers, standard](db::Dataset& d) {
+        d.field(u"blnDevZar"_s).setValue(0);
+        if (!standard && headers.active() && !headers.isEmpty())
+            d.field(u"strFK"_s).setValue(headers.field(u"strFK"_s).value());
+    };
     auto save = std::make_shared<LineSave>();
     lines.beforePost = [p, save, standard](db::Dataset& d) {
         save->unit.reset();
@@ -359,6 +374,20 @@ ui::FieldGaps ForeignPayLineGaps(const QString& employeeName, const QString& sou
     return gaps;
 }
 
+void AddForeignPayBudgetLineGaps(ui::FieldGaps& gaps, const QString& program, const QString& functionalClass,
+                                 const QString& activityCode, const QString& activity, const QString& projectCode)
+{
+    for (const auto& [name, caption, field] :
+         {std::tuple{&program, kProgramCaption, "line.strProgram_Sifra"},
+          std::tuple{&functionalClass, kLineClassificationCaption, "line.strFK"}})
+        if (name->trimmed().isEmpty())
+            gaps.field(QString::fromUtf16(caption), {QString::fromLatin1(field)});
+    if (activityCode.trimmed().isEmpty() == projectCode.trimmed().isEmpty())
+        gaps.rule(kActivityOrProject, {u"line.strPASifra"_s, u"strSP"_s});
+    else if (!activityCode.trimmed().isEmpty() && activity.trimmed().isEmpty())
+        gaps.field(QString::fromUtf16(kActivityCaption), {u"line.strPASifra"_s});
+}
+
 QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::Dataset* header,
                                             const db::Dataset* line)
 {
@@ -403,6 +432,9 @@ QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::D
                              .trimmed());
         }
         names.insert(u"strSP"_s, inList(u"Sifre projekta"_s, text(line, u"strSP"_s)));
+        // The program budget's line of the line, in the lists its boxes show.
+        for (const auto& [field, list] : TfraBK_DevZarStavke::BudgetLineLists())
+            names.insert(u"line."_s + field, inList(list, text(line, field)));
         names.insert(u"strSifraPlacanja"_s, inList(u"Sifre placanja"_s, text(line, u"strSifraPlacanja"_s)));
         names.insert(u"strSvrhaPlacanja"_s, inList(u"Svrhe placanja"_s, text(line, u"strSvrhaPlacanja"_s)));
     }
@@ -469,6 +501,19 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
                           .first;
         addNameBox(l, row, QString::fromLatin1(field));
         addPicker(l, row++, QString::fromLatin1(field));
+    }
+    // The program budget's line of the line: program, classification and
+    // activity, each chosen from its list.
+    for (const auto& [field, caption] : {std::pair{u"strProgram_Sifra"_s, kProgramCaption},
+                                         std::pair{u"strFK"_s, kLineClassificationCaption},
+                                         std::pair{u"strPASifra"_s, kActivityCaption}}) {
+        auto* label = new QLabel(QString::fromUtf16(caption) + u':', lineGroup);
+        auto* box = new requests::EntryLookupBox(lineGroup);
+        box->setObjectName(u"lookup_"_s + field);
+        l->addWidget(label, row, 0);
+        l->addWidget(box, row++, 1, 1, 2);
+        budgetLine_.insert(field, box);
+        budgetLineRow_ << label << box;
     }
     // The line's tax and contributions, read-only in red: the tax, then the
     // employee's and the employer's three contributions under "PIO", "ZO"
@@ -559,6 +604,25 @@ void TfraBK_DevZarStavke::addNameBox(QGridLayout* grid, int row, const QString& 
     }
 }
 
+const QList<std::pair<QString, QString>>& TfraBK_DevZarStavke::BudgetLineLists()
+{
+    static const QList<std::pair<QString, QString>> lists = {{u"strProgram_Sifra"_s, u"Sifre programa"_s},
+                                                             {u"strFK"_s, u"Funkcionalne klasifikacije"_s},
+                                                             {u"strPASifra"_s, u"PA"_s}};
+    return lists;
+}
+
+void TfraBK_DevZarStavke::showBudgetLine(db::Dataset* lines, const QHash<QString, db::Dataset*>& lists)
+{
+    for (QWidget* w : budgetLineRow_)
+        w->setVisible(lines != nullptr);
+    for (auto it = budgetLine_.cbegin(); it != budgetLine_.cend(); ++it) {
+        if (lines)
+            it.value()->setList(lists.value(it.key()));
+        it.value()->bind(lines, it.key());
+    }
+}
+
 void TfraBK_DevZarStavke::showCodeNames(const QHash<QString, QString>& names)
 {
     for (auto it = nameBoxes_.cbegin(); it != nameBoxes_.cend(); ++it)
@@ -571,6 +635,8 @@ void TfraBK_DevZarStavke::markMissing(const QStringList& fields)
     for (const QList<ui::DbLineEdit*>* list : {&headerEdits_, &lineEdits_})
         for (ui::DbLineEdit* e : *list)
             boxes.append({e, e->dataField()});
+    for (auto it = budgetLine_.cbegin(); it != budgetLine_.cend(); ++it)
+        boxes.append({it.value(), u"line."_s + it.key()});
     for (const auto& [box, field] : boxes) {
         const bool missing = fields.contains(field);
         if (missing == box->property("missingMarked").toBool())
@@ -665,6 +731,18 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
             d->close();
         d->open();
     }
+    // The program budget's line of a line, chosen from its lists.
+    QHash<QString, db::Dataset*> budgetLists;
+    if (!standard_)
+        for (const auto& [field, list, filter] :
+             {std::tuple{u"strProgram_Sifra"_s, u"MySifrePrograma_LookUp"_s, u"Sifrarnik='Sifre programa'"_s},
+              std::tuple{u"strFK"_s, u"FK_LookUp"_s, u"Sifrarnik='Funkcionalne klasifikacije'"_s},
+              std::tuple{u"strPASifra"_s, u"tabPB_PA_LookUp"_s, u"Sifrarnik='PA'"_s}}) {
+            db::Dataset& d = podaci.requiredDataset(list);
+            podaci.RefreshIfChanged(d, filter);
+            budgetLists.insert(field, &d);
+        }
+    frame_->showBudgetLine(standard_ ? nullptr : lines, budgetLists);
     // The lists the names of the calculations' codes are looked up in.
     podaci.RefreshIfChanged(podaci.requiredDataset(u"MyFunkcKlas"_s), u"Sifrarnik='Funkcionalne klasifikacije'"_s);
     podaci.RefreshIfChanged(podaci.requiredDataset(u"OvlLica"_s), u"Sifrarnik='Ovlascena lica'"_s);
@@ -714,10 +792,12 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
     form.comboFilter->setCurrentIndex(0);
     form.EnableHeaderEditing(false);
     form.EnableItemEditing(false);
-    // New calculations come by the Insert key or the collective calculation;
-    // the disabled "Novi" says so.
+    // New calculations come by the Insert key or the collective calculation:
+    // the disabled "Novi" says so, and so does the line under the buttons.
     form.buttonNovi->setEnabled(false);
     form.buttonNovi->setToolTip(kNewCalculationHint);
+    ui::setKeyHints(form.KeyHints, {{u"Ins"_s, u"novi obračun"_s},
+                                    {u"Obracun → Kreirajte zbirni obracun"_s, u"obračun svih zaposlenih"_s}});
     form.buttonIzmeni->setEnabled(false);
     form.showListTab();
 }
@@ -895,9 +975,20 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
     showEmployee(form);
     showCodeNames(form, true);
     const auto name = [this](const char* field) { return frame_->nameBox(QString::fromLatin1(field))->text(); };
-    const ui::FieldGaps gaps = ForeignPayLineGaps(frame_->editZaposleni->text(), name("strIzF"),
-                                                  frame_->edit(u"strKonto7"_s)->text(), name("strPIF"), name("strSP"),
-                                                  name("strSifraPlacanja"));
+    // The program budget checks, requests and files a line on its own
+    // budget line: its program, its classification and one of an activity
+    // and a project (so the project is not asked for on its own there).
+    const QString project = frame_->edit(u"strSP"_s)->text().trimmed();
+    ui::FieldGaps gaps = ForeignPayLineGaps(frame_->editZaposleni->text(), name("strIzF"),
+                                            frame_->edit(u"strKonto7"_s)->text(), name("strPIF"),
+                                            !standard_ && project.isEmpty() ? u"-"_s : name("strSP"),
+                                            name("strSifraPlacanja"));
+    if (!standard_) {
+        const QHash<QString, QString> names = ForeignPayCodeNames(form.podaci(), nullptr, lines);
+        AddForeignPayBudgetLineGaps(gaps, names.value(u"line.strProgram_Sifra"_s), names.value(u"line.strFK"_s),
+                                    db::currentFieldText(lines, u"strPASifra"_s), names.value(u"line.strPASifra"_s),
+                                    project);
+    }
     QStringList missing;
     const bool complete = gaps.refuse(&missing);
     frame_->markMissing(missing);

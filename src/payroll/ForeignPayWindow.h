@@ -20,6 +20,10 @@ namespace ui {
 class DatasetModel;
 }
 
+namespace requests {
+class EntryLookupBox;
+}
+
 namespace shell {
 class TGlavnaF;
 class TPodaciF;
@@ -52,6 +56,13 @@ ui::FieldGaps ForeignPayHeaderGaps(const QString& param, const QString& date, co
 /// empty for a code of no list.
 ui::FieldGaps ForeignPayLineGaps(const QString& employeeName, const QString& source, const QString& revenueAccount,
                                  const QString& subCode, const QString& project, const QString& paymentCode);
+
+/// The program-budget line's gaps of its budget line added to `gaps`: the
+/// program, the functional classification and the program activity given by
+/// their names in their lists (empty for a code of no list), the activity's
+/// and the project's codes as typed: exactly one of the two is the line's.
+void AddForeignPayBudgetLineGaps(ui::FieldGaps& gaps, const QString& program, const QString& functionalClass,
+                                 const QString& activityCode, const QString& activity, const QString& projectCode);
 
 /// The names of the calculation's and the line's codes in their code lists,
 /// by the code's field (TfraBK_DevZarStavke::NamedCodes): the indirect user
@@ -117,11 +128,24 @@ public:
     /// Marks (light red) the edits of `fields` and unmarks the others.
     void markMissing(const QStringList& fields);
 
+    /// The program-budget edition's boxes of a line's budget line: the
+    /// program, the functional classification (a new line takes the
+    /// calculation's) and the program activity, by their fields
+    /// ("strProgram_Sifra", "strFK", "strPASifra"); the standard edition
+    /// hides them (its lines take the calculation's classification).
+    requests::EntryLookupBox* budgetLineBox(const QString& field) const { return budgetLine_.value(field); }
+    /// Shows the boxes (bound to `lines`, listing `lists`) or hides them.
+    void showBudgetLine(db::Dataset* lines, const QHash<QString, db::Dataset*>& lists);
+    /// The fields of the boxes with the lists their codes are in.
+    static const QList<std::pair<QString, QString>>& BudgetLineLists();
+
 private:
     void addPicker(QGridLayout* grid, int row, const QString& field);
     void addNameBox(QGridLayout* grid, int row, const QString& field);
 
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
+    QHash<QString, requests::EntryLookupBox*> budgetLine_;
+    QList<QWidget*> budgetLineRow_; ///< the boxes with their captions
     QHash<QString, QPushButton*> pickers_;
     QHash<QString, QLineEdit*> nameBoxes_;
 };

@@ -300,16 +300,13 @@ void TZaradeF::showCalculationClosingFrame()
     Panel4->setVisible(true);
     BitBtn3->setText(u"Akontacija = Potrošeno"_s);
     BitBtn3->setVisible(true);
-    // A business trip's or a car's calculation posts its advance here, once,
-    // and takes that posting back; a commuting calculation its own
-    // calculation posting (the one its view posts); a foreign per diems'
-    // calculation has no posting of its own here.
-    const bool calculationPosted = compensations::HasClosingHeaderCalculation(kind) || commuting;
+    // Every kind's calculation is posted here and taken back (a commuting
+    // calculation's with its own view's posting), then the payment of the
+    // closing's requests; each posting has its page.
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
     for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
-        // The payment postings' page lists an item's payments: none here.
-        PageControl1->setTabVisible(i, i < 2 || (i == 2 && calculationPosted));
+        PageControl1->setTabVisible(i, true);
     }
     PageControl1->setCurrentIndex(0);
     // The requests of the whole calculation, made and deleted here.
@@ -319,23 +316,33 @@ void TZaradeF::showCalculationClosingFrame()
     Frame71BitBtn6->setVisible(true);
     Frame71BitBtn7->setText(u"Knjiženje obračuna"_s);
     Frame71BitBtn8->setText(u"Otknjižavanje obračuna"_s);
-    Frame71BitBtn7->setVisible(calculationPosted);
-    Frame71BitBtn8->setVisible(calculationPosted);
-    // No refund posting here: it would post the payment of the closing's
-    // requests, which is posted where they are paid. A refund posting the
-    // earlier program made is taken back here.
+    Frame71BitBtn7->setVisible(true);
+    Frame71BitBtn8->setVisible(true);
+    // The payment of the closing's requests posted, and taken back (with a
+    // refund posting the earlier program made), under the list of its
+    // postings.
+    if (QWidget* page = PageControl1->widget(3); page && !page->isAncestorOf(BitBtn7))
+        if (auto* box = qobject_cast<QVBoxLayout*>(page->layout())) {
+            auto* bar = new QHBoxLayout;
+            bar->addWidget(BitBtn7);
+            bar->addWidget(BitBtn8);
+            bar->addStretch();
+            box->addLayout(bar);
+        }
     BitBtn7->setText(u"Knjiženje povraćaja"_s);
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
-    BitBtn7->setVisible(false);
-    BitBtn8->setVisible(calculationPosted);
+    BitBtn7->setVisible(true);
+    BitBtn8->setVisible(true);
     delete journalModel_;
     journalModel_ = nullptr;
-    if (db::Dataset* postings = calculationPosted ? podaci_.dataset(u"NaknadeKnj"_s) : nullptr) {
+    if (db::Dataset* postings = podaci_.dataset(u"NaknadeKnj"_s)) {
         journalModel_ = new ui::DatasetModel(postings, this);
         ui::showRecords(DBGrid3, journalModel_, ui::runGuarded);
     } else {
         DBGrid3->setModel(nullptr);
     }
+    if (db::Dataset* payments = podaci_.dataset(u"NaknadeKnjPovr"_s); payments && Frame121DBGrid3)
+        ui::showRecords(Frame121DBGrid3, new ui::DatasetModel(payments, Frame121DBGrid3), ui::runGuarded);
     // The lines show who, what is typed and what the calculation made of it.
     if (db::Dataset* lines = DoleS(); lines && lines->active()) {
         QStringList shown{u"SifraZaposlenog"_s};
@@ -477,7 +484,8 @@ void TZaradeF::calculationClosingTakeOver()
 
 void TZaradeF::afterCalculationClosingChange()
 {
-    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZatv"_s, u"NaknadeZahtZatv"_s, u"NaknadeKnj"_s})
+    for (const QString& name :
+         {u"NaknadeGla"_s, u"NaknadeZatv"_s, u"NaknadeZahtZatv"_s, u"NaknadeKnj"_s, u"NaknadeKnjPovr"_s})
         if (db::Dataset* d = podaci_.dataset(name); d && d->active())
             podaci_.RefreshKeepPosition(*d);
     lockClosingColumns();
@@ -761,7 +769,9 @@ void TZaradeF::closingUndo(const QString& operation, bool (*undo)(shell::TPodaci
 
 void TZaradeF::Frame121DBGrid3DblClick()
 {
-    printJournal(closing() ? podaci_.dataset(u"NaknTrZatvPlacKnj"_s) : nullptr);
+    printJournal(closing()              ? podaci_.dataset(u"NaknTrZatvPlacKnj"_s)
+                 : calculationClosing() ? podaci_.dataset(u"NaknadeKnjPovr"_s)
+                                        : nullptr);
 }
 
 } // namespace payroll

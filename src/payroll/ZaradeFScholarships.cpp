@@ -404,9 +404,17 @@ void TZaradeF::BitBtn3Click()
 
 void TZaradeF::BitBtn7Click()
 {
-    // The older closing view's "Knjiženje povraćaja" posts nothing.
-    if (calculationClosing())
+    // The older closing view's "Knjiženje povraćaja": the payment of the
+    // closing's requests.
+    if (const ClosingView* view = calculationClosing()) {
+        const qint64 header = calculationClosingHeader();
+        if (header != 0
+            && compensations::PostClosingHeaderPayment(podaci_, header, QString::fromLatin1(view->kind),
+                                                       requests::BudgetEdition(podaci_),
+                                                       compensations::DialogJournalChooser(podaci_, this)))
+            afterCalculationClosingChange();
         return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"knjizenje"_s, key))
         return;

@@ -67,8 +67,17 @@ bool partsKept(const std::vector<const KeptTable*>& kept)
     return true;
 }
 
-/// The documents' tables stepped aside for the session while it lives; a
-/// session that cannot be given its triggers back is ended.
+/// The documents' tables stepped aside for the session while it lives, the
+/// session's variables given back as it found them (a session that cannot
+/// be told so is ended).
+///
+/// A bulk write nested in another on one of the same tables is refused (a
+/// std::logic_error, before anything is set): the outer one adds, after its
+/// write, what its documents' conditions then find, the inner one's rows
+/// among them when the conditions find those too, and the inner one adds
+/// its own as well, so those would be counted twice. Nested on other tables
+/// it is exact: each adds the parts of its own tables, and the outer's
+/// triggers stay aside under the inner.
 class TriggersAside {
 public:
     TriggersAside(db::Connection& c, const std::vector<KeptDocuments>& documents)
@@ -81,16 +90,30 @@ public:
                     variables_ << KeptLaterVariable(table);
                     tables << table.toLower();
                 }
+        const db::ResultSet found = c_.query(QStringLiteral("select ") + variables_.join(QStringLiteral(", "))
+                                             + QStringLiteral(", ") + kEarlierKeptLaterVariable);
+        const auto& values = found.rows.at(0);
+        QStringList earlier;
+        if (!values.back().isNull()) {
+            earlier_ = values.back().toString();
+            earlier = earlier_.split(u',', Qt::SkipEmptyParts);
+        }
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (!values.at(static_cast<size_t>(i)).isNull() || earlier.contains(tables.at(i)))
+                throw std::logic_error("a bulk write nested in another on the same table (" + tables.at(i).toStdString()
+                                       + ") would count its rows twice");
         // The triggers of a year this program's start has not made anew
-        // yet ask the one list of names the earlier programs set.
+        // yet ask the one list of names the earlier programs set: the
+        // outer write's tables stay in it.
         c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = 1, ")) + QStringLiteral(" = 1, ")
-                + kEarlierKeptLaterVariable + QStringLiteral(" = ") + db::sql::text(tables.join(u',')));
+                + kEarlierKeptLaterVariable + QStringLiteral(" = ") + db::sql::text((earlier + tables).join(u',')));
     }
     ~TriggersAside()
     {
         try {
             c_.exec(QStringLiteral("set ") + variables_.join(QStringLiteral(" = NULL, ")) + QStringLiteral(" = NULL, ")
-                    + kEarlierKeptLaterVariable + QStringLiteral(" = NULL"));
+                    + kEarlierKeptLaterVariable + QStringLiteral(" = ")
+                    + (earlier_.isNull() ? QStringLiteral("NULL") : db::sql::text(earlier_)));
         } catch (...) {
             // Its own later writes would keep nothing: the session goes,
             // and its unit with it.
@@ -103,6 +126,7 @@ public:
 private:
     db::Connection& c_;
     QStringList variables_;
+    QString earlier_; ///< the earlier programs' list as found; null when it was not set
 };
 
 /// Whether the writer of `documents` adds their part of `table` itself.
@@ -217,8 +241,10 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
         remove();
         return;
     }
-    addParts(c, kept, documents, QStringLiteral("-"));
+    // Aside first, so that a nested one is refused before anything is
+    // taken away; taking the parts away writes only the kept tables.
     const TriggersAside aside(c, documents);
+    addParts(c, kept, documents, QStringLiteral("-"));
     remove();
 }
 

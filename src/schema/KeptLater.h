@@ -41,13 +41,19 @@ namespace schema {
 /// throws: the unit is then the caller's to roll back, and
 /// the session's triggers are back before the exception leaves (a session
 /// that cannot be told so is disconnected, which ends its unit).
+///
+/// May be nested in another on the same session (`write` calling it) on
+/// other tables only: the session's variables are given back as the inner
+/// one found them, so the outer's tables stay aside. Nested on one of the
+/// outer's tables it throws std::logic_error before it writes anything:
+/// both would add the inner one's rows.
 void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents, const std::function<void()>& write);
 
 /// The same for deleting whole `documents`: what they count is taken away
 /// from every kept table first (their lines read under a shared lock, so
 /// that no other workstation changes them before `remove` deletes them),
 /// then `remove` deletes them with the triggers on their tables stepped
-/// aside.
+/// aside. Nested as WriteKeptLater() may be, and refused as it is.
 void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents,
                      const std::function<void()>& remove);
 

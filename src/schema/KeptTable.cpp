@@ -10,6 +10,7 @@
 #include "schema/CodeForms.h"
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptColumns.h"
 #include "schema/UpgradeStep.h"
 
 #include <QCryptographicHash>
@@ -32,8 +33,9 @@ QString key(const QString& table, const QString& column)
 
 /// What a database holds of a kept table and its sources: each table's
 /// engine, the type and collation of each copied key column in the sources
-/// and in the kept table (by "table.column", in lower case), and the first
-/// column of each index the triggers name (by "table.index", in lower case).
+/// and in the kept table and of each column its statements name in the
+/// sources (by "table.column", in lower case), and the first column of each
+/// index the triggers name (by "table.index", in lower case).
 struct Found {
     std::map<QString, QString> engines;
     std::map<QString, QString> columns;
@@ -61,10 +63,15 @@ QString tableList(const KeptTable& kept)
 QString columnList(const KeptTable& kept)
 {
     QStringList names;
+    const auto add = [&](const QString& column) {
+        if (!names.contains(db::sql::text(column.toLower())))
+            names << db::sql::text(column.toLower());
+    };
     for (const KeptColumn& c : kept.copiedColumns)
         for (const QString& column : {c.column, c.kept()})
-            if (!names.contains(db::sql::text(column.toLower())))
-                names << db::sql::text(column.toLower());
+            add(column);
+    for (const NamedColumn& c : NamedSourceColumns(kept))
+        add(c.column);
     return names.join(u',');
 }
 
@@ -87,7 +94,7 @@ QString catalogueOf(const KeptTable& kept, const QString& where)
                                  "where ")
         + where.arg(QStringLiteral("table_schema")) + QStringLiteral(" and table_name in (") + tableList(kept)
         + u')';
-    if (!kept.copiedColumns.empty())
+    if (!kept.copiedColumns.empty() || !NamedSourceColumns(kept).empty())
         sql += QStringLiteral(" union all select 'C', table_schema, lower(concat(table_name, '.', column_name)), "
                               "concat_ws(' ', column_type, collation_name) from information_schema.columns where ")
             + where.arg(QStringLiteral("table_schema")) + QStringLiteral(" and table_name in (") + tableList(kept)
@@ -157,15 +164,23 @@ struct Shortfall {
         QString column;
         QString own; ///< the kept column's form
     };
+    /// Columns the statements name that a source lacks and the program's
+    /// upgrade adds.
+    std::vector<const NamedColumn*> missingColumns;
     std::vector<Widening> widenings;
     std::vector<const KeptIndex*> missingIndexes;
     QStringList refusals;
-    bool none() const { return widenings.empty() && missingIndexes.empty() && refusals.isEmpty(); }
+    bool none() const
+    {
+        return missingColumns.empty() && widenings.empty() && missingIndexes.empty() && refusals.isEmpty();
+    }
     /// Why the table cannot be kept, once what could be brought up to date
     /// was: the refusals, and what is still not up to date.
     QString refusal() const
     {
         QStringList out = refusals;
+        for (const NamedColumn* c : missingColumns)
+            out << QStringLiteral("tabela %1 nema kolonu %2").arg(c->table, c->column);
         for (const Widening& w : widenings)
             out << QStringLiteral("kolona %1.%2 je uža nego što je program vodi (%3)").arg(w.table, w.column, w.own);
         for (const KeptIndex* i : missingIndexes)
@@ -184,12 +199,30 @@ Shortfall shortfallOf(const Found& found, const KeptTable& kept)
                                            "poništava nedovršene izmene)")
                                 .arg(s, engine->second, kYearTableEngine);
     }
+    // A column the statements name that a source of an earlier layout
+    // lacks is added as the program's upgrade adds it; one it never adds
+    // refuses the year (a trigger naming it would refuse every write of
+    // its table, a reader every sum).
+    const std::vector<NamedColumn>& named = NamedSourceColumns(kept);
+    for (const NamedColumn& c : named)
+        if (found.has(c.table) && !found.columns.contains(key(c.table, c.column))) {
+            if (ProgramAddsColumn(c.table, c.column))
+                out.missingColumns.push_back(&c);
+            else
+                out.refusals << QStringLiteral("tabela %1 nema kolonu %2").arg(c.table, c.column);
+        }
+    const auto isNamed = [&](const KeptColumn& c) {
+        return std::any_of(named.begin(), named.end(), [&](const NamedColumn& n) {
+            return key(n.table, n.column) == key(c.table, c.column);
+        });
+    };
     for (const KeptColumn& c : kept.copiedColumns) {
         const auto source = found.columns.find(key(c.table, c.column));
         const auto own = found.columns.find(key(kept.name, c.kept()));
-        if (source == found.columns.end())
-            out.refusals << QStringLiteral("tabela %1 nema kolonu %2").arg(c.table, c.column);
-        else if (own == found.columns.end() || source->second == own->second)
+        if (source == found.columns.end()) {
+            if (!isNamed(c)) // said above
+                out.refusals << QStringLiteral("tabela %1 nema kolonu %2").arg(c.table, c.column);
+        } else if (own == found.columns.end() || source->second == own->second)
             continue;
         else if (narrower(source->second, own->second)) {
             const bool listed = std::any_of(out.widenings.begin(), out.widenings.end(), [&](const auto& w) {
@@ -264,6 +297,15 @@ Shortfall fitSources(db::Connection& server, const QString& database, const Kept
     const Shortfall first = shortfallOf(inspect(server, database, kept), kept);
     if (!first.refusals.isEmpty())
         return first;
+    // The missing columns of a table in one statement, at its end, as the
+    // schema defines them (what the upgrade steps make of them).
+    std::map<QString, QStringList> additions;
+    for (const NamedColumn* c : first.missingColumns)
+        additions[c->table] << QStringLiteral("add column if not exists ") + db::sql::identifier(c->column) + u' '
+                + c->definition;
+    for (const auto& [table, columns] : additions)
+        server.exec(QStringLiteral("alter table ") + db::sql::tableName(database + u'.' + table) + u' '
+                    + columns.join(QStringLiteral(", ")));
     for (const Shortfall::Widening& w : first.widenings)
         widen(server, database, w.table, w.column, w.own);
     for (const KeptIndex* i : first.missingIndexes) {
@@ -274,7 +316,7 @@ Shortfall fitSources(db::Connection& server, const QString& database, const Kept
                     + QStringLiteral(" add index if not exists ") + db::sql::identifier(i->name) + QStringLiteral(" (")
                     + columns.join(u',') + u')');
     }
-    if (first.widenings.empty() && first.missingIndexes.empty())
+    if (first.none())
         return first;
     return shortfallOf(inspect(server, database, kept), kept);
 }
@@ -487,38 +529,61 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     }
 }
 
-void ForgetTable(db::Connection& server, const QString& database, const KeptTable& kept)
+namespace {
+
+/// Takes `tables` away from `database` under one write lock of all of them
+/// and their sources (see ForgetTable()): every mark first, then the
+/// triggers and the tables.
+void forget(db::Connection& server, const QString& database, const std::vector<const KeptTable*>& tables)
 {
     server.ensureConnected();
     server.exec(QStringLiteral("commit"));
-    const Found found = inspect(server, database, kept);
+    std::vector<std::pair<const KeptTable*, Found>> found;
     QStringList locks;
-    for (const QString& s : kept.sources)
-        if (found.has(s))
-            locks << db::sql::tableName(database + u'.' + s) + QStringLiteral(" write");
-    if (found.has(kept.name))
-        locks << db::sql::tableName(database + u'.' + kept.name) + QStringLiteral(" write");
+    const auto lock = [&](const QString& table) {
+        const QString l = db::sql::tableName(database + u'.' + table) + QStringLiteral(" write");
+        if (!locks.contains(l, Qt::CaseInsensitive))
+            locks << l;
+    };
+    for (const KeptTable* kept : tables) {
+        const Found& f = found.emplace_back(kept, inspect(server, database, *kept)).second;
+        for (const QString& s : kept->sources)
+            if (f.has(s))
+                lock(s);
+        if (f.has(kept->name))
+            lock(kept->name);
+    }
     if (locks.isEmpty())
         return;
     // Under the lock no workstation writes between the drops: the triggers
     // go together, and a lock not granted leaves the year as it was.
     server.exec(QStringLiteral("lock tables ") + locks.join(QStringLiteral(", ")));
     try {
-        if (found.has(kept.name)) {
-            server.exec(QStringLiteral("delete from ") + db::sql::tableName(database + u'.' + kept.name)
-                        + QStringLiteral(" where ") + kept.markWhere);
-            server.exec(QStringLiteral("commit"));
+        for (const auto& [kept, f] : found)
+            if (f.has(kept->name)) {
+                server.exec(QStringLiteral("delete from ") + db::sql::tableName(database + u'.' + kept->name)
+                            + QStringLiteral(" where ") + kept->markWhere);
+                server.exec(QStringLiteral("commit"));
+            }
+        for (const auto& [kept, f] : found) {
+            dropTriggers(server, database, *kept);
+            // Under a lock a table not locked cannot be named, even to drop
+            // it if it exists.
+            if (f.has(kept->name))
+                server.exec(QStringLiteral("drop table ") + db::sql::tableName(database + u'.' + kept->name));
         }
-        dropTriggers(server, database, kept);
-        // Under a lock a table not locked cannot be named, even to drop it
-        // if it exists.
-        if (found.has(kept.name))
-            server.exec(QStringLiteral("drop table ") + db::sql::tableName(database + u'.' + kept.name));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
         giveBackLocks(server);
         throw;
     }
+}
+
+} // namespace
+
+void ForgetTable(db::Connection& server, const QString& database, const KeptTable& kept)
+{
+    forget(server, database, {&kept});
 }
 
 void KeepTables(db::Connection& server, const QString& database, int lockWaitSeconds)
@@ -540,8 +605,7 @@ void KeepTables(db::Connection& server, const QString& database, int lockWaitSec
 
 void ForgetTables(db::Connection& server, const QString& database)
 {
-    for (const KeptTable* kept : KeptTables())
-        ForgetTable(server, database, *kept);
+    forget(server, database, KeptTables());
 }
 
 QString PrepareKeptTables(db::Connection& server, const QString& database)

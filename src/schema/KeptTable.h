@@ -173,17 +173,20 @@ bool IsKeptTable(const QString& table);
 /// open throws db::LockConflict and keeps no mark. A database that lacks a
 /// source is left without the mark.
 ///
-/// Sources of an earlier layout are brought up to date first: a copied key
-/// column narrower than the kept table's (the same type with fewer
-/// characters, the same collation) is widened, keeping its nullability and
-/// default, and an index the triggers name that a source lacks is added.
+/// Sources of an earlier layout are brought up to date first: a column the
+/// kept table's statements name (NamedSourceColumns()) that a source lacks
+/// and the program's upgrade adds (ProgramAddsColumn()) is added as the
+/// schema defines it, a copied key column narrower than the kept table's
+/// (the same type with fewer characters, the same collation) is widened,
+/// keeping its nullability and default, and an index the triggers name
+/// that a source lacks is added.
 ///
 /// Refused (db::DbError with the reason in Serbian, the year left without
 /// triggers, table and mark, so that its readers sum): a source on another
-/// engine than kYearTableEngine, a copied key column wider than the kept
-/// table's, of another type or collation, or missing, and an index of the
-/// name the triggers use over another column. Commits what the connection
-/// had open.
+/// engine than kYearTableEngine, a named column missing that the program
+/// never adds, a copied key column wider than the kept table's or of
+/// another type or collation, and an index of the name the triggers use
+/// over another column. Commits what the connection had open.
 void KeepTable(db::Connection& server, const QString& database, const KeptTable& kept, int lockWaitSeconds = 1);
 
 /// Takes `kept` away from `database` before its tables move to another
@@ -197,19 +200,25 @@ void ForgetTable(db::Connection& server, const QString& database, const KeptTabl
 /// KeepTable() for each of KeptTables(); the first failure is thrown once
 /// every table has been tried.
 void KeepTables(db::Connection& server, const QString& database, int lockWaitSeconds = 1);
-/// ForgetTable() for each of KeptTables(), stopping at the first failure.
+/// ForgetTable() for all of KeptTables() at once: one write lock of every
+/// kept table and every source, so that a workstation holding any of them
+/// (the lock not granted, db::LockConflict) leaves every mark standing, as
+/// a refused restore must; under it every mark first, then the triggers and
+/// the tables.
 void ForgetTables(db::Connection& server, const QString& database);
 
 /// For a database being put together before it takes a year's place (a
 /// restore's working database, where nobody works): drops the kept tables
 /// it holds, which came without their triggers, makes them anew, empty and
 /// without their mark, brings sources of an earlier layout up to date as
-/// KeepTable() does (a narrower key column widened, a missing index
-/// added), and answers why its tables could not be kept (a source on
-/// another engine, a key column wider or of another type or collation, an
+/// KeepTable() does (a missing named column added, a narrower key column
+/// widened, a missing index added), and answers why its tables could not
+/// be kept (a source on another engine, a named column the program never
+/// adds missing, a key column wider or of another type or collation, an
 /// index over another column), in Serbian, empty when they can. The caller
 /// refuses such a database: a year whose drawn amounts cannot be kept would
-/// be read by summing for ever.
+/// be read by summing for ever, and one that lacks a column its readers
+/// name could not be read at all.
 QString PrepareKeptTables(db::Connection& server, const QString& database);
 
 /// The named lock (db::NamedLock, taken with the database's name) that a
@@ -234,7 +243,8 @@ QString SummedYearsMessage(const std::vector<SummedYear>& summed);
 /// KeepTables() for the template `praznagodina` and every firm-year
 /// database ("kor<firm>god<year>") where a kept table lacks a trigger, the
 /// mark, or has one of another form (another body, another sql_mode) or its
-/// sources another engine, key or lack an index its triggers name; one
+/// sources another engine, key or lack a column its statements name or an
+/// index its triggers name; one
 /// query over the server's catalogue finds them, and a server where nothing
 /// is missing pays two statements. Returns the databases made exact.
 ///

@@ -206,12 +206,14 @@ const std::vector<FirmYear>& SchemaProbe::firmYearDatabases()
 // --- YearScript ---------------------------------------------------------------
 
 YearScript::YearScript(SchemaProbe& probe, QString database, QStringList& out, std::vector<QString>* addedTables,
-                       std::vector<std::pair<QString, QString>>* addedColumns, const FirmYear* firmYear)
+                       std::vector<std::pair<QString, QString>>* addedColumns, const FirmYear* firmYear,
+                       std::vector<std::pair<QString, QString>>* addedWhereMissing)
     : probe_(&probe)
     , database_(std::move(database))
     , out_(&out)
     , addedTables_(addedTables)
     , addedColumns_(addedColumns)
+    , addedWhereMissing_(addedWhereMissing)
 {
     requireIdentifier(database_);
     if (firmYear)
@@ -227,6 +229,8 @@ bool YearScript::addColumn(const QString& table, const QString& column, const QS
     out_->append(QStringLiteral("alter table ") + table + QStringLiteral(" add column ") + column + u' ' + definition);
     if (addedColumns_)
         addOnce(*addedColumns_, table, column);
+    if (addedWhereMissing_ && guard == Guard::IfMissing)
+        addOnce(*addedWhereMissing_, table, column);
     return true;
 }
 
@@ -277,7 +281,7 @@ void StepScript::year(const std::function<void(YearScript&)>& statements)
 {
     auto one = [&](const QString& database, const FirmYear* firmYear) {
         year_.append(QStringLiteral("use ") + database);
-        YearScript y(*probe_, database, year_, &addedTables_, &addedColumns_, firmYear);
+        YearScript y(*probe_, database, year_, &addedTables_, &addedColumns_, firmYear, &addedWhereMissing_);
         statements(y);
     };
     one(kTemplateDatabase, nullptr);

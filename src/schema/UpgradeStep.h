@@ -113,8 +113,11 @@ enum class Guard {
 class YearScript {
 public:
     /// `firmYear` is null for the template.
+    /// `addedWhereMissing` (may be null) gets the columns added with
+    /// Guard::IfMissing.
     YearScript(SchemaProbe& probe, QString database, QStringList& out, std::vector<QString>* addedTables,
-               std::vector<std::pair<QString, QString>>* addedColumns, const FirmYear* firmYear = nullptr);
+               std::vector<std::pair<QString, QString>>* addedColumns, const FirmYear* firmYear = nullptr,
+               std::vector<std::pair<QString, QString>>* addedWhereMissing = nullptr);
 
     QString database() const { return database_; }
     /// True for the template `praznagodina`.
@@ -140,6 +143,7 @@ private:
     QStringList* out_;
     std::vector<QString>* addedTables_;
     std::vector<std::pair<QString, QString>>* addedColumns_;
+    std::vector<std::pair<QString, QString>>* addedWhereMissing_;
     std::optional<FirmYear> firmYear_;
 };
 
@@ -200,6 +204,13 @@ public:
     /// or column once, in the order first written.
     const std::vector<QString>& addedYearTables() const { return addedTables_; }
     const std::vector<std::pair<QString, QString>>& addedYearColumns() const { return addedColumns_; }
+    /// Those of addedYearColumns() the step adds only where they are
+    /// missing (Guard::IfMissing): one added before the step runs leaves it
+    /// nothing to do.
+    const std::vector<std::pair<QString, QString>>& addedYearColumnsWhereMissing() const
+    {
+        return addedWhereMissing_;
+    }
     const std::vector<std::pair<QString, QString>>& addedCatalogColumns() const { return addedCatalogColumns_; }
 
 private:
@@ -215,6 +226,7 @@ private:
     std::optional<QStringList> closing_;
     std::vector<QString> addedTables_;
     std::vector<std::pair<QString, QString>> addedColumns_;
+    std::vector<std::pair<QString, QString>> addedWhereMissing_;
     std::vector<std::pair<QString, QString>> addedCatalogColumns_;
 };
 

@@ -71,6 +71,21 @@ QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
     return widened;
 }
 
+namespace {
+
+/// The fill of `Komponenta` ("%1" the request table, "%2" its database):
+/// "neto" for a generated request to anyone but a payee of the public
+/// revenues, else "javniprihod". Only the kinds whose requests the
+/// contracts' writer generates (contracts, collective runs, scholarships,
+/// compensations and their closings).
+const QString kGeneratedComponentFill = QStringLiteral(
+    "update %1 g set g.Komponenta = if(exists(select 1 from %2.zaposleni z where z.Sifra = g.SifraKomitenta and "
+    "z.Status = 'primaoc'), 'javniprihod', 'neto') where g.Komponenta is null and g.VrstaDod in ('autor', 'delo', "
+    "'angazovanje', 'plate', 'stimulacije', 'ucenik', 'student', 'sportista', 'prevoz', 'put', 'automobil', "
+    "'devizne', 'prevozZatv', 'putZatv', 'automobilZatv', 'devizneZatv')");
+
+} // namespace
+
 const std::vector<YearColumn>& LateYearAddedColumns()
 {
     static const std::vector<YearColumn> columns = {
@@ -80,14 +95,23 @@ const std::vector<YearColumn>& LateYearAddedColumns()
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("devzar_izv_virmani"), QStringLiteral("strKonst_Sifra"),
          QStringLiteral("varchar(20) DEFAULT NULL")},
-        // The rates seeded by the program (the template's, copied into every
-        // new year) are proposals; a rate a user changed is the user's.
+        // The rates and the general constants seeded by the program (the
+        // template's, copied into every new year) are proposals; a value a
+        // user changed is the user's.
         {QStringLiteral("devplate_konst"), QStringLiteral("blnPredlog"), QStringLiteral("tinyint(1) NOT NULL DEFAULT 0"),
-         QStringLiteral("update %1 set blnPredlog = 1 where strVrsta = 'DevZarPorIDopr' and (Sifra, "
+         QStringLiteral("update %1 set blnPredlog = 1 where (strVrsta = 'DevZarPorIDopr' and (Sifra, "
                         "dblProcenat) in (('001KDZ', 12), ('002KDZ', 11), ('003KDZ', 6.15), ('004KDZ', 0.75), "
-                        "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))")},
-        {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
-        {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL")},
+                        "('005KDZ', 11), ('006KDZ', 6.15), ('007KDZ', 0.75))) or (strVrsta = 'DevZarKonst' and "
+                        "(dblNetoCenaRada, dblBrutoCenaRada, dblNeoporeziviIznos, dblMRProcenat) = "
+                        "(2245.57, 3203.38, 6554, 0.4))")},
+        // The requests the contracts' writer generated before the column
+        // came get the part they pay from what their generator wrote: the
+        // person's or the bank's net, or a tax or contribution to a payee of
+        // the public revenues (whose kind the earlier program did not keep).
+        {QStringLiteral("priloggla"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL"),
+         kGeneratedComponentFill},
+        {QStringLiteral("priloggla1"), QStringLiteral("Komponenta"), QStringLiteral("varchar(20) DEFAULT NULL"),
+         kGeneratedComponentFill},
         {QStringLiteral("priloggla"), QStringLiteral("SifraKomitentaGen"), QStringLiteral("varchar(20) DEFAULT NULL")},
         {QStringLiteral("priloggla1"), QStringLiteral("SifraKomitentaGen"),
          QStringLiteral("varchar(20) DEFAULT NULL")},
@@ -140,7 +164,9 @@ QStringList AddMissingYearColumns(db::Connection& mysql, int lockWaitSeconds)
                                lockWaitSeconds))
                 break; // held open by a workstation: the next start adds its columns
             if (!c.fill.isEmpty()) {
-                mysql.exec(c.fill.arg(db::sql::identifier(database) + u'.' + db::sql::identifier(table)));
+                mysql.exec(QString(c.fill)
+                               .replace(QStringLiteral("%2"), db::sql::identifier(database))
+                               .arg(db::sql::identifier(database) + u'.' + db::sql::identifier(table)));
                 if (!mysql.autoCommit())
                     mysql.commit();
             }

@@ -133,8 +133,9 @@ INSERT INTO `obrazac5stavkeprazan` (`OznakaOP`, `Konto`, `Naziv2`, `tekst`, `kol
   ('5411', '615000', NULL, NULL, 0.000, 0.000, 0.000, 0.000, 0.000, 0.000, 0.000, NULL, NULL, NULL, 0.000, NULL, NULL),
   ('5412', '615100', NULL, NULL, 0.000, 0.000, 0.000, 0.000, 0.000, 0.000, 0.000, NULL, NULL, NULL, 0.000, NULL, NULL);
 
--- Foreign-currency pay: the seven tax and contribution rows and the general constants. The rates are proposals
--- (`blnPredlog` 1) until a user saves each row for the year: the laws change them, the program cannot know them.
+-- Foreign-currency pay: the seven tax and contribution rows and the general constants. The rates and the general
+-- constants (prices of work, untaxed amount, service bonus) are proposals (`blnPredlog` 1) until a user saves each row
+-- for the year: the laws change them, the program cannot know them.
 INSERT INTO `devplate_konst` (`strNaziv`, `dblProcenat`, `strModel`, `strPozivNaBroj`, `strKonto4`, `strKonto2`, `strSvrha`, `Sifra`, `SifraGla`, `SifraSuf`, `strVrsta`, `dblNetoCenaRada`, `dblBrutoCenaRada`, `dblNeoporeziviIznos`, `dblMRProcenat`, `strJR_Sifra`, `strKonto1`, `blnPredlog`) VALUES
   ('Porez', 12.000, '97', '13019104986815', '411111', '231211', 'Uplata por.', '001KDZ', 1, 'KDZ', 'DevZarPorIDopr', NULL, NULL, NULL, NULL, '0011JS', NULL, 1),
   ('Doprinos za PIO (zaposleni)', 11.000, '97', '33015104986815', '411111', '231311', 'Uplata dop.', '002KDZ', 2, 'KDZ', 'DevZarPorIDopr', NULL, NULL, NULL, NULL, '0087JS', NULL, 1),
@@ -143,7 +144,7 @@ INSERT INTO `devplate_konst` (`strNaziv`, `dblProcenat`, `strModel`, `strPozivNa
   ('Doprinos za PIO (poslodavac)', 11.000, '97', '33015104986815', '412111', '234111', 'Uplata dop.', '005KDZ', 5, 'KDZ', 'DevZarPorIDopr', NULL, NULL, NULL, NULL, '0090JS', NULL, 1),
   ('Doprinos za ZO (poslodavac)', 6.150, '97', '33015104986815', '412211', '234211', 'Uplata dop.', '006KDZ', 6, 'KDZ', 'DevZarPorIDopr', NULL, NULL, NULL, NULL, '0091JS', NULL, 1),
   ('Doprinos za nez. (poslodavac)', 0.750, '97', '33015104986815', '412311', '234311', 'Uplata dop.', '007KDZ', 7, 'KDZ', 'DevZarPorIDopr', NULL, NULL, NULL, NULL, '0092JS', NULL, 1),
-  (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'DevZarKonst', 2245.570, 3203.380, 6554.000, 0.400, NULL, '131211', 0);
+  (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'DevZarKonst', 2245.570, 3203.380, 6554.000, 0.400, NULL, '131211', 1);
 
 -- Payroll posting templates: per kind a header with `Broj` 0 and every amount 0 ...
 INSERT INTO `zaradegla` (`Record`, `Broj`, `BrutoZarada`, `UkupnaBrutoZarada`, `NetoZarada`, `UkupnaNetoZarada`, `DoprinosiPoslodavac`, `DoprinosiZaposleni`, `Porez`, `DoprinosiBruto`, `UkupnaBrutoZarada2`, `ObavezeISindikat`, `vrsta`) VALUES

@@ -384,6 +384,11 @@ void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind)
     pointPostingList(postings, kind + QStringLiteral("Obr"));
 }
 
+void PointCalculationClosingRefunds(db::Dataset* postings, const QString& kind)
+{
+    pointPostingList(postings, kind + QStringLiteral("ZatvPovr"));
+}
+
 void ModuleChoice::BitBtn16Click()
 {
     TPodaciF* p = w_.podaci();

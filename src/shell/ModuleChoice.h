@@ -31,6 +31,10 @@ void PointCalculationClosingList(db::Dataset* requests, const QString& kind);
 /// that kind lists them.
 void PointCalculationClosingPostings(db::Dataset* postings, const QString& kind);
 
+/// The list of the postings of the closing requests' payment
+/// (`NaknadeKnjPovr`) pointed at those of `kind` (the kind + "ZatvPovr").
+void PointCalculationClosingRefunds(db::Dataset* postings, const QString& kind);
+
 /// How a module menu installed by a button that asks for a kind is reached:
 /// the button's component name and the entry chosen in its dialog.
 struct ModuleKindChoice {

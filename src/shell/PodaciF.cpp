@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/YearIndexes.h"
 #include "schema/RequestTables.h"
@@ -37,6 +38,8 @@ TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
 {
     setObjectName(QStringLiteral("PodaciF"));
     schema::RegisterYearSortKeys();
+    // A lock another workstation holds too long is refused naming its users.
+    db::NamedLock::setHolderDescription(&TPodaciF::LockHolderName);
     // A request's rows come from its one writer or a window that checks
     // them, on every connection of the data module.
     for (db::Connection* c : {&budzet, &konfig, &MySql, &NY, &PY})

@@ -354,6 +354,16 @@ public:
     /// login (on konfig), before the database prefix of db::NamedLock.
     static QString MarkLockName(const QString& table, qint64 key);
     static QString LoginLockName(int userId);
+    /// The name of the mark a logged-in user's year connection holds (in
+    /// the catalogue's prefix), so that a lock it holds can be named by user.
+    static QString WorkLockName(int userId);
+    /// The program's user whose year connection is server session `session`
+    /// (by its WorkLockName mark), else the users logged in at that
+    /// session's workstation (by their login locks), as a lock refusal names
+    /// them: "korisnik ana (Ana Anić) na radnoj stanici 10.0.0.5"; empty
+    /// when none is found. Asked on `c`; the data module
+    /// gives it to db::NamedLock::setHolderDescription.
+    static QString LockHolderName(db::Connection& c, qint64 session);
 
     // Record lock protocol of a dataset on budzet whose rows two users must
     // not change at once (the dataset's table and its `Record` field).
@@ -430,6 +440,9 @@ private:
     // login alive; declared after the connections, so they go first.
     std::map<QString, std::unique_ptr<db::NamedLock>> markLocks_;
     std::unique_ptr<db::NamedLock> loginLock_;
+    /// The login's mark on budzet (WorkLockName), by which a lock refusal
+    /// names the user whose year connection holds the lock.
+    std::unique_ptr<db::NamedLock> workLock_;
 };
 
 } // namespace shell

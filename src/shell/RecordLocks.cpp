@@ -181,10 +181,48 @@ QString TPodaciF::LoginLockName(int userId)
     return QStringLiteral("log.") + QString::number(userId);
 }
 
+QString TPodaciF::WorkLockName(int userId)
+{
+    return QStringLiteral("radnik.") + QString::number(userId);
+}
+
+QString TPodaciF::LockHolderName(db::Connection& c, qint64 session)
+{
+    const QString address = QStringLiteral("(select substring_index(host, ':', 1) from information_schema.processlist "
+                                           "where id=")
+        + db::sql::integer(session) + u')';
+    const auto prefix = [&c](const QString& name) {
+        return db::sql::text(db::NamedLock::serverName(c, name, QStringLiteral("konfiguracija")).chopped(1));
+    };
+    // The user whose year connection holds it; else those logged in at its
+    // workstation, each of whose logins holds its lock from there.
+    db::ResultSet rs = c.query(QStringLiteral("select KorisnickoIme, ImeIPrezimeKorisnika, ") + address
+                               + QStringLiteral(" from konfiguracija.korisnici where is_used_lock(concat(")
+                               + prefix(WorkLockName(0)) + QStringLiteral(", Record))=") + db::sql::integer(session));
+    if (rs.rows.empty())
+        rs = c.query(QStringLiteral("select k.KorisnickoIme, k.ImeIPrezimeKorisnika, ") + address
+                     + QStringLiteral(" from konfiguracija.korisnici k join information_schema.processlist p on "
+                                      "p.id=is_used_lock(concat(")
+                     + prefix(LoginLockName(0)) + QStringLiteral(", k.Record)) where substring_index(p.host, ':', 1)=")
+                     + address + QStringLiteral(" order by k.KorisnickoIme"));
+    if (rs.rows.empty())
+        return {};
+    QStringList users;
+    for (const auto& row : rs.rows) {
+        const QString fullName = row[1].toString().trimmed();
+        users << row[0].toString() + (fullName.isEmpty() ? QString() : QStringLiteral(" (") + fullName + u')');
+    }
+    return (users.size() == 1 ? QStringLiteral("korisnik ") : QStringLiteral("korisnici "))
+        + users.join(QStringLiteral(", ")) + QStringLiteral(" na radnoj stanici ") + rs.rows.front()[2].toString();
+}
+
 void TPodaciF::HoldLogin()
 {
     loginLock_.reset();
     loginLock_ = db::NamedLock::tryAcquire(konfig, LoginLockName(session_->UserId));
+    workLock_.reset();
+    if (budzet.isConnected())
+        workLock_ = db::NamedLock::tryAcquire(budzet, WorkLockName(session_->UserId), QStringLiteral("konfiguracija"));
 }
 
 bool TPodaciF::LoginAlive(int userId)

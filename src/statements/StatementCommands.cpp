@@ -162,7 +162,7 @@ TIzvestajF* openJsonStatement(shell::TGlavnaF& window, const StatementMenuItem& 
         if (plans.empty()) {
             // Nothing to choose from: say so, and where a plan is made.
             ui::showMessage(u"Direktni korisnik <"_s + requests::ActiveDirectUser(podaci)
-                            + u"> nema plan programskog budzeta.\r\n"_s + kWherePlanIsEntered);
+                            + u"> nema plan programskog budzeta.\r\n"_s + kPlanColumnSource);
         } else if (result == 1 && chosen.isEmpty()) {
             ui::showMessage(u"Morate izabrati plan programskog budzeta"_s);
         } else if (result == 1) {

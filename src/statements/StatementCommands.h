@@ -26,11 +26,15 @@ inline const QString kWherePlanIsEntered = QStringLiteral(
     "Plan direktnog korisnika se unosi u meniju Programski budzet - Sifarnici - Planovi programskog budzeta, a "
     "njegovi iznosi u meniju Programski budzet - Unos planiranih podataka - Predlog budzeta / Finansijskog plana.");
 
-/// Where the program-budget statement workbook and JSON file take their
-/// plan column from, said on their page.
+/// Which entry feeds which column of the program-budget statement workbook
+/// and JSON file, said on their page and wherever they stop for want of a
+/// plan, with where the plan is entered.
 inline const QString kPlanColumnSource =
-    QStringLiteral("Kolona 4 (plan) izveštaja iz pomoćne knjige i json fajla čita se iz plana programskog budžeta, "
-                   "a ne iz aproprijacija unetih u meniju Aproprijacije; zato se njihovi iznosi mogu razlikovati. ")
+    QStringLiteral("Kolona 4 (plan) izveštaja iz pomoćne knjige i json fajla čita se samo iz plana programskog "
+                   "budžeta: iznosi plana po ekonomskoj klasifikaciji (4. nivo, u hiljadama dinara) upisuju se na svoje "
+                   "konte, a grupe, kategorije, klase i zbirni redovi su njihovi zbirovi. Aproprijacije unete u meniju "
+                   "Aproprijacije ne ulaze u ovu kolonu (one ograničavaju zahteve). Kolone 6 do 11 (izvršenje) čitaju "
+                   "se iz pomoćne knjige, po izvoru finansiranja. ")
     + kWherePlanIsEntered;
 
 /// The statement period (1 to 4) last chosen, which the main window keeps

@@ -155,7 +155,7 @@ QString JsonResult::message() const
     case JsonOutcome::Written:
         return FileCreatedMessage(path);
     case JsonOutcome::NoPlan:
-        return kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered;
+        return kNoPlanMessage + u"\r\n"_s + statements::kPlanColumnSource;
     case JsonOutcome::BadPeriodId:
         return kBadPeriodIdMessage;
     }

@@ -67,7 +67,7 @@ QString WorkbookResult::message() const
     case WorkbookOutcome::Written:
         return FileCreatedMessage(path);
     case WorkbookOutcome::NoPlan:
-        return kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered;
+        return kNoPlanMessage + u"\r\n"_s + statements::kPlanColumnSource;
     case WorkbookOutcome::NoTemplate: {
         const QFileInfo missing(path);
         return kNoTemplateMessage + u"\r\nNedostaje fajl <"_s + missing.fileName() + u"> u folderu programa <"_s

@@ -26,7 +26,7 @@ using Indirect = StatementVariant::Indirect;
 const StatementVariant kPrintedStatement{};
 
 const StatementVariant kStatementWorkbook{
-    .appropriations = Approp::AllSources,
+    .appropriations = Approp::None,
     .readsPlan = true,
     .filterFunctionalClass = true,
     .filterEvidenceAccount = true,
@@ -76,7 +76,7 @@ const StatementVariant kWorkbookFromGeneralLedger{
 };
 
 const StatementVariant kJsonStatement{
-    .appropriations = Approp::AllSources,
+    .appropriations = Approp::None,
     .readsPlan = true,
     .filterLookups = true,
     .sources = Sources::Json,
@@ -180,26 +180,28 @@ std::optional<qint64> findPlan(db::Connection& konfig, const StatementRequest& r
 }
 
 /// Column 4 of the synthetic lines from the plan's amounts, as they stand:
-/// the items of the boxes' classification, program and activity or project,
-/// or, for a chosen plan, its active items of the program and of the
-/// activity (or the project) alone.
+/// the active items of the boxes' classification, program and activity or
+/// project, a box left empty narrowing nothing (the whole plan of the direct
+/// user without any), or, for a chosen plan, its active items of the program
+/// and of the activity (or the project) alone. An account planned under
+/// several items takes their sum.
 void setPlanAmounts(db::Connection& konfig, qint64 plan, const StatementRequest& request, StatementLines& lines)
 {
     const StatementFilters& f = request.filters;
-    QString sql = u"select apr.EK, apr.strGodina1 from pb_sifarnik pb inner join pb_aproprijacijeplan apr "
-                  u"on pb.Record = apr.RecGla where pb.RecGla = "_s
+    QString sql = u"select apr.EK, sum(coalesce(apr.strGodina1, 0)) from pb_sifarnik pb inner join "
+                  u"pb_aproprijacijeplan apr on pb.Record = apr.RecGla where pb.RecGla = "_s
                   + db::sql::integer(plan) + u" and pb.DK = "_s + db::sql::text(request.firm.planUser);
     if (request.chosenPlan != 0) {
         sql += u" and pb.blnAktivan = 1 and pb.Program = "_s + db::sql::text(f.program)
                + (!f.activity.isEmpty() ? u" and pb.PA = "_s + db::sql::text(f.activity)
                                         : u" and pb.PR = "_s + db::sql::text(f.project));
     } else {
-        const QString item = !f.activity.isEmpty() ? f.activity : f.project;
-        sql += u" and pb.FK = "_s + db::sql::text(f.classification) + u" and pb.Program = "_s
-               + db::sql::text(f.program) + u" and (pb.PA = "_s + db::sql::text(item) + u" or pb.PR = "_s
-               + db::sql::text(item) + u')';
+        // A withdrawn item is shown nowhere.
+        sql += u" and coalesce(pb.blnAktivan, 1) = 1"_s + codeCondition(u"pb.FK"_s, f.classification)
+               + codeCondition(u"pb.Program"_s, f.program)
+               + (!f.activity.isEmpty() ? codeCondition(u"pb.PA"_s, f.activity) : codeCondition(u"pb.PR"_s, f.project));
     }
-    const db::ResultSet rows = konfig.query(sql);
+    const db::ResultSet rows = konfig.query(sql + u" group by apr.EK"_s);
     for (const auto& row : rows.rows)
         if (StatementLine* line = lines.byAccount(row[0].toString() + u"00"_s))
             (*line)[Column::Kolona4] = amountOf(row[1]);
@@ -255,6 +257,14 @@ void rollUpAppropriations(StatementLines& lines)
 {
     lines.rollUp(2, {Column::Kolona4});
     lines.rollUp(1, {Column::Kolona4}, {u"0000"_s});
+}
+
+/// Column 4 of the groups, categories and classes from the plan's synthetic
+/// lines, as the execution columns are rolled up.
+void rollUpPlan(StatementLines& lines)
+{
+    for (int prefix : {3, 2, 1})
+        lines.rollUp(prefix, {Column::Kolona4}, {u"000"_s});
 }
 
 Column sourceColumn(int source, const QString& subCode, Sources rule)
@@ -499,6 +509,7 @@ BuildResult BuildWorkingStatement(db::Connection& budzet, const StatementRequest
         if (!plan)
             return {BuildOutcome::NoPlan, writeWorkingStatement(budzet, request, lines)};
         setPlanAmounts(*request.konfig, *plan, request, lines);
+        rollUpPlan(lines);
     }
     if (variant.appropriations != Approp::None) {
         addAppropriations(budzet, request, variant, lines);

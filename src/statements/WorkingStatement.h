@@ -77,8 +77,9 @@ struct StatementVariant {
         Source01ClassifiedByAccount,
     };
     Appropriations appropriations = Appropriations::Source01;
-    /// The program-budget plan sets the synthetic lines' column 4 first; no
-    /// plan ends the output.
+    /// Column 4 is the program-budget plan's alone: its amounts set the
+    /// synthetic lines, which sum into their groups, categories and classes
+    /// (the appropriations take no part); no plan ends the output.
     bool readsPlan = false;
 
     enum class Books { Subsidiary, General, Both };

@@ -5,7 +5,7 @@
 // administration of firms and years, and counted again there once the
 // cause is gone.
 
-#include "testutil/PodaciWorld.h"
+#include "RestoreWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -17,10 +17,12 @@
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptTable.h"
 #include "shell/SchemaHooks.h"
+#include "testutil/StatementKinds.h"
 #include "testutil/WidgetApp.h"
 
 #include <QLabel>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -32,19 +34,15 @@ namespace BRENVIK_UNITY_ID {
 
 namespace {
 
-using podacitest::PodaciWorld;
-
 const QString kYear = QStringLiteral("Kor1God2024");
 
-class KeptAtStart : public PodaciWorld {
+class KeptAtStart : public restoretest::RestoreWorld {
 protected:
     void SetUp() override
     {
-        testutil::widgetApp();
-        PodaciWorld::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
-        admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
+        RestoreWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         // The template, for what the start adds to every year after it
         // counts the kept tables (its late columns).
         dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
@@ -56,32 +54,6 @@ protected:
                                   "(1, '423111', '01', '130', '0701', '0001', '', 250.5)"));
         admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, EK, Iznos) "
                                   "values (1, '000007', '01', '423211', 400)"));
-    }
-
-    void TearDown() override
-    {
-        for (const auto& r : admin.query(QStringLiteral("show databases")).rows)
-            if (admin::IsRestoreLeftover(r[0].toString()))
-                admin.exec(QStringLiteral("drop database `") + r[0].toString() + u'`');
-        PodaciWorld::TearDown();
-    }
-
-    /// A workstation's start up to the catalogue, with the start's own
-    /// upgrade hook; false (with why in `*failure`) when it stopped.
-    bool start(QString* failure = nullptr)
-    {
-        shell::Session session;
-        session.ServerName = settings->serverName();
-        shell::TPodaciF podaci(session, *settings);
-        const edition::Policy policy(core::Edition::ProgramBudget);
-        podaci.upgradeDatabase = [&] { return shell::UpgradeDatabaseHook(podaci, policy); };
-        try {
-            return podaci.ConnectServer(QStringLiteral("root"), session.ServerName);
-        } catch (const std::exception& e) {
-            if (failure)
-                *failure = QString::fromUtf8(e.what());
-            return false;
-        }
     }
 
     bool marked(const schema::KeptTable& kept)
@@ -114,8 +86,6 @@ protected:
                       .toLongLong())
             << what;
     }
-
-    QTemporaryDir folder;
 };
 
 // While a restore swaps the year (its kept tables taken away, the tables
@@ -127,24 +97,28 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
 {
     // The year's kept tables and their sources are all a swap here needs;
     // the other tables would only make each restore slower.
-    QStringList kept;
-    for (const schema::KeptTable* k : schema::KeptTables())
-        kept << k->name << k->sources;
-    for (const auto& r : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
-        if (!kept.contains(r[0].toString(), Qt::CaseInsensitive))
-            admin.exec(QStringLiteral("drop table Kor1God2024.`") + r[0].toString() + u'`');
-    const QString file = admin::BackupSqlDump(testutil::serverParams())
-                             .backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+    keptTablesOnly();
+    const QString file = backup();
 
     // A restore on a thread of its own (another workstation), stopped before
-    // its swap statement `at` until released or, should the start wait for
-    // it, for ten seconds at most.
+    // its swap statement `at` until released: once the start is done, or as
+    // soon as the server shows the start waiting for a lock the paused
+    // restore holds.
     struct Paused {
         std::mutex m;
         std::condition_variable cv;
         bool paused = false;
         bool released = false;
+        bool over = false; ///< the restore ended
         QByteArray statement;
+        void release()
+        {
+            {
+                const std::lock_guard hold(m);
+                released = true;
+            }
+            cv.notify_all();
+        }
     };
     const auto restore = [&](int at, Paused* p, QList<QByteArray>* swap, std::optional<QString>* failure) {
         admin::BackupRestore r(testutil::serverParams());
@@ -165,7 +139,7 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
                 p->statement = statement.left(100);
                 p->paused = true;
                 p->cv.notify_all();
-                p->cv.wait_for(lock, std::chrono::seconds(10), [&] { return p->released; });
+                p->cv.wait(lock, [&] { return p->released; });
             }
             ++n;
         };
@@ -174,25 +148,24 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         } catch (const admin::RestoreFailed& e) {
             *failure = e.message();
         }
+        if (p) {
+            const std::lock_guard hold(p->m);
+            p->over = true;
+            p->cv.notify_all();
+        }
     };
     QList<QByteArray> swap;
     std::optional<QString> failure;
     restore(-1, nullptr, &swap, &failure);
     ASSERT_FALSE(failure) << failure->toStdString();
     // From the first statement that takes a kept table's mark away to the
-    // last of the count, each kind of statement once (not each trigger).
+    // last of the count, each kind of statement once (not each trigger, nor
+    // each kept table), before the tables move and after.
     const auto firstForget = std::find_if(swap.begin(), swap.end(), [](const QByteArray& s) {
         return s.startsWith("lock tables");
     });
     ASSERT_NE(firstForget, swap.end());
-    QList<int> points;
-    QByteArray kind;
-    for (int k = static_cast<int>(firstForget - swap.begin()); k < swap.size(); ++k) {
-        const QByteArray head = swap[k].left(14).toLower();
-        if (head != kind)
-            points << k;
-        kind = head;
-    }
+    const QList<int> points = testutil::PointsByKind(swap, static_cast<int>(firstForget - swap.begin()));
     ASSERT_GE(points.size(), 8);
 
     int starts = 0;
@@ -203,7 +176,8 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         bool paused = false;
         {
             std::unique_lock lock(p.m);
-            paused = p.cv.wait_for(lock, std::chrono::seconds(60), [&] { return p.paused; });
+            p.cv.wait(lock, [&] { return p.paused || p.over; });
+            paused = p.paused;
         }
         if (!paused) {
             restorer.join();
@@ -216,15 +190,25 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
         QString startFailure;
         bool started = false;
         {
+            // The start may wait for what the paused restore holds: then the
+            // restore goes on.
+            std::atomic<bool> startDone{false};
+            std::thread watcher([&] {
+                db::Connection watch;
+                testutil::connectAdmin(watch);
+                while (!startDone && !testutil::SomeoneWaitsForALock(watch))
+                    // The server refreshes its list of transactions only
+                    // for a reader that left it alone a tenth of a second.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                p.release();
+            });
             ui::ScriptedPrompter prompter;
             started = start(&startFailure);
             EXPECT_EQ(prompter.problems(), "") << what;
+            startDone = true;
+            watcher.join();
         }
-        {
-            const std::lock_guard lock(p.m);
-            p.released = true;
-        }
-        p.cv.notify_all();
+        p.release();
         restorer.join();
         EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
         starts += started;

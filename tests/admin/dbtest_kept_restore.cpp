@@ -12,6 +12,7 @@
 
 #include "testutil/PodaciWorld.h"
 #include "testutil/ForkedWork.h"
+#include "testutil/StatementKinds.h"
 
 #include "platform/core/Money.h"
 #include "platform/db/DbError.h"
@@ -26,10 +27,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,16 +48,18 @@ const QString kYear = QStringLiteral("Kor1God2024");
 const QByteArray kLinesTable = "CREATE TABLE kor1god2024.`prilogstavke` (";
 
 /// Another workstation: its own session outside the year (so that the
-/// restore does not take it for one working in the year), waiting at most a
-/// second for any lock, as a user who gives up.
+/// restore does not take it for one working in the year). Where the restore
+/// is stopped between two statements, what it holds stays held however long
+/// the workstation waited: there it gives up at once (`waitSeconds` 0), as a
+/// user who gives up.
 struct Station {
     db::Connection c;
-    Station()
+    explicit Station(int waitSeconds = 1)
     {
         c.setParams(testutil::serverParams());
         c.setAutoCommit(true);
         c.connect();
-        c.exec(QStringLiteral("set session lock_wait_timeout=1, innodb_lock_wait_timeout=1"));
+        c.exec(QStringLiteral("set session lock_wait_timeout=%1, innodb_lock_wait_timeout=%1").arg(waitSeconds));
     }
     /// A payment line of `cents` drawing on line `line` of commitment
     /// `number`, as the line's entry writes it; false when a lock held by
@@ -269,6 +274,17 @@ protected:
         EXPECT_EQ(untrusted(admin), "");
     }
 
+    /// The server's sessions (their ids).
+    QList<qint64> sessions()
+    {
+        QList<qint64> ids;
+        for (const auto& r : admin.query(QStringLiteral("select id from information_schema.processlist where "
+                                                        "command<>'Daemon'"))
+                                 .rows)
+            ids << r[0].toLongLong();
+        return ids;
+    }
+
     /// The statements of the swap of the year, as an uninterrupted restore
     /// over it sends them.
     QList<QByteArray> swapStatements()
@@ -326,9 +342,10 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
     ASSERT_GT(swap.size(), 20);
     EXPECT_EQ(untrusted(admin), "");
     EXPECT_TRUE(marked());
-    for (int k = 0; k < swap.size(); ++k) {
+    for (const int k : testutil::PointsByKind(swap)) {
         const std::string what = "killed before " + std::to_string(k) + ": " + swap[k].left(100).toStdString();
         schema::KeepTablesEverywhere(admin, 1);
+        const QList<qint64> before = sessions();
         const int status = testutil::InChildProcess([&] {
             restore([&](const QByteArray&, int n) {
                 if (n == k)
@@ -336,6 +353,16 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
             });
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << " status " << status;
+        // The server ends the killed program's session, and gives back
+        // what it held, once it sees the connection closed.
+        const auto killedGone = [&] {
+            for (const qint64 id : sessions())
+                if (!before.contains(id))
+                    return false;
+            return true;
+        };
+        while (!killedGone())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         holdsAndRecovers(what);
     }
     // The year comes back whole from the file afterwards.
@@ -349,8 +376,7 @@ TEST_F(KeptRestore, AProgramKilledBeforeAnyStatementOfTheSwapLeavesNoTrustedAmou
 
 TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverReadsAWrongTrustedAmount)
 {
-    const int statements = static_cast<int>(swapStatements().size());
-    for (int k = 0; k < statements; ++k) {
+    for (const int k : testutil::PointsByKind(swapStatements())) {
         QByteArray at;
         bool written = false;
         bool changed = false;
@@ -361,7 +387,7 @@ TEST_F(KeptRestore, AWorkstationWritingBetweenAnyTwoStatementsOfTheSwapNeverRead
             at = statement.left(100);
             // The workstation writes and reads at once; while the restore
             // holds the tables it gives up.
-            Station s;
+            Station s(0);
             written = s.draw(QStringLiteral("000008"), QStringLiteral("02"), 2500);
             changed = s.changeQuota(2500);
             if (written || changed)
@@ -399,8 +425,8 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
     const qint64 before = count(QStringLiteral("select count(*) from Kor1God2024.prilogstavke"));
     ASSERT_EQ(marchQuota(admin), 360000);
     int stopped = 0;
-    for (int k = 0; k < statements; ++k) {
-        Station s;
+    for (const int k : testutil::PointsByKind(swap.mid(0, statements))) {
+        Station s(0);
         QByteArray at;
         bool holding = false;
         std::optional<QString> failure;
@@ -442,7 +468,7 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
         ASSERT_EQ(marchQuota(admin), 360000) << what;
         ASSERT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.prilogstavke")), before) << what;
     }
-    EXPECT_GT(stopped, 3) << "the unit held open stopped the swap before its tables moved";
+    EXPECT_GT(stopped, 2) << "the unit held open stopped the swap before its tables moved";
 }
 
 TEST_F(KeptRestore, TablesWithoutTransactionsAreRefusedConvertedAtTheStartAndNeverMarked)

@@ -277,7 +277,10 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + u"zaposleni z where z.Status='komitent'"_s)
                   .toString(),
               u"1/1"_s);
-    // Dated this year, the VAT of 2 000,00 is at the general rate of 20 %.
+    // Dated this year, the VAT of 2 000,00 is at the general rate of 20 %;
+    // the base typed before the total, the net and the rounding follow it.
+    EXPECT_EQ(admin.scalar(u"select concat(r.IznosBezPDV, '/', r.zaokr) from "_s + y + u"ulracuni r"_s).toString(),
+              u"10000.000/0.000"_s);
     EXPECT_EQ(admin.scalar(u"select concat(r.IznosSaPDV, '/', r.IznosPDV, '/', r.odb1, '/', r.Osnovica1, '/', "
                            "z.Naziv) from "_s
                            + y + u"ulracuni r join "_s + y

@@ -9,9 +9,13 @@
 // then the rates of the constants); then a work contract calculated in its
 // window, its requests generated with the commitment chosen for every
 // request above the limit as a user answers the chooser, the calculation
-// posted and its payment posted.
+// posted and its payment posted; the generated requests in their list, which
+// opens large enough to read them and shows the row Ctrl+Del would delete.
 
 #include "main_road.h"
+
+#include <QHeaderView>
+#include <QImage>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -61,7 +65,9 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QString calculated, commitment, kindHint, kindHintAfter, kindRefusal, ratesRefusal;
-    QStringList offered;
+    QStringList offered, rowColours;
+    QSize listSize;
+    int rowsShown = 0;
     int chooserCount = 0;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
@@ -126,6 +132,32 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
             }
         };
         calculated = calculateContract(p, window, pb, person, work);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+
+        // The payments with a commitment it generated, in their list.
+        window.clickButton(u"BitBtn1"_s);
+        run(window, u"Prilog221"_s);
+        auto* payments = activeChild<requests::TPregledF>(window);
+        EXPECT_NE(payments, nullptr) << p.problems();
+        if (!payments)
+            return 0;
+        QTableView* grid = payments->DBGrid1;
+        listSize = payments->parentWidget()->size();
+        rowsShown = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize());
+        const int rows = grid->model() ? grid->model()->rowCount() : 0;
+        int column = 0;
+        while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
+            ++column;
+        const QImage painted = grid->viewport()->grab().toImage();
+        for (int row = 0; row < rows; ++row)
+            rowColours << (row == payments->GoreS()->recNo() ? u"current:"_s : QString())
+                              + painted
+                                    .pixelColor(grid->columnViewportPosition(column) + 2,
+                                                grid->rowViewportPosition(row) + grid->rowHeight(row) / 2)
+                                    .name();
+        shoot(window, u"road-36-payments-with-commitment"_s);
+        closeChild(payments);
         return 0;
     });
     EXPECT_TRUE(reached);
@@ -164,6 +196,12 @@ TEST_P(ContractRoad, AWorkContractPaidThroughTheCommitmentItsRequestsChoose)
                            + y + u"priloggla1"_s)
                   .toString(),
               u"8333.330:"_s + kTaxPayeeAccount + u" 8333.330:"_s + kTaxPayeeAccount);
+    // Their list opened large enough to read a page of them, every
+    // generated row light blue but the row Ctrl+Del would delete, which
+    // shows as selected.
+    EXPECT_GE(listSize.width(), 900);
+    EXPECT_GE(rowsShown, 10) << listSize.width() << "x" << listSize.height();
+    EXPECT_EQ(rowColours, (QStringList{u"current:#eaeaea"_s, u"#a6caf0"_s, u"#a6caf0"_s}));
     // No commitment was written besides the one the user entered.
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"priloggla5"_s).toInt(), 1);
     // The calculation's order debits the gross and credits each liability;

@@ -1,16 +1,20 @@
 // The files a new direct budget user makes on the road, in each edition,
 // from an empty server and with no SQL but what the program runs: the
 // payment of the first day posted, the budget-execution statement's
-// workbook (read back by openpyxl) and the program budget's JSON file, the
-// plan they need entered where the refusal says; the year backed up and restored through
+// workbook (read back by openpyxl, also as a reader that does not
+// recalculate) and the program budget's JSON file, the plan and its amount
+// they need entered where the refusal says, column 4 read from the plan
+// alone; the year backed up and restored through
 // the service menu, the backup's data there afterwards and what was entered
 // after it gone, also from the open list; the PPP-PD return of an author's
 // fee calculated and paid in its windows; a foreign-pay calculation and its
 // Treasury XML files (program budget) or Access file (standard).
 
 #include "main_road.h"
+#include "plan_entry.h"
 
 #include "admin/BackUpF.h"
+#include "budget/PlanBrowserF.h"
 #include "budget/PlanLinesChooser.h"
 #include "collective/reports/ReportSelectorWindow.h"
 #include "collective/runs/PersonConfigurationForm.h"
@@ -19,6 +23,7 @@
 #include "payroll/ForeignPayWindow.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "schema/StatementLayout.h"
 #include "statements/StatementCommands.h"
 #include "statements/StatementWorkbook.h"
@@ -29,6 +34,7 @@
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -107,14 +113,22 @@ protected:
     }
 };
 
-/// The cells of the statement's line of `account` on the lines sheet, as
-/// "column=value", from the reader's "A1=value" lines.
-QStringList lineCells(const QStringList& cells, const QString& account)
+/// The sheet row of the statement's line of `account`, from the reader's
+/// "A1=value" lines of the lines sheet.
+QString rowOf(const QStringList& cells, const QString& account)
 {
     QString row;
     for (const QString& c : cells)
         if (c.startsWith(u'B') && c.section(u'=', 1).trimmed() == account)
             row = c.section(u'=', 0, 0).mid(1);
+    return row;
+}
+
+/// The cells of the statement's line of `account` on the lines sheet, as
+/// "column=value", from the reader's "A1=value" lines.
+QStringList lineCells(const QStringList& cells, const QString& account)
+{
+    const QString row = rowOf(cells, account);
     QStringList out;
     if (row.isEmpty())
         return out;
@@ -174,6 +188,22 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
             clickShown(*plans, u"cxButton1"_s);
             EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
             closeChild(plans);
+            // The plan's amount of the road's account (4261), in thousands,
+            // in "Predlog budzeta / Finansijskog plana" of the plan chosen
+            // with the module's button: 120, where the year's appropriation
+            // of 426 is 100.
+            p.expectChoice(0);
+            window.clickButton(u"BitBtn16"_s);
+            auto* browser = openWindow<budget::TPB_SifarnikF>(p, window, u"PredlogbudzetaFinansijskogplana1"_s);
+            if (!browser)
+                return 0;
+            for (QTreeWidgetItemIterator it(browser->tree()); *it; ++it)
+                if ((*it)->text(1) == u"PA"_s && (*it)->text(2) == kActivity)
+                    browser->tree()->setCurrentItem(*it);
+            plantest::clickLink(browser, u"NewAppropriation"_s);
+            plantest::enter(u"4261"_s, {}, {u"120"_s, u"120"_s, u"120"_s});
+            shoot(window, u"road-40-plan-amount"_s);
+            closeChild(browser);
         }
         window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         ledger::TIzvestajF* report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
@@ -254,8 +284,10 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     // The workbook: the expense and the revenue of the payment on their
     // lines (in thousands, source 01 in column 6), the appropriation of 426
     // on its line, the firm in the header.
+    // The program budget's refusal says which entry feeds which column, and
+    // where the plan is entered.
     if (pb) {
-        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kWherePlanIsEntered) << planRefusal.toStdString();
+        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kPlanColumnSource) << planRefusal.toStdString();
     }
     const QString workbook = createdFile(workbookMessage);
     ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
@@ -264,7 +296,21 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         EXPECT_TRUE(lineCells(lines, account).contains(u"F=30"_s))
             << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
     }
-    EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
+    // Column 4: the program budget's from its plan alone, on the account and
+    // summed into its group, category and class (the appropriation of 426,
+    // 100, is not read again); the standard edition's from the
+    // appropriation. A reader that does not recalculate shows the sums of
+    // the template: the line's total (column 5) and the group's execution.
+    const QString planned = pb ? u"120"_s : u"100"_s;
+    const QStringList column4 =
+        pb ? QStringList{u"426100"_s, u"426000"_s, u"420000"_s, u"400000"_s} : QStringList{u"426000"_s};
+    for (const QString& account : column4)
+        EXPECT_TRUE(lineCells(lines, account).contains(u"D="_s + planned))
+            << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
+    const QString expense = rowOf(lines, u"426100"_s), group = rowOf(lines, u"426000"_s);
+    EXPECT_EQ(treasurytest::ReadShownValues(workbook, u"Obrazac5Stavke"_s,
+                                            {u"E"_s + expense, u"E"_s + group, u"F"_s + group}),
+              (QStringList{u"E"_s + expense + u"=30"_s, u"E"_s + group + u"=30"_s, u"F"_s + group + u"=30"_s}));
     const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
     // The firm, the budget user and the direct user the statement is of,
     // by code and name.
@@ -285,7 +331,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         const QByteArray compact = doc.toJson(QJsonDocument::Compact);
         EXPECT_TRUE(compact.contains("\"ReportTypePeriodId\":7")) << compact.toStdString();
         EXPECT_TRUE(compact.contains(("\"Program\":\"" + kProgram + "\"").toUtf8())) << compact.toStdString();
-        for (const char* line : {"\"5232\":[0,30]", "\"5105\":[0,30]"})
+        for (const char* line : {"\"5232\":[120,30]", "\"5105\":[0,30]"})
             EXPECT_TRUE(compact.contains(line)) << line << "\n" << compact.toStdString();
     }
 
@@ -410,24 +456,18 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     bool reached = false;
     QStringList taxAccounts, shownNames, typedRefusals;
     QString filesMessage, filesRefusal, net, rateRefusal, headerRefusal, requestsRefusal, firstCalculationNote,
-        requestsMade;
+        requestsMade, newCalculationHint, lineFk;
+    QStringList constantsNotices;
     QStringList notices;
     int requestsShown = -1;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
-        setUpTheRoad(p, window, pb);
+        // The road's budget line funds the pay (411) too, and an overrun is
+        // refused: the requests are checked on the line the pay names.
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"411"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
-        // The program budget's lines name a project of the program.
-        if (pb) {
-            p.expectChoice(1); // the program, the first after none
-            auto* projects = openWindow<codelists::TUniver2F>(p, window, u"Sifarnikprojekata1"_s);
-            if (!projects)
-                return 0;
-            addUniver2Row(*projects, kFk, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
-            EXPECT_EQ(projects->UniverSource()->field(u"Sifra"_s).asString(), kProject);
-            closeChild(projects);
-        }
+        forbidOverruns(p, window);
         window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
         // The rates the year starts with are named as the program's
         // proposal, to be checked and saved.
@@ -456,10 +496,17 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         }
         notices << proposed(*taxes);
         closeChild(taxes);
-        // The general constants of foreign pay.
+        // The general constants of foreign pay: the values the year starts
+        // with are the program's proposal, and the window says so in red
+        // until the user saves them.
         auto* constants = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
         if (!constants)
             return 0;
+        const auto proposal = [constants] {
+            return constants->ProposedPanel->isVisibleTo(constants) ? constants->ProposedNotice->text() : QString();
+        };
+        constantsNotices << proposal();
+        shoot(window, u"road-57-foreign-pay-constants-proposed"_s);
         for (const auto& [field, text] : {std::pair{u"dblBrutoCenaRada"_s, u"3203,38"_s},
                                           std::pair{u"dblNeoporeziviIznos"_s, u"6554"_s},
                                           std::pair{u"dblMRProcenat"_s, u"0,4"_s},
@@ -474,6 +521,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             typeInto(e, text);
         }
         constants->BitBtn7->click(); // "Prihvati"
+        constantsNotices << proposal();
         closeChild(constants);
         // The country of the mission with its costs.
         auto* countries = openWindow<codelists::TUniver1F>(p, window, u"Popisdrzava2"_s);
@@ -549,12 +597,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             closeChild(administration);
         };
 
-        // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
+        // "Obracun deviznih zarada": the line under its buttons says how a
+        // calculation is made, as its greyed "Novi" does; Insert makes one.
         auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
         if (!form)
             return 0;
         EXPECT_FALSE(form->buttonNovi->isEnabled());
         EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
+        newCalculationHint = form->KeyHints->isVisibleTo(form) ? form->KeyHints->text() : QString();
+        newCalculationHint.replace(QChar(0x00A0), u' ');
         auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         EXPECT_NE(page, nullptr);
         if (!page)
@@ -604,7 +655,21 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
         });
         page->picker(u"strPIF"_s)->click();
-        type(*page, u"strSP"_s, kProject);
+        // The line's budget line: the standard edition's project (the
+        // calculation's classification is its line's); the program budget's
+        // program and activity chosen, the classification the calculation's.
+        if (pb) {
+            for (const QString& field : {u"strProgram_Sifra"_s, u"strFK"_s, u"strPASifra"_s}) {
+                const requests::EntryLookupBox* box = page->budgetLineBox(field);
+                EXPECT_TRUE(box && box->isVisibleTo(page)) << field.toStdString();
+            }
+            lineFk = page->budgetLineBox(u"strFK"_s)->code();
+            pickIn(page->budgetLineBox(u"strProgram_Sifra"_s), kProgram);
+            pickIn(page->budgetLineBox(u"strPASifra"_s), kActivity);
+        } else {
+            EXPECT_FALSE(page->budgetLineBox(u"strFK"_s)->isVisibleTo(page));
+            type(*page, u"strSP"_s, kProject);
+        }
         p.expectModalRun();
         whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
             EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
@@ -644,6 +709,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         auto* general = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
         if (!general)
             return 0;
+
         // "NBS:" picked from "Popis banaka", where the bank is added with its
         // account; the reference of its payment typed below it.
         QPushButton* bank = general->pickerButton(u"strNBS_Sifra"_s);
@@ -691,22 +757,16 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         closeChild(costKinds);
         // Tried again, the requests are made from the line calculated before;
         // the retry says so and the window's list shows them. The net's
-        // commitment uses a budget line the road gave no quota (the road
-        // funds its own line, not the foreign pay's): the budget check says
-        // so first, and lets it through with the ban off.
+        // commitment is checked on the road's line, which the pay names and
+        // whose quota holds it: no overrun, with the ban on.
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
         QCoreApplication::processEvents();
-        p.expectMessage();
         p.expectMessage();
         const size_t before = p.prompts.size();
         form->Frame71->BitBtnGenerisanje->click();
         requestsMade = p.prompts.back().text;
         EXPECT_EQ(p.problems(), "");
-        EXPECT_EQ(p.prompts.size(), before + 2) << p.problems();
-        EXPECT_TRUE(p.prompts.size() > before
-                    && p.prompts[before].text.startsWith(u"Upozorenje!!!\r\nIznos je prekoracio dozvoljenu kvotu FK ["_s)
-                    && p.prompts[before].text.contains(u"] za konto [411] zakljucno sa mesecom ["_s))
-            << (p.prompts.size() > before ? p.prompts[before].text.toStdString() : std::string());
+        EXPECT_EQ(p.prompts.size(), before + 1) << p.problems();
         for (int tab = 0; tab < form->PageControl1->count(); ++tab) // "Zahtevi i knjizenja" clicked
             if (form->PageControl1->widget(tab)->isAncestorOf(form->Frame71))
                 form->PageControl1->setCurrentIndex(tab);
@@ -796,6 +856,14 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
                   + left
                   + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
                     "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s);
+    // So were the general constants the year started with (the dinar
+    // prices of work, the untaxed amount, the service bonus), until the
+    // user saved them in their window before the first calculation.
+    const QString constants = u"Bruto cena rada 3.203,38, Neto cena rada 2.245,57, Neoporezivi iznos 6.554,00, "
+                              "Minuli rad (procenat) 0,4 %"_s;
+    ASSERT_EQ(constantsNotices.size(), 2);
+    EXPECT_TRUE(constantsNotices[0].endsWith(u"Neproverene: "_s + constants + u'.')) << constantsNotices[0].toStdString();
+    EXPECT_EQ(constantsNotices[1], QString());
     // The retry of the requests said what it made; the list showed the
     // commitment and the payment without the window being opened again.
     EXPECT_EQ(requestsMade, u"Zahtevi su napravljeni: 1 za preuzimanje obaveze i 1 za plaćanje. Nalaze se na listi "
@@ -823,6 +891,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_EQ(typedRefusals, (QStringList{u"Polje „Devizni koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Dinarski koeficijent” mora biti veće od nule."_s,
                                           u"Polje „Kurs” mora biti veće od nule."_s}));
+    EXPECT_EQ(newCalculationHint,
+              u"Ins: novi obračun  ·  Obracun → Kreirajte zbirni obracun: obračun svih zaposlenih"_s);
     // The empty header: every field in one refusal, and what Param is.
     for (const char* field : {"<Param>", "<Datum>", "<Mesec>", "<Sifra indirektnog korisnika>",
                               "<Sifra funkcionalne klasifikacije>", "<Overava>", "<Odobrava>"})
@@ -845,6 +915,24 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             << table.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(blnZahtevi)) from "_s + y + u"devzar_zagl"_s).toString(),
               u"1/1"_s);
+    // The line took the calculation's classification; its orders, the
+    // requests and their commitments are on the whole budget line.
+    if (pb) {
+        EXPECT_EQ(lineFk, kFk);
+    }
+    const QString budgetLine = pb ? u"090|0901|0001"_s : u"090||"_s;
+    EXPECT_EQ(admin.scalar(u"select group_concat(distinct concat_ws('|', strFK, coalesce(strProgram_Sifra, ''), "
+                           "coalesce(strPASifra, ''))) from "_s
+                           + y + u"devzar_izv_virmani"_s)
+                  .toString(),
+              budgetLine);
+    for (const QString& table : {u"prilogstavke5"_s, u"prilogstavke"_s})
+        EXPECT_EQ(admin.scalar(u"select group_concat(distinct concat_ws('|', FK, coalesce(strProgram_Sifra, ''), "
+                               "coalesce(PASifra, ''))) from "_s
+                               + y + table)
+                      .toString(),
+                  budgetLine)
+            << table.toStdString();
     EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
                            + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
@@ -877,6 +965,18 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardError().toStdString();
             EXPECT_TRUE(name.startsWith(kDirectUser + u"_BE_"_s)) << name.toStdString();
         }
+        // Every line of the files is on the pay's budget line.
+        QByteArray xml;
+        for (const QString& name : written) {
+            QFile file(devZar.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            xml += file.readAll();
+        }
+        const QByteArray line = "<FUNCTION_CODE>090</FUNCTION_CODE>";
+        EXPECT_GT(xml.count(line), 0) << xml.toStdString();
+        EXPECT_EQ(xml.count("<FUNCTION_CODE>"), xml.count(line)) << xml.toStdString();
+        EXPECT_EQ(xml.count("<PROGRAM_CODE>0901</PROGRAM_CODE>"), xml.count(line)) << xml.toStdString();
+        EXPECT_EQ(xml.count("<PROJECT_CODE>0001</PROJECT_CODE>"), xml.count(line)) << xml.toStdString();
         QFile payments(devZar.filePath(written.last()));
         ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
         const QByteArray bytes = payments.readAll();
@@ -896,6 +996,11 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         const QString rows = QString::fromUtf8(mdb.readAllStandardOutput());
         EXPECT_TRUE(rows.contains(u",3400.30,\"84071118784322\",\"Doprinos za PIO (zaposleni)\""_s)) << rows.toStdString();
         EXPECT_TRUE(rows.contains(QDate::currentDate().toString(u"\"MM.yyyy.\""_s))) << rows.toStdString();
+        // Every order on the calculation's classification.
+        const QStringList orders = rows.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        EXPECT_FALSE(orders.isEmpty());
+        for (const QString& order : orders)
+            EXPECT_EQ(order.section(u',', 3, 3), u"\"090\""_s) << order.toStdString();
     }
 }
 

@@ -787,8 +787,8 @@ TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeC
     EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
     EXPECT_TRUE(form->BitBtn1->isHidden());
     EXPECT_EQ((QList<bool>{form->PageControl1->isTabVisible(2), form->PageControl1->isTabVisible(3)}),
-              (QList<bool>{true, false}))
-        << "the calculation's postings, no item's payments";
+              (QList<bool>{true, true}))
+        << "the calculation's postings and those of its closing's payment";
     ui::ScriptedPrompter p;
     const struct {
         qint64 header;
@@ -847,9 +847,11 @@ TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAnd
     };
     // Ana's advance: a per diem of 3 000,00 net and 150,00 of its tax, and
     // travel of 1 000,00 net; Bora's 500,00 net. Her tax is posted less the
-    // 50,00 paid before.
+    // 50,00 paid before. What the closing's requests pay is owed: Ana's
+    // 200,00 above her per diem's advance and the tax of 150,00.
     const QString trip = u"122141|0.000|3000.000|Z1 / 122141|0.000|1000.000|Z1 / 122141|0.000|500.000|Z2 / "
-                         "291221|4500.000|0.000| / 237211|0.000|100.000| / 131211|100.000|0.000|02NK"_s;
+                         "291221|4500.000|0.000| / 237211|0.000|100.000| / 131211|100.000|0.000|02NK / "
+                         "131211|350.000|0.000| / 237111|0.000|200.000|Z1 / 237211|0.000|150.000|"_s;
     const Case cases[] = {
         {u"put"_s, u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, u"037X3"_s, trip},
         {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, u"038X3"_s, trip},
@@ -877,7 +879,7 @@ TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAnd
         EXPECT_FALSE(form->Frame71BitBtn7->isHidden());
         EXPECT_FALSE(form->Frame71BitBtn8->isHidden());
         EXPECT_FALSE(form->BitBtn8->isHidden());
-        EXPECT_TRUE(form->BitBtn7->isHidden()) << "no refund posting: the requests' payment is posted where it is paid";
+        EXPECT_FALSE(form->BitBtn7->isHidden()) << "the closing's requests are paid from here";
         ui::ScriptedPrompter p;
 
         // "Knjiženje obračuna": the advance off the employees' advance
@@ -887,7 +889,7 @@ TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAnd
         EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(yearText(journal), c.posted);
         EXPECT_EQ(yearText(flags), u"1|0"_s);
-        EXPECT_EQ(form->DBGrid3->model() ? form->DBGrid3->model()->rowCount() : -1, 6) << "the posting listed";
+        EXPECT_EQ(form->DBGrid3->model() ? form->DBGrid3->model()->rowCount() : -1, 9) << "the posting listed";
         p.expectMessage();
         form->Frame71BitBtn7->click();
         EXPECT_EQ(p.prompts.back().text, u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s);
@@ -924,12 +926,13 @@ TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAnd
         EXPECT_EQ(p.problems(), "");
     }
 
-    // The foreign per diems' older view posts nothing of its own.
+    // The foreign per diems' older view posts its calculation and the
+    // payment of its requests too.
     TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
     ASSERT_NE(form, nullptr);
     for (QPushButton* b : {form->Frame71BitBtn7, form->Frame71BitBtn8, form->BitBtn7, form->BitBtn8})
-        EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
-    EXPECT_FALSE(form->PageControl1->isTabVisible(2));
+        EXPECT_FALSE(b->isHidden()) << b->text().toStdString();
+    EXPECT_TRUE(form->PageControl1->isTabVisible(2));
 }
 
 TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
@@ -956,11 +959,6 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
         const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
         TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
         ASSERT_NE(form, nullptr);
-        // No refund posting is offered: the payments are posted where the
-        // requests are paid.
-        EXPECT_TRUE(form->BitBtn7->isHidden());
-        EXPECT_TRUE(form->BitBtn8->isHidden());
-        EXPECT_FALSE(form->PageControl1->isTabVisible(2)) << "no empty postings' page";
         ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
         ui::ScriptedPrompter p;
         form->Frame71BitBtn5->click();

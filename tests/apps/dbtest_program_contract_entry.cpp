@@ -11,7 +11,9 @@
 #include "program_fixture.h"
 #include "code_list_pick.h"
 
+#include "codelists/KonstanteF.h"
 #include "codelists/Univer1F.h"
+#include "contracts/LineCalculation.h"
 #include "contracts/ContractPage.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/ContractWindows.h"
@@ -19,15 +21,20 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/WheelGuard.h"
 #include "requests/entry/EntryLookupBox.h"
+#include "testutil/WheelTurn.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -47,6 +54,8 @@ class ProgramContractEntry : public ProgramWorld {
 protected:
     void SetUp() override
     {
+        // The windows on the smallest screen the program is made for.
+        testutil::widgetApp(true);
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         // The rates of the three contract kinds, the codes a line names.
@@ -98,6 +107,34 @@ protected:
             type(form, u"FK"_s, u"912"_s);
     }
     qint64 headers() { return admin.scalar(u"select count(*) from Kor1God2024.ugovorigl"_s).toLongLong(); }
+
+    /// The line's "Novi" and a line filled to pass, of `amount` paid as
+    /// `payment`.
+    void newCompleteLine(TUnosAutoriF& form, const QString& amount = u"10000"_s,
+                         const QString& payment = {})
+    {
+        page(form)->lineNew->click();
+        db::Dataset* l = form.UniverDS();
+        ASSERT_EQ(l->state(), db::Dataset::State::Insert);
+        for (const auto& [field, value] :
+             std::vector<std::pair<QString, QString>>{{u"SifraZaposlenog"_s, u"0001"_s},
+                                                      {u"Konto"_s, u"423599"_s},
+                                                      {u"PEK"_s, u"00"_s},
+                                                      {u"IzF"_s, u"01"_s},
+                                                      {u"KontoPlac"_s, u"791111"_s},
+                                                      {u"PIF"_s, u"00"_s},
+                                                      {u"strPlacanje_Sifra"_s, u"240"_s},
+                                                      {u"strProgram_Sifra"_s, u"0101"_s},
+                                                      {u"SP"_s, u"P1"_s},
+                                                      {u"Iznos"_s, amount}})
+            l->field(field).setAsString(value);
+        if (!payment.isEmpty())
+            l->field(u"Vrstaisplate"_s).setValue(payment);
+        if (policy.isProgramBudget())
+            l->field(u"strFK"_s).setValue(u"912"_s);
+        if (l->field(u"BrojDokumenta"_s).isNull())
+            l->field(u"BrojDokumenta"_s).setValue(1);
+    }
 };
 
 TEST_P(ProgramContractEntry, ANewCalculationNeedsItsRatesAndAHeaderIsAcceptedOnlyWhenComplete)
@@ -178,27 +215,6 @@ TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpe
     page(*form)->headerAccept->click();
     ASSERT_EQ(headers(), 1);
 
-    const auto newCompleteLine = [&] {
-        page(*form)->lineNew->click();
-        db::Dataset* l = form->UniverDS();
-        ASSERT_EQ(l->state(), db::Dataset::State::Insert);
-        for (const auto& [field, value] :
-             std::vector<std::pair<QString, QString>>{{u"SifraZaposlenog"_s, u"0001"_s},
-                                                      {u"Konto"_s, u"423599"_s},
-                                                      {u"PEK"_s, u"00"_s},
-                                                      {u"IzF"_s, u"01"_s},
-                                                      {u"KontoPlac"_s, u"791111"_s},
-                                                      {u"PIF"_s, u"00"_s},
-                                                      {u"strPlacanje_Sifra"_s, u"240"_s},
-                                                      {u"strProgram_Sifra"_s, u"0101"_s},
-                                                      {u"SP"_s, u"P1"_s},
-                                                      {u"Iznos"_s, u"10000"_s}})
-            l->field(field).setAsString(value);
-        if (policy.isProgramBudget())
-            l->field(u"strFK"_s).setValue(u"912"_s);
-        if (l->field(u"BrojDokumenta"_s).isNull())
-            l->field(u"BrojDokumenta"_s).setValue(1);
-    };
     struct Case {
         QString field, value, message;
         bool programBudgetOnly = false, standardOnly = false;
@@ -228,7 +244,7 @@ TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpe
         if ((c.programBudgetOnly && !policy.isProgramBudget()) || (c.standardOnly && policy.isProgramBudget()))
             continue;
         SCOPED_TRACE((c.field + u'=' + c.value).toStdString());
-        newCompleteLine();
+        newCompleteLine(*form);
         form->UniverDS()->field(c.field).setAsString(c.value);
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -248,7 +264,7 @@ TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpe
     }
     EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ugovoristavke"_s).toInt(), 0);
 
-    newCompleteLine();
+    newCompleteLine(*form);
     page(*form)->lineAccept->click();
     EXPECT_EQ(form->UniverDS()->state(), db::Dataset::State::Browse);
     EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ugovoristavke"_s).toInt(), 1);
@@ -507,6 +523,91 @@ TEST_P(ProgramContractEntry, TheTabsListWhatWasMadeFromTheCurrentCalculationOfTh
     EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
     page(*form)->headerCancel->click();
     EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
+}
+
+// "Stopa poreza na usluge:" of the contract constants says what it is, and
+// a work contract's line shows what it took from a gross of 50 000,00 at
+// the rate 20: 8 333,33 of services tax and 41 666,67 of gross left for the
+// person's tax and contributions. The author fee's line, which pays none,
+// shows neither.
+TEST_P(ProgramContractEntry, TheServicesTaxRateSaysWhatItIsAndAWorkContractsLineShowsWhatItTook)
+{
+    auto* constants = choose<codelists::TKonstanteF>(u"UgovorDelo"_s, u"MenuItem8"_s);
+    ASSERT_NE(constants, nullptr);
+    auto* rate = constants->findChild<QLineEdit*>(u"DBEdit_KorektivniFaktor"_s);
+    auto* note = constants->findChild<QLabel*>(u"Note_KorektivniFaktor"_s);
+    ASSERT_TRUE(rate && note);
+    EXPECT_EQ(rate->text(), u"20"_s);
+    EXPECT_TRUE(note->isVisibleTo(constants));
+    for (const QString& said : {u"samo za ugovore o delu"_s, u"bruto × stopa / 120"_s, u"porez na usluge 8.333,33"_s,
+                                u"unesite 0"_s})
+        EXPECT_TRUE(note->text().contains(said)) << said.toStdString();
+    EXPECT_EQ(rate->toolTip(), note->text());
+    constants->BitBtn9->click(); // "Odustani"
+
+    TUnosAutoriF* form = open(u"UgovorDelo"_s, u"MenuItem13"_s);
+    ASSERT_NE(form, nullptr);
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    newCompleteLine(*form, u"50000"_s, contracts::kGross);
+    page(*form)->lineAccept->click();
+    ASSERT_EQ(form->UniverDS()->state(), db::Dataset::State::Browse);
+    QLineEdit* tax = page(*form)->edit(u"PorezUsluge"_s);
+    QLineEdit* gross = page(*form)->edit(u"Bruto"_s);
+    ASSERT_TRUE(tax && gross);
+    EXPECT_TRUE(tax->isVisibleTo(form) && gross->isVisibleTo(form));
+    EXPECT_EQ(tax->text(), u"8.333,33"_s);
+    EXPECT_EQ(gross->text(), u"41.666,67"_s);
+    EXPECT_TRUE(tax->isReadOnly());
+    page(*form)->lineBack->click();
+
+    TUnosAutoriF* authors = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(authors, nullptr);
+    EXPECT_FALSE(page(*authors)->edit(u"PorezUsluge"_s)->isVisibleTo(authors));
+}
+
+// The mouse wheel turned over the line's page, maximised on a 1366×768
+// screen, scrolls the page: "Vrsta isplate" and the lists of the line keep
+// the values the user chose and do not take the keyboard from the box the
+// user is typing into.
+TEST_P(ProgramContractEntry, TheWheelOverTheLinesPageScrollsItAndChangesNoValueTheUserDidNotClick)
+{
+    ui::installWheelGuard(testutil::widgetApp());
+    window->setGeometry(0, 0, 1366, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    TUnosAutoriF* form = open(u"UgovorDelo"_s, u"MenuItem13"_s);
+    ASSERT_NE(form, nullptr);
+    window->mdiArea()->activeSubWindow()->showMaximized();
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    page(*form)->lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    ASSERT_EQ(line->state(), db::Dataset::State::Insert);
+    QLineEdit* amount = page(*form)->edit(u"Iznos"_s);
+    amount->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(amount->hasFocus());
+    auto* scroll = form->findChild<QScrollArea*>(u"Frame221Scroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page is taller than the window";
+
+    // The way of payment the user chose.
+    const QString payment = u"u bruto iznosu"_s;
+    line->field(u"Vrstaisplate"_s).setValue(payment);
+    ASSERT_EQ(page(*form)->Vrstaisplate->currentText(), payment);
+    QList<QWidget*> boxes{page(*form)->Vrstaisplate, page(*form)->lookup(u"strProgram_Sifra"_s)};
+    for (QWidget* box : boxes) {
+        ASSERT_NE(box, nullptr);
+        scroll->verticalScrollBar()->setValue(0);
+        testutil::turnWheelOver(box);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << box->objectName().toStdString();
+        EXPECT_TRUE(amount->hasFocus()) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(line->field(u"Vrstaisplate"_s).asString(), payment);
+    EXPECT_EQ(page(*form)->Vrstaisplate->currentText(), payment);
+    EXPECT_EQ(line->field(u"strProgram_Sifra"_s).asString(), QString());
+    page(*form)->lineCancel->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractEntry,

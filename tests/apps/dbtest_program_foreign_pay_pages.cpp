@@ -8,6 +8,8 @@
 
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
+
 #include "codelists/Univer1F.h"
 
 #include "code_list_pick.h"
@@ -15,12 +17,14 @@
 #include "contracts/ContractPageCommands.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "requests/entry/EntryLookupBox.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -60,8 +64,8 @@ protected:
                " '908-1-11')"_s);
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, blnZahtevi,"
                " blnKnjObr, blnKnjPlac) values (5, 2, '2024-06-30', '2024-07-15', 5, 0, 0, 0)"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
-               " (5, 'Z1', 8, 100, 10, 117.25)"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs,"
+               " strProgram_Sifra, strFK, strSP) values (5, 'Z1', 8, 100, 10, 117.25, '0602', '130', '0001')"_s);
         inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strEK4, strEK2,"
                " strIzF, strKonto7, strPrimaoc_Sifra, strRacun) values (5, '001TDZ', 0, 1000, '411115', '237111', '01',"
                " '791111', 'NBS1', '908-1-11'), (5, '001TDZ', 1, 120, '411111', '231211', '01', '791111', 'JR1',"
@@ -80,6 +84,16 @@ protected:
             inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months + u") values ('"_s
                    + QString::fromLatin1(konto) + u"', '', '', '', ''"_s + quotas + u')');
         }
+        // The program budget's line of the lines entered on the page.
+        {
+            QString months, quotas;
+            for (int m = 1; m <= 12; ++m) {
+                months += u", m%1, m%1TK"_s.arg(m);
+                quotas += u", 1e6, 1e6"_s;
+            }
+            inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP"_s + months
+                   + u") values ('411', '130', '0602', '', '0001'"_s + quotas + u')');
+        }
         // The code lists the page's codes come from.
         inYear(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('12345', 'Ministarstvo X',"
                " 'Direktni korisnici')"_s);
@@ -88,7 +102,8 @@ protected:
         inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01', 'Budzet'),"
                " ('Ovlascena lica', 'O1', 'Pera Peric'), ('Ovlascena lica', 'O2', 'Mika Mikic'),"
                " ('Funkcionalne klasifikacije', '130', 'Opste usluge'), ('Sifre projekta', '0001', 'Projekat A'),"
-               " ('Sifre placanja', '240', 'Zarade'), ('Svrhe placanja', '1', 'Isplata zarade')"_s);
+               " ('Sifre placanja', '240', 'Zarade'), ('Svrhe placanja', '1', 'Isplata zarade'),"
+               " ('Sifre programa', '0602', 'Opsta uprava'), ('PA', '0003', 'Administracija')"_s);
         inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
                " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
@@ -115,8 +130,8 @@ protected:
     /// the year's seed marks them or as saved by a user.
     void insertRates(bool proposed = false)
     {
-        inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4"
-               " where strVrsta = 'DevZarKonst'"_s);
+        inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4,"
+               " blnPredlog = %1 where strVrsta = 'DevZarKonst'"_s.arg(proposed ? 1 : 0));
         inYear(u"insert into devplate_konst (strVrsta, Sifra, strNaziv, dblProcenat, strKonto4, strKonto2, blnPredlog)"
                " select 'DevZarPorIDopr', r.Sifra, r.Naziv, r.Stopa, r.K4, r.K2, %1 from (select '001KDZ' as Sifra,"
                " 'Porez' as Naziv, 12 as Stopa, '411111' as K4, '231211' as K2"
@@ -139,6 +154,19 @@ protected:
         for (const auto& [code, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
                                           {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        onBudgetLine(page);
+    }
+
+    /// The program budget's line of the current line chosen in its boxes:
+    /// program 0602 and, when the calculation gave it none, the
+    /// classification 130 (the line is on its project, 0001).
+    void onBudgetLine(payroll::TfraBK_DevZarStavke& page)
+    {
+        if (GetParam() == core::Edition::Standard)
+            return;
+        page.budgetLineBox(u"strProgram_Sifra"_s)->choose(u"0602"_s);
+        if (page.budgetLineBox(u"strFK"_s)->code().isEmpty())
+            page.budgetLineBox(u"strFK"_s)->choose(u"130"_s);
     }
 
     TUnosAutoriF* form = nullptr;
@@ -248,6 +276,35 @@ TEST(ForeignPayEntryChecks, TheHeaderAndTheLineNameEveryEmptyFieldAtOnce)
     EXPECT_EQ(line.lines, (QStringList{gap("Ime i prezime"), gap("Konto prihoda"), gap("Sifra projekta"),
                                        gap("Šifra plaćanja")}));
     EXPECT_EQ(line.fields, (QStringList{u"strZap_Sifra"_s, u"strKonto7"_s, u"strSP"_s, u"strSifraPlacanja"_s}));
+
+    // The program budget's line of a line: its program and classification
+    // (by their names), and exactly one of an activity and a project.
+    struct BudgetCase {
+        QString program, fk, activityCode, activity, project;
+        QStringList lines;
+    };
+    const BudgetCase budget[] = {
+        {u"Opsta uprava"_s, u"Opste usluge"_s, {}, {}, u"0001"_s, {}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, u"0003"_s, u"Administracija"_s, {}, {}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, {}, {}, {}, {payroll::kActivityOrProject}},
+        {u"Opsta uprava"_s, u"Opste usluge"_s, u"0003"_s, u"Administracija"_s, u"0001"_s, {payroll::kActivityOrProject}},
+        {{}, {}, u"99"_s, {}, {}, {gap("Šifra programa"), gap("Funkc. klasifikacija"), gap("Programska aktivnost")}},
+    };
+    for (const BudgetCase& c : budget) {
+        SCOPED_TRACE((c.program + u'|' + c.fk + u'|' + c.activityCode + u'|' + c.project).toStdString());
+        ui::FieldGaps gaps;
+        payroll::AddForeignPayBudgetLineGaps(gaps, c.program, c.fk, c.activityCode, c.activity, c.project);
+        EXPECT_EQ(gaps.lines, c.lines);
+    }
+    // The generation names a stored line without its budget line, and where
+    // it is entered.
+    EXPECT_EQ(payroll::ForeignPayBudgetLineGap(u"Z1 Ana Anic"_s, u"0602"_s, u"130"_s, {}, u"0001"_s), QString());
+    EXPECT_EQ(payroll::ForeignPayBudgetLineGap(u"Z1 Ana Anic"_s, {}, {}, {}, {}),
+              u"Stavka zaposlenog Z1 Ana Anic nema „Šifra programa” i „Funkc. klasifikacija”.\r\n"
+              "Stavka zaposlenog Z1 Ana Anic: "_s
+                  + payroll::kActivityOrProject
+                  + u"\r\nBudžetska linija stavke unosi se na stranici „Pojedinacni prikaz” prozora „Obracun deviznih "
+                    "zarada”."_s);
 }
 
 TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculatedWithTheirOutputs)
@@ -347,6 +404,12 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(page->nameBox(u"strIzF"_s)->text() + u'|' + page->nameBox(u"strPIF"_s)->text() + u'|'
                   + page->nameBox(u"strSP"_s)->text() + u'|' + page->nameBox(u"strSifraPlacanja"_s)->text(),
               u"Budzet|Opsti|Projekat A|Zarade"_s);
+    // The program budget's new line starts on the calculation's
+    // classification; its program is chosen, and it is on its project.
+    if (GetParam() == core::Edition::ProgramBudget) {
+        EXPECT_EQ(page->budgetLineBox(u"strFK"_s)->code(), u"130"_s);
+        onBudgetLine(*page);
+    }
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail});
     EXPECT_EQ(page->editZaposleni->text(), u" () "_s);
@@ -491,10 +554,12 @@ TEST_P(ProgramForeignPayPages, ADinarCoefficientOfThreeAndAHalfStaysWithTheLine)
     EXPECT_EQ(yearRows(stored), (QStringList{u"3.500|11211.830"_s, u"3.500|11211.830"_s}));
 }
 
-// The rates the year started with are the program's proposal until a user
-// saves them: the first line of the year says so once, naming them; the
-// constants' window names those left, and none once each is saved there.
-TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRatesStillProposed)
+// The rates and the general constants the year started with are the
+// program's proposal until a user saves them: the first line of the year
+// says so once, naming them; the rates' window names those left, and none
+// once each is saved there; the general constants' window names them until
+// they are confirmed as they stand.
+TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowsNameTheValuesStillProposed)
 {
     insertRates(true);
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKoefDin, dblKurs) values"
@@ -502,6 +567,7 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
            " ('stalno zaposlen', 'Z8', 'Iva', 'Ivic', 8, 100, 10, 117.25)"_s);
     const QString all = u"001KDZ Porez 12 %, 002KDZ PIO z 11 %, 003KDZ ZO z 6,15 %, 004KDZ Nez z 0,75 %, 005KDZ PIO p "
                         "11 %, 006KDZ ZO p 6,15 %, 007KDZ Nez p 0,75 %"_s;
+    const QString general = u"Bruto cena rada 3.203,38, Neoporezivi iznos 6.554,00, Minuli rad (procenat) 0,4 %"_s;
     auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     form->EnableItemEditing(true);
@@ -509,11 +575,11 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
     // The fixture's line was never calculated: this one is the year's first.
     newLine(*page, u"Z7"_s);
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, shown),
-              QStringList{u"Obračun je rađen s predloženim stopama poreza i doprinosa koje za ovu godinu još niko nije "
-                          "proverio: "_s
-                          + all
+              QStringList{u"Obračun je rađen s predloženim stopama poreza i doprinosa i konstantama koje za ovu "
+                          "godinu još niko nije proverio: "_s
+                          + all + u", "_s + general
                           + u".\r\nProverite ih u „Devizne zarade” → „Sifarnici” → „Konstante (porezi i doprinosi)” i "
-                            "sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s});
+                            "„Konstante (opste)” i sačuvajte; zatim ponovo sačuvajte stavke obračuna."_s});
     EXPECT_EQ(yearRows(u"select count(*) from devzar_stavke where blnDevZar = 1"_s), QStringList{u"1"_s});
     newLine(*page, u"Z8"_s);
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList()) << "said once";
@@ -545,6 +611,20 @@ TEST_P(ProgramForeignPayPages, TheYearsFirstLineAndTheConstantsWindowNameTheRate
                        " devplate_konst where strVrsta = 'DevZarPorIDopr'"_s),
               QStringList{u"001KDZ=10.000/0,002KDZ=14.000/0,003KDZ=6.150/0,004KDZ=0.750/0,005KDZ=10.000/0,"
                           "006KDZ=6.150/0,007KDZ=0.750/0"_s});
+
+    // „Konstante (opste)”: its values in red as proposals, confirmed as
+    // they stand by the button beside the notice.
+    auto* constants = choose<codelists::TKonstanteF>(u"ZarDev"_s, u"Konstanteopste1"_s);
+    ASSERT_NE(constants, nullptr);
+    ASSERT_TRUE(constants->ProposedPanel->isVisibleTo(constants));
+    EXPECT_TRUE(constants->ProposedNotice->text().endsWith(u"Neproverene: "_s + general + u'.'))
+        << constants->ProposedNotice->text().toStdString();
+    EXPECT_TRUE(constants->ProposedNotice->text().contains(u"„Vrednosti su tačne”"_s));
+    QTest::mouseClick(constants->ConfirmProposed, Qt::LeftButton);
+    EXPECT_FALSE(constants->ProposedPanel->isVisibleTo(constants));
+    EXPECT_EQ(yearRows(u"select concat(dblBrutoCenaRada, '/', blnPredlog) from devplate_konst"
+                       " where strVrsta = 'DevZarKonst'"_s),
+              QStringList{u"3203.380/0"_s}) << "confirmed as it stood";
 }
 
 TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
@@ -662,6 +742,7 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
         for (const auto& [code, value] : {std::pair{"strZap_Sifra", "Z7"}, {"strIzF", "01"}, {"strKonto7", "791111"},
                                           {"strPIF", "00"}, {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        onBudgetLine(*page);
         lines->field(field).setValue(u"99"_s);
         EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, refusedOnce),
                   QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})

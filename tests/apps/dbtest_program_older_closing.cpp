@@ -83,6 +83,47 @@ protected:
         return header;
     }
 
+    /// The advances of calculation `number` of `kind` paid as the earlier
+    /// program posted their payment: per employee the advance's expense
+    /// against 291221, and the employee's advance account (122141, foreign
+    /// per diems 122142) against the payment account.
+    void earlierAdvancePayment(const QString& kind, int number, const std::vector<std::pair<QString, int>>& advances)
+    {
+        y(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, VrstaKnjige, VrstaDod, RecFinDod) "
+          "values ('2024-04-01', 900 + "_s
+          + QString::number(number) + u", 1, '040X3', 'Akontacije (raniji program)', 'Pomocna', '"_s + kind + u"', "_s
+          + QString::number(number) + u")"_s);
+        const QString journal = yearText(u"select max(Record) from finglava"_s);
+        const QString advanceAccount = kind == u"devizne"_s ? u"122142"_s : u"122141"_s;
+        for (const auto& [employee, amount] : advances)
+            for (const auto& [account, debit, project] :
+                 {std::tuple{u"422111"_s, true, QString()}, std::tuple{u"291221"_s, false, QString()},
+                  std::tuple{advanceAccount, true, employee}, std::tuple{u"121"_s, false, QString()}})
+                y(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, SifProj, VrstaKnjige, VrstaDod, "
+                  "RecFinDod) values ("_s
+                  + journal + u", '"_s + account + u"', "_s + QString::number(debit ? amount : 0) + u", "_s
+                  + QString::number(debit ? 0 : amount) + u", '"_s + project + u"', 'Pomocna', '"_s + kind + u"', "_s
+                  + QString::number(number) + u")"_s);
+        y(u"update finglava set Dug=(select sum(Dug) from finstavke where RecGla="_s + journal
+          + u"), Potrazuje=(select sum(Potrazivanje) from finstavke where RecGla="_s + journal + u") where Record="_s
+          + journal);
+    }
+
+    /// Every card of the accounts the closing of calculation `number` of
+    /// `kind` owes or settles (122141, 122142, 131211 and every liability of
+    /// class 2) that is not at 0,00 in its postings and its advances'
+    /// payment, as "account|card|balance"; empty when all are.
+    QString openCards(const QString& kind, int number)
+    {
+        return yearText(
+            u"select group_concat(concat_ws('|', SifraKonta, SifProj, cast(b as decimal(15, 2))) order by SifraKonta, "
+            "SifProj separator ' / ') from (select SifraKonta, coalesce(SifProj, '') as SifProj, "
+            "sum(Dug-Potrazivanje) as b from finstavke where (SifraKonta like '2%' or SifraKonta in ('122141', "
+            "'122142', '131211')) and RecFinDod="_s
+            + QString::number(number) + u" and VrstaDod in ('"_s + kind + u"', '"_s + kind + u"Obr', '"_s + kind
+            + u"ZatvPovr') group by SifraKonta, coalesce(SifProj, '') having abs(sum(Dug-Potrazivanje)) >= 0.005) x"_s);
+    }
+
     /// The grid's column of `field`; -1 when it shows none.
     static int columnOf(const TZaradeF& f, const QString& field)
     {
@@ -129,13 +170,13 @@ TEST_P(ProgramOlderClosing, EachKindsOlderItemOpensItsCalculationsWithTheCommand
 {
     const struct {
         QString menu, item, caption;
-        bool calculates, posts;
+        bool calculates;
     } views[] = {
-        {u"Prevoz"_s, u"Zatvaranjeakontacijastaro4"_s, u"Zatvaranje akontacija (javni prevoz)"_s, true, true},
-        {u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranje akontacija (sluzbeni put)"_s, false, true},
+        {u"Prevoz"_s, u"Zatvaranjeakontacijastaro4"_s, u"Zatvaranje akontacija (javni prevoz)"_s, true},
+        {u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranje akontacija (sluzbeni put)"_s, false},
         {u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, u"Zatvaranje akontacija (priv. automobil u sl.svrhe)"_s,
-         false, true},
-        {u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s, u"Zatvaranje akontacija (devizne dnevnice)"_s, true, false},
+         false},
+        {u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s, u"Zatvaranje akontacija (devizne dnevnice)"_s, true},
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.item.toStdString());
@@ -153,9 +194,18 @@ TEST_P(ProgramOlderClosing, EachKindsOlderItemOpensItsCalculationsWithTheCommand
         EXPECT_FALSE(form->BitBtn3->isHidden());
         EXPECT_FALSE(form->Frame71BitBtn5->isHidden());
         EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
-        EXPECT_EQ(form->Frame71BitBtn7->isHidden(), !v.posts);
-        EXPECT_EQ(form->PageControl1->isTabVisible(2), v.posts);
-        EXPECT_TRUE(form->BitBtn7->isHidden()) << "no refund posting: the requests' payment is posted where they are paid";
+        // Every kind posts its calculation and the payment of its closing's
+        // requests, and takes both back; each posting has its page.
+        for (QPushButton* b : {form->Frame71BitBtn7, form->Frame71BitBtn8, form->BitBtn7, form->BitBtn8})
+            EXPECT_FALSE(b->isHidden()) << b->text().toStdString();
+        EXPECT_EQ(form->BitBtn7->text(), u"Knjiženje povraćaja"_s);
+        EXPECT_EQ(form->BitBtn8->text(), u"Otknjižavanje povraćaja"_s);
+        EXPECT_TRUE(form->PageControl1->isTabVisible(2));
+        EXPECT_TRUE(form->PageControl1->isTabVisible(3));
+        // The payment's commands stand under the list of its postings.
+        EXPECT_EQ(form->PageControl1->tabText(3), u"Knjiženje plaćanja"_s);
+        for (QPushButton* b : {form->BitBtn7, form->BitBtn8})
+            EXPECT_TRUE(form->PageControl1->widget(3)->isAncestorOf(b)) << b->text().toStdString();
     }
 }
 
@@ -344,6 +394,112 @@ TEST_P(ProgramOlderClosing, ATripTypedInItsDialogTakesItsAdvancesOverAsSpent)
     EXPECT_EQ(p.problems(), "");
 }
 
+// A trip's, a private car's and foreign per diems' calculation, as the
+// earlier program left them with their advances paid: closed in the older
+// view, its requests made, the calculation posted and the requests' payment
+// posted ("Knjiženje povraćaja"): every liability and card at 0,00. Taken
+// back in turn: the calculation's posting waits for its payment's.
+TEST_P(ProgramOlderClosing, EachKindsClosingIsPostedAndPaidToTheLastLiability)
+{
+    struct Case {
+        QString kind, menu, item;
+        int number;
+    };
+    const Case cases[] = {
+        {u"put"_s, u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, 21},
+        {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, 22},
+        {u"devizne"_s, u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const qint64 header = earlierCalculation(c.kind, c.number, {u"Z1"_s, u"Z2"_s});
+        const QString lineOf = u" where RecGla="_s + QString::number(header) + u" and SifraZaposlenog="_s;
+        TZaradeF* form = open(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+        podaci->RefreshKeepPosition(*form->DoleS());
+        ui::ScriptedPrompter p;
+        if (c.kind == u"devizne"_s) {
+            // Ana spent 100 of per diem (two days at a state's rate of 40)
+            // and 30 of lodging without receipt on an advance of 50; Bora 80
+            // without one. Calculated here: Ana's tax is 10.
+            y(u"update naknadestavke set DnevnicaAkont=50"_s + lineOf + u"'Z1'"_s);
+            earlierAdvancePayment(c.kind, c.number, {{u"Z1"_s, 50}});
+            podaci->RefreshKeepPosition(*form->DoleS());
+            for (const auto& [employee, field, value] :
+                 {std::tuple{"Z1", "DnevnicaUk", "100"}, {"Z1", "dnevnicaDrzava", "40"}, {"Z1", "Kolicina", "2"},
+                  {"Z1", "SmestajBezRacunaUk", "30"}, {"Z1", "IznosUk", "130"}, {"Z2", "DnevnicaUk", "40"},
+                  {"Z2", "dnevnicaDrzava", "40"}, {"Z2", "Kolicina", "2"}, {"Z2", "PrevozUk", "15"},
+                  {"Z2", "SmestajRacunUk", "25"}, {"Z2", "IznosUk", "80"}})
+                EXPECT_TRUE(typeCell(*form, QString::fromLatin1(employee), QString::fromLatin1(field),
+                                     QString::fromLatin1(value)))
+                    << field;
+            form->BitBtn1->click();
+        } else {
+            // The earlier program's final calculation: Ana spent 5 500,00
+            // (a car 3 000,00) on an advance of 4 000,00 (1 000,00), taxed
+            // 100,00 (200,00); Bora 2 000,00 without an advance.
+            const bool trip = c.kind == u"put"_s;
+            const int spent = trip ? 5500 : 3000, advance = trip ? 4000 : 1000, tax = trip ? 100 : 200;
+            y(u"update naknadestavke set obr=1, Neto=%1, NetoAkont=%2, PorezDohodak=%3"_s.arg(spent).arg(advance).arg(tax)
+              + lineOf + u"'Z1'"_s);
+            y(u"update naknadestavke set obr=1, Neto=2000, NetoAkont=0, PorezDohodak=0"_s + lineOf + u"'Z2'"_s);
+            y(u"update naknadegla set obr=1 where Record="_s + QString::number(header));
+            earlierAdvancePayment(c.kind, c.number, {{u"Z1"_s, advance}});
+        }
+        EXPECT_EQ(p.problems(), "");
+
+        // Paid before anything is requested or posted: refused, nothing written.
+        p.expectMessage();
+        form->BitBtn7->click();
+        EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s);
+        form->Frame71BitBtn5->click(); // the requests
+        EXPECT_EQ(p.problems(), "");
+        p.expectMessage();
+        form->BitBtn7->click();
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Obračun ove naknade nije proknjizen"_s))
+            << p.prompts.back().text.toStdString();
+        p.expectModal(QDialog::Accepted); // the calculation's journal
+        form->Frame71BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        p.expectModal(QDialog::Accepted); // the payment's journal
+        form->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select concat_ws(' ', RecFin3, RecFinZatv, RecFin3Zatv) from naknadegla where Record="_s
+                           + QString::number(header)),
+                  u"1 1 1"_s);
+        // Every request paid, every liability and card at 0,00; the pages
+        // list both postings.
+        const QString link = u" where vrstaDod='"_s + c.kind + u"Zatv' and RecFinDod="_s + QString::number(c.number);
+        EXPECT_EQ(yearText(u"select concat((select count(*) from priloggla1"_s + link
+                           + u" and Placen=1), '/', (select count(*) from priloggla1"_s + link + u"))"_s),
+                  u"3/3"_s);
+        EXPECT_EQ(openCards(c.kind, c.number), QString());
+        EXPECT_GT(form->DBGrid3->model()->rowCount(), 0);
+        EXPECT_GT(form->Frame121DBGrid3->model()->rowCount(), 0);
+
+        // The calculation's posting waits for its payment's; both taken
+        // back after question 1006, the requests unpaid again.
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        form->Frame71BitBtn8->click();
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Plaćanje zahteva zatvaranja ove naknade je proknjiženo"_s))
+            << p.prompts.back().text.toStdString();
+        p.expectMessage(ui::Button::Yes);
+        form->BitBtn8->click();
+        p.expectMessage(ui::Button::Yes);
+        form->Frame71BitBtn8->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select concat_ws(' ', RecFin3, RecFin3Zatv) from naknadegla where Record="_s
+                           + QString::number(header)),
+                  u"0 0"_s);
+        EXPECT_EQ(yearText(u"select count(*) from priloggla1"_s + link + u" and Placen=1"_s), u"0"_s);
+        EXPECT_EQ(yearText(u"select count(*) from finstavke where VrstaDod in ('"_s + c.kind + u"Obr', '"_s + c.kind
+                           + u"ZatvPovr')"_s),
+                  u"0"_s);
+    }
+}
+
 /// The public transport's calculation as its own view makes it: the header
 /// and each employee's line saved through their datasets.
 class ProgramCommutingClosing : public ProgramOlderClosing {
@@ -458,6 +614,35 @@ TEST_P(ProgramCommutingClosing, ACommutingCalculationIsClosedRequestedOnceAndPai
                        "d, sum(Potrazivanje) p from finstavke where SifraKonta like '23%' group by SifraKonta, "
                        "SifProj) x"_s),
               u"232111|Z1|2800.000|2800.000 / 232111|Z2|1500.000|1500.000 / 232211||88.890|88.890"_s);
+}
+
+// The commuting calculation closed in the older view: its closing's
+// requests paid from there, on what its calculation posting owes.
+TEST_P(ProgramCommutingClosing, TheClosingsRequestsArePaidFromTheViewToTheLastLiability)
+{
+    const qint64 header = commuting();
+    TZaradeF* form = open(u"Prevoz"_s, u"Zatvaranjeakontacijastaro4"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+    ui::ScriptedPrompter p;
+    form->Frame71BitBtn5->click();
+    p.expectModal(QDialog::Accepted); // the calculation's journal
+    form->Frame71BitBtn7->click();
+    p.expectModal(QDialog::Accepted); // the payment's journal
+    form->BitBtn7->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select concat_ws(' ', count(*), sum(Placen)) from priloggla1 where vrstaDod='prevozZatv'"_s),
+              u"3 3"_s);
+    EXPECT_EQ(yearText(u"select group_concat(distinct concat(g.SifraDokumenta, ' ', g.VrstaDod)) from finglava g "
+                       "join finstavke s on s.RecGla=g.Record where s.VrstaDod='prevozZatvPovr'"_s),
+              u"039X3 prevozZatvPovr"_s);
+    const QString number = yearText(u"select BrojObracuna from naknadegla where Record="_s + QString::number(header));
+    EXPECT_EQ(openCards(u"prevoz"_s, number.toInt()), QString());
+    // Posted once: a second payment is refused.
+    p.expectMessage();
+    form->BitBtn7->click();
+    EXPECT_EQ(p.prompts.back().text, u"Povraćaj izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s);
+    EXPECT_EQ(p.problems(), "");
 }
 
 } // namespace

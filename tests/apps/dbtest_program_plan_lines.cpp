@@ -8,6 +8,7 @@
 
 #include "program_fixture.h"
 #include "program_run_fixture.h"
+#include "plan_entry.h"
 
 #include "budget/PlanBrowserF.h"
 #include "budget/PlanEntry.h"
@@ -33,49 +34,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
+using plantest::clickLink;
+using plantest::enter;
 
 class ProgramPlanLines : public ProgramWorld {
 protected:
-    /// The entry window a click on a new-item row opened.
-    static budget::TPB_fEntry* entryWindow()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<budget::TPB_fEntry*>(w); f && f->isVisible())
-                return f;
-        return nullptr;
-    }
-
-    /// A click on a link of the window: a new-item row or "| Snimi".
-    static void clickLink(QWidget* window, const QString& name)
-    {
-        auto* link = window->findChild<QLabel*>(name);
-        ASSERT_NE(link, nullptr) << name.toStdString();
-        Q_EMIT link->linkActivated(u"#"_s);
-        QCoreApplication::processEvents();
-    }
-
-    /// Fills the open entry window and saves it with "| Snimi".
-    static void enter(const QString& account, const QString& source, const QStringList& amounts)
-    {
-        // The window closes itself on "| Snimi", and may be gone at once.
-        QPointer<budget::TPB_fEntry> f = entryWindow();
-        ASSERT_NE(f, nullptr) << "no entry window";
-        // The statement reads the plan's amounts in thousands: the window says so.
-        auto* unit = f->findChild<QLabel*>(u"AmountUnit"_s);
-        ASSERT_NE(unit, nullptr);
-        EXPECT_TRUE(unit->isVisibleTo(f));
-        EXPECT_EQ(unit->text(), u"Iznosi se unose u hiljadama dinara."_s);
-        f->accountBox()->setCurrentIndex(f->accountBox()->findData(account));
-        if (f->sourceBox())
-            f->sourceBox()->setCurrentIndex(f->sourceBox()->findData(source));
-        for (int i = 0; i < 3; ++i)
-            f->amountEdit(i)->setText(amounts.value(i));
-        ui::ScriptedPrompter p;
-        clickLink(f, u"Label5"_s);
-        EXPECT_EQ(p.problems(), "");
-        EXPECT_TRUE(!f || !f->isVisible()) << "the window stays after \"| Snimi\"";
-    }
-
     static int rows(QTableView* grid) { return grid && grid->model() ? grid->model()->rowCount() : -1; }
 
     void SetUp() override

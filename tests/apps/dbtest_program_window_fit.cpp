@@ -9,8 +9,10 @@
 
 #include "menu_walk_fixture.h"
 #include "program_fixture.h"
+#include "program_run_fixture.h"
 
 #include "codelists/KonstanteF.h"
+#include "codelists/Univer1F.h"
 #include "platform/ui/DbCheckBox.h"
 #include "compensations/AdvanceWindows.h"
 #include "contracts/UnosAutoriF.h"
@@ -175,6 +177,77 @@ TEST_P(WindowsOnASmallScreen, TheForeignPayPageScrollsRatherThanSqueezeItsEditor
         EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
     }
     EXPECT_GT(editors, 10);
+}
+
+// The card of "Imenik pravnih lica", in its window and as the picker of an
+// invoice's supplier, scrolls in one scroll area: with the card's scroll
+// bar at its end, its last box, "Obveznik PDV-a", is wholly in sight, as
+// opened and maximised. (The page holding the cards scrolled too, by the
+// height of the tallest other card: at the end of the card's scroll bar the
+// box lay below the holder's.)
+TEST_P(WindowsOnASmallScreen, ThePartnersCardScrollsOnceAndShowsItsLastBoxAtItsEnd)
+{
+    // The part of the card's last box in sight once the card's own scroll
+    // bar is at its end; `room` is the part of `card` on screen.
+    const auto lastBoxInSight = [](QWidget* card, const QRect& room) -> QString {
+        QCheckBox* box = nullptr;
+        for (auto* b : card->findChildren<QCheckBox*>(u"Sindikat"_s))
+            if (b->isVisibleTo(card))
+                box = b;
+        if (!box)
+            return u"no box"_s;
+        QScrollArea* own = nullptr;
+        for (QWidget* p = box->parentWidget(); p && !own; p = p->parentWidget())
+            own = qobject_cast<QScrollArea*>(p);
+        if (!own)
+            return u"no scroll area"_s;
+        own->verticalScrollBar()->setValue(own->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QRect shown(box->mapTo(card, QPoint(0, 0)), box->size());
+        for (QWidget* p = box->parentWidget(); p && p != card; p = p->parentWidget())
+            shown &= QRect(p->mapTo(card, QPoint(0, 0)), p->size());
+        shown &= room;
+        return shown.height() == box->height() ? QString()
+                                               : u"%1 of %2 px in sight"_s.arg(shown.height()).arg(box->height());
+    };
+    // In its window.
+    QMdiSubWindow* sub = opened("partners", [&] { choose<codelists::TUniver1F>(u"Sifarnici"_s, u"MenuItem197"_s); });
+    ASSERT_NE(sub, nullptr);
+    auto* partners = qobject_cast<codelists::TUniver1F*>(sub->widget());
+    ASSERT_NE(partners, nullptr);
+    partners->PageControl1->setCurrentIndex(1);
+    const auto inArea = [&] {
+        QWidget* viewport = window->mdiArea()->viewport();
+        return QRect(partners->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))), viewport->size());
+    };
+    EXPECT_EQ(lastBoxInSight(partners, inArea()), QString()) << "as opened";
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastBoxInSight(partners, inArea()), QString()) << "maximised";
+    sub->close();
+
+    // As the picker of an invoice's supplier.
+    auto* invoice = choose<invoices::TUlFaktF>(u"Fakturisanje"_s, u"Ulazniracuni1"_s);
+    ASSERT_NE(invoice, nullptr);
+    ui::ScriptedPrompter p;
+    p.expectChoice(0);
+    invoice->BitBtn1Click(); // "Novi", of the first kind
+    p.expectModalRun();
+    QStringList picker;
+    apptest::whenModal<codelists::TUniver1F>([&](codelists::TUniver1F& card) {
+        card.PageControl1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const QRect screen = card.screen()->availableGeometry();
+        const auto onScreen = [&] { return QRect(card.mapFromGlobal(screen.topLeft()), screen.size()) & card.rect(); };
+        picker << lastBoxInSight(&card, onScreen());
+        card.showMaximized();
+        QCoreApplication::processEvents();
+        picker << lastBoxInSight(&card, onScreen());
+        card.reject();
+    });
+    invoice->Frame51SpeedButton1Click();
+    EXPECT_EQ(picker, (QStringList{QString(), QString()})) << "as opened, maximised";
+    invoice->BitBtn6Click(); // "Odustani"
 }
 
 TEST_P(WindowsOnASmallScreen, RequestListsAndTheEntryFormNameTheKeysOfTheirCommands)

@@ -1011,10 +1011,25 @@ protected:
         form.Frame51->SpeedButton5->click(); // "Poziv:" by model 97
         EXPECT_FALSE(form.Frame51->edit(u"Poziv"_s)->text().isEmpty());
         type(form, u"Opis"_s, u"Papir i toneri"_s);
+        // The base as the supplier's invoice shows it, first: its VAT at
+        // this year's 20 %.
+        type(form, u"OsnovicaOdb1"_s, u"10000"_s);
+        type(form, u"Opis"_s, u"Papir i toneri"_s); // the focus leaves the base
+        const auto shown = [&form](const QString& field) { return form.Frame51->edit(field)->text(); };
+        EXPECT_EQ(shown(u"odb1"_s), u"2.000,00"_s);
+        // Saved before its total, the invoice would carry a net below zero:
+        // "Prihvati" says what to type.
+        p.expectMessage();
+        form.BitBtn5->click();
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Neto iznos (bez PDV-a) ispada -2.000,00"_s))
+            << p.prompts.back().text.toStdString();
+        ASSERT_EQ(form.goreS()->state(), db::Dataset::State::Insert) << "saved with a net below zero";
+        // The total typed after it takes the net and the rounding along.
         type(form, u"IznosSaPDV"_s, u"12000"_s);
-        type(form, u"IznosBezPDV"_s, u"10000"_s);
-        type(form, u"odb1"_s, u"2000"_s); // its base of 10 000,00 is computed at this year's 20 %
-        type(form, u"IznosPDV"_s, u"2000"_s);
+        type(form, u"Opis"_s, u"Papir i toneri"_s);
+        EXPECT_EQ(shown(u"IznosBezPDV"_s) + u'/' + shown(u"zaokr"_s) + u'/' + shown(u"IznosPDV"_s),
+                  u"10.000,00/0,00/2.000,00"_s);
         shoot(form, u"road-20-invoice"_s);
         form.BitBtn5->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");

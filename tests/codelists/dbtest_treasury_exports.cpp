@@ -54,6 +54,16 @@ TEST(TreasuryPartnerLine, FieldsAccountsAndMissingItems)
     empty.status = u"stalno zaposlen"_s;
     empty.sifra = u"0007"_s;
 
+    // A supplier's current account: without a dash a body alone, after
+    // thirteen zeros (18 digits are a whole account), one dash a bank and a
+    // body; none entered is thirteen zeros and named missing.
+    const auto supplier = [&](const QString& account) {
+        codelists::PartnerRow r = person;
+        r.tekuciracun = account;
+        return r;
+    };
+    const QString line = u"$Petrović Ana$Niš$$$0101990710011$1$0$%1$Petrović Ana$"_s;
+
     struct Case {
         const char* what;
         codelists::PartnerRow row;
@@ -70,6 +80,14 @@ TEST(TreasuryPartnerLine, FieldsAccountsAndMissingItems)
          u"$Petrović Ana$Niš$$$0101990710011$1$0$205987654$Petrović Ana$"_s, {}},
         {"foreign person", foreign, PartnerExport::Suppliers,
          u"$Petrović Ana$Niš$$$0101990710011$0$0$205000000000987654$Petrović Ana$"_s, {}},
+        {"a body without a dash", supplier(u"12345"_s), PartnerExport::Suppliers,
+         line.arg(u"000000000000012345"_s), {}},
+        {"a whole account without dashes", supplier(u"160000000000012345"_s), PartnerExport::Suppliers,
+         line.arg(u"160000000000012345"_s), {}},
+        {"a bank and a body", supplier(u"160-12345"_s), PartnerExport::Suppliers, line.arg(u"1600000000012345"_s),
+         {}},
+        {"no account", supplier({}), PartnerExport::Suppliers, line.arg(u"0000000000000"_s),
+         {u"Šifra: , Status: autor - Sledeće greške:"_s, u"::Račun:: nepopunjen u šifarniku"_s, QString()}},
         {"nothing filled", empty, PartnerExport::PermanentStaff, u"$ $$$$$1$0$$ $"_s,
          {u"Šifra: 0007, Status: stalno zaposlen - Sledeće greške:"_s, u"::Naziv:: nepopunjen u šifarniku"_s,
           u"::Grad:: nepopunjen u šifarniku"_s, u"::Račun:: nepopunjen u šifarniku"_s,

@@ -34,7 +34,8 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(files.isValid());
         inYear(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv) values ('OsnoviIsplate', '01', 1, "
-               "'Lica van radnog odnosa'), ('OsnoviIsplate', '03', 3, 'Lica van radnog odnosa NOVO')"_s);
+               "'Lica van radnog odnosa'), ('OsnoviIsplate', '02', 2, 'Lica u radnom odnosu'), ('OsnoviIsplate', "
+               "'03', 3, 'Lica van radnog odnosa NOVO')"_s);
         inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, JMBG) values ('autor', '0001', 'Mira', "
                "'Probić', '1203985710034'), ('stalno zaposlen', '0100', 'Vera', 'Vukić', '0303990710033')"_s);
         inYear(u"insert into ppp_gla (BrojObracuna, SifraPromene) values (1, '01')"_s);
@@ -102,27 +103,45 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     EXPECT_TRUE(window->menuItem(otherItem) == nullptr || !window->menuItem(otherItem)->isVisible());
     auto* certificate = choose<collective::TIzvestajMavoF>(u"PPP"_s, certificateItem);
     ASSERT_NE(certificate, nullptr);
-    EXPECT_EQ(certificate->CheckBox1->text(), u"Ispis za sva lica"_s);
+    EXPECT_EQ(certificate->CheckBox1->text(), pb ? u"Ispis za sva lica"_s : u"Ispis za sve zaposlene"_s);
     if (pb) {
         ASSERT_TRUE(certificate->periodList()->locate(u"Sifra"_s, u"1203985710034"_s));
         p.expectMessage();
         certificate->Button1->click();
         EXPECT_EQ(p.prompts.back().text, u"Odabrano lice nema nijednu stavku."_s);
     } else {
-        // The standard edition's own certificate of the person chosen: a
-        // person outside employment from the sums of basis "01"; the
-        // search narrows the persons to an employee.
-        ASSERT_TRUE(certificate->periodList()->locate(u"Sifra"_s, u"0001"_s));
-        p.expectModal(1);
-        certificate->Button1->click();
-        EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
-        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"Ime"_s), QStringList{u"Mira Probić"_s});
-        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"OporPrihod"_s), QStringList{u"1.000,50"_s});
+        // The standard edition's own certificate by the payout basis chosen
+        // above the persons, who are the basis's: "01" a person outside
+        // employment, "02" an employee; another basis has none and prints
+        // nothing. The search narrows the basis's persons.
+        ASSERT_NE(certificate->employees(), nullptr);
+        EXPECT_TRUE(certificate->DBGrid4->isVisibleTo(certificate));
+        const struct {
+            QString basis, person, name;
+        } bases[] = {{u"01"_s, u"0001"_s, u"Mira Probić"_s}, {u"02"_s, u"0100"_s, u"Vera Vukić"_s}};
+        for (const auto& b : bases) {
+            SCOPED_TRACE(b.basis.toStdString());
+            ASSERT_TRUE(certificate->employees()->locate(u"Sifra"_s, b.basis));
+            ASSERT_EQ(certificate->periodList()->recordCount(), 1);
+            EXPECT_EQ(certificate->periodList()->field(u"Sifra"_s).asString(), b.person);
+            p.expectModal(1);
+            certificate->Button1->click();
+            EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+            EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"Ime"_s), QStringList{b.name});
+        }
+        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"Ime"_s), QStringList{u"Vera Vukić"_s});
+        certificate->editFilter->setText(u"Pro"_s);
+        EXPECT_EQ(certificate->periodList()->recordCount(), 0) << "Mira is not of basis 02";
         certificate->editFilter->setText(u"Vuk"_s);
-        ASSERT_EQ(certificate->periodList()->recordCount(), 1);
-        EXPECT_EQ(certificate->periodList()->field(u"Status"_s).asString(), u"stalno zaposlen"_s);
+        EXPECT_EQ(certificate->periodList()->recordCount(), 1);
         certificate->editFilter->clear();
-        EXPECT_EQ(certificate->periodList()->recordCount(), 2);
+        ASSERT_TRUE(certificate->employees()->locate(u"Sifra"_s, u"03"_s));
+        EXPECT_EQ(certificate->periodList()->recordCount(), 0);
+        const size_t shown = p.prompts.size();
+        certificate->CheckBox1->setChecked(true);
+        certificate->Button1->click();
+        EXPECT_EQ(p.prompts.size(), shown) << "basis 03: nothing";
+        certificate->CheckBox1->setChecked(false);
     }
 
     auto* treasury = choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniputtrezor1"_s);

@@ -12,6 +12,7 @@
 #include "compensations/FinalCalculation.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 
@@ -723,7 +724,7 @@ TEST_P(ClosingPostings, TheStandardTripPaymentSpendsItsNetBudgetCategoryByCatego
     }
 }
 
-TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)
+TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereWithItsRequests)
 {
     const qint64 trip = item("put", 5500, 1, 4000);
     ui::ScriptedPrompter p;
@@ -741,7 +742,11 @@ TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHer
     EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, coalesce(blnPlacSledecaGodina, 0)) from naknadestavke"_s),
               u"0|0"_s);
 
+    // The next year, funded as this one.
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    for (const char* table : {"konta", "kvote"})
+        admin.exec(u"insert into Kor1God2025."_s + QString::fromLatin1(table) + u" select * from Kor1God2024."_s
+                   + QString::fromLatin1(table));
     admin.exec(u"insert into Kor1God2025.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, "
                "potrazuje) values ('Pomocna', 7, 2, '044X3', '2025-01-10', 'Drugi', 100, 100)"_s);
     JournalChoice chosen = nextYear();
@@ -755,13 +760,18 @@ TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHer
                     "round(dug, 2)=round(potrazuje, 2) and dug>0"_s),
               1);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod='putZatv'"_s), 0);
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 1);
+    // Its requests (the commitment and the request under it) are there,
+    // the year's that pays them, paid.
+    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.priloggla where Placen=1 and GodinaDod=2024"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.priloggla5 where Placen=1 and GodinaDod=2024"_s), 1);
     EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"1|1"_s);
 
     ASSERT_TRUE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
     EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava"_s), 1) << "the other journal stays";
     EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke"_s), 0);
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.priloggla where Placen=0 and GodinaDod=2024"_s), 1)
+        << "the requests wait there, unpaid";
     EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"0|0"_s);
     EXPECT_EQ(p.problems(), "");
 }
@@ -830,6 +840,97 @@ TEST_P(ClosingPostings, ANextYearPaymentAndThatYearsOwnItemOfTheSameNumberKeepTh
     EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava g where round(g.dug, 2)<>round((select "
                     "coalesce(sum(Dug), 0) from Kor1God2025.finstavke where RecGla=g.Record), 2)"_s),
               0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+// Both years fund 422 with 10 000,00 in January. A closing of this year
+// paid in the next is counted once, by the next year's line, which pays it:
+// its requests go into that year with the payment (checked there) and leave
+// this year's line; a payment posted back into this year brings them back.
+TEST_P(ClosingPostings, AClosingPaidInTheNextYearIsCountedOnceByThatYearsLine)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, m1, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', 999999999, '422111')"_s);
+    admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B1', curKRDod=0"_s);
+    admin.exec(u"update Kor1God2024.kvote set m1=10000, m1TK=10000, m4=0, m4TK=0 where Konto='422'"_s);
+    const QString next = u"Kor1God2025"_s;
+    dbs.create(next, u"godina.sql"_s);
+    for (const char* table : {"konta", "kvote", "sifrarnici", "zaposleni"})
+        admin.exec(u"insert into "_s + next + u'.' + QString::fromLatin1(table) + u" select * from Kor1God2024."_s
+                   + QString::fromLatin1(table));
+    // Whether `amount` still fits 422's quotas of `year` through December
+    // (a refusal says so, and is answered).
+    const auto fits = [&](int year, const QString& amount) {
+        ui::ScriptedPrompter refusal;
+        refusal.expectMessage();
+        bool fit = false;
+        {
+            requests::BudgetLineHold hold(**w);
+            fit = requests::CheckQuotaAvailableIn(**w, {year == 2024 ? QString() : next, year}, u"422111"_s,
+                                                  QDate(year, 12, 31), core::Money::parse(amount), {});
+        }
+        EXPECT_EQ(refusal.prompts.size(), fit ? 0u : 1u);
+        refusal.dismiss();
+        return fit;
+    };
+    ui::ScriptedPrompter p;
+    // "counted in 2024|counted in 2025" as the lines' checks find them: what
+    // is left of 10 000,00 is let through, a cent more refused.
+    const auto counted = [&](const QString& owed) {
+        const core::Money left = core::Money::parse(u"10.000,00"_s) - core::Money::parse(owed);
+        const core::Money cent = core::Money::fromCents(1);
+        QString seen;
+        for (int year : {2024, 2025}) {
+            const bool all = fits(year, u"10.000,00"_s);
+            const bool rest = fits(year, left.text()) && !fits(year, (left + cent).text());
+            seen += (seen.isEmpty() ? QString() : u"|"_s) + (all ? u"0"_s : rest ? owed : u"?"_s);
+        }
+        return seen;
+    };
+    struct Case {
+        const char* kind;
+        double amount, advance;
+        const char* category;
+        QString owed; ///< what its requests pay
+    };
+    const Case cases[] = {
+        {"put", 5500, 4000, "02NK", u"1.500,00"_s},
+        {"devizne", 7050, 0, "06NK", u"7.050,00"_s},
+        {"automobil", 9000, 9000, "05NK", u"1.000,00"_s},
+    };
+    JournalChoice intoNextYear{QDate(2025, 1, 15)};
+    intoNextYear.year = 2025;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        const qint64 record = item(c.kind, c.amount, 1, c.advance, "422111", c.category);
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, record, kind, GetParam(), answer(JournalChoice{kDay})));
+        EXPECT_EQ(counted(c.owed), c.owed + u"|0"_s) << "this year requested it";
+
+        ASSERT_TRUE(compensations::PostClosingPayment(**w, record, kind, GetParam(), answer(intoNextYear)));
+        EXPECT_EQ(counted(c.owed), u"0|"_s + c.owed) << "the next year pays it";
+        const QString link = u" where VrstaDod='"_s + kind + u"Zatv'"_s;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla"_s + link)
+                      + count(u"select count(*) from Kor1God2024.priloggla1"_s + link)
+                      + count(u"select count(*) from Kor1God2024.priloggla5"_s + link),
+                  0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2025.priloggla1"_s + link
+                        + u" and (GodinaDod<>2024 or Placen<>1 or DatumIsplate<>'2025-01-15')"_s)
+                      + count(u"select count(*) from Kor1God2025.priloggla"_s + link
+                              + u" and (GodinaDod<>2024 or Placen<>1)"_s),
+                  0);
+
+        // Taken back, the requests wait there unpaid; posted into this year,
+        // they come back and this year's line counts them again.
+        ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, kind));
+        EXPECT_EQ(counted(c.owed), u"0|"_s + c.owed);
+        ASSERT_TRUE(compensations::PostClosingPayment(**w, record, kind, GetParam(), answer(JournalChoice{kDay})));
+        EXPECT_EQ(counted(c.owed), c.owed + u"|0"_s);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s + link + u" and Placen=0"_s), 0);
+        ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, kind));
+        ASSERT_TRUE(compensations::DeleteClosingCalculation(**w, record, kind));
+        EXPECT_EQ(counted(c.owed), u"0|0"_s);
+    }
     EXPECT_EQ(p.problems(), "");
 }
 

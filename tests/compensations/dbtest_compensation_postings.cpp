@@ -76,15 +76,19 @@ protected:
 
     /// A request of (`kind`, number 7 or `number`) in table priloggla`suffix`
     /// with lines of `amounts`, prepared by user `preparer`.
+    /// A generated request of `payee`; a payment request pays `component`
+    /// ("neto", "porez"), as the generator writes it.
     void request(const QString& suffix, const QString& brojZahteva, const QString& payee,
                  const std::vector<double>& amounts, const QString& kind = u"prevoz"_s, qint64 number = 7,
-                 int preparer = 1)
+                 int preparer = 1, const QString& component = u"neto"_s)
     {
+        const bool payment = suffix != u"5"_s;
         y(u"insert into priloggla"_s + suffix
           + u" (BrojZahteva, SifraKorisnika, DatumIsplate, SifraKomitenta, vrstaDod, RecFinDod, SifraPriprema, "
-            "Iznos) values ('"_s
-          + brojZahteva + u"', '70001', '2024-04-12', '"_s + payee + u"', '"_s + kind + u"', "_s
-          + QString::number(number) + u", "_s + QString::number(preparer) + u", 0)"_s);
+            "Iznos"_s
+          + (payment ? u", Komponenta"_s : QString()) + u") values ('"_s + brojZahteva + u"', '70001', '2024-04-12', '"_s
+          + payee + u"', '"_s + kind + u"', "_s + QString::number(number) + u", "_s + QString::number(preparer)
+          + u", 0"_s + (payment ? u", '"_s + component + u'\'' : QString()) + u")"_s);
         int n = 0;
         for (double amount : amounts) {
             ++n;
@@ -280,11 +284,12 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
     commutingLine(h, u"Z2"_s, 50, 0);
     y(u"update naknadegla set RecFin=1"_s);
     request(u"1"_s, u"000101"_s, u"Z1"_s, {600, 400});
-    request(u"1"_s, u"000102"_s, u"Z2"_s, {100});
+    // The tax, to a recipient whose code an employee has too.
+    request(u"1"_s, u"000102"_s, u"Z2"_s, {100}, u"prevoz"_s, 7, 1, u"porez"_s);
     request(QString(), u"000103"_s, u"Z2"_s, {50});
     request(u"5"_s, u"500001"_s, u"Z2"_s, {});
-    // The tax, under model 97, to a recipient whose code an employee has too.
-    y(u"update priloggla1 set Modul=97 where BrojZahteva='000102'"_s);
+    // A model 97 given to a net by the clerk decides nothing.
+    y(u"update priloggla set Modul=97 where BrojZahteva='000103'"_s);
     ui::ScriptedPrompter p;
     ASSERT_TRUE(compensations::PostCommutingPayment(**w, h, GetParam(), answer(JournalChoice{kDay})));
     EXPECT_EQ(p.problems(), "");
@@ -293,8 +298,8 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
                    "potrazuje) from finglava"_s),
               u"039X3|Zahtevi generisani na osnovu naknade troškova za javni prevoz|2024-04-12|000101|prevoz|7|"
               "2300.000|2300.000"_s);
-    // Four lines per request line; a request to an employee of the lines,
-    // not under the tax model, pays that employee's net.
+    // Four lines per request line; a request generated as an employee's net
+    // pays that employee's net, whatever model it carries.
     const QString pa = standard() ? QString() : u"0001"_s; // no activity is ''
     EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, "
                    "coalesce(BrZahteva, '-'), coalesce(PodRB, '-'), sifraDir, coalesce(PASifra, '-')) from finstavke "

@@ -9,6 +9,7 @@
 #include "invoices/InvoiceUnit.h"
 #include "invoices/RateF.h"
 #include "invoices/Remainders.h"
+#include "invoices/VatRules.h"
 #include "platform/db/NamedLock.h"
 #include "testutil/CheckingPrompter.h"
 
@@ -52,9 +53,11 @@ TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
     EXPECT_DOUBLE_EQ(d.field(u"IznosBezPDV"_s).asFloat(), 100.0);
     EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.0);
 
-    // The total alone recomputes nothing; the next VAT amount does.
+    // A total changed after the amounts of a rate row takes the rounding and
+    // the net along at once.
     d.field(u"IznosSaPDV"_s).setValue(118.01);
-    EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.0);
+    EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.01);
+    EXPECT_DOUBLE_EQ(d.field(u"IznosBezPDV"_s).asFloat(), 100.01);
     d.field(u"odb1"_s).setValue(18.0);
     EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.01);
 
@@ -84,6 +87,36 @@ TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
 // The rates of VAT changed (the general 18 % to 20 % on 1 October 2012, the
 // special 8 % to 10 % on 1 January 2014): a document's bases are computed at
 // the rate its VAT date falls under, read from the year's list of rates.
+// The base on the supplier's invoice typed before its total (200 000,00 at
+// 20 %, then 240 000,00): the net and the rounding follow the total. A
+// total typed before any amount of a rate row leaves a typed net as it is
+// (an invoice without VAT).
+TEST_F(InvoiceData, ATotalTypedAfterTheBaseTakesTheNetAndTheRoundingAlong)
+{
+    db::Dataset& d = opened(u"UlRacun"_s);
+    d.append();
+    d.field(u"DatumPDV"_s).setValue(QDate(2026, 3, 2));
+    d.field(u"IznosBezPDV"_s).setValue(500.0);
+    d.field(u"IznosSaPDV"_s).setValue(500.0);
+    EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromCents(50000)) << "no rate row yet";
+    EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money());
+    d.field(u"IznosSaPDV"_s).setValue(0.0);
+    d.field(u"OsnovicaOdb1"_s).setValue(200000.0);
+    EXPECT_EQ(d.field(u"odb1"_s).asMoney(), core::Money::fromCents(4000000));
+    EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromCents(-4000000));
+    EXPECT_FALSE(invoices::NegativeNetGap(d).isEmpty());
+    d.field(u"IznosSaPDV"_s).setValue(240000.0);
+    EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromCents(20000000));
+    EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money());
+    EXPECT_TRUE(invoices::NegativeNetGap(d).isEmpty());
+    // A credit note is below zero throughout.
+    d.field(u"OsnovicaOdb1"_s).setValue(-200000.0);
+    d.field(u"IznosSaPDV"_s).setValue(-240000.0);
+    EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromCents(-20000000));
+    EXPECT_TRUE(invoices::NegativeNetGap(d).isEmpty());
+    d.cancel();
+}
+
 TEST_F(InvoiceData, VatIsTakenAtTheRateOfTheDocumentsVatDate)
 {
     const struct {

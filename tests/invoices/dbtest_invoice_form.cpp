@@ -64,6 +64,41 @@ protected:
         return record;
     }
 
+    /// "Ulazni racuni" on an invoice of 118,00 of 01.03.2024 between two VAT
+    /// payers (the firm and the supplier), with the year's rates of VAT,
+    /// changed ("Izmena").
+    TUlFaktF* betweenVatPayers()
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        admin.exec(testutil::VatRatesStatement());
+        admin.exec(u"use konfiguracija"_s);
+        admin.exec(u"update konfiguracija.kor set PDV=1"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, Sindikat) values "
+                   "('komitent', '00123', 'Dobavljac', 1)"_s);
+        document(u"ulracuni"_s, 1, u", PDV"_s, u", 1"_s);
+        podaci->RefreshKeepPosition(*podaci->MyAktFirma);
+        if (db::Dataset* partners = podaci->dataset(u"MyImeFirme"_s); partners && partners->active())
+            podaci->RefreshKeepPosition(*partners);
+        TUlFaktF* form = open(u"Ulazniracuni1"_s);
+        if (!form)
+            return nullptr;
+        form->RefreshExecute();
+        form->BitBtn2Click();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Edit);
+        return form;
+    }
+
+    /// Types `text` into the form's box of `field`, key by key.
+    static void typeIn(TUlFaktF& form, const QString& field, const QString& text)
+    {
+        QLineEdit* box = form.Frame51->edit(field);
+        ASSERT_NE(box, nullptr) << field.toStdString();
+        ASSERT_TRUE(box->isEnabled()) << field.toStdString();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
     TUlFaktF* open(const QString& name)
     {
         item(name)->trigger();
@@ -310,23 +345,9 @@ TEST_P(InvoiceForm, VatAmountsAreOpenOnlyBetweenTwoVatPayers)
 // stays under any base typed after it, and gives its own base as before.
 TEST_P(InvoiceForm, ABaseTypedBeforeItsVatGivesTheVat)
 {
-    // The year's rates of VAT; the firm and the supplier pay VAT.
-    admin.exec(u"use Kor1God2024"_s);
-    admin.exec(testutil::VatRatesStatement());
-    admin.exec(u"use konfiguracija"_s);
-    admin.exec(u"update konfiguracija.kor set PDV=1"_s);
-    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, Sindikat) values "
-               "('komitent', '00123', 'Dobavljac', 1)"_s);
-    document(u"ulracuni"_s, 1, u", PDV"_s, u", 1"_s);
-    podaci->RefreshKeepPosition(*podaci->MyAktFirma);
-    if (db::Dataset* partners = podaci->dataset(u"MyImeFirme"_s); partners && partners->active())
-        podaci->RefreshKeepPosition(*partners);
-    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    TUlFaktF* form = betweenVatPayers();
     ASSERT_NE(form, nullptr);
-    form->RefreshExecute();
     db::Dataset* doc = form->goreS();
-    form->BitBtn2Click();
-    ASSERT_EQ(doc->state(), db::Dataset::State::Edit);
     const auto cents = [doc](const char* field) { return doc->field(QString::fromLatin1(field)).asMoney().cents(); };
     // {the box typed into, what is typed, then: the row's VAT column, its
     // amount, the row base, the document's VAT} on 01.03.2024 (20 % and 10 %)
@@ -372,6 +393,52 @@ TEST_P(InvoiceForm, ABaseTypedBeforeItsVatGivesTheVat)
                   .toString(),
               u"21.000/116.670/8.000/100.000"_s)
         << "stored as shown";
+}
+
+// The base on the supplier's invoice typed before its total: its VAT comes at
+// once, and the total typed after it takes the net and the rounding along.
+// Saved before the total, the invoice would carry a net below zero and a
+// rounding of the whole amount: the save is refused, saying what to type.
+TEST_P(InvoiceForm, ATotalTypedAfterTheBaseTakesTheNetAndTheRoundingAlong)
+{
+    TUlFaktF* form = betweenVatPayers();
+    ASSERT_NE(form, nullptr);
+    db::Dataset* doc = form->goreS();
+    const auto shown = [form](const char* field) { return form->Frame51->edit(QString::fromLatin1(field))->text(); };
+    // A new invoice's total is 0 until it is typed.
+    typeIn(*form, u"IznosSaPDV"_s, u"0"_s);
+    typeIn(*form, u"OsnovicaOdb1"_s, u"200000"_s);
+    form->Frame51->edit(u"OsnovicaOdb1"_s)->clearFocus();
+    EXPECT_EQ(shown("odb1"), u"40.000,00"_s);
+    EXPECT_EQ(shown("IznosBezPDV"), u"-40.000,00"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->BitBtn5->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"Neto iznos (bez PDV-a) ispada -40.000,00: PDV (40.000,00) veći je od polja \"Ukupan iznos za "
+                  "uplatu\" (0,00). Upišite ukupan iznos sa računa; neto iznos i zaokruženje se tada preračunavaju."
+                  "\r\nOperacija otkazana."_s);
+        EXPECT_EQ(doc->state(), db::Dataset::State::Edit) << "nothing saved";
+    }
+    typeIn(*form, u"IznosSaPDV"_s, u"240000"_s);
+    form->Frame51->edit(u"IznosSaPDV"_s)->clearFocus();
+    EXPECT_EQ(shown("IznosBezPDV"), u"200.000,00"_s);
+    EXPECT_EQ(shown("zaokr"), u"0,00"_s);
+    // A total one cent above the sum is a rounding of one cent.
+    typeIn(*form, u"IznosSaPDV"_s, u"240000,01"_s);
+    form->Frame51->edit(u"IznosSaPDV"_s)->clearFocus();
+    EXPECT_EQ(shown("zaokr"), u"0,01"_s);
+    EXPECT_EQ(shown("IznosBezPDV"), u"200.000,01"_s);
+    ui::ScriptedPrompter quiet;
+    form->BitBtn5->click();
+    EXPECT_EQ(quiet.problems(), "");
+    EXPECT_EQ(doc->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(admin.scalar(u"select concat(IznosSaPDV, '/', IznosBezPDV, '/', IznosPDV, '/', zaokr, '/', Osnovica1) "
+                           "from Kor1God2024.ulracuni"_s)
+                  .toString(),
+              u"240000.010/200000.010/40000.000/0.010/200000.000"_s);
 }
 
 TEST_P(InvoiceForm, CtrlZOpensTheRequestOfThePaymentOnTheDocumentPage)

@@ -186,6 +186,10 @@ protected:
                      "all select '415' union all select '425' union all select '421') x, (select '' fk union all "
                      "select '130' union all select '912') f, (select '' pa union all select '0001') a, (select '' "
                      "sp union all select '0001') p"_s);
+        // Foreign pay's program-budget line names its program.
+        admin.exec(u"insert into "_s + database
+                   + u".kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+                     "values ('411', '130', '0601', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9)"_s);
     }
 
     /// A workstation of user `id` with the windows' datasets the rows use.
@@ -333,9 +337,18 @@ protected:
                            "2)"_s),
                   QStringList{})
             << "a commitment commits what its requests draw";
-        EXPECT_EQ(cents(u"select (select coalesce(sum(Iznos), 0) from "_s + y
-                        + u"priloggla) + (select coalesce(sum(Iznos), 0) from "_s + y + u"priloggla1)"_s),
-                  parts)
+        // A closing paid in the next year has its requests there: this
+        // year's lines count the rest, that year's these (each once).
+        const qint64 here = cents(u"select (select coalesce(sum(Iznos), 0) from "_s + y
+                                  + u"priloggla) + (select coalesce(sum(Iznos), 0) from "_s + y + u"priloggla1)"_s);
+        const QString n = kNextYear + u'.';
+        const qint64 there = closingPaidIn == 0 ? 0
+                                                : cents(u"select (select coalesce(sum(Iznos), 0) from "_s + n
+                                                        + u"priloggla where GodinaDod=2024) + (select coalesce(sum(Iznos), "
+                                                          "0) from "_s
+                                                        + n + u"priloggla1 where GodinaDod=2024)"_s);
+        paidParts = parts - there;
+        EXPECT_EQ(here + there, parts)
             << "the requests pay the calculation's parts:"
             << ::testing::PrintToString(yearRows(
                    u"select 'PO', SifraKomitenta, Iznos, coalesce(SvrhaPlacanja, '') from priloggla union all "
@@ -1329,8 +1342,10 @@ protected:
                       {u"strSP"_s, u"0001"_s},
                       {u"strSifraPlacanja"_s, u"240"_s},
                       {u"strKonto7"_s, u"791111"_s},
-                      {u"strFK"_s, u"130"_s},
-                      {u"strPASifra"_s, standard() ? QString() : u"0001"_s}});
+                      {u"strFK"_s, u"130"_s}});
+        // The program budget's line: its program and its activity (not a project too).
+        if (!standard())
+            setFields(l, {{u"strProgram_Sifra"_s, u"0601"_s}, {u"strPASifra"_s, u"0001"_s}, {u"strSP"_s, QString()}});
         l.post();
         ui::ScriptedPrompter p;
         if (accounts == Accounts::Empty) {
@@ -1826,8 +1841,9 @@ TEST_P(ClosedBooks, AClosingPaidInTheNextYearClosesBothBooks)
     for (const QString& kind : {u"put"_s, u"automobil"_s, u"devizne"_s}) {
         SCOPED_TRACE(kind.toStdString());
         emptyBooks();
-        inYear(u"delete from "_s + kNextYear + u".finstavke"_s);
-        inYear(u"delete from "_s + kNextYear + u".finglava"_s);
+        for (const char* t : {"priloggla", "priloggla1", "prilogstavke", "prilogstavke1", "prilogveza",
+                              "prilogveza1", "finstavke", "finglava"})
+            inYear(u"delete from "_s + kNextYear + u'.' + QString::fromLatin1(t));
         advanceRow(kind, Accounts::Same);
         EXPECT_GT(count(u"select count(*) from "_s + kNextYear + u".finglava"_s), 0) << "the payment's journal";
     }

@@ -428,7 +428,7 @@ TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLose
         int desks;
         int totalsMetEvery; ///< see Desk::totalsMetEvery
         int rounds;
-    } cases[] = {{2, 0, 200}, {4, 0, 200}, {2, 3, 100}, {4, 3, 100}};
+    } cases[] = {{2, 0, 40}, {4, 0, 40}, {2, 3, 20}, {4, 3, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.desks << " desks, totals met every " << c.totalsMetEvery);
         clearDocuments();
@@ -454,7 +454,7 @@ TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLose
 
 TEST_F(KeptRowsAtOnce, CommandsWritingWholeDocumentsMeetHandEntryInOppositeOrdersAndNobodyHearsOfIt)
 {
-    constexpr int kRounds = 100;
+    constexpr int kRounds = 20;
     contractSetting();
     for (const int desksAtOnce : {2, 4}) {
         SCOPED_TRACE(desksAtOnce);

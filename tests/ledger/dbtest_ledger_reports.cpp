@@ -80,7 +80,7 @@ protected:
 
 // --- unbalanced posting orders -------------------------------------------------
 
-TEST_F(LedgerReports, UnbalancedOrdersAreThoseWhoseTotalsDifferByACentWhateverTheirDateOrBook)
+TEST_F(LedgerReports, UnbalancedOrdersAreThoseWhoseTotalsDifferWhateverTheirDateOrBook)
 {
     const qint64 off = addJournal(u"Pomocna"_s, u"016X3"_s, 7, u"2024-01-03"_s);
     const qint64 offGeneral = addJournal(u"Glavna"_s, u"016X3"_s, 8, u"2024-11-20"_s);
@@ -105,8 +105,9 @@ TEST_F(LedgerReports, UnbalancedOrdersAreThoseWhoseTotalsDifferByACentWhateverTh
     EXPECT_EQ(having(lines, u"8\t20.11.2024\t0,10\t0,30"_s).size(), 1) << dump(lines).toStdString();
     EXPECT_EQ(having(lines, u"11\t30.06.2024\t100,00\t100,01"_s).size(), 1) << dump(lines).toStdString();
     EXPECT_TRUE(having(lines, u"250,50"_s).isEmpty());
-    EXPECT_TRUE(having(lines, u"10\t30.06.2024"_s).isEmpty()) << dump(lines).toStdString();
-    EXPECT_EQ(having(lines, u"Ukupno:\t200,10\t160,31"_s).size(), 1) << dump(lines).toStdString();
+    // A difference below a cent is one too, shown with its third decimal.
+    EXPECT_EQ(having(lines, u"10\t30.06.2024\t100,000\t100,001"_s).size(), 1) << dump(lines).toStdString();
+    EXPECT_EQ(having(lines, u"Ukupno:\t300,100\t260,311"_s).size(), 1) << dump(lines).toStdString();
 }
 
 // --- open items ------------------------------------------------------------------

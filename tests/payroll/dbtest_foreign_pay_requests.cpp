@@ -7,6 +7,7 @@
 #include "../requests/at_once.h"
 
 #include "payroll/ForeignPayPosting.h"
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayRequests.h"
 #include "payroll/ForeignPayReversals.h"
 #include "codelists/CodeLists.h"
@@ -62,8 +63,8 @@ protected:
           "  '', '00', '', '', '791111', '', '0601', '0001'),"
           " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '',"
           "  '00', '', '', '791111', '', '0601', '0001')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
-          " (9, 'Z1', 8, 100, 10, 117.25)"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs,"
+          " strProgram_Sifra, strFK, strPASifra) values (9, 'Z1', 8, 100, 10, 117.25, '0601', '133', '0001')"_s);
         // The commitments are at 41 in the series without a prefix.
         inYear(u"insert into priloggla5 (BrojNaloga, BrojZahteva) values (41, '000041')"_s);
         // The budget lines of the net pay and of the cost kind have their
@@ -162,8 +163,8 @@ TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIs
 
     // Only tax orders and orders of 0: no request, and the step is done.
     inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, blnZahtevi) values (10, 4, '2024-06-30', 0)"_s);
-    inYear(u"insert into devzar_stavke (RecGla, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
-      " (10, 8, 100, 10, 117.25)"_s);
+    inYear(u"insert into devzar_stavke (RecGla, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs, strProgram_Sifra,"
+      " strFK, strPASifra) values (10, 8, 100, 10, 117.25, '0601', '133', '0001')"_s);
     inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos) values (10, '001TDZ', 1, 50),"
       " (10, '001TDZ', 0, 0)"_s);
     EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 10, core::Edition::ProgramBudget), 0);
@@ -211,10 +212,21 @@ TEST_F(ForeignPayRequests, EverythingTheRequestsLackIsNamedAtOnceAndNothingIsWri
          head + u"Zaposleni Z1 Ana Anic ima vrednost manju od nule za devizni koeficijent."_s + card + again
              + u"\r\n"_s + bank + tail},
         {"no bank of the net pay", "update devplate_konst set strNBS_Sifra = null", head + bank + tail},
+        // The program budget's line without its program and classification,
+        // and on both an activity and a project.
+        {"a line without its budget line",
+         "update devzar_stavke set strProgram_Sifra = null, strFK = '', strSP = '0001'",
+         head + u"Stavka zaposlenog Z1 Ana Anic nema „Šifra programa” i „Funkc. klasifikacija”.\r\nStavka "
+                "zaposlenog Z1 Ana Anic: "_s
+             + payroll::kActivityOrProject
+             + u"\r\nBudžetska linija stavke unosi se na stranici „Pojedinacni prikaz” prozora „Obracun deviznih "
+               "zarada”."_s
+             + again + tail},
         {"the bank without its account", "update zaposleni set ZiroRacun = '' where Status = 'Banke'",
          head + u"Primalac neto zarade (banka) [NBS1] nema račun: „Pomocni sifarnici” → „Popis banaka”."_s + tail},
     };
-    const QString restore = u"update devzar_stavke set dblKoefDev = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblKurs = 117.25;"
+    const QString restore = u"update devzar_stavke set dblKoefDev = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblKurs = 117.25,"
+                            " strProgram_Sifra = '0601', strFK = '133', strSP = '';"
                             " update devplate_konst set strNBS_Sifra = 'NBS1';"
                             " update zaposleni set ZiroRacun = '908-1-11' where Status = 'Banke'"_s;
     Workstation& w = station(7);

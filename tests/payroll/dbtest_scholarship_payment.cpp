@@ -16,6 +16,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "refusal.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/YearColumns.h"
 #include "testutil/ClosedBooks.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
@@ -148,6 +149,41 @@ TEST_P(ScholarshipPayment, EveryNetIsPaidOffWhatTheMonthOwesItsHoldersAndTheTaxO
                       .texts,
                   cards);
     }
+}
+
+// A year an earlier version left: its requests keep no part they pay, and
+// the clerk gave the bank's net the tax's model 97. The start gives every
+// generated request its part from what its generator wrote (the payee), so
+// the payment pays the net off 237311 and the tax off 237411.
+TEST_P(ScholarshipPayment, AYearUpgradedAtTheStartPaysANetUnderModel97AsANet)
+{
+    contracts::SetScholarshipKind(**w, u"student"_s);
+    holder(u"Ana"_s, u"Anic"_s, u"0101003710004"_s, firstBank, u"15.000,00"_s);
+    holder(u"Bora"_s, u"Boric"_s, u"0202003710005"_s, secondBank, u"12.000,00"_s);
+    const auto [record, number] = month();
+    ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, record); }), QString());
+    // The year as the earlier version left it, the net under model 97.
+    for (const QString& table : {u"priloggla"_s, u"priloggla1"_s})
+        inYear(u"alter table "_s + table + u" drop column Komponenta"_s);
+    inYear(u"update priloggla set Modul=97 where SifraKomitenta="_s + db::sql::text(firstBank));
+    inYear(u"update priloggla1 set Modul=97 where SifraKomitenta="_s + db::sql::text(firstBank));
+    EXPECT_EQ(schema::AddMissingYearColumns(admin).join(u' ').toLower(), QString(podacitest::kFirmYear).toLower());
+    EXPECT_EQ(yearRows(u"select concat(SifraKomitenta, '|', Komponenta) from (select SifraKomitenta, Komponenta from "
+                       "priloggla union all select SifraKomitenta, Komponenta from priloggla1) r order by 1"_s)
+                  .texts,
+              (QStringList{taxRecipient + u"|javniprihod"_s, firstBank + u"|neto"_s, secondBank + u"|neto"_s}));
+
+    ui::ScriptedPrompter p;
+    ASSERT_EQ(refusalOf([&] { payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20)); }), QString());
+    ASSERT_EQ(refusalOf([&] { payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25)); }), QString());
+    EXPECT_EQ(p.problems(), "");
+    const closedbooks::Books books = closedbooks::ReadBooks(admin, podacitest::kFirmYear, u"student"_s, number);
+    EXPECT_EQ(books.unbalanced, 0);
+    EXPECT_EQ(books.open, QStringList{}) << ::testing::PrintToString(books);
+    EXPECT_EQ(yearRows(u"select s.SifraKonta, cast(sum(s.Dug - s.Potrazivanje) as decimal(15, 2)) from finstavke s "
+                       "where s.SifraKonta in ('237311', '237411') group by 1 order by 1"_s)
+                  .texts,
+              (QStringList{u"237311|0.00"_s, u"237411|0.00"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScholarshipPayment,

@@ -23,6 +23,7 @@
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptLater.h"
+#include "testutil/StatementKinds.h"
 #include "testutil/TestDb.h"
 
 #include <atomic>
@@ -257,11 +258,11 @@ protected:
         };
     }
 
-    /// Every statement of `kept`'s count and of its removal, with the
-    /// session ending before it (as a killed program's does) or with
-    /// another workstation's `request` written before it is sent: `exact`
-    /// is asked after each (it looks only at a year `isMarked` says is
-    /// kept).
+    /// Every kind of statement of `kept`'s count and of its removal (and
+    /// of `bulk`), with the session ending before it (as a killed
+    /// program's does) or with another workstation's `request` written
+    /// before it is sent: `exact` is asked after each (it looks only at a
+    /// year `isMarked` says is kept).
     void stoppedOrInterrupted(const schema::KeptTable& kept, const std::function<void(db::Connection&)>& request,
                               const std::function<void(const std::string&)>& exact,
                               std::function<bool()> isMarked = {},
@@ -272,14 +273,14 @@ protected:
         using Routine = std::function<void(db::Connection&)>;
         const Routine keep = [&](db::Connection& c) { schema::KeepTable(c, kYear, kept, 10); };
         const Routine forget = [&](db::Connection& c) { schema::ForgetTable(c, kYear, kept); };
-        // How many statements a routine sends when nothing stops it.
+        // The statements a routine sends when nothing stops it.
         const auto statementsOf = [&](const Routine& routine) {
             db::Connection c;
             testutil::connectAdmin(c);
-            qsizetype n = 0;
-            c.setStatementObserver([&](const QByteArray&) { ++n; });
+            QList<QByteArray> sent;
+            c.setStatementObserver([&](const QByteArray& statement) { sent << statement; });
             routine(c);
-            return n;
+            return sent;
         };
         db::Connection writer;
         testutil::connectAdmin(writer);
@@ -297,9 +298,14 @@ protected:
         for (const auto& [name, routine, fromKept] : runs) {
             if (!isMarked())
                 keep(admin);
-            const qsizetype statements = statementsOf(routine);
+            const QList<QByteArray> unstopped = statementsOf(routine);
+            const qsizetype statements = unstopped.size();
             ASSERT_GT(statements, 3);
-            for (qsizetype n = 0; n <= statements; ++n) {
+            // Before each kind of statement (the first of thirty triggers
+            // dropped, not each), and after the last.
+            QList<int> points = testutil::PointsByKind(unstopped);
+            points << static_cast<int>(statements);
+            for (const qsizetype n : points) {
                 const std::string when = std::string(name) + ", before statement " + std::to_string(n) + " of "
                     + std::to_string(statements);
                 SCOPED_TRACE(when);
@@ -854,10 +860,10 @@ TEST_F(BudgetBalances, AHeaderAndALineWrittenAtTheSameMomentWaitForEachOtherAndB
     EXPECT_EQ(unlikeRecount(), QString());
 }
 
-// Every statement of the count and of the removal, with the session ending
-// before it (as a killed program's does) or with another workstation writing
-// a request before it is sent: a year that carries the mark has every
-// trigger and balances that are what the lines sum.
+// Every kind of statement of the count and of the removal, with the session
+// ending before it (as a killed program's does) or with another workstation
+// writing a request before it is sent: a year that carries the mark has
+// every trigger and balances that are what the lines sum.
 TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
 {
     int amount = 10;

@@ -486,8 +486,10 @@ TEST_F(RequestLists, RowsAreColouredByOriginAndValidityAndCommandsBelongToTheirL
         const bool entry = caption == kEntry1;
         EXPECT_EQ(rows.rowColour(0, false), entry ? QColor(Qt::red) : QColor());
         EXPECT_EQ(rows.rowColour(1, false), QColor(166, 202, 240));
-        EXPECT_EQ(rows.rowColour(2, true), entry ? QColor(Qt::red) : QColor(166, 202, 240));
-        EXPECT_EQ(rows.rowColour(3, true), QColor(234, 234, 234));
+        EXPECT_EQ(rows.rowColour(2, false), entry ? QColor(Qt::red) : QColor(166, 202, 240));
+        // A selected row shows as selected whatever it is.
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(rows.rowColour(row, true), QColor(234, 234, 234)) << row;
         EXPECT_EQ(list->Ins->isEnabled(), entry);
         EXPECT_EQ(list->Klon->isEnabled(), entry);
         EXPECT_FALSE(list->Kreiraj->isEnabled());

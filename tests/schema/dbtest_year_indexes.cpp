@@ -319,8 +319,8 @@ TEST_F(YearIndexes, TheDinarCoefficientOfAForeignPayLineGetsItsDecimals)
 }
 
 // A year (or the template new years copy) that gets the mark of a proposed
-// foreign-pay rate has it on the rates still as the program seeded them,
-// not on one a user changed, nor on the general constants.
+// foreign-pay value has it on the rates and the general constants still as
+// the program seeded them, not on a rate a user changed.
 TEST_F(YearIndexes, TheRatesAYearStillHoldsAsSeededBecomeProposalsWhenTheMarkComes)
 {
     // Both years with the rows a year starts with.
@@ -341,9 +341,9 @@ TEST_F(YearIndexes, TheRatesAYearStillHoldsAsSeededBecomeProposalsWhenTheMarkCom
             .toString();
     };
     EXPECT_EQ(marks(kOld), QStringLiteral("001KDZ=1,002KDZ=0,003KDZ=1,004KDZ=1,005KDZ=1,006KDZ=1,007KDZ=1,"
-                                          "DevZarKonst=0"));
+                                          "DevZarKonst=1"));
     EXPECT_EQ(marks(kCurrent), QStringLiteral("001KDZ=1,002KDZ=1,003KDZ=1,004KDZ=1,005KDZ=1,006KDZ=1,007KDZ=1,"
-                                              "DevZarKonst=0"))
+                                              "DevZarKonst=1"))
         << "a fresh year starts with the seeded rates as proposals";
 }
 

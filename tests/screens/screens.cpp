@@ -54,10 +54,13 @@
 #include <QMdiArea>
 #include <QTreeWidget>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <cstdio>
 
@@ -584,7 +587,28 @@ int main(int argc, char** argv)
     podaci.budzet.exec(QStringLiteral("insert into devzar_zagl (intBrojObracuna, datDatum, intMesec, strParam, "
                                       "datDatumIsplate, blnZahtevi, blnKnjObr, blnKnjPlac) values (1, '2024-01-31', 0, "
                                       "'12', '2024-02-05', 1, 0, 0)"));
+    // Its line: Ana's pay on the budget line of primary health care, the
+    // program budget's program, classification and activity, the standard
+    // edition's project.
+    for (const QString& row : testutil::BudgetLineCodeRows(
+             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
+                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
+                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
+                         QStringLiteral("Opremanje škola")}))
+        podaci.budzet.exec(row);
+    podaci.budzet.exec(
+        QStringLiteral("insert into devzar_stavke (RecGla, strZap_Sifra, strIzF, strPIF, strKonto7, strSifraPlacanja, "
+                       "strSP, strProgram_Sifra, strFK, strPASifra, blnDevZar, dblKurs, dblPlataDev, dblNetoDev, "
+                       "dblNetoMinusObustave, dblBrutoDin, dblPorezDin, dblPIODin_Z, dblZODin_Z, dblNezDin_Z, "
+                       "dblPIODin_P, dblZODin_P) select Record, '0001', '01', '00', '791111', '240', ")
+        + (pb ? QStringLiteral("'', '1801', '721', '0001'") : QStringLiteral("'5001', '', '', ''"))
+        + QStringLiteral(", 1, 117.25, 2400, 2400, 2400, 311520, 25430, 43612.80, 16043.28, 2336.40, 31152, 16043.28 "
+                         "from devzar_zagl where intBrojObracuna=1"));
     podaci.budzet.commit();
+    // The lists of the budget line read again with the codes just written.
+    for (const char* list : {"MySifrePrograma_LookUp", "FK_LookUp", "tabPB_PA_LookUp"})
+        if (db::Dataset* d = podaci.dataset(QString::fromLatin1(list)); d && d->active())
+            d->close();
     // A foreign per diems' calculation the earlier program left, its lines
     // typed and calculated: Ana's two days abroad with lodging without
     // receipt (taxed), Bora's within half the state's rate.
@@ -624,33 +648,46 @@ int main(int argc, char** argv)
                                          std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 700), 500);
-    // The foreign-pay calculation's page, its names beside the codes.
-    if (QAction* item = window.menuItem(QStringLiteral("Generisanjeobracunadeviznihzarada1"))) {
+    // A page of a window other than its first, arranged before it is taken.
+    const auto shootPage = [&](const char* itemName, const char* file, int page,
+                               const std::function<void(QMdiSubWindow&)>& arrange) {
+        QAction* item = window.menuItem(QString::fromLatin1(itemName));
+        if (!item)
+            return;
         item->trigger();
         settle(500);
         if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow()) {
             child->resize(QSize(1000, 700));
             if (auto* pages = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-                pages->setCurrentIndex(1);
+                pages->setCurrentIndex(page);
+            settle(300);
+            if (arrange)
+                arrange(*child);
         }
         settle(300);
-        if (!window.grab().save(out.filePath(QStringLiteral("foreign-pay-page-") + suffix + QStringLiteral(".png"))))
+        if (!window.grab().save(out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"))))
             ++failures;
         window.mdiArea()->closeAllSubWindows();
         settle(100);
-    }
+    };
+    // The foreign-pay calculation's page, its names beside the codes,
+    // scrolled down to the line's budget line (the program budget's program,
+    // classification and activity; the standard's project).
+    shootPage("Generisanjeobracunadeviznihzarada1", "foreign-pay-page", 1, [](QMdiSubWindow& child) {
+        auto* page = child.findChild<QScrollArea*>(QStringLiteral("FrameDevZarScroll"));
+        if (page && page->verticalScrollBar())
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    });
+    // The older closing view of foreign per diems: the requests with the
+    // calculation's posting, and the payment's posting.
+    shootPage("Zatvaranjeakontacijastaro3", "per-diem-closing-requests", 1, {});
+    shootPage("Zatvaranjeakontacijastaro3", "per-diem-closing-payment", 3, {});
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
-    for (const QString& row : testutil::BudgetLineCodeRows(
-             QString(), {QStringLiteral("2001"), QStringLiteral("Osnovno obrazovanje"), QStringLiteral("912"),
-                         QStringLiteral("Osnovno obrazovanje"), QStringLiteral("0001"),
-                         QStringLiteral("Realizacija nastave"), QStringLiteral("5001"),
-                         QStringLiteral("Opremanje škola")}))
-        podaci.budzet.exec(row);
     podaci.budzet.commit();
     FramePrompter framePrompter;
     ui::installPrompter(&framePrompter);

@@ -128,10 +128,12 @@ TEST_P(StatementCommands, TheJsonStatementNeedsAPlanAndEndsInTheProgramBudgetMen
         EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
         EXPECT_EQ(window->activeMenu(), window->menu(u"ProgramskiBudzet"_s));
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts.front().text.toStdString(),
-                  "Direktni korisnik <12345> nema plan programskog budzeta.\r\nPlan direktnog korisnika se unosi u "
-                  "meniju Programski budzet - Sifarnici - Planovi programskog budzeta, a njegovi iznosi u meniju "
-                  "Programski budzet - Unos planiranih podataka - Predlog budzeta / Finansijskog plana.");
+        EXPECT_EQ(p.prompts.front().text,
+                  u"Direktni korisnik <12345> nema plan programskog budzeta.\r\n"_s + statements::kPlanColumnSource);
+        for (const QString& said : {u"Kolona 4 (plan)"_s, u"samo iz plana programskog budžeta"_s,
+                                    u"Aproprijacije unete u meniju Aproprijacije ne ulaze"_s,
+                                    u"Programski budzet - Sifarnici - Planovi programskog budzeta"_s})
+            EXPECT_TRUE(p.prompts.front().text.contains(said)) << said.toStdString();
     }
     // A plan of the firm: chosen, its three years kept, the page opens.
     admin.exec(u"insert into sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj) values "

@@ -15,6 +15,7 @@
 #include "statements/StatementWorkbook.h"
 #include "testutil/TestDb.h"
 #include "../treasury/WorkbookCells.h"
+#include "testutil/QtPrinters.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -156,7 +157,7 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     ASSERT_NE(f, nullptr);
     f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
     if (pb()) {
-        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered)
+        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + statements::kPlanColumnSource)
             << "the program budget needs its plan, and says where it is entered";
         addPlan();
     }
@@ -171,17 +172,24 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     EXPECT_EQ(run(*f), created(name));
     const QStringList lines = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Stavke"_s);
     const QString all = lines.join(u'\n');
-    // 5005 (row 7): the province's 4 500; 5008 (row 10): the appropriations
-    // 1 500 and 2 500 give 2 each; 5009 (row 11): source 15 among the
-    // donations in the program budget, other sources in the standard
-    // edition, beside the plan's 7 in the program budget.
-    QStringList expected = {u"G7=4500"_s, u"D10=4"_s, u"F10==F11+F12"_s, u"D3==D4"_s, u"E7==F7+G7+H7+J7+K7"_s};
+    // 5005 (row 7): the province's 4 500; 5009 (row 11): source 15 among
+    // the donations in the program budget, other sources in the standard
+    // edition. Column 4: in the program budget the plan's 7 on 411100 and
+    // its sums on the group, category and class (rows 10, 9, 8), the
+    // appropriations of 411 left out; in the standard edition the
+    // appropriations 1 500 and 2 500 on the group, 2 each.
+    QStringList expected = {u"G7=4500"_s, u"F10==F11+F12"_s, u"D3==D4"_s, u"E7==F7+G7+H7+J7+K7"_s};
     if (pb())
-        expected << u"D11=7"_s << u"J11=1000"_s << u"K11=0"_s;
+        expected << u"D11=7"_s << u"D10=7"_s << u"D9=7"_s << u"D8=7"_s << u"J11=1000"_s << u"K11=0"_s;
     else
-        expected << u"K11=1000"_s << u"J11=0"_s;
+        expected << u"D10=4"_s << u"K11=1000"_s << u"J11=0"_s;
     for (const QString& cell : expected)
         EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << all.toStdString();
+    // What a reader that does not recalculate shows in the template's sums:
+    // the totals of 5005 and of the classes, and of 5001 summing 5002.
+    EXPECT_EQ(treasurytest::ReadShownValues(QDir(exportFolder()).filePath(name), u"Obrazac5Stavke"_s,
+                                            {u"E7"_s, u"G4"_s, u"G3"_s, u"E3"_s, u"E8"_s}),
+              (QStringList{u"E7=4500"_s, u"G4=4500"_s, u"G3=4500"_s, u"E3=4500"_s, u"E8=1000"_s}));
     const QStringList header = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Gla"_s);
     for (const QString& cell : {u"A2=12345"_s, u"B2=Ministarstvo X"_s, u"C2=12345"_s, u"D2=Ministarstvo X"_s,
                                 u"J2=01.01.2024"_s, u"K2=30.09.2024"_s})

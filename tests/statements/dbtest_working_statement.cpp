@@ -63,11 +63,29 @@ protected:
     {
         admin.exec(u"insert into konfiguracija.sifarnici (Sifra, Naziv, Sifrarnik) values ('2016', 'Plan', "
                    u"'pb_period')"_s);
-        const QString plan = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
-        admin.exec(u"insert into konfiguracija.pb_sifarnik (DK, FK, Program, PA, PR, RecGla) values ('54321', '', "
-                   u"'', '', '', "_s
-                   + plan + u')');
-        planItem = static_cast<qint64>(admin.lastInsertId());
+        plan = static_cast<qint64>(admin.lastInsertId());
+        addPlanItem(u""_s, u""_s, u""_s);
+    }
+
+    /// An active item of the plan (as its chooser stores one) of the
+    /// classification, program and activity given; its key.
+    qint64 addPlanItem(const QString& fk, const QString& program, const QString& activity)
+    {
+        admin.exec(u"insert into konfiguracija.pb_sifarnik (DK, FK, Program, PA, PR, RecGla, blnAktivan) values "
+                   u"('54321', "_s
+                   + QStringList{db::sql::text(fk), db::sql::text(program), db::sql::text(activity), u"''"_s,
+                                 db::sql::integer(plan), u"1"_s}
+                         .join(u", "_s)
+                   + u')');
+        return static_cast<qint64>(admin.lastInsertId());
+    }
+
+    /// The plan's amount (thousands) of `account` (four digits) under `item`.
+    void planAmount(qint64 item, const QString& account, double amount)
+    {
+        admin.exec(u"insert into konfiguracija.pb_aproprijacijeplan (RecGla, EK, strGodina1) values ("_s
+                   + db::sql::integer(item) + u", "_s + db::sql::text(account) + u", "_s + db::sql::number(amount)
+                   + u')');
     }
 
     /// A posting line of either ledger with its classification.
@@ -142,7 +160,7 @@ protected:
     db::Connection budzet;
     db::Connection konfig;
     statements::StatementRequest request;
-    qint64 planItem = 0;
+    qint64 plan = 0;
 };
 
 using Amounts = std::vector<double>;
@@ -223,13 +241,22 @@ TEST_F(WorkingStatement, ExecutionRollsUpToGroupsCategoriesAndClassesOnlyOnTheFi
     EXPECT_EQ(line(u"5001"_s), (Amounts{0, 0, 0, 0, 0, 0, 0, 0})) << "summary line";
 }
 
-TEST_F(WorkingStatement, AppropriationsArePlannedPerRowInThousandsAndRolledUp)
+// Column 4 of the printed statement comes from the appropriations (source
+// 01, each row rounded to the thousand); that of the program-budget
+// workbook from its plan alone, rolled up from the plan's accounts: the
+// appropriations typed for the same budget take no part in it. A box left
+// empty narrows the plan's items no more than it narrows the ledger.
+TEST_F(WorkingStatement, ColumnFourTakesTheAppropriationsOrTheProgramBudgetsPlanNeverBoth)
 {
     addPlan();
     exec(u"insert into aproprijacije (Konto, FK, I1TA, I2TA, i13TA) values ('411', '160', 1500, 0, NULL), "
          u"('411', '160', 2500, 1000, NULL), ('412', '130', 4000, 0, 500)"_s);
-    admin.exec(u"insert into konfiguracija.pb_aproprijacijeplan (RecGla, EK, strGodina1) values ("_s
-               + db::sql::integer(planItem) + u", '4111', 7)"_s);
+    // Two activities of a program, each with its classification.
+    const qint64 first = addPlanItem(u"160"_s, u"0101"_s, u"0001"_s);
+    const qint64 second = addPlanItem(u"130"_s, u"0101"_s, u"0002"_s);
+    planAmount(first, u"4111"_s, 7);
+    planAmount(second, u"4111"_s, 2);
+    planAmount(second, u"4121"_s, 3);
 
     build(statements::kPrintedStatement);
     EXPECT_EQ(line(u"5009"_s)[0], 4.0) << "1 500 and 2 500 give 2 each";
@@ -238,15 +265,22 @@ TEST_F(WorkingStatement, AppropriationsArePlannedPerRowInThousandsAndRolledUp)
     EXPECT_EQ(line(u"5008"_s)[0], 8.0);
     EXPECT_EQ(line(u"5007"_s)[0], 8.0);
 
+    const auto boxes = [](const QString& classification, const QString& activity) {
+        statements::StatementFilters f = byClassification(classification);
+        f.activity = activity;
+        return f;
+    };
     struct Case {
         const char* what;
         statements::StatementFilters filters;
-        double group411, group412, synthetic4111, category41, class4;
+        double group411, group412, synthetic4111, synthetic4121, category41, class4;
     };
     const Case cases[] = {
-        {"all sources, a source never set counts as 0", {}, 6, 4, 7, 17, 17},
-        {"the classification box narrows the appropriations", byClassification(u"130"_s), 0, 4, 0, 4, 4},
-        {"a code with a quote is a value, not SQL", byClassification(u"1' or '1'='1"_s), 0, 0, 0, 0, 0},
+        {"no box: the whole plan, an account of two items summed", {}, 9, 3, 9, 3, 12, 12},
+        {"the classification box narrows the plan's items", byClassification(u"160"_s), 7, 0, 7, 0, 7, 7},
+        {"and the activity box", boxes(u"130"_s, u"0002"_s), 2, 3, 2, 3, 5, 5},
+        {"an activity of another classification", boxes(u"160"_s, u"0002"_s), 0, 0, 0, 0, 0, 0},
+        {"a code with a quote is a value, not SQL", byClassification(u"1' or '1'='1"_s), 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,9 +289,16 @@ TEST_F(WorkingStatement, AppropriationsArePlannedPerRowInThousandsAndRolledUp)
         EXPECT_EQ(line(u"5009"_s)[0], c.group411);
         EXPECT_EQ(line(u"5012"_s)[0], c.group412);
         EXPECT_EQ(line(u"5010"_s)[0], c.synthetic4111);
-        EXPECT_EQ(line(u"5008"_s)[0], c.category41) << "category: groups and plan lines together";
+        EXPECT_EQ(line(u"5013"_s)[0], c.synthetic4121);
+        EXPECT_EQ(line(u"5008"_s)[0], c.category41);
         EXPECT_EQ(line(u"5007"_s)[0], c.class4);
     }
+
+    // A withdrawn item is shown nowhere.
+    admin.exec(u"update konfiguracija.pb_sifarnik set blnAktivan = 0 where Record = "_s + db::sql::integer(second));
+    request.filters = {};
+    build(statements::kStatementWorkbook);
+    EXPECT_EQ(line(u"5007"_s)[0], 7.0);
 }
 
 TEST_F(WorkingStatement, TheLedgerFiltersNarrowOnlyTheWorkbook)
@@ -632,8 +673,10 @@ TEST_F(WorkingStatement, EachOutputTakesItsAppropriations)
     exec(u"insert into aproprijacije (Konto, FK, I1TA, I2TA) values ('411', '160', 1500, 0), "
          u"('411', '160', 1500, 2000), ('411', '', 3000, 0)"_s);
     exec(u"update obrazac5stavkeprazan set kolona4 = 5 where OznakaOP = '5007'"_s);
+    // The program budget's workbook and file take column 4 from the plan
+    // alone, which holds nothing here.
     //                                     prn wb cP cW bP bW gl json std stdB
-    const double group411[kVariantCount] = {7, 9, 7, 4, 7, 3, 0, 9, 4, 3};
+    const double group411[kVariantCount] = {7, 0, 7, 4, 7, 3, 0, 0, 4, 3};
     for (int v = 0; v < kVariantCount; ++v) {
         SCOPED_TRACE(kVariants[v].name);
         build(*kVariants[v].variant);

@@ -18,7 +18,6 @@
 // the second then holds.
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqlLiteral.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +50,7 @@ public:
     /// the first statement of `connection` that contains each of `parts`,
     /// and lets `connection` send it once the server shows `second` waiting
     /// for a lock. The rest of `other` runs after finish(). A second that
-    /// ends, or has not waited within a minute, without being seen waiting
-    /// fails the running test.
+    /// ends without being seen waiting fails the running test.
     Meanwhile(db::Connection& connection, QByteArrayList parts, db::Connection& second, std::function<void()> other)
         : Meanwhile(connection, std::move(parts), &second, std::move(other))
     {
@@ -132,20 +130,15 @@ private:
     }
 
     /// Returns once the server shows the second's connection waiting for a
-    /// row lock or a named lock, or fails the test when it ended or did not
-    /// wait within a minute.
+    /// lock, or fails the test when it ended without being seen waiting.
+    /// There is no time limit: a busy machine only makes the second slower
+    /// to reach its wait.
     void awaitSecondWaiting()
     {
         db::Connection watch;
         connectAdmin(watch);
-        const QString id = db::sql::integer(secondId_);
-        const QString waiting =
-            QStringLiteral("select count(*) from information_schema.processlist p where p.ID=") + id
-            + QStringLiteral(" and (p.STATE like '%lock%' or exists(select 1 from information_schema.innodb_trx t "
-                             "where t.trx_mysql_thread_id=p.ID and t.trx_state='LOCK WAIT'))");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!ended_ && std::chrono::steady_clock::now() < until) {
-            if (watch.scalar(waiting).toInt() > 0) {
+        while (!ended_) {
+            if (WaitsForALock(watch, secondId_)) {
                 seenWaiting_ = true;
                 return;
             }

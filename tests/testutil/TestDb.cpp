@@ -118,6 +118,33 @@ void connectAsProgram(db::Connection& c, const QString& database)
     c.connect();
 }
 
+QString WaitsForALock()
+{
+    // The server lists a session waiting for a table or metadata lock as
+    // "Waiting for ... lock", for a named lock as "User lock"; a row lock
+    // shows only in InnoDB's list of transactions.
+    return QStringLiteral("(p.STATE like 'Waiting for%lock' or p.STATE='User lock' or exists(select 1 from "
+                          "information_schema.innodb_trx t where t.trx_mysql_thread_id=p.ID and "
+                          "t.trx_state='LOCK WAIT'))");
+}
+
+bool WaitsForALock(db::Connection& watch, qint64 id)
+{
+    return watch.scalar(QStringLiteral("select count(*) from information_schema.processlist p where p.ID=")
+                        + db::sql::integer(id) + QStringLiteral(" and ") + WaitsForALock())
+               .toInt()
+        > 0;
+}
+
+bool SomeoneWaitsForALock(db::Connection& watch)
+{
+    return watch.scalar(QStringLiteral("select count(*) from information_schema.processlist p where "
+                                       "p.ID<>connection_id() and ")
+                        + WaitsForALock())
+               .toInt()
+        > 0;
+}
+
 QString RandomSecret()
 {
     static const QLatin1StringView letters("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");

@@ -24,6 +24,18 @@ void connectAdmin(db::Connection& c);
 /// on `database` (the data module's server connection `MySql` by default).
 void connectAsProgram(db::Connection& c, const QString& database = QStringLiteral("mysql"));
 
+/// The condition, on a row `p` of information_schema.processlist, that
+/// the session waits for another's lock: a table or metadata lock, a named
+/// lock (GET_LOCK) or a row lock. Tests that race two sessions wait for this
+/// state, never for a time.
+QString WaitsForALock();
+
+/// Whether session `id` waits for another's lock, asked on `watch`.
+bool WaitsForALock(db::Connection& watch, qint64 id);
+
+/// Whether any session but `watch`'s own waits for another's lock.
+bool SomeoneWaitsForALock(db::Connection& watch);
+
 /// A password made afresh for one test (random letters and digits): no test
 /// logs in with a fixed value that an installation could carry.
 QString RandomSecret();

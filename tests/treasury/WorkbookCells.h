@@ -47,4 +47,15 @@ inline QStringList ReadSheetCells(const QString& path, const QString& sheet)
                        {path, sheet});
 }
 
+/// The values the named cells of a sheet show to a reader that does not
+/// recalculate (openpyxl's cached values: a formula's stored result), as
+/// "A1=value" in the order asked; "A1=None" for a cell without one.
+inline QStringList ReadShownValues(const QString& path, const QString& sheet, const QStringList& cells)
+{
+    return RunOpenpyxl(QStringLiteral("import sys, openpyxl\n"
+                                      "ws = openpyxl.load_workbook(sys.argv[1], data_only=True)[sys.argv[2]]\n"
+                                      "for a in sys.argv[3:]: print(f'{a}={ws[a].value}')\n"),
+                       QStringList{path, sheet} + cells);
+}
+
 } // namespace treasurytest

@@ -206,12 +206,33 @@ TIzvestajMavoF* openCertificate(shell::TPodaciF& podaci, shell::TGlavnaF& main)
                  : QStringList{u"select min(Record) as Record, JMBG as Sifra, Prezime, Ime from zaposleni"_s,
                                personsFilter, u"group by JMBG, Prezime, Ime order by Prezime, Ime"_s});
     persons->open();
+    db::Dataset* personList = persons.get();
     w->bindList(w->DBGrid3, std::move(persons));
     w->Panel5->setVisible(true);
     w->CheckBox5->setVisible(false);
     w->comboFilter->clear();
     w->comboFilter->addItems({u"Prezime"_s, u"Ime"_s});
-    w->CheckBox1->setText(u"Ispis za sva lica"_s);
+    if (standard) {
+        // The standard edition's basis decides whose certificate: "01" a
+        // person outside employment, "02" an employee; the persons listed
+        // are those of the basis chosen above them.
+        auto bases = std::make_unique<db::TableDataset>(podaci.budzet, u"OsnoviIsplate"_s, u"zaposleni"_s);
+        bases->setFilter(u"Status='OsnoviIsplate'"_s);
+        bases->setSortFields(u"Sifra"_s);
+        bases->open();
+        db::Dataset* basis = bases.get();
+        w->bindList(w->DBGrid4, std::move(bases), {u"Sifra"_s, u"Naziv"_s});
+        w->DBGrid4->setVisible(true);
+        const auto follow = [w, basis, personList] {
+            const QString code = basis->active() && !basis->isEmpty() ? basis->field(u"Sifra"_s).asString() : QString();
+            w->narrowList(personList, code == u"01"_s   ? u"Status='autor'"_s
+                                      : code == u"02"_s ? u"Status='stalno zaposlen'"_s
+                                                        : u"Status='-'"_s);
+        };
+        QObject::connect(basis, &db::Dataset::scrolled, w, [follow] { ui::runGuarded(follow); });
+        follow();
+    }
+    w->CheckBox1->setText(standard ? u"Ispis za sve zaposlene"_s : u"Ispis za sva lica"_s);
     w->CheckBox1->setChecked(false);
     w->CheckBox1->setVisible(true);
     return w;
@@ -390,13 +411,14 @@ void RunWithholdingCertificate(SelectorRun& run)
 {
     const auto redirect = toWindow(run);
     if (run.state.edition == core::Edition::Standard) {
-        // The standard edition prints from its own sums: basis "01" for a
-        // person outside employment, "02" for an employee, by the status of
-        // the person chosen in the window's list (with "Ispis za sva lica"
-        // every person of that status).
-        const QString status = run.state.chosenStatus;
-        const QString basis = status == u"autor"_s ? u"01"_s : status == u"stalno zaposlen"_s ? u"02"_s : QString();
-        if (basis.isEmpty()) {
+        // The standard edition prints from its own sums, by the payout basis
+        // chosen: "01" a person outside employment, "02" an employee (the
+        // one chosen in the list of the basis, or with "Ispis za sve
+        // zaposlene" every one); any other basis prints nothing.
+        const QString basis = run.state.chosenBasis;
+        if (basis != u"01"_s && basis != u"02"_s)
+            return;
+        if (!run.state.checkBox1 && run.state.chosenCode.isEmpty()) {
             ui::showMessage(u"Nije odabrano nijedno lice.\r\nOperacija otkazana."_s);
             return;
         }

@@ -67,6 +67,7 @@ struct SelectorState {
     QString chosenStatus;      ///< its `Status`, where the list has one
     QList<qint64> chosenRows;  ///< keys of the selected rows of `DBGrid3`
     QVariant chosenPerson;     ///< the current employee of `DBGrid4`
+    QString chosenBasis;       ///< the standard certificate's payout basis (`Sifra` of `DBGrid4`)
 
     QString footer; ///< the option `footer`, written into every layout's footer
 };

@@ -496,6 +496,14 @@ void TIzvestajMavoF::applyPeriodSearch()
     setUpdatesEnabled(true);
 }
 
+void TIzvestajMavoF::narrowList(const db::Dataset* list, const QString& filter)
+{
+    for (auto& [bound, base] : baseFilters_)
+        if (bound == list)
+            base = filter;
+    applyPeriodSearch();
+}
+
 void TIzvestajMavoF::UpdateContractReportTitle()
 {
     static const QStringList titles = {
@@ -577,6 +585,8 @@ SelectorState TIzvestajMavoF::state() const
     s.chosenCode = currentText(periodList_, u"Sifra"_s);
     s.chosenStatus = currentText(periodList_, u"Status"_s);
     s.chosenPerson = current(employees_, u"Record"_s);
+    if (title_ == u"Potvrda o placenom porezu po odbitku"_s)
+        s.chosenBasis = currentText(employees_, u"Sifra"_s);
     if (periodList_ && DBGrid3->selectionModel()) {
         const db::Field* key = periodList_->findField(u"Record"_s);
         if (key)

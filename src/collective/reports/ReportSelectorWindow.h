@@ -101,6 +101,9 @@ public:
     /// the certificate, or the permanent employees of the per-employee
     /// recapitulations, whose chosen column begins with the typed text.
     void applyPeriodSearch();
+    /// The list bound before (bindList) narrowed to `filter` under its
+    /// search: the persons of the standard certificate follow the basis.
+    void narrowList(const db::Dataset* list, const QString& filter);
     /// Re-titles the report after the sub-kind changed and clears the search.
     void UpdateContractReportTitle();
 

@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -29,7 +30,90 @@ TransactionLocks& transactionLocks()
     return *locks;
 }
 
+std::atomic<int>& userWait()
+{
+    static std::atomic<int> seconds{120};
+    return seconds;
+}
+
+std::mutex& describerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::function<QString(Connection&, qint64)>& describer()
+{
+    static auto* describe = new std::function<QString(Connection&, qint64)>;
+    return *describe;
+}
+
 } // namespace
+
+int NamedLock::userWaitSeconds()
+{
+    return userWait();
+}
+
+void NamedLock::setUserWaitSeconds(int seconds)
+{
+    userWait() = seconds;
+}
+
+void NamedLock::setHolderDescription(std::function<QString(Connection&, qint64)> describe)
+{
+    const std::lock_guard<std::mutex> guard(describerMutex());
+    describer() = std::move(describe);
+}
+
+QString NamedLock::holderDescription(Connection& connection, const QString& serverName)
+{
+    const QVariant holder = connection.scalar(QStringLiteral("select is_used_lock(") + sql::text(serverName) + u')');
+    if (holder.isNull())
+        return QStringLiteral("druga radna stanica");
+    const qint64 session = holder.toLongLong();
+    std::function<QString(Connection&, qint64)> describe;
+    {
+        const std::lock_guard<std::mutex> guard(describerMutex());
+        describe = describer();
+    }
+    if (describe)
+        if (const QString named = describe(connection, session); !named.isEmpty())
+            return named;
+    // The client's address without its port.
+    const QString host = connection
+                             .scalar(QStringLiteral("select substring_index(host, ':', 1) from "
+                                                    "information_schema.processlist where id=")
+                                     + sql::integer(session))
+                             .toString();
+    return host.isEmpty() ? QStringLiteral("druga radna stanica") : QStringLiteral("radna stanica ") + host;
+}
+
+LockConflict NamedLock::notGranted(Connection& connection, const QString& serverName, int waitedSeconds)
+{
+    // A lock only tried (no wait) is refused often and quietly: nothing is
+    // asked of the server for it.
+    QString who = QStringLiteral("druga radna stanica");
+    if (waitedSeconds > 0) {
+        try {
+            who = holderDescription(connection, serverName);
+        } catch (const DbError&) {
+        }
+    }
+    // "kor1god2024.zaposleni.jmbg": the database, then what is held in it.
+    const qsizetype dot = serverName.indexOf(u'.');
+    const QString what = dot < 0 ? serverName : serverName.mid(dot + 1);
+    const QString where = dot < 0 ? QString() : QStringLiteral(" (baza ") + serverName.left(dot) + u')';
+    return LockConflict(QStringLiteral("Podatke „") + what + QStringLiteral("“") + where
+                            + QStringLiteral(" upravo menja ") + who
+                            + QStringLiteral(", pa ova radnja nije mogla da ih preuzme ni posle %1 s čekanja. "
+                                             "Ništa nije sačuvano ni izgubljeno: ono što ste uneli ostalo je kako "
+                                             "je bilo. Sačekajte da ta radna stanica završi započeti posao, pa "
+                                             "pokušajte ponovo; ako ga ne završava, neka korisnik na njoj zatvori "
+                                             "otvoreni prozor ili program.")
+                                  .arg(waitedSeconds),
+                        1205, QStringLiteral("HY000"));
+}
 
 NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSeconds, const QString& database)
     : NamedLock(connection, QStringList{name}, timeoutSeconds, database)
@@ -39,6 +123,8 @@ NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSec
 NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds, const QString& database)
     : connection_(&connection)
 {
+    if (timeoutSeconds == kUserWait)
+        timeoutSeconds = userWaitSeconds();
     connection_->ensureConnected();
     QStringList servers;
     for (const QString& name : names)
@@ -69,8 +155,7 @@ NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeo
     if (count < servers.size()) {
         mark_ = true; // never noted as held
         release();
-        throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + servers.at(count) + u'\'', 1205,
-                           QStringLiteral("HY000"));
+        throw notGranted(connection, servers.at(count), timeoutSeconds);
     }
     NoteNamedLocksTaken(*connection_, names_);
 }
@@ -113,7 +198,7 @@ void NamedLock::holdForTransaction(Connection& connection, const QString& name, 
                 if (lock->name() == server)
                     return;
     }
-    auto lock = std::make_unique<NamedLock>(connection, name, 30, database);
+    auto lock = std::make_unique<NamedLock>(connection, name, kUserWait, database);
     const std::lock_guard<std::mutex> guard(all.mutex);
     all.held[&connection].push_back(std::move(lock));
 }

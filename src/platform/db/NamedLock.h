@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -22,7 +25,10 @@ class Connection;
 ///
 /// Named locks belong to the session, not to the transaction: release comes
 /// from the destructor, after the caller's commit. Throws LockConflict when the
-/// lock is not granted within `timeoutSeconds`, DbError on a server error.
+/// lock is not granted within `timeoutSeconds` (by default as long as a user
+/// waits for a save, userWaitSeconds()), whose message says in the program's
+/// words who holds the lock and what to do (notGranted()); DbError on a
+/// server error.
 /// The name is escaped; it is prefixed with the connection's database so that
 /// series of different firm-years do not wait for each other, and compared
 /// in lower case (database names are, on this server). Work that writes into
@@ -35,11 +41,15 @@ class Connection;
 /// still there (isHeld()).
 class NamedLock {
 public:
-    NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30, const QString& database = {});
+    /// The timeout that stands for userWaitSeconds().
+    static constexpr int kUserWait = -1;
+
+    NamedLock(Connection& connection, const QString& name, int timeoutSeconds = kUserWait,
+              const QString& database = {});
     /// Several locks taken one after the other in the order given by one
     /// statement and released together by one statement; when one is not
     /// granted, those taken before it are released and LockConflict is thrown.
-    NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds = 30,
+    NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds = kUserWait,
               const QString& database = {});
     ~NamedLock();
     NamedLock(const NamedLock&) = delete;
@@ -84,6 +94,28 @@ public:
     static bool heldForTransaction(const Connection& connection);
     /// The name the server knows the lock `name` by on `connection`.
     static QString serverName(Connection& connection, const QString& name, const QString& database = {});
+
+    /// How long a workstation waits for a lock another one holds before it
+    /// gives up: as long as a user waits for a save (two minutes). A slow
+    /// server makes the others' work slower, and a save must not fail for
+    /// that alone.
+    static int userWaitSeconds();
+    /// Sets userWaitSeconds() for the whole program: a test whose two
+    /// workstations race waits for the state it needs, never for a time.
+    static void setUserWaitSeconds(int seconds);
+
+    /// The refusal of the lock `serverName` (as serverName() gives it) that
+    /// `connection` waited `waitedSeconds` for in vain: which workstation
+    /// holds it (holderDescription()), what it holds, that nothing was saved
+    /// or lost, and what the user can do.
+    static LockConflict notGranted(Connection& connection, const QString& serverName, int waitedSeconds);
+    /// How the program names the one that holds a lock, given the server
+    /// session that holds it ("korisnik ana (Ana Anić) na radnoj stanici
+    /// 10.0.0.5"); empty when it cannot tell. Set once by the program; by
+    /// default the session's workstation is named by its address.
+    static void setHolderDescription(std::function<QString(Connection&, qint64 session)> describe);
+    /// The holder of `serverName` as notGranted() names it.
+    static QString holderDescription(Connection& connection, const QString& serverName);
 
 private:
     /// Releases the locks of names_ (one statement).

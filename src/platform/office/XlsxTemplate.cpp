@@ -1,6 +1,8 @@
 #include "platform/office/XlsxTemplate.h"
 
+#include "platform/office/CachedFormulas.h"
 #include "platform/office/CellAddress.h"
+#include "platform/office/XmlCopier.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/WorkbookParsers.h"
 #include "platform/office/ZipPackage.h"
@@ -15,77 +17,9 @@ namespace office {
 
 namespace {
 
+using detail::XmlCopier;
 using RowEdits = std::map<int, QVariant>;  // column -> value
 using SheetEdits = std::map<int, RowEdits>; // row -> cells
-
-/// Copies an XML part event by event, letting the caller replace or add
-/// elements. Namespace processing is off, so prefixes and namespace
-/// declarations pass through as they are written.
-class XmlCopier {
-public:
-    explicit XmlCopier(const QByteArray& in) : r(in), w(&out)
-    {
-        r.setNamespaceProcessing(false);
-    }
-
-    QXmlStreamReader r;
-    QByteArray out;
-    QXmlStreamWriter w;
-
-    /// Copies the current token.
-    void copy()
-    {
-        switch (r.tokenType()) {
-        case QXmlStreamReader::StartDocument:
-            w.writeStartDocument(r.documentVersion().isEmpty() ? QStringLiteral("1.0")
-                                                               : r.documentVersion().toString(),
-                                 r.isStandaloneDocument());
-            break;
-        case QXmlStreamReader::EndDocument:
-            w.writeEndDocument();
-            break;
-        case QXmlStreamReader::StartElement:
-            startElement(r.qualifiedName().toString(), r.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            w.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (r.isCDATA())
-                w.writeCDATA(r.text().toString());
-            else
-                w.writeCharacters(r.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            w.writeComment(r.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            w.writeProcessingInstruction(r.processingInstructionTarget().toString(),
-                                         r.processingInstructionData().toString());
-            break;
-        default:
-            break;
-        }
-    }
-
-    void startElement(const QString& name, const QXmlStreamAttributes& attributes)
-    {
-        w.writeStartElement(name);
-        for (const auto& d : r.namespaceDeclarations()) {
-            const QString n = d.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + d.prefix().toString();
-            if (!attributes.hasAttribute(n))
-                w.writeAttribute(n, d.namespaceUri().toString());
-        }
-        for (const auto& a : attributes)
-            w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
-    }
-
-    bool is(QLatin1String local) const
-    {
-        const auto q = r.qualifiedName();
-        return q == local || q.endsWith(QLatin1String(":") + local);
-    }
-};
 
 QString numberText(double v)
 {
@@ -423,8 +357,11 @@ void XlsxTemplate::saveAs(const QString& path) const
 {
     ZipPackage out = d->package;
     bool removedFormula = false;
+    // An edited sheet's sums carry their new values, for readers that do
+    // not recalculate; the workbook asks the others to recalculate.
     for (const auto& [part, edits] : d->edits)
-        out.setPart(part, applyEdits(d->path, part, out.part(part), edits, d->layout.date1904, removedFormula));
+        out.setPart(part, detail::withCachedFormulaValues(
+                              applyEdits(d->path, part, out.part(part), edits, d->layout.date1904, removedFormula)));
     if (!d->edits.empty())
         out.setPart(d->layout.workbookPart, requestRecalculation(out.part(d->layout.workbookPart)));
     if (removedFormula) {

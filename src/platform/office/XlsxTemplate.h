@@ -21,8 +21,11 @@ namespace office {
 /// Texts are written as inline strings, numbers as numbers, booleans as
 /// booleans, dates as date serial numbers (the template's cell format shows
 /// them); a null value empties the cell. Setting a cell that held a formula
-/// replaces the formula. Formulas elsewhere are recalculated when the new
-/// file is opened.
+/// replaces the formula. The formulas of a sheet that was filled keep their
+/// text and carry the value they compute where it is a sum of the sheet's
+/// own cells (detail::withCachedFormulaValues), so that a reader that does
+/// not recalculate shows it; a spreadsheet recalculates every formula when
+/// the new file is opened.
 class XlsxTemplate {
 public:
     /// Reads the template; a missing, empty or damaged file throws OfficeError.

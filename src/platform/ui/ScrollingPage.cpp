@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 #include <algorithm>
 
@@ -12,6 +13,27 @@ namespace {
 // The height a scrolled page asks for at least: a few of its rows.
 constexpr int kLeastHeight = 120;
 
+// The vertical policy a page of a stack had before it was hidden.
+constexpr const char* kShownPolicy = "scrollingPageShownPolicy";
+
+/// A stack of pages is as tall as the page it shows: a hidden page asks
+/// for no height. Otherwise a short page in a low window scrolled twice,
+/// its own scroll area inside the holder's, and the end of the first left
+/// its last rows below the second.
+void heightOfShownPageOnly(QStackedWidget* stack)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        QSizePolicy policy = page->sizePolicy();
+        if (!page->property(kShownPolicy).isValid())
+            page->setProperty(kShownPolicy, static_cast<int>(policy.verticalPolicy()));
+        policy.setVerticalPolicy(i == stack->currentIndex()
+                                     ? static_cast<QSizePolicy::Policy>(page->property(kShownPolicy).toInt())
+                                     : QSizePolicy::Ignored);
+        page->setSizePolicy(policy);
+    }
+}
+
 } // namespace
 
 ScrollingPage::ScrollingPage(QWidget* page, QWidget* parent) : QScrollArea(parent)
@@ -21,12 +43,20 @@ ScrollingPage::ScrollingPage(QWidget* page, QWidget* parent) : QScrollArea(paren
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(page);
+    if (auto* stack = qobject_cast<QStackedWidget*>(page)) {
+        heightOfShownPageOnly(stack);
+        connect(stack, &QStackedWidget::currentChanged, this, [stack] { heightOfShownPageOnly(stack); });
+    }
 }
 
 bool ScrollingPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        // A page added to a stack meanwhile counts as hidden too.
+        if (auto* stack = qobject_cast<QStackedWidget*>(widget()))
+            heightOfShownPageOnly(stack);
         updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 

@@ -9,7 +9,9 @@ namespace ui {
 /// holder asks for the page's whole width, with room for the scroll bar, and
 /// for little height; its first size is the page's own. Nothing scrolls
 /// across. The page keeps its object name and its place among the window's
-/// children (found by findChild as before).
+/// children (found by findChild as before). A page that is a stack of
+/// pages (QStackedWidget) is as tall as the page it shows, so that a page
+/// that scrolls by itself is not scrolled a second time by the holder.
 ///
 /// @code
 ///   layout->addWidget(new ui::ScrollingPage(fields, this), 1);

@@ -573,7 +573,10 @@ void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
         return;
     // Several locks in one statement, each asked for only once the ones
     // before it are granted; it answers how many were.
-    const auto getLock = [&](qsizetype i) { return u"get_lock("_s + db::sql::text(wanted.at(i)) + u",30)"_s; };
+    const int wait = db::NamedLock::userWaitSeconds();
+    const auto getLock = [&](qsizetype i) {
+        return u"get_lock("_s + db::sql::text(wanted.at(i)) + u',' + db::sql::integer(wait) + u')';
+    };
     QString ask = wanted.size() == 1 ? getLock(0) : QString::number(wanted.size());
     for (qsizetype i = wanted.size() > 1 ? wanted.size() - 1 : -1; i >= 0; --i)
         ask = u"if("_s + getLock(i) + u"=1, "_s + ask + u", "_s + QString::number(i) + u')';
@@ -590,7 +593,7 @@ void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QS
     };
     if (granted < wanted.size()) {
         giveBack();
-        throw db::LockConflict(u"Lock wait timeout exceeded for '"_s + wanted.at(granted) + u'\'', 1205, u"HY000"_s);
+        throw db::NamedLock::notGranted(c, wanted.at(granted), wait);
     }
     const QString isolation = rs.rows.front()[1].toString().toUpper();
     if (isolation != u"READ-COMMITTED"_s && isolation != u"SERIALIZABLE"_s) {

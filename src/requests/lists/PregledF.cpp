@@ -214,7 +214,6 @@ void TPregledF::build()
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    resize(900, 500);
 }
 
 void TPregledF::buildActions()

@@ -56,9 +56,12 @@ QVariant RequestRowDelegate::cell(int row, const QString& field) const
 
 QColor RequestRowDelegate::rowColour(int row, bool selected) const
 {
-    QColor colour;
+    // A selected row shows as selected whatever else it is, so that the row
+    // Ctrl+Del deletes is seen also among the generated rows, whose blue is
+    // the colour a selection once had.
     if (selected)
-        colour = QColor(234, 234, 234);
+        return QColor(234, 234, 234);
+    QColor colour;
     if (cell(row, u"RecFinDod"_s).toLongLong() > 0)
         colour = QColor(166, 202, 240);
     if (list_.ListView == 1) {

@@ -87,11 +87,17 @@ TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
     for (const QString& other : view->closes)
         window.CloseMdiChild(other);
 
+    const bool opening = !window.childCaptions().contains(caption);
     QMdiSubWindow* child =
         window.OpenMdiChild(caption, [&podaci, &window] { return new TPregledF(podaci, &window); });
     auto* list = qobject_cast<TPregledF*>(child->widget());
     if (!list)
         throw std::logic_error("the window " + caption.toStdString() + " is no request list");
+    // A list opens large enough to read its columns and a page of its rows
+    // (the area keeps it inside itself); the window's own fields would ask
+    // only for the three rows a list shows at the least.
+    if (opening)
+        child->resize(kOpenedListSize);
 
     // The kind's datasets: the central data module's, or the draft module's.
     const RequestKind& kind = Kind(view->kind);

@@ -53,6 +53,8 @@ const std::map<QString, ModeCode>& modeCodes()
         {u"prevozObr"_s, {u"036X3"_s, true}},         {u"putObr"_s, {u"042X3"_s, true}},
         {u"automobilObr"_s, {u"043X3"_s, true}},      {u"devizneObr"_s, {u"047X3"_s, true}},
         {u"prevoz"_s, {u"039X3"_s, true}},            {u"put"_s, {u"040X3"_s, true}},
+        // The payment of a commuting calculation's closing requests.
+        {u"prevozZatvPovr"_s, {u"039X3"_s, true}},
         {u"automobil"_s, {u"041X3"_s, true}},         {u"devizne"_s, {u"046X3"_s, true}},
         {u"prilog"_s, {QString(), false}},            {u"avans"_s, {u"014X3"_s, false}},
         {u"ulavans"_s, {u"017X3"_s, false}},          {u"racun"_s, {u"015X3"_s, false}},

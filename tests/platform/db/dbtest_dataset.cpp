@@ -732,8 +732,18 @@ TEST_F(DatasetTest, NamedLockSerialisesASeriesAcrossSessions)
     other.connect();
     {
         db::NamedLock mine(conn, QStringLiteral("firme.Sifra"));
-        // Another workstation waits and, after its timeout, gets a lock conflict.
-        EXPECT_THROW(db::NamedLock(other, QStringLiteral("firme.Sifra"), 1), db::LockConflict);
+        // Another workstation waits and, after its timeout, gets a lock
+        // conflict that says in the program's words who holds what.
+        try {
+            db::NamedLock(other, QStringLiteral("firme.Sifra"), 1);
+            ADD_FAILURE() << "granted while held";
+        } catch (const db::LockConflict& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Podatke „firme.sifra“ (baza ") + kDb.toLower()
+                                               + QStringLiteral(") upravo menja radna stanica 127.0.0.1, pa ova "
+                                                                "radnja nije mogla da ih preuzme ni posle 1 s "
+                                                                "čekanja. Ništa nije sačuvano ni izgubljeno")))
+                << e.what();
+        }
         // A different series is free.
         db::NamedLock otherSeries(other, QStringLiteral("stavke.Record"), 1);
     }

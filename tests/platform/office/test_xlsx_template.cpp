@@ -10,6 +10,8 @@
 #include "platform/office/XlsxWriter.h"
 #include "platform/office/ZipPackage.h"
 
+#include "../../treasury/WorkbookCells.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,44 @@ TEST_F(TemplateFill, AWorkbookOfOurWriterFillsToo)
     EXPECT_TRUE(wbXml.contains("fullCalcOnLoad=\"1\"/></workbook>")) << wbXml.constData();
     const QByteArray sheet = ZipPackage::read(out).part(QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"A1\" s=\"\\d+\" t=\"s\">")).match(QString::fromUtf8(sheet)).hasMatch());
+}
+
+// The sums of a filled sheet carry the values they compute, so that a
+// reader that does not recalculate (openpyxl's cached values here) shows
+// them rather than the 0 the template was saved with; a formula the program
+// does not compute keeps its cached value, and every formula keeps its text.
+TEST_F(TemplateFill, TheSumsOfAFilledSheetCarryTheirValuesForReadersThatDoNotRecalculate)
+{
+    XlsxWriter w(templ);
+    XlsxSheet& s = w.addSheet(QStringLiteral("Stavke"));
+    s.write(QStringLiteral("A1"), QStringLiteral("tekst"));
+    for (const char* cell : {"B1", "B2", "B3"})
+        s.write(QString::fromLatin1(cell), 0);
+    s.writeFormula(4, 1, QStringLiteral("=B1+B2-B3"));          // B5
+    s.writeFormula(5, 1, QStringLiteral("=SUM(A1:B3)"));        // B6: the text counts as nothing
+    s.writeFormula(6, 1, QStringLiteral("=$B$5+B6+0.5"));       // B7: on other sums
+    s.writeFormula(7, 1, QStringLiteral("=B5+A1"));             // B8: a text in a sum
+    s.writeFormula(8, 1, QStringLiteral("=B9+1"));              // B9: on itself
+    s.writeFormula(9, 1, QStringLiteral("=ROUND(B5,0)"));       // B10: another function
+    s.writeFormula(10, 1, QStringLiteral("=B11+B7"));           // B11: on a cell that is not computed
+    w.save();
+
+    XlsxTemplate t = XlsxTemplate::open(templ);
+    t.setCell(QStringLiteral("Stavke"), QStringLiteral("B1"), 1234.5);
+    t.setCell(QStringLiteral("Stavke"), QStringLiteral("B2"), 100);
+    t.setCell(QStringLiteral("Stavke"), QStringLiteral("B3"), 34.25);
+    t.saveAs(out);
+
+    const QStringList cached = treasurytest::ReadShownValues(
+        out, QStringLiteral("Stavke"),
+        {QStringLiteral("B5"), QStringLiteral("B6"), QStringLiteral("B7"), QStringLiteral("B8"), QStringLiteral("B9"),
+         QStringLiteral("B10"), QStringLiteral("B11")});
+    EXPECT_EQ(cached, (QStringList{QStringLiteral("B5=1300.25"), QStringLiteral("B6=1368.75"),
+                                   QStringLiteral("B7=2669.5"), QStringLiteral("B8=0"), QStringLiteral("B9=0"),
+                                   QStringLiteral("B10=0"), QStringLiteral("B11=0")}));
+    const QStringList formulas = treasurytest::ReadSheetCells(out, QStringLiteral("Stavke"));
+    for (const char* kept : {"B5==B1+B2-B3", "B6==SUM(A1:B3)", "B8==B5+A1", "B10==ROUND(B5,0)"})
+        EXPECT_TRUE(formulas.contains(QString::fromLatin1(kept))) << kept;
 }
 
 TEST_F(TemplateFill, ErrorsNameWhatIsWrong)

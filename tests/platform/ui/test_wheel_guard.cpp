@@ -1,18 +1,21 @@
-// The mouse wheel over a form: a combo box or spin box changes its value by
-// the wheel only when the user has given it focus; otherwise the wheel
-// scrolls the form under it.
+// The mouse wheel over a form: a combo box, spin box or date box changes its
+// value by the wheel only when the user has given it focus; otherwise the
+// wheel scrolls the form under it. The wheel is delivered as the window
+// system delivers it (a spontaneous event), which also gives focus to a box
+// that takes it from the wheel.
 
 #include "platform/ui/WheelGuard.h"
+#include "testutil/WheelTurn.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -21,21 +24,17 @@ namespace BRENVIK_UNITY_ID {
 
 namespace {
 
-void turnWheelOver(QWidget* w)
-{
-    const QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent down(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &down);
-}
+using testutil::turnWheelOver;
 
-TEST(WheelGuard, AValueChangesByTheWheelOnlyWhenItsBoxHasFocus)
+TEST(WheelGuard, AValueChangesByTheWheelOnlyWhenItsBoxHasFocusAndTheFormScrollsInstead)
 {
     QApplication& app = testutil::widgetApp();
     ui::installWheelGuard(app);
     ui::installWheelGuard(app); // a second install changes nothing
 
-    QScrollArea area;
+    // A form in a scroll area, inside an outer one that is at its end.
+    QScrollArea outer;
+    auto* area = new QScrollArea;
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);
     auto* other = new QLineEdit(form);
@@ -43,29 +42,42 @@ TEST(WheelGuard, AValueChangesByTheWheelOnlyWhenItsBoxHasFocus)
     combo->addItems({QStringLiteral("240"), QStringLiteral("241"), QStringLiteral("242")});
     auto* spin = new QSpinBox(form);
     spin->setValue(5);
+    auto* date = new QDateEdit(QDate(2026, 3, 10), form);
     layout->addWidget(other);
     layout->addWidget(combo);
     layout->addWidget(spin);
+    layout->addWidget(date);
     layout->addSpacing(2000);
-    area.setWidget(form);
-    area.resize(300, 200);
-    area.show();
-    QApplication::setActiveWindow(&area);
+    area->setWidget(form);
+    area->setMinimumSize(300, 200);
+    outer.setWidget(area);
+    outer.setWidgetResizable(true);
+    outer.resize(320, 220);
+    outer.show();
+    QApplication::setActiveWindow(&outer);
     other->setFocus();
     QApplication::processEvents();
+    ASSERT_TRUE(other->hasFocus());
 
-    turnWheelOver(combo);
-    turnWheelOver(spin);
+    // Over a box the user did not choose: the value stays, the box does
+    // not take the keyboard, and the form scrolls.
+    for (QWidget* box : std::initializer_list<QWidget*>{combo, spin, date}) {
+        const int before = area->verticalScrollBar()->value();
+        turnWheelOver(box);
+        EXPECT_FALSE(box->hasFocus()) << box->metaObject()->className();
+        EXPECT_GT(area->verticalScrollBar()->value(), before) << box->metaObject()->className();
+    }
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(spin->value(), 5);
+    EXPECT_EQ(date->date(), QDate(2026, 3, 10));
+    EXPECT_TRUE(other->hasFocus());
 
+    // The box the user clicked or tabbed to takes the wheel.
     combo->setFocus();
-    spin->clearFocus();
     QApplication::processEvents();
-    if (combo->hasFocus()) { // focus needs an active window, which a bare platform may not give
-        turnWheelOver(combo);
-        EXPECT_EQ(combo->currentIndex(), 1);
-    }
+    ASSERT_TRUE(combo->hasFocus());
+    turnWheelOver(combo);
+    EXPECT_EQ(combo->currentIndex(), 1);
 }
 
 } // namespace
