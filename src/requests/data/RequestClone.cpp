@@ -14,6 +14,7 @@
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <map>
 #include <vector>
