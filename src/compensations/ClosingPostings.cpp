@@ -224,7 +224,10 @@ std::optional<ClosingPostingStart> startClosingPosting(shell::TPodaciF& podaci, 
                                                        const JournalQuestion& question, const QString& code,
                                                        const QString& database = {})
 {
-    const std::optional<JournalChoice> choice = chooser ? chooser(question) : std::nullopt;
+    // The journals offered are those the posting can write into.
+    JournalQuestion asked = question;
+    asked.code = code;
+    const std::optional<JournalChoice> choice = chooser ? chooser(asked) : std::nullopt;
     if (!choice)
         return std::nullopt;
     db::Connection& c = podaci.budzet;
@@ -844,7 +847,7 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     const int activeYear = podaci.session().ActiveYear;
     // The year is asked with the journal; the next year's journal goes into
     // that year's database, the marks stay here, in one unit.
-    const JournalQuestion question{kind + u"ObrZatv"_s, shown->calculated, true, false, false, true};
+    const JournalQuestion question{kind + u"ObrZatv"_s, shown->calculated, true, false, false, true, code};
     std::optional<JournalChoice> asked = chooser ? chooser(question) : std::nullopt;
     if (!asked)
         return false;

@@ -45,6 +45,7 @@ JournalChooser DialogJournalChooser(shell::TPodaciF& podaci, QWidget* parent)
     return [&podaci, parent](const JournalQuestion& q) -> std::optional<JournalChoice> {
         requests::TKonPlF d(podaci, parent);
         d.ChooserMode = q.mode;
+        d.DocumentCode = q.code;
         if (q.keepDate)
             d.DateKeepMode = u"nakn"_s;
         if (q.calculation)
@@ -220,7 +221,10 @@ struct PostingStart {
 std::optional<PostingStart> startPosting(db::Connection& c, const JournalChooser& chooser,
                                          const JournalQuestion& question, const QString& code)
 {
-    const std::optional<JournalChoice> choice = chooser ? chooser(question) : std::nullopt;
+    // The journals offered are those the posting can write into.
+    JournalQuestion asked = question;
+    asked.code = code;
+    const std::optional<JournalChoice> choice = chooser ? chooser(asked) : std::nullopt;
     if (!choice || !contracts::SubsidiaryBookOpen(c))
         return std::nullopt;
     return PostingStart{*choice, lockForPosting(c, *choice, code)};

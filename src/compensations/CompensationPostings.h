@@ -47,6 +47,7 @@ struct JournalQuestion {
     /// Under the option `UlRacNY` the business years of the firm's
     /// databases are offered, the active one first.
     bool years = false;
+    QString code = {}; ///< the document code of the journal the posting writes: the existing ones listed
 };
 
 /// The chooser's answer.

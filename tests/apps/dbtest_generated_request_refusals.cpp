@@ -172,14 +172,14 @@ protected:
         inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strDK, strFK, "
                "strEK4, strEK2, strIzF, strRacun, strModel, strProzivNaBroj, strSifraPlacanja, strPrimaoc_Sifra, strIK, "
                "strPIF, strPEK, strSP, strKonto7, strBrDok, strProgram_Sifra, strPASifra) values (9, '001TDZ', 0, "
-               "1000, '12345', '', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '', '', '', "
-               "'', '791111', 'UG-5', '', '')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) "
-               "values (9, 'Z1', 8, 100, 10, 117.25)"_s);
-        // The net's budget line has its quota of July: its commitment passes
-        // the budget check.
+               "1000, '12345', '130', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '', '', '', "
+               "'', '791111', 'UG-5', '0602', '0001')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs, "
+               "strProgram_Sifra, strFK, strPASifra) values (9, 'Z1', 8, 100, 10, 117.25, '0602', '130', '0001')"_s);
+        // The net's budget line (program 0602, classification 130, activity
+        // 0001) has its quota of July: its commitment passes the budget check.
         inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m7, m7TK) values "
-               "('411', '', '', '', '', 1e9, 1e9)"_s);
+               "('411', '130', '0602', '0001', '', 1e9, 1e9)"_s);
     }
 
     podacitest::Workstation* w = nullptr;

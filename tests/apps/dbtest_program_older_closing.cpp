@@ -14,11 +14,14 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
+#include "requests/posting/KonPlF.h"
 #include "shell/FilterDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -497,6 +500,54 @@ TEST_P(ProgramOlderClosing, EachKindsClosingIsPostedAndPaidToTheLastLiability)
         EXPECT_EQ(yearText(u"select count(*) from finstavke where VrstaDod in ('"_s + c.kind + u"Obr', '"_s + c.kind
                            + u"ZatvPovr')"_s),
                   u"0"_s);
+    }
+}
+
+// A trip's and a private car's calculation posted into a journal of the
+// day: the chooser lists the journal of the code the posting writes, and
+// the second calculation's lines go into the journal chosen.
+TEST_P(ProgramOlderClosing, ASecondCalculationIsPostedIntoTheJournalChosenFromTheDaysList)
+{
+    for (const auto& [kind, menu, item, first] :
+         {std::tuple{u"put"_s, u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, 31},
+          std::tuple{u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, 33}}) {
+        SCOPED_TRACE(kind.toStdString());
+        TZaradeF* form = open(menu, item);
+        ASSERT_NE(form, nullptr);
+        ui::ScriptedPrompter p;
+        QStringList offered;
+        for (const int number : {first, first + 1}) {
+            // The earlier program's final calculation: Ana spent 2 000,00
+            // without an advance.
+            const qint64 header = earlierCalculation(kind, number, {u"Z1"_s});
+            y(u"update naknadestavke set obr=1, Neto=2000, NetoAkont=0, PorezDohodak=0 where RecGla="_s
+              + QString::number(header));
+            y(u"update naknadegla set obr=1 where Record="_s + QString::number(header));
+            form->GoreS()->refresh();
+            ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+            form->Frame71BitBtn5->click(); // the requests
+            p.expectModalRun();
+            apptest::whenModal<requests::TKonPlF>([&offered, number, first](requests::TKonPlF& d) {
+                for (int at = 0; at < d.ComboBox2->count(); ++at)
+                    offered << d.ComboBox2->itemText(at);
+                // The first calculation makes a new journal, the second
+                // goes into it.
+                if (number != first && d.ComboBox2->count() > 0) {
+                    d.RadioButton2->setChecked(true);
+                    d.ComboBox2->setCurrentIndex(0);
+                }
+                d.BitBtn1->click();
+            });
+            form->Frame71BitBtn7->click();
+            EXPECT_EQ(p.problems(), "");
+        }
+        EXPECT_EQ(offered.size(), 1) << offered.join(u" / "_s).toStdString();
+        EXPECT_EQ(yearText(u"select concat_ws(' ', count(distinct s.RecGla), min(g.SifraDokumenta), count(distinct "
+                           "s.RecFinDod)) from finstavke s join finglava g on g.Record=s.RecGla where s.VrstaDod='"_s
+                           + kind + u"Obr' and s.RecFinDod in ("_s + QString::number(first) + u", "_s
+                           + QString::number(first + 1) + u")"_s),
+                  (kind == u"put"_s ? u"1 037X3 2"_s : u"1 038X3 2"_s));
+        form->close();
     }
 }
 

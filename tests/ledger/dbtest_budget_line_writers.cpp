@@ -1592,8 +1592,10 @@ std::set<QString> budgetLineWriters(const QString& src)
     return out;
 }
 
-/// The rows of the table (tests of this file), each with the writers
-/// (as budgetLineWriters() names them) that it runs.
+/// The rows of the table (tests of this file, or "folder/file.cpp:Test" for
+/// a test of another file that follows the money across two years' books,
+/// which this file's one year cannot), each with the writers (as
+/// budgetLineWriters() names them) that it runs.
 struct WriterRow {
     const char* row;
     std::vector<const char*> writers;
@@ -1635,6 +1637,8 @@ const WriterRow kWriterRows[] = {
     {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
      {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
       "admin/Repairs.cpp:Repairs::FillForeignPayPostings"}},
+    {"compensations/dbtest_closing_postings.cpp:AClosingPaidInTheNextYearIsCountedOnceByThatYearsLine",
+     {"compensations/ClosingRequestYears.cpp:MoveClosingRequests"}},
     {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
      {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
 };
@@ -1653,8 +1657,16 @@ TEST(BudgetLineWriterRows, EveryWriterOfABudgetLineHasARow)
         for (int j = 0; j < all.GetTestSuite(i)->total_test_count(); ++j)
             tests.insert(all.GetTestSuite(i)->GetTestInfo(j)->name());
     for (const WriterRow& r : kWriterRows) {
-        const bool exists = std::any_of(tests.begin(), tests.end(),
-                                        [&](const std::string& t) { return t.rfind(r.row, 0) == 0; });
+        const QString row = QString::fromLatin1(r.row);
+        bool exists = false;
+        if (const qsizetype colon = row.indexOf(u':'); colon >= 0) {
+            QFile other(testutil::testFile(row.left(colon)));
+            exists = other.open(QIODevice::ReadOnly)
+                && QString::fromUtf8(other.readAll()).contains(u", "_s + row.mid(colon + 1) + u")"_s);
+        } else {
+            exists = std::any_of(tests.begin(), tests.end(),
+                                 [&](const std::string& t) { return t.rfind(r.row, 0) == 0; });
+        }
         EXPECT_TRUE(exists) << "no test runs the row " << r.row;
         for (const char* writer : r.writers) {
             listed.insert(QString::fromLatin1(writer));

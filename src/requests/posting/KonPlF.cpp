@@ -240,7 +240,8 @@ void TKonPlF::DateTimePicker1Change()
     }
     bool withRecord = false;
     bool known = false;
-    const QString code = DocumentCodeOfMode(ChooserMode, &withRecord, &known);
+    const QString modeCode = DocumentCodeOfMode(ChooserMode, &withRecord, &known);
+    const QString code = DocumentCode.isEmpty() ? modeCode : DocumentCode;
     if (!known && ChooserMode != u"obaveza"_s)
         return;
     try {

@@ -49,6 +49,9 @@ public:
 
     // Dialog state set by callers.
     QString ChooserMode;              ///< selects what the lists show (see DateTimePicker1Change)
+    /// The document code of the journals listed, where the posting writes
+    /// another than its mode's (empty: the mode's).
+    QString DocumentCode;
     bool SuppressPreviewOnce = false; ///< the next change of ComboBox2/ComboBox4 only clears it
     QString DateKeepMode;             ///< "nakn": the caller's date stays when shown; else today
     int NumberCheckMode = 0;          ///< 1: Edit4 new commitment number, 2: Edit3 new payment request number
