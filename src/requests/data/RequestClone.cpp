@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/RequestWrites.h"
@@ -157,6 +158,11 @@ void CloneRequest(const ListContext& list)
     try {
         key = writeClone(podaci, kind, headerTable, lineTable, g, lines);
     } catch (const db::Abort&) {
+        return;
+    } catch (const db::Refused& refused) {
+        // A budget line the clone's rows would overdraw: nothing was
+        // written, and the user reads why once the line's lock is given back.
+        ui::showAfterUnit(refused.message());
         return;
     }
     podaci.RefreshKeepPosition(*list.header);
