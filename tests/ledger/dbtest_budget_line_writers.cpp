@@ -1480,6 +1480,52 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
                 {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
 }
 
+// A quota typed in the frame window below what its months have used is
+// refused with the check's words, and the quota stays as it was; a month
+// that has used nothing takes the cut.
+TEST_P(BudgetLineWriters, AQuotaCutBelowWhatItsMonthsUsedIsRefused)
+{
+    newRequest(1, QDate(2024, 1, 10));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, kMonthlyQuota);
+    save(l);
+    std::vector<Written> written{{Payments, u"423"_s, typedA(), 1, u"01"_s, kMonthlyQuota}};
+    const Place january{"line A through January", u"423"_s, lineA(), 1, {}};
+    const BudgetCodes a = lineA();
+    db::Dataset& quotas = budget::KvoteDataset(**w);
+    if (!quotas.active())
+        quotas.open();
+    ASSERT_TRUE(quotas.locate(u"Konto;FK;strProgram;strPA;strSP"_s, {u"423"_s, a.fk, a.program, a.activity, a.project}));
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        quotas.edit();
+        quotas.field(u"m1"_s).setAsString(u"70.000,00"_s);
+        EXPECT_EQ(quotas.state(), db::Dataset::State::Browse);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        const QString text = p.prompts.back().text;
+        Five said;
+        said.cents[Budget] = 7000000;
+        said.cents[Payments] = kMonthlyQuota;
+        EXPECT_EQ(ReadFive(text), said) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"zakljucno sa mesecom [01]"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Proracunata kvota [-30.000,00]"_s)) << text.toStdString();
+    }
+    EXPECT_EQ(quotas.field(u"m1"_s).asMoney(), Money::fromCents(kMonthlyQuota)) << "the quota as it was";
+    expectBooks("January's cut refused", written, {january});
+    {
+        ui::ScriptedPrompter p;
+        quotas.edit();
+        quotas.field(u"m5"_s).setAsString(u"70.000,00"_s);
+        EXPECT_EQ(quotas.state(), db::Dataset::State::Browse);
+        EXPECT_EQ(p.problems(), "");
+    }
+    written.push_back({Budget, u"423"_s, a, 5, {}, -3000000});
+    expectBooks("May's cut", written, {january});
+}
+
 // A draft of a payment, entered in the draft list's datasets, marked (F2)
 // and transferred (F11): the draft counts on no budget line, the request it
 // becomes counts on its line. The drafts' rules want a project and an
@@ -1777,6 +1823,7 @@ const WriterRow kWriterRows[] = {
     {"TheWorkbookImportsCountOnTheLineTheirRowsName",
      {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
       "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
+    {"AQuotaCutBelowWhatItsMonthsUsedIsRefused", {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets"}},
     {"TheFrameWindowSetsTheBudgetItsChecksRead",
      {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
       "budget/FrameSetup.cpp:insertLineRows"}},
