@@ -26,27 +26,24 @@ requests::BudgetCodes rowCodes(db::Dataset& d)
     return {code(u"FK"_s), code(u"strProgram"_s), code(u"strPA"_s), code(u"strSP"_s)};
 }
 
-// The edit stays when the guard accepts: the row is stored at once, and
-// read back with the current values the year counted from it (the initial
-// amount and the change lines that name it, whatever another workstation
-// wrote meanwhile): no writer sets a current value. A refusal cancels the
-// edit (the dataset's cancel rolls back).
-void settleInitialChange(db::Field& initial, bool accepted)
+// The edit stays when the guard accepts: the current column takes the new
+// initial amount and the row is stored at once. A refusal cancels the edit
+// (the dataset's cancel rolls back), also the row's own: a budget line
+// that has used more than the lowered amount.
+void settleInitialChange(db::Field& initial, const QString& currentName, bool accepted)
 {
     db::Dataset& d = initial.dataset();
     if (!accepted) {
         d.cancel();
         return;
     }
+    d.field(currentName).setAsMoney(initial.asMoney());
     try {
         d.post();
     } catch (const db::Refused& refused) {
-        // What the row's line has used holds the value: the edit goes.
         d.cancel();
         ui::showMessage(refused.message());
-        return;
     }
-    d.refreshRow(d.field(u"Record"_s).value());
 }
 
 void installFrameEvents(shell::TPodaciF& podaci, db::Dataset& d)
@@ -81,11 +78,12 @@ void labelAppropriationFields(shell::TPodaciF& podaci, db::Dataset& d)
         if (db::Field* f = d.findField(c.initial)) {
             f->setDisplayLabel(u"Izv fin "_s + c.source);
             const QString source = c.source;
-            f->onChange = [&podaci, source](db::Field& field) {
+            const QString current = c.current;
+            f->onChange = [&podaci, source, current](db::Field& field) {
                 db::Dataset& ds = field.dataset();
                 const bool ok = requests::GuardAppropriationChange(podaci, source, ds.field(u"Konto"_s).asString(),
                                                                    field.asMoney(), rowCodes(ds));
-                settleInitialChange(field, ok);
+                settleInitialChange(field, current, ok);
             };
         }
         if (db::Field* f = d.findField(c.current)) {
@@ -108,11 +106,11 @@ void labelQuotaFields(shell::TPodaciF& podaci, db::Dataset& d)
         showAsAmount(d.findField(current));
         if (db::Field* f = d.findField(u"m"_s + QString::number(m))) {
             f->setDisplayLabel(name);
-            f->onChange = [&podaci, m](db::Field& field) {
+            f->onChange = [&podaci, m, current](db::Field& field) {
                 db::Dataset& ds = field.dataset();
                 const bool ok = requests::GuardQuotaChange(podaci, m, ds.field(u"Konto"_s).asString(), field.asMoney(),
                                                            rowCodes(ds));
-                settleInitialChange(field, ok);
+                settleInitialChange(field, current, ok);
             };
         }
         if (db::Field* f = d.findField(current)) {

@@ -3,6 +3,9 @@
 #include "schema/BudgetBalances.h"
 #include "schema/CodeForms.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -326,6 +329,25 @@ std::vector<KeptTrigger> BalanceLimitTriggers()
 std::vector<KeptTrigger> FrameLimitTriggers()
 {
     return {quotaLimit(), appropriationLimit()};
+}
+
+OverrunsNotRefused::OverrunsNotRefused(db::Connection& connection)
+    : connection_(connection)
+    , before_(connection.sessionVariable(kOverrunRefusedVariable))
+{
+    if (before_.value_or(0) != 0)
+        connection_.setSessionVariable(kOverrunRefusedVariable, 0);
+}
+
+OverrunsNotRefused::~OverrunsNotRefused()
+{
+    if (before_.value_or(0) == 0)
+        return;
+    try {
+        connection_.setSessionVariable(kOverrunRefusedVariable, *before_);
+    } catch (const db::DbError&) {
+        // A connection lost meanwhile sets the value again as it connects.
+    }
 }
 
 std::optional<BudgetRefusal> ReadBudgetRefusal(const QString& text)

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace schema {
 
 // A budget line over its limit is refused where every writer passes: the
@@ -54,6 +58,22 @@ namespace schema {
 /// do. A session without it (the administrator's own client) is not
 /// refused.
 inline const QString kOverrunRefusedVariable = QStringLiteral("@brenvik_zabrana_prekoracenja");
+
+/// While it lives, the session of `connection` is not refused an overrun
+/// by the rows, and afterwards it is as it was: for the writers of amounts
+/// the Treasury has paid already (an opening balance's requests), which
+/// record what was spent and which every check after them counts.
+class OverrunsNotRefused {
+public:
+    explicit OverrunsNotRefused(db::Connection& connection);
+    ~OverrunsNotRefused();
+    OverrunsNotRefused(const OverrunsNotRefused&) = delete;
+    OverrunsNotRefused& operator=(const OverrunsNotRefused&) = delete;
+
+private:
+    db::Connection& connection_;
+    std::optional<qint64> before_;
+};
 
 /// The triggers on the balances' table that refuse a kept row over its
 /// budget line's limit (made with BudgetBalancesTable()).

@@ -5,7 +5,6 @@
 #include "platform/db/SqlLiteral.h"
 #include "schema/BudgetBalances.h"
 #include "schema/BudgetLimits.h"
-#include "schema/CodeForms.h"
 
 #include <tuple>
 #include <vector>
@@ -64,13 +63,6 @@ QString col(const QString& row, const QString& name)
     return row + QStringLiteral(".`") + name + u'`';
 }
 
-/// A budget code of the frame row `row`: a row being written (NEW) in its
-/// stored form, which the codes' own trigger may not have given it yet.
-QString rowCode(const QString& row, const QString& name)
-{
-    return row == u"NEW" ? CodeFormSql(CodeKind::LineCode, col(row, name)) : col(row, name);
-}
-
 QString decimalOf(const QString& value)
 {
     return QStringLiteral("cast(ifnull(%1, 0) as decimal(20,3))").arg(value);
@@ -83,7 +75,7 @@ QString same(const QString& a, const QString& b)
 
 QString withoutProgram(const QString& row)
 {
-    return QStringLiteral("ifnull(%1, '') = ''").arg(rowCode(row, QStringLiteral("strProgram")));
+    return QStringLiteral("ifnull(%1, '') = ''").arg(col(row, QStringLiteral("strProgram")));
 }
 
 /// Whether the change line `line` names the frame row `row` (see the
@@ -93,9 +85,9 @@ QString names(const FrameKind& k, const QString& row, const QString& line)
     return u'(' + col(line, QStringLiteral("EK")) + QStringLiteral(" = concat(") + col(row, QStringLiteral("Konto"))
         + QStringLiteral(", '") + k.suffix + QStringLiteral("') and ")
         + same(col(line, QStringLiteral("FK")), col(row, QStringLiteral("FK"))) + QStringLiteral(" and (")
-        + withoutProgram(row) + QStringLiteral(" or (") + same(col(line, QStringLiteral("strProgram_Sifra")), rowCode(row, QStringLiteral("strProgram")))
-        + QStringLiteral(" and ") + same(col(line, QStringLiteral("PASifra")), rowCode(row, QStringLiteral("strPA")))
-        + QStringLiteral(" and ") + same(col(line, QStringLiteral("SP")), rowCode(row, QStringLiteral("strSP")))
+        + withoutProgram(row) + QStringLiteral(" or (") + same(col(line, QStringLiteral("strProgram_Sifra")), col(row, QStringLiteral("strProgram")))
+        + QStringLiteral(" and ") + same(col(line, QStringLiteral("PASifra")), col(row, QStringLiteral("strPA")))
+        + QStringLiteral(" and ") + same(col(line, QStringLiteral("SP")), col(row, QStringLiteral("strSP")))
         + QStringLiteral(")))");
 }
 
@@ -176,53 +168,6 @@ QString triggerBody(const FrameKind& k, bool before, bool after)
         + QStringLiteral(" where ") + where;
 }
 
-/// The statement of a frame row's trigger before it is written: every
-/// current value counted from the row's initial one and the change lines
-/// that name it, whatever the writer gave it. So an initial value typed
-/// while another workstation writes a change of the same month, or a
-/// current value a writer sets itself, ends as a count gives it: the row's
-/// lock orders the two writes, and the later one counts the other.
-QString countedOnWrite(const FrameKind& k)
-{
-    QStringList sets;
-    for (const FrameKind::Column& c : k.columns)
-        sets << col(QStringLiteral("NEW"), c.current) + QStringLiteral(" = ")
-                + computed(k, c, QStringLiteral("NEW"), u'`' + k.lines + u'`');
-    // Source 56 has no changes: its current appropriation is the initial.
-    if (k.reversible)
-        sets << QStringLiteral("NEW.`i56TA` = NEW.`i56`");
-    return QStringLiteral("set ") + sets.join(QStringLiteral(", "));
-}
-
-/// The refusal of an initial value changed for a month (source) a change
-/// line of the row counts on already: the change was requested against
-/// the value the row had.
-KeptTrigger initialKept(const FrameKind& k)
-{
-    const bool quota = !k.reversible;
-    QStringList changed, named;
-    for (const FrameKind::Column& c : k.columns) {
-        const QString differs = QStringLiteral("not %1 <=> %2").arg(col(QStringLiteral("NEW"), c.initial),
-                                                                      col(QStringLiteral("OLD"), c.initial));
-        changed << differs;
-        named << QStringLiteral("(c.`%1` = '%2' and %3)").arg(k.code, c.text, differs);
-    }
-    const QString message = quota ? QStringLiteral("Ne mozete da menjate kvotu za izabrani mesec zato sto je "
-                                                   "prethodno izvrsen zahtev za promenu kvote.")
-                                  : QStringLiteral("Ne mozete da menjate aproprijaciju za izabran izvor "
-                                                   "finansiranja zato sto je prethodno izvrsen zahtev za promenu "
-                                                   "aproprijacije.");
-    const QStringList when{
-        u'(' + changed.join(QStringLiteral(" or ")) + u')',
-        QStringLiteral("exists (select 1 from `%1` c where (%2) and %3)")
-            .arg(k.lines, named.join(QStringLiteral(" or ")), names(k, QStringLiteral("NEW"), QStringLiteral("c"))),
-        QStringLiteral("(@brenvik_promena := concat('%1', char(13, 10), 'Operacija otkazana.')) is not null")
-            .arg(message)};
-    return {k.frame + QStringLiteral("_promena_bu"), k.frame, QStringLiteral("update"),
-            QStringLiteral("signal sqlstate '45000' set message_text = @brenvik_promena"), QStringLiteral("before"),
-            when.join(QStringLiteral(" and "))};
-}
-
 } // namespace
 
 QString CurrentQuotaSql(int month, const QString& row, const QString& changes)
@@ -265,15 +210,8 @@ const KeptTable& CurrentFrameTable()
                 t.triggers.push_back({k->lines + QStringLiteral("_tekuce_a") + QLatin1Char(event[0]), k->lines,
                                       QString::fromLatin1(event), triggerBody(*k, before, after)});
         }
-        // A frame row's own write counts its current values, and refuses an
-        // initial value a change counts on; then what its current values
-        // leave its line is judged (BudgetLimits.h).
-        for (const FrameKind* k : {&appropriations(), &quotas()}) {
-            for (const char* event : {"insert", "update"})
-                t.triggers.push_back({k->frame + QStringLiteral("_tekuce_b") + QLatin1Char(event[0]), k->frame,
-                                      QString::fromLatin1(event), countedOnWrite(*k), QStringLiteral("before")});
-            t.triggers.push_back(initialKept(*k));
-        }
+        // Then what a frame row's current values leave its line is judged
+        // (BudgetLimits.h).
         for (KeptTrigger& limit : FrameLimitTriggers())
             t.triggers.push_back(std::move(limit));
         // Every row's current values from its initial ones and the change
@@ -288,9 +226,6 @@ const KeptTable& CurrentFrameTable()
                             + col(u'`' + k->frame + u'`', c.current) + QStringLiteral(" = ")
                             + computed(*k, c, u'`' + k->frame + u'`', changes);
             }
-            // Source 56 has no changes: its current value is the initial.
-            out << QStringLiteral("update ") + db::sql::tableName(database + QStringLiteral(".aproprijacije"))
-                    + QStringLiteral(" set `i56TA` = `i56` where not `i56TA` <=> `i56`");
             return out;
         };
         // The frame rows that refuse a current value lowered below what is

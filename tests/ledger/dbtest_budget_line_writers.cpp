@@ -115,6 +115,23 @@ constexpr int kQuotaMonths = 5;
 constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
 constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
 
+/// A row of the Treasury's requests workbook, on the column's FK.
+statements::WorkbookRequest workbookRow(int sheetRow, const QString& number, const QString& mark, const QString& ek,
+                                        qint64 cents, qint64 item)
+{
+    statements::WorkbookRequest r;
+    r.sheetRow = sheetRow;
+    r.number = number;
+    r.mark = mark;
+    r.name = u"Dobavljac"_s;
+    r.account = u"160-0000000012345-67"_s;
+    r.fk = kFk;
+    r.ek = ek;
+    r.item = item;
+    r.amount = Money::fromCents(cents);
+    return r;
+}
+
 class BudgetLineWriters : public requesttest::RequestWorld, public ::testing::WithParamInterface<Column> {
 protected:
     void SetUp() override
@@ -1399,20 +1416,7 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
 // line of no program, in the standard edition on the account and FK.
 TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
 {
-    const auto row = [](int sheetRow, const QString& number, const QString& mark, const QString& ek, qint64 cents,
-                        qint64 item) {
-        statements::WorkbookRequest r;
-        r.sheetRow = sheetRow;
-        r.number = number;
-        r.mark = mark;
-        r.name = u"Dobavljac"_s;
-        r.account = u"160-0000000012345-67"_s;
-        r.fk = kFk;
-        r.ek = ek;
-        r.item = item;
-        r.amount = Money::fromCents(cents);
-        return r;
-    };
+    const auto row = workbookRow;
     const BudgetCodes noProgram{kFk, {}, {}, {}};
     const std::vector<statements::WorkbookDate> opening{
         {6, QDate(2024, 3, 20), {row(7, u"000001"_s, u"PL"_s, u"423111"_s, 123456, 1),
@@ -1439,6 +1443,28 @@ TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
         unit.commit();
     }
     expectBooks("a commitment settled by the import", written, theirLine);
+}
+
+// What the Treasury has paid already is recorded whatever its budget line
+// has left: with the refusal on, an opening import past March's quota is
+// written and counted, and every check after it sees the line overdrawn.
+TEST_P(BudgetLineWriters, AnOpeningImportPastTheQuotaIsRecordedAsPaid)
+{
+    const qint64 paid = 3 * kMonthlyQuota + 1; // one cent past March's quota
+    const BudgetCodes noProgram{kFk, {}, {}, {}};
+    requests::ImportOptions options;
+    options.checkExisting = false;
+    {
+        ui::ScriptedPrompter p;
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRequestImport((*w)->budzet,
+                                       {{6, QDate(2024, 3, 20), {workbookRow(7, u"000001"_s, u"PL"_s, u"423111"_s, paid, 1)}}},
+                                       options, u"12345"_s);
+        unit.commit();
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("the opening import", {{Payments, u"423"_s, noProgram, 3, u"01"_s, paid}},
+                {{"the sheet's line through March", u"423"_s, noProgram, 3, {}}});
 }
 
 // The frame's window: another budget line opened and an account added,
@@ -1827,6 +1853,7 @@ const WriterRow kWriterRows[] = {
     {"TheFrameWindowSetsTheBudgetItsChecksRead",
      {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
       "budget/FrameSetup.cpp:insertLineRows"}},
+    {"AnOpeningImportPastTheQuotaIsRecordedAsPaid", {"statements/RequestWorkbookImport.cpp:WriteRequestImport"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
     {"ACloneIsWeighedInTheMonthItsLinesAreDue", {"requests/data/RequestClone.cpp:writeClone"}},

@@ -233,6 +233,14 @@ void Connection::setSessionVariable(const QString& name, qint64 value)
         exec(QStringLiteral("SET ") + name + QStringLiteral("=") + QString::number(value));
 }
 
+std::optional<qint64> Connection::sessionVariable(const QString& name) const
+{
+    for (const auto& [kept, value] : sessionVariables_)
+        if (kept == name)
+            return value;
+    return std::nullopt;
+}
+
 void Connection::ensureConnected()
 {
     if (!isConnected())

@@ -103,6 +103,9 @@ public:
     /// as the session's settings are. Sends nothing when it holds that
     /// value already. Throws DbError.
     void setSessionVariable(const QString& name, qint64 value);
+    /// The value setSessionVariable() keeps for `name`; none when it keeps
+    /// none.
+    std::optional<qint64> sessionVariable(const QString& name) const;
     /// Connects when not connected (datasets open on a closed connection).
     void ensureConnected();
 

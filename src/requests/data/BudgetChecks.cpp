@@ -517,16 +517,19 @@ void SetBudgetEdition(shell::TPodaciF& podaci, core::Edition edition)
     context.edition = edition;
     // A budget line the rows refuse reads as the checks' own refusal.
     db::SetRefusalText(rowRefusalText);
-    // The rows refuse by the option as the checks read it: read now, again
-    // by every check, and once the options window saves it.
-    OptionAprKvZabrana(podaci);
+    // The rows refuse by the option as the checks read it: read now where
+    // the options can be read, again by every check, and whenever the
+    // options' dataset opens or the options window saves it.
+    if ((podaci.MyOpcije && podaci.MyOpcije->active()) || podaci.konfig.isConnected())
+        OptionAprKvZabrana(podaci);
     if (!context.followsOptions && podaci.MyOpcije) {
         context.followsOptions = true;
-        podaci.MyOpcije->afterPost = [&podaci, before = podaci.MyOpcije->afterPost](db::Dataset& d) {
-            if (before)
-                before(d);
-            OptionAprKvZabrana(podaci);
-        };
+        for (db::Dataset::Handler* event : {&podaci.MyOpcije->afterOpen, &podaci.MyOpcije->afterPost})
+            *event = [&podaci, before = *event](db::Dataset& d) {
+                if (before)
+                    before(d);
+                OptionAprKvZabrana(podaci);
+            };
     }
 }
 

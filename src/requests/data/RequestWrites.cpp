@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/BudgetLimits.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -207,6 +208,7 @@ db::ResultSet WritePaidRequestRows(db::Connection& connection, const QString& ta
         return {};
     // Paid already: counted by the budget line, never refused.
     const RequestTablesOpen open;
+    const schema::OverrunsNotRefused facts(connection);
     const QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns + u") values "_s
         + tuples.join(u", "_s);
     if (!returning.isEmpty())
