@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "schema/BudgetBalances.h"
+#include "schema/DrawnAmounts.h"
 
 #include <QByteArray>
 
@@ -89,13 +90,17 @@ std::map<QString, qint64>& kept()
 }
 
 /// A working day of 2024 for row `seq` of `count`, in order through the
-/// year (its 262 weekdays; 1 January is a Monday). Nothing is dated on a
+/// year (its 262 weekdays; 1 January is a Monday), December's 22 a quarter
+/// busier than the others' as at a real year's end. Nothing is dated on a
 /// Saturday or Sunday, so a bench whose commands run on one starts its day
 /// with no commitment of the day.
 QString day(qint64 count)
 {
-    const QString k = QStringLiteral("((seq - 1) * 262 div %1)").arg(count);
-    return QStringLiteral("date_add('2024-01-01', interval %1 div 5 * 7 + %1 mod 5 day)").arg(k);
+    // The year in hundredths of a day's weight: 240 days of 100, then 22
+    // of 125.
+    const QString w = QStringLiteral("((seq - 1) * 26750 div %1)").arg(count);
+    const QString k = QStringLiteral("if(%1 < 24000, %1 div 100, 240 + (%1 - 24000) div 125)").arg(w);
+    return QStringLiteral("date_add('2024-01-01', interval (%1) div 5 * 7 + (%1) mod 5 day)").arg(k);
 }
 
 /// Runs `fill` on `table` with its secondary indexes set aside and built
@@ -183,22 +188,55 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
             continue;
         const qint64 headers = (k.lines + k.perHeader - 1) / k.perHeader;
         const bool headerDated = k.kind == 1 || k.kind == 3;
-        a.exec(QStringLiteral("insert into priloggla%1 (Record%2) select seq%3 from seq_1_to_")
+        // A commitment has its number, which the payments drawing on its
+        // lines name: outside the series the benches' commands number on (a
+        // letter before the digits), so that each bench's yardstick numbers
+        // its own requests from one, as on a year without them.
+        const bool numbered = k.kind == 5;
+        a.exec(QStringLiteral("insert into priloggla%1 (Record%2%3) select seq%4%5 from seq_1_to_")
                    .arg(k.kind)
                    .arg(headerDated ? QStringLiteral(", DatumIsplate") : QString(),
-                        headerDated ? u", "_s + day(headers) : QString())
+                        numbered ? QStringLiteral(", BrojZahteva") : QString(),
+                        headerDated ? u", "_s + day(headers) : QString(),
+                        numbered ? QStringLiteral(", concat('O', lpad(seq, 6, '0'))") : QString())
                + n(headers));
         const BusyLines busy{h, k.heavy};
         const QString ek = k.kind == 3 ? u"concat('49', "_s + busy.account(u, line) + u", '1')"_s
                                        : u"concat("_s + busy.account(u, line) + (k.kind == 1 ? u", '111')"_s : u", '211')"_s);
         const bool lineDated = k.kind == 5 || k.kind == 6;
-        a.exec(QStringLiteral("insert into prilogstavke%1 (RecFin, EK, IzF, %2, Iznos%3) select 1 + (seq - 1) div %4, ")
+        a.exec(QStringLiteral("insert into prilogstavke%1 (RecFin, RedniBroj, EK, IzF, %2, Iznos%3) select "
+                              "1 + (seq - 1) div %4, 1 + (seq - 1) mod %4, ")
                    .arg(k.kind)
                    .arg(lineCodes, lineDated ? QStringLiteral(", DatPl") : QString())
                    .arg(k.perHeader)
                + ek + u", "_s + busy.source(source) + u", "_s + codes(c, line, busy.onBusyLine())
                + QStringLiteral(", 10 + seq mod 1000")
                + (lineDated ? u", "_s + day(k.lines) : QString()) + QStringLiteral(" from seq_1_to_") + n(k.lines));
+    }
+    if (commitments > 0) {
+        // A commitment's total is its lines'.
+        a.exec(QStringLiteral("update priloggla5 g join (select RecFin, sum(Iznos) total from prilogstavke5 group by "
+                              "RecFin) s on s.RecFin=g.Record set g.Iznos=s.total"));
+        // Four commitment lines in five are paid, each by one line of a
+        // payment request (kind 2) two lines to a request, for the line's
+        // amount and on its budget line, dated as the lines come through
+        // the year; the requests are numbered as the commitments are. What
+        // they draw on each line is counted once they are in.
+        const qint64 drawing = commitments - commitments / 5;
+        const qint64 requests = (drawing + 1) / 2;
+        schema::ForgetTable(a, database, schema::DrawnAmountsTable());
+        a.exec(QStringLiteral("insert into priloggla (Record, BrojZahteva, DatumIsplate, Validate, Zaklj) "
+                              "select seq, concat('Z', lpad(seq, 6, '0')), ")
+               + day(requests) + QStringLiteral(", 1, 1 from seq_1_to_") + n(requests));
+        a.exec(QStringLiteral("insert into prilogstavke (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                              "Iznos, BrojZahteva, PodRB, Obavezaizmirenja) select 1 + (x.n - 1) div 2, 1 + (x.n - 1) "
+                              "mod 2, x.EK, x.IzF, x.FK, x.strProgram_Sifra, x.PASifra, x.SP, x.Iznos, x.BrojZahteva, "
+                              "lpad(x.RedniBroj, 2, '0'), 1 from (select row_number() over (order by s.Record) n, s.RedniBroj, "
+                              "s.EK, s.IzF, s.FK, s.strProgram_Sifra, s.PASifra, s.SP, s.Iznos, g.BrojZahteva from "
+                              "prilogstavke5 s join priloggla5 g on g.Record=s.RecFin where s.Record mod 5 <> 0) x"));
+        a.exec(QStringLiteral("update priloggla g join (select RecFin, sum(Iznos) total from prilogstavke group by "
+                              "RecFin) s on s.RecFin=g.Record set g.Iznos=s.total"));
+        schema::KeepTable(a, database, schema::DrawnAmountsTable(), 600);
     }
 
     // The budget lines: twenty classes of a hundred lines each, and the
@@ -222,7 +260,8 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
            + QStringLiteral("1e11, 1e11, 1e11, 1e11"));
     const QStringList filled = {u"finglava"_s,      u"finstavke"_s,     u"priloggla1"_s, u"prilogstavke1"_s,
                                 u"priloggla3"_s,    u"prilogstavke3"_s, u"priloggla5"_s, u"prilogstavke5"_s,
-                                u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
+                                u"priloggla6"_s,    u"prilogstavke6"_s, u"priloggla"_s,  u"prilogstavke"_s,
+                                u"kvote"_s,         u"aproprijacije"_s};
     a.exec(u"analyze table "_s + filled.join(u", "_s));
     schema::KeepTable(a, database, schema::BudgetBalancesTable(), 600);
     a.exec(u"analyze table "_s + schema::kBudgetBalancesTable);

@@ -14,7 +14,11 @@
 // compared with the program's (read off the texts of a check that does not
 // fit), and the bench stops when one differs. The counter `rows_read` (the
 // server's Handler_read counters for one check) shows how many rows a check
-// reads.
+// reads, `statements` how many statements it sends. A check as a command
+// runs it takes the budget line's named lock and gives it back; beside it
+// run the check with the lock already held (its read alone) and the DBA's
+// read of the kept balances between a get_lock and a release_lock of its
+// own.
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
@@ -263,11 +267,16 @@ struct Env {
 Env* env = nullptr;
 
 /// Arguments: the year (0 the year of a tenth of the lines, 1 the large
-/// one), then the line (0 light, 1 heavy).
+/// one), then the line (0 light, 1 heavy). The counter `statements` is what
+/// one check sends.
 void report(benchmark::State& state, const std::function<void()>& once)
 {
     const int i = static_cast<int>(state.range(0));
-    state.counters["rows_read"] = bench::rowsRead(env->years[i].podaci->budzet, once);
+    db::Connection& c = env->years[i].podaci->budzet;
+    state.counters["rows_read"] = bench::rowsRead(c, once);
+    const quint64 before = c.statementCount();
+    once();
+    state.counters["statements"] = static_cast<double>(c.statementCount() - before);
     state.counters["lines"] = static_cast<double>(env->years[i].lines);
 }
 
@@ -279,6 +288,25 @@ void BM_CheckQuotaAvailable(benchmark::State& state)
     report(state, [i, l] { env->check(i, l, true); });
 }
 BENCHMARK(BM_CheckQuotaAvailable)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same check with the budget line's lock already held, as by the
+// command's earlier checks of the same line: the check's read alone.
+void BM_CheckQuotaAvailableLockHeld(benchmark::State& state)
+{
+    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
+    shell::TPodaciF& podaci = *env->years[i].podaci;
+    const bench::LoadedLine& line = *kLines[l];
+    const requests::BudgetLineHold hold(podaci);
+    const auto check = [&] {
+        benchmark::DoNotOptimize(
+            requests::CheckQuotaAvailable(podaci, 1, line.account + u"111"_s, kDay, core::Money(), codesOf(line)));
+    };
+    check(); // takes the lock, kept to the end
+    for (auto _ : state)
+        check();
+    report(state, check);
+}
+BENCHMARK(BM_CheckQuotaAvailableLockHeld)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CheckAppropriationAvailable(benchmark::State& state)
 {
@@ -381,6 +409,24 @@ void BM_DbaKeptBalances(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(env->years[i].lines);
 }
 BENCHMARK(BM_DbaKeptBalances)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read of the kept balances between the budget line's named lock taken
+// and given back, each a statement of its own, as a DBA's check that a
+// write follows: the quota. Arguments: the year and the line.
+void BM_DbaKeptBalancesUnderLock(benchmark::State& state)
+{
+    const int i = static_cast<int>(state.range(0));
+    bench::RawClient raw(u"Kor%1God2024"_s.arg(i + 1));
+    const QString read = Env::dbaKept(*kLines[state.range(1)], true);
+    const QString name = u"'kvota/"_s + QString::number(state.range(1)) + u'\'';
+    for (auto _ : state) {
+        raw.select(u"select get_lock("_s + name + u", 10)"_s);
+        benchmark::DoNotOptimize(raw.select(read));
+        raw.select(u"select release_lock("_s + name + u')');
+    }
+    state.counters["lines"] = static_cast<double>(env->years[i].lines);
+}
+BENCHMARK(BM_DbaKeptBalancesUnderLock)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

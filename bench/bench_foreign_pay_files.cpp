@@ -62,7 +62,7 @@ treasury::ExportContext context()
     c.orgCode = QStringLiteral("12345");
     c.userCode = c.orgCode;
     c.activeYear = 2024;
-    c.programFolder = env->program.path();
+    c.exportFolder = env->program.path();
     return c;
 }
 

@@ -16,9 +16,15 @@
 // BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year of N ledger
 // lines (LoadedYear.h) whose heavy budget line the payments draw on (its
 // light line with BRENVIK_BENCH_LINE=light or --line=light); the year's own
-// rows stay, the commands' are removed after each run.
+// rows stay (its commitments, and the payment requests drawing on them),
+// the commands' are removed after each run. The payments are made on
+// Monday 16 December, one of the year's busiest days: the commitment dialog
+// lists that day's commitments (at 1,000,000 ledger lines some 280 lines of
+// 28 commitments; the counter `day_commitment_lines`), and the first
+// payment makes a new one, which the others draw on.
 
 #include "BenchDb.h"
+#include "CpuTime.h"
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
@@ -119,8 +125,11 @@ struct Env {
     ui::Prompter* previous = nullptr;
     const qint64 payments = bench::benchRows(3000);
     const qint64 yearLines = bench::loadedYearLines();
-    /// The commitments' last keys before the commands (the loaded year's).
-    qint64 lastCommitment = 0, lastCommitmentLine = 0;
+    /// The commitments' and the requests' last keys before the commands
+    /// (the loaded year's).
+    qint64 lastCommitment = 0, lastCommitmentLine = 0, lastRequest = 0, lastRequestLine = 0;
+    /// The commitment lines of the payments' day before the commands.
+    qint64 dayCommitmentLines = 0;
 
     /// What the commands wrote, as the bare statements write it again.
     struct Written {
@@ -148,27 +157,42 @@ struct Env {
             bench::fillLoadedYear(a, QStringLiteral("Kor1God2024"), yearLines);
             lastCommitment = bench::keptRows(QStringLiteral("priloggla5"));
             lastCommitmentLine = bench::keptRows(QStringLiteral("prilogstavke5"));
+            lastRequest = bench::keptRows(QStringLiteral("priloggla"));
+            lastRequestLine = bench::keptRows(QStringLiteral("prilogstavke"));
         } else {
-            a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, "
-                                  "m2TK, m3, m3TK) values (%1, %2, %3, %4, '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9)")
-                       .arg(db::sql::text(line.account), db::sql::text(line.fk), db::sql::text(line.program),
-                            db::sql::text(line.activity)));
+            QStringList months, quotas;
+            for (int m = 1; m <= 12; ++m) {
+                months << QStringLiteral("m%1, m%1TK").arg(m);
+                quotas << QStringLiteral("1e9, 1e9");
+            }
+            a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, ")
+                   + months.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+                   + QStringList{db::sql::text(line.account), db::sql::text(line.fk), db::sql::text(line.program),
+                                 db::sql::text(line.activity), QStringLiteral("''")}
+                         .join(QStringLiteral(", "))
+                   + QStringLiteral(", ") + quotas.join(QStringLiteral(", ")) + u')');
         }
         a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, RacunDob, "
                               "BrojDok, Opis, DatumDPO, IznosSaPDV) values (1, 1, 'Novi racun', '00042', "
                               "'160-0000000012345-67', '1/2024', 'Nabavka', '2024-03-02', 1e7)"));
         a.exec(QStringLiteral("insert into Kor1God2024.ulplacanja (Record, RecGla, vrsta, Datum, IznosSaPDV, IK, FK, EK, "
                               "PEK, IzF, PIF, SP, strProgram_Sifra, strPASifra, SifraPriprema) select seq, 1, 'racun', "
-                              "'2024-03-15', 100 + seq % 50, '00001', %1, %2, '00', '01', '00', '', %3, %4, '1' from "
+                              "'2024-12-16', 100 + seq % 50, '00001', %1, %2, '00', '01', '00', '', %3, %4, '1' from "
                               "seq_1_to_")
                    .arg(db::sql::text(line.fk), db::sql::text(line.account + QStringLiteral("111")),
                         db::sql::text(line.program), db::sql::text(line.activity))
                + QString::number(payments));
         a.commit();
         podaci = bench::dataModule(world, session);
-        // A Saturday: a loaded year has no commitment of the day, so the
-        // first payment makes one and the others draw on it.
-        podaci->clock = [] { return QDateTime(QDate(2024, 3, 23), QTime(10, 0)); };
+        // One of the loaded year's busiest days: the dialog lists its
+        // commitments; the first payment makes a new one and the others draw
+        // on it.
+        podaci->clock = [] {
+            static const QDateTime at(QDate(2024, 12, 16), QTime(10, 0));
+            return at;
+        };
+        dayCommitmentLines =
+            a.scalar(QStringLiteral("select count(*) from Kor1God2024.prilogstavke5 where DatPl='2024-12-16'")).toLongLong();
         invoices::CreateInvoiceDatasets(*podaci);
         // The active firm is open and current in the program, as the main
         // window leaves it.
@@ -217,7 +241,8 @@ struct Env {
             generate(p);
         generated = state();
         const db::ResultSet named =
-            c.query(QStringLiteral("select BrojZahteva, PodRB from prilogstavke order by Record limit 1"));
+            c.query(QStringLiteral("select BrojZahteva, PodRB from prilogstavke where ")
+                    + bench::afterKept(QStringLiteral("prilogstavke")) + QStringLiteral(" order by Record limit 1"));
         commitmentNumber = named.rows.at(0)[0].toString();
         commitmentLineNumber = named.rows.at(0)[1].toString();
         written.resize(static_cast<size_t>(payments));
@@ -225,13 +250,14 @@ struct Env {
             return written.at(static_cast<size_t>(payment.toLongLong() - 1));
         };
         for (const bench::RowValues& r : bench::rowValues(c, QStringLiteral("priloggla"), headerColumns,
-                                                          QStringLiteral("RecFinDod"), QStringLiteral("1"),
+                                                          QStringLiteral("RecFinDod"),
+                                                          bench::afterKept(QStringLiteral("priloggla")),
                                                           QStringLiteral("Record")))
             at(r.key).header = r.values;
         for (const bench::RowValues& r : bench::rowValues(
                  c, QStringLiteral("prilogstavke"), lineColumns,
                  QStringLiteral("(select RecFinDod from priloggla g where g.Record=prilogstavke.RecFin)"),
-                 QStringLiteral("1"), QStringLiteral("Record")))
+                 bench::afterKept(QStringLiteral("prilogstavke")), QStringLiteral("Record")))
             at(r.key).line = r.values;
         for (const auto& row : c.query(QStringLiteral("select Record, IznosSaPDV, concat('ObavezaBroj=', "
                                                       "quote(ObavezaBroj), ', ObBrojStavka=', quote(ObBrojStavka), "
@@ -273,15 +299,12 @@ struct Env {
 
     void undo()
     {
-        // The commands' rows removed and the keys set back, so that the keys
-        // start again where the commands' first run began and the tables
-        // compare row for row.
+        // The commands' rows removed (their drawn amounts by the triggers)
+        // and the keys set back, so that the keys start again where the
+        // commands' first run began and the tables compare row for row.
         db::Connection& c = podaci->budzet;
-        for (const char* table : {"priloggla", "prilogstavke"})
-            c.exec(QStringLiteral("truncate table ") + QString::fromLatin1(table));
-        // The truncation passed by the triggers: the drawn amounts are
-        // counted again, as a year of an earlier version is at the start.
-        schema::KeepTable(c, QStringLiteral("Kor1God2024"), schema::DrawnAmountsTable());
+        bench::removeRowsAfter(c, QStringLiteral("prilogstavke"), lastRequestLine);
+        bench::removeRowsAfter(c, QStringLiteral("priloggla"), lastRequest);
         bench::removeRowsAfter(c, QStringLiteral("priloggla5"), lastCommitment);
         bench::removeRowsAfter(c, QStringLiteral("prilogstavke5"), lastCommitmentLine);
         c.exec(QStringLiteral("update ulplacanja set ObavezaBroj=NULL, ObBrojStavka=NULL, ZahtevBroj=NULL, "
@@ -296,10 +319,13 @@ Env* env = nullptr;
 void BM_GenerateInvoiceRequests(benchmark::State& state)
 {
     Phases phases(env->payments);
+    bench::CpuTime cpu(env->podaci->budzet);
     quint64 statements = 0;
     for (auto _ : state) {
         const quint64 before = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount();
+        cpu.start();
         phases.run([&](qint64 p) { env->generate(p); });
+        cpu.stop();
         statements = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount() - before;
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "commands");
@@ -307,6 +333,8 @@ void BM_GenerateInvoiceRequests(benchmark::State& state)
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
+    state.counters["day_commitment_lines"] = static_cast<double>(env->dayCommitmentLines);
     state.counters["statements_per_payment"] = static_cast<double>(statements) / static_cast<double>(env->payments);
 }
 BENCHMARK(BM_GenerateInvoiceRequests)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -317,11 +345,13 @@ void bareRows(benchmark::State& state, bool perPayment)
 {
     db::Connection& c = env->podaci->budzet;
     Phases phases(env->payments);
+    bench::CpuTime cpu(c);
     for (auto _ : state) {
         QString commitment, commitmentLine;
         // The yardstick's bare rows: the statements alone, as no writer of
         // the program sends them.
         const db::GuardedInsertsOpen bare;
+        cpu.start();
         phases.run([&](qint64 p) {
             if (p == 1) {
                 c.exec(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns
@@ -338,12 +368,14 @@ void bareRows(benchmark::State& state, bool perPayment)
                 c.commit();
         });
         c.commit();
+        cpu.stop();
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "bare rows");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
 }
 
 void BM_BareInsertsOfTheSameRows(benchmark::State& state)
@@ -396,11 +428,13 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     bench::RawClient raw(QStringLiteral("Kor1God2024"));
     raw.select(QStringLiteral("set session transaction isolation level read committed"));
     raw.select(QStringLiteral("set autocommit=0"));
-    // The commitment's day, 23 March: the quotas of January to March hold
-    // everything dated before April.
-    const QString before = QStringLiteral("'2024-04-01'");
-    const QString quota = QStringLiteral("k.m1TK + k.m2TK + k.m3TK");
+    // The commitment's day, 16 December: the quotas of the whole year hold
+    // everything dated in it.
+    const QString before = QStringLiteral("'2025-01-01'");
+    const QString quota = QStringLiteral("k.m1TK + k.m2TK + k.m3TK + k.m4TK + k.m5TK + k.m6TK + k.m7TK + k.m8TK + "
+                                         "k.m9TK + k.m10TK + k.m11TK + k.m12TK");
     Phases phases(env->payments);
+    bench::CpuTime cpu(env->podaci->budzet);
     const auto check = [](bool holds, const char* what, qint64 payment) {
         if (!holds) {
             std::fprintf(stderr, "payment %lld: %s\n", static_cast<long long>(payment), what);
@@ -409,12 +443,13 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     };
     for (auto _ : state) {
         QString commitment, commitmentLine;
+        cpu.start();
         phases.run([&](qint64 p) {
             const QString key = QString::number(p);
             if (withChoosers) {
                 // What the dialogs show: the document's commitment proposed,
-                // the day's commitments (23 March) and the requests of the
-                // document's payments of the payment's day (15 March).
+                // the day's commitments and the requests of the document's
+                // payments of the payment's day (both 16 December).
                 const QStringList own = firstRow(
                     raw, QStringLiteral("select (select o.ObavezaBroj from ulplacanja o where o.RecGla=1 and "
                                         "o.vrsta='racun' and o.Record<>")
@@ -422,11 +457,11 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
                              + QStringLiteral(" and o.ObavezaBroj>'' order by o.Record desc limit 1)"));
                 const QList<QStringList> day =
                     raw.rows(QStringLiteral("select g.BrojZahteva, max(g.BrojDok), max(g.Iznos) from priloggla5 g "
-                                            "join prilogstavke5 s on s.RecFin=g.Record where s.DatPl='2024-03-23' "
+                                            "join prilogstavke5 s on s.RecFin=g.Record where s.DatPl='2024-12-16' "
                                             "group by g.BrojZahteva order by g.BrojZahteva"));
                 raw.rows(QStringLiteral("select p.Record, p.ZahtevBroj, z.Record from ulplacanja p join priloggla z "
                                         "on z.BrojZahteva=p.ZahtevBroj where p.RecGla=1 and p.zahtevTabela='' and "
-                                        "z.DatumIsplate='2024-03-15' order by p.Record limit 30"));
+                                        "z.DatumIsplate='2024-12-16' order by p.Record limit 30"));
                 check(p == 1 || (own[0] == env->commitmentNumber && !day.isEmpty()),
                       "the day's commitment not shown", p);
             }
@@ -454,7 +489,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
                                                      "budzetstanje b where b.IzF=")
                 + izf + QStringLiteral(" and b.FK=") + fk + QStringLiteral(" and b.strProgram_Sifra=") + program
                 + QStringLiteral(" and b.PASifra=") + activity + QStringLiteral(" and b.SP=") + sp
-                + QStringLiteral(" and b.Mesec<") + QString::number(2024 * 12 + 3)
+                + QStringLiteral(" and b.Mesec<") + QString::number(2024 * 12 + 12)
                 + QStringLiteral(" and ((b.Vrsta=1 and b.Konto like '") + account
                 + QStringLiteral("%') or (b.Vrsta=3 and b.Konto like '49") + account
                 + QStringLiteral("%') or (b.Vrsta in (0, 5, 6) and (b.Konto like '") + account
@@ -522,12 +557,14 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
             raw.select(QStringLiteral("commit"));
             raw.select(QStringLiteral("do release_all_locks()"));
         });
+        cpu.stop();
         state.PauseTiming();
         state.counters["same_state"] = bench::sameState(env->generated, env->state(), "DBA's commands");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
+    cpu.report(state);
 }
 BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 

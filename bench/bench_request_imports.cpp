@@ -1,11 +1,14 @@
 // The opening import of Treasury requests from a workbook, 5,000 and 50,000
-// rows of payments without commitment over 20 dates and 500 suppliers, as
-// the page's "Uvoz" writes them in one transaction, beside the same rows
-// inserted bare. BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year
-// of N ledger lines (LoadedYear.h) whose class 425 holds the requests'
-// budget line; the year's own rows stay.
+// rows of payments without commitment over 20 dates (two a month, January
+// to October) and 500 suppliers, spread as a real import is over 14
+// economic classes, 5 functional classes and two sources (the workbook's
+// columns Q and S: 140 budget lines), as the page's "Uvoz" writes them in
+// one transaction, beside the same rows inserted bare. BRENVIK_BENCH_YEAR
+// (or --year=N) runs it on a loaded year of N ledger lines (LoadedYear.h);
+// the year's own rows stay.
 
 #include "BenchDb.h"
+#include "CpuTime.h"
 #include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "WithoutKeptTables.h"
@@ -30,8 +33,7 @@ struct Env {
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir) values (1, '12345')"));
         if (const qint64 year = bench::loadedYearLines(); year > 0)
-            bench::fillLoadedYear(world.admin(), QStringLiteral("Kor1God2024"), year,
-                                  {QStringLiteral("425"), QStringLiteral("130"), {}, {}, {}});
+            bench::fillLoadedYear(world.admin(), QStringLiteral("Kor1God2024"), year);
     }
 };
 
@@ -44,22 +46,48 @@ QString supplierAccount(int i)
     return QStringLiteral("840-%1-11").arg(i % kSuppliers, 13, 10, QLatin1Char('0'));
 }
 
-/// `rows` requests "PL" read from a workbook: numbered from 100001, on 20
-/// dates of February, source 01.
+/// The workbook's date `d` (0 to 19): the 10th and the 20th of January to
+/// October.
+QDate dateOf(int d)
+{
+    return QDate(2024, 1 + d / 2, 10 + d % 2 * 10);
+}
+
+/// Row `i`'s budget line: one of 14 economic classes, 5 functional classes
+/// and the sources of the columns Q ("01") and S ("04"), every one of the
+/// 140 lines on every date in turn.
+struct Spread {
+    QString ek, fk;
+    int sourceColumn;
+};
+Spread spreadOf(int i)
+{
+    static const char* const classes[] = {"421", "422", "423", "424", "425", "426", "411",
+                                          "412", "413", "414", "415", "416", "465", "482"};
+    static const char* const fks[] = {"130", "160", "410", "490", "912"};
+    const int line = i / kDates;
+    return {QString::fromLatin1(classes[line % 14]) + QStringLiteral("111"), QString::fromLatin1(fks[line / 14 % 5]),
+            line / 70 % 2};
+}
+
+/// `rows` requests "PL" read from a workbook: numbered from 100001, row `i`
+/// on date i mod 20 and budget line spreadOf(i).
 std::vector<statements::WorkbookDate> workbook(int rows)
 {
     std::vector<statements::WorkbookDate> dates(kDates);
     for (int d = 0; d < kDates; ++d)
-        dates[d].date = QDate(2024, 2, d + 1);
+        dates[d].date = dateOf(d);
     for (int i = 0; i < rows; ++i) {
+        const Spread spread = spreadOf(i);
         statements::WorkbookRequest r;
         r.sheetRow = i + 7;
         r.number = QString::number(100001 + i);
         r.mark = QStringLiteral("PL");
         r.name = QStringLiteral("Dobavljac %1").arg(i % kSuppliers);
         r.account = supplierAccount(i);
-        r.fk = QStringLiteral("130");
-        r.ek = QStringLiteral("425111");
+        r.fk = spread.fk;
+        r.ek = spread.ek;
+        r.sourceColumn = spread.sourceColumn;
         r.item = i + 1;
         r.amount = core::Money::fromCents(250075 + i);
         dates[i % kDates].requests.push_back(r);
@@ -80,16 +108,20 @@ void importRequestWorkbook(benchmark::State& state)
     shell::Session session;
     auto podaci = bench::dataModule(env->world, session);
     const std::vector<statements::WorkbookDate> dates = workbook(static_cast<int>(state.range(0)));
+    bench::CpuTime cpu(podaci->budzet);
     for (auto _ : state) {
         state.PauseTiming();
         reset();
         state.ResumeTiming();
+        cpu.start();
         db::Transaction work(podaci->budzet);
         benchmark::DoNotOptimize(statements::WriteRequestImport(podaci->budzet, dates, requests::ImportOptions{},
                                                             QStringLiteral("12345")));
         work.commit();
+        cpu.stop();
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
+    cpu.report(state);
     ui::installPrompter(before);
 }
 
@@ -131,8 +163,9 @@ void BM_BareRequestInserts(benchmark::State& state)
                               "concat('840-', lpad(seq - 1, 13, '0'), '-11') from seq_1_to_%1")
                    .arg(kSuppliers));
         c.exec(QStringLiteral("insert into Kor1God2024.finglava (Record, datum, brojknjizenja, broj, sifradokumenta, "
-                              "opis, vrstaKnjige) select %2 + seq, date_add('2024-02-01', interval seq - 1 day), seq, seq, "
-                              "'013X3', 'Uvoz podataka', 'Pomocna' from seq_1_to_%1")
+                              "opis, vrstaKnjige) select %2 + seq, date_add(makedate(2024, 1), interval (seq - 1) div 2 "
+                              "month) + interval 9 + (seq - 1) mod 2 * 10 day, seq, seq, '013X3', 'Uvoz podataka', "
+                              "'Pomocna' from seq_1_to_%1")
                    .arg(kDates)
                    .arg(orders));
         QStringList heads, lines, ledger;
@@ -155,24 +188,28 @@ void BM_BareRequestInserts(benchmark::State& state)
             ledger.clear();
         };
         for (int i = 0; i < rows; ++i) {
+            const Spread spread = spreadOf(i);
+            const QString source = spread.sourceColumn == 0 ? QStringLiteral("01") : QStringLiteral("04");
             const QString amount = core::Money::fromCents(250075 + i).plainText();
-            const QString date = QStringLiteral("'2024-02-%1'").arg(i % kDates + 1, 2, 10, QLatin1Char('0'));
+            const QString date = dateOf(i % kDates).toString(QStringLiteral("''yyyy-MM-dd''"));
             const QString number = QString::number(100001 + i);
             heads << QStringLiteral("(%1,%2,'%2',%3,%3,'0%4P','%5',%6)")
                          .arg(requests + i + 1)
                          .arg(number, date)
                          .arg(i % kSuppliers + 1)
                          .arg(supplierAccount(i), amount);
-            lines << QStringLiteral("(%1,1,'130','425111','01',%2)").arg(requests + i + 1).arg(amount);
+            lines << QStringLiteral("(%1,1,'%2','%3','%4',%5)")
+                         .arg(requests + i + 1)
+                         .arg(spread.fk, spread.ek, source, amount);
             for (const auto& [account, debit] : {std::pair{"131211", true}, std::pair{"252111", false},
-                                                 std::pair{"425111", true}, std::pair{"131211", false},
+                                                 std::pair{"", true}, std::pair{"131211", false},
                                                  std::pair{"252111", true}, std::pair{"791111", false}})
-                ledger << QStringLiteral("(%1,'%2','12345','130','01','Pomocna',%3,'%4',%5,%6)")
+                ledger << QStringLiteral("(%1,'%2','12345','%3','%4','Pomocna',%5,'%6',%7,%8)")
                               .arg(orders + i % kDates + 1)
-                              .arg(number)
+                              .arg(number, spread.fk, source)
                               .arg(i + 1)
-                              .arg(QString::fromLatin1(account), debit ? amount : QStringLiteral("0"),
-                                   debit ? QStringLiteral("0") : amount);
+                              .arg(*account ? QString::fromLatin1(account) : spread.ek,
+                                   debit ? amount : QStringLiteral("0"), debit ? QStringLiteral("0") : amount);
             flush(false);
         }
         flush(true);

@@ -9,8 +9,9 @@
 #     06 commitment, 07 commitment-line, 08 commitment-entered,
 #     09 payment, 10 assignment, 11 posting, 12 card, 13 treasury,
 #     14 payment-over-the-rest; 20-23 the invoice, 30-32 the person under contract;
-#     40 employee, 41 categories, 42 trip-constants, 43 trip-advance (and maximised),
-#     44 trip-advance-costs, 45 trip-advance-requests, 46 trip-dates, 47 trip-costs,
+#     40 employee, 41 categories, 42 trip-constants (and saved), 43 trip-advance (and maximised),
+#     44 trip-advance-costs, 45 trip-advance-requests, 46 trip-dates, 47 trip-closing-view,
+#     trip-closing-costs and trip-costs,
 #     48 trip-closed, 49 trip-paid; 01 classes (program-budget edition only); 34 work-contract-kinds,
 #     35 work-contract-rates; 50-59 foreign pay (the page, the reference, the files, the header
 #     refused, the bank of the net pay, the employee, the cost kind, the rates shown as proposals,

@@ -7,6 +7,7 @@
 #include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "admin/BackUpF.h"
 #include "admin/Repairs.h"
 #include "admin/SqlTools.h"
@@ -57,7 +58,7 @@ void installBackupCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         ui::BusyCursor busy;
         try {
             p->budzet.ensureConnected();
-            ChartInitializerDump(p->budzet, QDir::currentPath(), QDate::currentDate(), p->session().ActiveFirmNumber,
+            ChartInitializerDump(p->budzet, p->settings().exportFolder(), QDate::currentDate(), p->session().ActiveFirmNumber,
                                  p->session().ActiveYear);
         } catch (const std::exception& e) {
             ui::prompter().setBusyCursor(false);

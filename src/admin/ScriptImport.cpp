@@ -12,6 +12,7 @@
 #include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "admin/SqlTools.h"
 #include "platform/core/PrivateFile.h"
 
@@ -336,7 +337,7 @@ QString WriteMissingPostingNumbers(shell::TPodaciF& podaci, const QString& folde
     };
     const QString text
         = MissingPostingNumbersText(numbers(QStringLiteral("Pomocna")), numbers(QStringLiteral("Glavna")));
-    const QString path = QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    const QString path = QDir(folder.isEmpty() ? podaci.settings().exportFolder() : folder)
                              .filePath(QStringLiteral("BrojeviKnjizenja.txt"));
     core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(core::toCp1250(text)) < 0 || !file.commit())

@@ -138,7 +138,8 @@ QString MissingPostingNumbersText(const QList<qint64>& subsidiary, const QList<q
 /// The ledger menu's command "Brojevi knjizenja koji nedostaju": reads the
 /// posting numbers of both books from `finglava` of the active firm-year
 /// database (`budzet`) and writes `BrojeviKnjizenja.txt` anew into `folder`
-/// (the program's folder when empty), in code page 1250, completed under a
+/// (the user's export folder, shell::Settings::exportFolder, when empty), in
+/// code page 1250, completed under a
 /// temporary name. Returns the file's path. Throws db::DbError; a file that
 /// cannot be written throws std::runtime_error.
 QString WriteMissingPostingNumbers(shell::TPodaciF& podaci, const QString& folder = {});

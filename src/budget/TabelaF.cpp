@@ -15,6 +15,7 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DatasetButtons.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/EditableDatasetModel.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,6 +77,9 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     Button2->setObjectName(u"Button2"_s);
     Button3 = new QPushButton(u"Ispis"_s, Panel2);
     Button3->setObjectName(u"Button3"_s);
+    ButtonPovratak = new QPushButton(u"Povratak"_s, Panel2);
+    ButtonPovratak->setObjectName(u"ButtonPovratak"_s);
+    connect(ButtonPovratak, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     CheckBox1 = new QCheckBox(u"po programskim aktivnostima"_s, Panel2);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     ComboBox1 = new QComboBox(Panel2);
@@ -126,7 +131,15 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     }
     bar->addStretch();
     bar->addWidget(DBNavigator1);
+    bar->addWidget(ButtonPovratak);
+    ButtonPovratak->hide();
     Panel2->hide();
+    LabelHint = new QLabel(Panel1);
+    LabelHint->setObjectName(u"LabelHint"_s);
+    LabelHint->setWordWrap(true);
+    LabelHint->setContentsMargins(4, 4, 4, 0);
+    LabelHint->hide();
+    layout->addWidget(LabelHint);
     layout->addWidget(Panel2);
 
     DBGrid1 = new QTableView(Panel1);
@@ -569,6 +582,16 @@ void TTabelaF::IspisExecute()
         report::previewDocument(*document, this);
         return 1;
     });
+}
+
+void TTabelaF::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the window shown as a dialog, as it leaves a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TTabelaF::closeEvent(QCloseEvent* event)

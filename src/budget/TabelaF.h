@@ -68,6 +68,8 @@ public:
     QPushButton* Button1 = nullptr; ///< "Kreiraj"
     QPushButton* Button2 = nullptr; ///< "Obriši"
     QPushButton* Button3 = nullptr; ///< "Ispis"
+    QPushButton* ButtonPovratak = nullptr; ///< "Povratak": closes the window; hidden unless the opener shows it
+    QLabel* LabelHint = nullptr; ///< what the window does, above its buttons; hidden unless the opener says it
     QCheckBox* CheckBox1 = nullptr; ///< "po programskim aktivnostima"
     /// The pair list's editing buttons of the re-posting (insert, post,
     /// cancel, delete).
@@ -168,6 +170,7 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    void keyPressEvent(class QKeyEvent* event) override;
 
 private:
     void installModes();
@@ -190,8 +193,9 @@ private:
 };
 
 /// Shows `form` as a modal dialog (form "TTabelaF" of the prompt seam),
-/// centred, `width` × `height`, captioned `caption`; the window frees itself
-/// when closed, and is freed at once when the prompter did not show it.
+/// centred, `width` × `height`, captioned `caption`; Escape closes it, as it
+/// closes a dialog. The window frees itself when closed, and is freed at
+/// once when the prompter did not show it.
 void ShowAsDialog(TTabelaF* form, const QString& caption, int width, int height);
 
 } // namespace budget

@@ -50,6 +50,30 @@ void refreshBook(shell::TPodaciF& podaci, const QString& book)
 
 } // namespace
 
+QString ClosingListHint(const ClosingList& list)
+{
+    const QString book = list.book == u"Glavna"_s ? u"glavne knjige"_s : u"pomoćne knjige"_s;
+    QString what;
+    if (list.code == u"101X3"_s)
+        what = u"\"Kreiraj\" pravi prvi nalog zatvaranja godine "_s + book
+            + u" (101X3): salda konta klasa 4, 5, 7 i 8 zatvara na račun rezultata 321111, a njega na 321121 (višak "
+              "prihoda) ili 321122 (manjak prihoda). Pravi se kada su sva knjiženja godine završena; posle njega "
+              "slede \"Zatvaranje konta klase 5,6,8,9\", pa \"Zatvaranje konta klase 0,1,2,3\"."_s;
+    else if (list.code == u"102X3"_s)
+        what = u"\"Kreiraj\" pravi drugi nalog zatvaranja godine "_s + book
+            + u" (102X3): zatvara salda konta klasa 6 i 9. Pravi se posle \"Zatvaranje konta klase 4,7\"."_s;
+    else if (list.code == u"103X3"_s)
+        what = u"\"Kreiraj\" pravi poslednji nalog zatvaranja godine "_s + book
+            + u" (103X3): zatvara salda konta klasa 0, 1, 2 i 3, iz kojih sledeća godina otvara početno stanje; "
+              "posle njega se knjiga ove godine više ne menja. Pravi se posle \"Zatvaranje konta klase "
+              "5,6,8,9\"."_s;
+    else if (list.code == u"110X3"_s)
+        what = u"\"Kreiraj\" pravi nalog početnog stanja "_s + book
+            + u" ove godine (110X3) iz naloga zatvaranja klasa 0, 1, 2 i 3 prethodne godine."_s;
+    return what + u" Lista prikazuje stavke napravljenog naloga; \"Obriši\" ga briše, \"Ispis\" otvara njegove "
+                  "naloge za štampu, \"Povratak\" (ili Esc) zatvara prozor."_s;
+}
+
 void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition edition, const ClosingList& list)
 {
     auto* form = new TTabelaF(podaci, parent);
@@ -64,6 +88,9 @@ void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition
     form->Button3->show();
     form->CheckBox1->setVisible(list.byProgramOffered);
     form->CheckBox1->setChecked(false);
+    form->ButtonPovratak->show();
+    form->LabelHint->setText(ClosingListHint(list));
+    form->LabelHint->show();
     reopen(podaci, list.code, list.book);
     form->setDataSource(&linesOf(podaci, list.code));
     ShowAsDialog(form, list.caption, 517, 500);

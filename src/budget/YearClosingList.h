@@ -23,8 +23,14 @@ struct ClosingList {
     bool byProgramOffered = false; ///< the box "po programskim aktivnostima" shown
 };
 
+/// What the list window of `list` does, said above its buttons: the journal
+/// "Kreiraj" makes, what it closes and where it stands among the closings,
+/// and what the other buttons do.
+QString ClosingListHint(const ClosingList& list);
+
 /// Opens the list of the lines of the closing journal as a modal window
-/// (517 x 500) with "Kreiraj", "Obriši" and "Ispis".
+/// (517 x 500) with "Kreiraj", "Obriši", "Ispis" and "Povratak", what it
+/// does said above them (ClosingListHint).
 void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition edition, const ClosingList& list);
 
 /// "Kreiraj": writes the journal of the window's code and book (the creator

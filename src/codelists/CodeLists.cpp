@@ -482,7 +482,7 @@ db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
     for (const LookupTwinDef& t : LookupTwinDefinitions())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             filter = t.filter;
-    podaci.RefreshIfChanged(*ds, filter);
+    podaci.RefreshIfStale(*ds, filter);
     return *ds;
 }
 

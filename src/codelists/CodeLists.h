@@ -125,7 +125,7 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition = cor
 /// them. Throws db::DbError.
 QList<std::pair<QString, QString>> PublicFunctionalClasses(db::Connection& year);
 
-/// Opens or refreshes a list as its forms do: RefreshIfChanged with the
+/// Opens or refreshes a list as its forms do: RefreshIfStale with the
 /// list's discriminator filter. Throws std::invalid_argument for an unknown
 /// list name.
 db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name);

@@ -182,6 +182,12 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     Label1->setObjectName(u"Label1"_s);
     topLayout->addWidget(Label1);
     topLayout->addStretch();
+    // The word that "Prihvati" saved, until the next change.
+    LabelSaved = new QLabel(top);
+    LabelSaved->setObjectName(u"LabelSaved"_s);
+    LabelSaved->setStyleSheet(u"color: #006400"_s);
+    LabelSaved->hide();
+    topLayout->addWidget(LabelSaved);
     const std::pair<QPushButton**, std::pair<const char*, const char*>> buttons[] = {
         {&BitBtn7, {"BitBtn7", "Prihvati"}},
         {&BitBtn8, {"BitBtn8", "Obriši"}},
@@ -824,6 +830,7 @@ void TKonstanteF::ComboBox1Change()
 {
     if (mode_ != ConstantsMode::Compensations || !source_)
         return;
+    LabelSaved->hide(); // another month's row
     // Another filter posts a changed row first: it belongs to the month it
     // was typed for, not to none.
     if (shownMonth_ > 0 && editing(source_) && source_->modified())
@@ -847,9 +854,15 @@ void TKonstanteF::BitBtn7Click()
             f->clearFocus();
         if (mode_ == ConstantsMode::Compensations && editing(source_))
             source_->field(u"mesec"_s).setAsInteger(chosenMonth());
-        shell::PostWithRecovery(*source_);
+        if (!editing(source_) || !shell::PostWithRecovery(*source_))
+            return;
     }
     paintButtons(false);
+    // What was saved, until the row changes again.
+    LabelSaved->setText(mode_ == ConstantsMode::Compensations
+                            ? u"Sačuvano (za mesec "_s + ComboBox1->currentText().toLower() + u")."_s
+                            : u"Sačuvano."_s);
+    LabelSaved->show();
 }
 
 void TKonstanteF::BitBtn9Click()
@@ -878,12 +891,15 @@ void TKonstanteF::MereVladeClick()
 
 void TKonstanteF::sourceStateChanged()
 {
-    // A row that enters editing shows both buttons normally again; a saved
-    // one may have confirmed what was proposed.
-    if (editing(source_))
+    // A row that enters editing shows both buttons normally again, and is no
+    // longer what "Prihvati" saved; a saved one may have confirmed what was
+    // proposed.
+    if (editing(source_)) {
         paintButtons(false);
-    else if (source_ && source_->state() == db::Dataset::State::Browse)
+        LabelSaved->hide();
+    } else if (source_ && source_->state() == db::Dataset::State::Browse) {
         showProposals();
+    }
 }
 
 void TKonstanteF::paintButtons(bool red)

@@ -110,6 +110,7 @@ public:
 
     // Components, named as the window names them.
     QLabel* Label1 = nullptr;         ///< the heading
+    QLabel* LabelSaved = nullptr;     ///< "Sačuvano …" beside the buttons after "Prihvati", until the next change
     QPushButton* BitBtn7 = nullptr;   ///< "Prihvati"
     QPushButton* BitBtn8 = nullptr;   ///< "Obriši" (does nothing)
     QPushButton* BitBtn9 = nullptr;   ///< "Odustani"

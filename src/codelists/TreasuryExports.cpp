@@ -332,7 +332,8 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
         }
         text += AccountListCsv(row, kind, sifraDir) + kEol;
     });
-    const QString path = ui::prompter().saveFile(QString(), info.defaultName, QString());
+    const QString path =
+        ui::prompter().saveFile(QString(), QDir(podaci.settings().exportFolder()).filePath(info.defaultName), QString());
     if (path.isEmpty())
         return false;
     core::WritePrivateFile(path, core::toCp1250(text));
@@ -344,7 +345,7 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
 void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
-    const auto folder = [p] { return p->settings().programFolder(); };
+    const auto folder = [p] { return p->settings().exportFolder(); };
     const std::pair<const char*, PartnerExport> partners[] = {
         {"Eksportpodataka1", PartnerExport::PermanentStaff},
         {"Eksportautorezatrezor1", PartnerExport::ContractPersons},

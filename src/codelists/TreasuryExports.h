@@ -95,14 +95,15 @@ struct AccountRow {
 QString AccountListCsv(const AccountRow& row, AccountList kind, const QString& sifraDir);
 
 /// The account-list command: makes the list's dataset current, asks for the
-/// file through the save dialog (preset to the default name), writes one line
+/// file through the save dialog (preset to the default name in the export
+/// folder, shell::Settings::exportFolder), writes one line
 /// per row and shows "Operacija uspesno okoncana.". A cancelled dialog writes
 /// nothing and shows nothing. Returns whether a file was written; database
 /// and file errors reach the caller, the cursor is restored in every case.
 bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind);
 
 /// Connects the seven export items of the code-list menu; the partner
-/// exports write into the program's folder (shell::Settings::programFolder).
+/// exports write into the user's export folder (shell::Settings::exportFolder).
 void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace codelists

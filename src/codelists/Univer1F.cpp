@@ -715,7 +715,7 @@ void TUniver1F::configure(const Univer1Setup& s)
         ui::markRequiredCaption(control(s.page, u"Label_"_s + box));
     db::Dataset* ds = s.dataset ? s.dataset : podaci_.dataset(s.list);
     if (ds && s.refresh)
-        podaci_.RefreshIfChanged(*ds, s.filter);
+        podaci_.RefreshIfStale(*ds, s.filter);
     setList(ds);
     if (s.page == u"2"_s)
         applyExtras(s.extras);
@@ -756,9 +756,10 @@ QString EmptyPickerHint(const QString& listTitle)
         hint += u" Direktni korisnik koji nema indirektnih korisnika unosi ovde, pod svojim direktnim korisnikom, "
                 "jedan red za sebe: u polje \"Šifra:\" upiše 0 (puna šifra biće 00000, šifra bez indirektnog "
                 "korisnika) i naziv svoje ustanove, i njega bira u svakom zahtevu."_s;
-    else if (listTitle == u"Popis sifri projekta"_s)
-        hint += u" Korisnik koji nema projekata unosi ovde jedan red: u polje \"Šifra:\" upiše 0 (puna šifra biće "
-                "0000, koju Trezor čita kao 000000) i naziv \"bez projekta\", i njega bira u svakom zahtevu."_s;
+    else if (listTitle == u"Popis sifri projekata"_s)
+        hint += u" Korisnik koji nema projekata unosi ovde jedan red: u polje \"Šifra:\" upiše 0 umesto predloženog "
+                "broja (puna šifra biće 0000, koju Trezor čita kao 000000) i naziv \"bez projekta\", i njega bira u "
+                "svakom zahtevu."_s;
     return hint;
 }
 

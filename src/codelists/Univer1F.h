@@ -63,7 +63,7 @@ struct Univer1Setup {
     QString page = QStringLiteral("2");  ///< caption of the record page
     QString list;            ///< component name of the list's dataset in the data module
     db::Dataset* dataset = nullptr; ///< or the dataset itself (another data module's)
-    bool refresh = true;     ///< RefreshIfChanged on the list first
+    bool refresh = true;     ///< RefreshIfStale on the list first
     QString filter;          ///< its row filter (used when the list is closed)
     QStringList searchColumns; ///< items of ComboBox1
     int searchIndex = 0;

@@ -575,7 +575,7 @@ void TUniver2F::configure(const Univer2List& list, db::Dataset* master, db::Data
     if (!list.page.isEmpty())
         setPage(list.page);
     if (master) {
-        podaci_.RefreshIfChanged(*master, list.masterFilter);
+        podaci_.RefreshIfStale(*master, list.masterFilter);
         if (list.caption == kIndirect && podaci_.MyAktFirma && podaci_.MyAktFirma->active()
             && !podaci_.MyAktFirma->isEmpty())
             master->locate(u"Sifra"_s, podaci_.MyAktFirma->field(u"SifraDir"_s).asString());
@@ -585,7 +585,7 @@ void TUniver2F::configure(const Univer2List& list, db::Dataset* master, db::Data
             detail->close();
             detail->open();
         } else {
-            podaci_.RefreshIfChanged(*detail, list.detailFilter);
+            podaci_.RefreshIfStale(*detail, list.detailFilter);
         }
     }
     setDataSources(master, detail);

@@ -42,9 +42,9 @@ struct Univer2List {
     QString caption;
     QString page;            ///< "0", "1", "Obustave"; empty: no record page
     QString master;          ///< component name of the master dataset
-    QString masterFilter;    ///< its filter for RefreshIfChanged
+    QString masterFilter;    ///< its filter for RefreshIfStale
     QString detail;          ///< component name of the detail dataset
-    QString detailFilter;    ///< its filter for RefreshIfChanged
+    QString detailFilter;    ///< its filter for RefreshIfStale
     QStringList masterColumns; ///< items of ComboBox2
     QStringList detailColumns; ///< items of ComboBox1
     bool applyMasterSearch = false; ///< Edit2Change once configured

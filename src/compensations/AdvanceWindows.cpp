@@ -480,8 +480,13 @@ void AdvanceMode::HeaderCancel(TUnosAutoriF& form)
 
 void AdvanceMode::LineNew(TUnosAutoriF& form)
 {
+    // An employee saved in another window since this one read its list counts.
+    if (!publicTransport() && form.goreS() && form.goreS()->active())
+        form.podaci().RefreshIfStale(*form.goreS());
     if (!publicTransport() && !rowsIn(form.goreS())) {
-        ui::showMessage(u"Niste uneli nijedno lice koje je stalno zaposleno.\r\nOperacija otkazana."_s);
+        ui::showMessage(u"Niste uneli nijedno lice koje je stalno zaposleno.\r\nStalno zaposleni se unose u "_s
+                        + CompensationWindowPlace(form.podaci(), chosenKind(form), CompensationWindow::Employees)
+                        + u".\r\nOperacija otkazana."_s);
         return;
     }
     frame_->lineNew->setEnabled(false);

@@ -326,6 +326,17 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
         for (const char* one : {"KolicinaAkont", "KolicinaIznos", "Kurs1Akont", "Kurs2Akont", "Kurs1Zatv", "Kurs2Zatv"})
             d.field(QString::fromLatin1(one)).setValue(1);
         d.field(u"IsAkont"_s).setValue(closing ? 0 : 1);
+        // A cost line carries its item's trip, typed once at the advance:
+        // departure and arrival, moments and places.
+        const db::ResultSet trip = p->budzet.query(u"select datumOdl, datumDol, MestoOdl, MestoDol from naknadestavke "
+                                                   "where Record="_s
+                                                   + db::sql::integer(IntegerIn(d, u"RecGla"_s)));
+        if (!trip.rows.empty()) {
+            const QString columns[] = {u"DatumOdl"_s, u"DatumDol"_s, u"MestoOdl"_s, u"MestoDol"_s};
+            for (int i = 0; i < 4; ++i)
+                if (!trip.rows[0][i].isNull() && d.findField(columns[i]))
+                    d.field(columns[i]).setValue(trip.rows[0][i]);
+        }
         if (!closing)
             return;
         // An item added at the closing takes the rates of the foreign per diem.

@@ -788,14 +788,18 @@ void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)
     // The requests go whole: their kept parts are taken away once per kept
     // row, not line by line.
     schema::DeleteKeptLater(c, GeneratedDocuments(h, {u""_s, u"1"_s, u"5"_s}), [&] {
+        // Each join starts from the calculation's own headers and reaches
+        // their lines by their link: a delete locks every row it reads, and
+        // a plan that began with the lines locked other workstations' new
+        // lines, which wait meanwhile for the balance rows this unit holds.
         for (const QString& n : {u""_s, u"1"_s}) {
-            c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
-                   + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
-            c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s
-                   + where);
+            c.exec(u"delete v from priloggla"_s + n + u" g straight_join prilogstavke"_s + n
+                   + u" s on s.RecFin=g.Record straight_join prilogveza"_s + n + u" v on v.RecGla=s.Record"_s + where);
+            c.exec(u"delete s from priloggla"_s + n + u" g straight_join prilogstavke"_s + n
+                   + u" s on s.RecFin=g.Record"_s + where);
             c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
         }
-        c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
+        c.exec(u"delete s from priloggla5 g straight_join prilogstavke5 s on s.RecFin=g.Record"_s + where);
         c.exec(u"delete g from priloggla5 g"_s + where);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "invoices/RequestWriters.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
@@ -35,9 +36,10 @@ const QString kNoMatchingLine =
     u"klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
 
 /// The first line of commitment `number` in `target` whose budget codes are
-/// the payment's: as read with the payment when it was, else read now.
-std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target, const PaymentRow& p,
-                                                     const QString& number)
+/// the payment's: as read with the payment or by an earlier call for the
+/// same commitment, else read now and remembered in `p` (the commitment
+/// dialog's note and the plan after it read it once).
+std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target, PaymentRow& p, const QString& number)
 {
     if (!p.matchedCommitment.isEmpty() && p.matchedCommitment == number && p.matchedDatabase == target.database)
         return p.matchedLine;
@@ -49,10 +51,13 @@ std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target,
                                           {db::sql::text(p.ek), db::sql::text(p.fk), db::sql::text(p.izf),
                                            db::sql::text(p.pif), db::sql::text(p.pek), db::sql::text(p.sp)})
                 + u" limit 1"_s);
-    if (lines.empty())
-        return std::nullopt;
-    return PaymentRow::MatchedLine{lines.rows[0][0].toLongLong(), lines.rows[0][1].toLongLong(),
-                                   lines.rows[0][2].toLongLong()};
+    p.matchedCommitment = number;
+    p.matchedDatabase = target.database;
+    p.matchedLine = lines.empty() ? std::nullopt
+                                  : std::optional<PaymentRow::MatchedLine>(PaymentRow::MatchedLine{
+                                        lines.rows[0][0].toLongLong(), lines.rows[0][1].toLongLong(),
+                                        lines.rows[0][2].toLongLong()});
+    return p.matchedLine;
 }
 
 /// The kept choosers of one data module, a child of it. A chooser shown over
@@ -135,21 +140,39 @@ CommitmentPlan grownPlan(const QString& number, const PaymentRow::MatchedLine& l
 /// and its header when it writes what this reads.
 void weighGrownLine(const RequestTarget& target, const PaymentRow& payment, CommitmentPlan& plan)
 {
-    // What the requests draw is read by the line's key where the year
-    // keeps it, else summed.
-    const std::optional<qint64> kept =
-        schema::KeptDrawnOnLine(target.podaci.budzet, target.database, plan.number, plan.lineNumber);
-    std::vector<std::pair<QString, QString>> parts = {
+    db::Connection& c = target.podaci.budzet;
+    const std::vector<std::pair<QString, QString>> parts = {
         {db::sql::tableName(target.table(u"prilogstavke5"_s)),
          u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)},
         {db::sql::tableName(target.table(u"prilogstavke5"_s)), u"Record="_s + db::sql::integer(plan.line)}};
-    if (!kept)
-        parts.push_back(
-            {db::sql::tableName(target.table(u"prilogstavke"_s)),
-             u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)});
-    const std::vector<core::Money> sums = SumsOfAmounts(target.podaci.budzet, parts);
+    // What the requests draw is read by the line's key where the year keeps
+    // it, by the same statement as the commitment's lines; else it is summed.
+    std::vector<core::Money> sums;
+    std::optional<qint64> kept;
+    bool read = false;
+    if (!plan.number.trimmed().isEmpty()) {
+        try {
+            std::pair<QVariant, QVariant> keptRow;
+            sums = SumsOfAmounts(c, parts,
+                                 u"select y.amount, y.marked from ("_s
+                                     + schema::KeptDrawnOnLineSelect(target.database, plan.number, plan.lineNumber)
+                                     + u") y"_s,
+                                 &keptRow);
+            kept = schema::KeptDrawnOf(keptRow.second, keptRow.first);
+            read = true;
+        } catch (const db::DbError& e) {
+            if (e.serverErrno() != 1146) // a year the program has not yet reached keeps none
+                throw;
+        }
+    }
+    if (!read)
+        sums = SumsOfAmounts(c, parts);
+    const core::Money drawn = kept ? core::Money::fromCents(*kept)
+                                   : SumOfAmounts(c, db::sql::tableName(target.table(u"prilogstavke"_s)),
+                                                  u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s
+                                                      + db::sql::text(plan.lineNumber));
     plan.previousLine = sums[1];
-    plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[2]);
+    plan.grownLine = payment.amount + drawn;
     plan.grownHeader = sums[0] + plan.grownLine;
 }
 
@@ -204,7 +227,7 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
     return choice;
 }
 
-std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
+std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, PaymentRow& payment,
                                              const CommitmentChoice& choice, bool singleCommitment)
 {
     CommitmentPlan plan;
@@ -277,7 +300,7 @@ QString GrownLineNote(const CommitmentPlan& plan, bool before)
                     (plan.previousLine - plan.grownLine).text());
 }
 
-QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& payment, const CommitmentChoice& choice,
+QString GrownLineNoteOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                               bool singleCommitment)
 {
     if (singleCommitment || choice.newCommitment || choice.number.isEmpty())
@@ -288,6 +311,39 @@ QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& pay
     CommitmentPlan plan = grownPlan(choice.number, *line);
     weighGrownLine(target, payment, plan);
     return GrownLineNote(plan, true);
+}
+
+core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment)
+{
+    switch (plan.kind) {
+    case CommitmentPlan::Kind::Create:
+    case CommitmentPlan::Kind::AddLine:
+        return payment.amount;
+    case CommitmentPlan::Kind::Link:
+        return {};
+    case CommitmentPlan::Kind::Grow:
+        return plan.previousLine < plan.grownLine ? plan.grownLine - plan.previousLine : core::Money{};
+    }
+    return payment.amount;
+}
+
+core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
+                                   bool singleCommitment)
+{
+    if (!singleCommitment && choice.newCommitment)
+        return payment.amount;
+    const std::optional<PaymentRow::MatchedLine> line =
+        choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
+    // No matching line: a line of the payment's amount is added (or, with
+    // one commitment for all, the choice is refused under the lock).
+    if (!line)
+        return singleCommitment ? core::Money{} : payment.amount;
+    CommitmentPlan plan = grownPlan(choice.number, *line);
+    if (singleCommitment)
+        plan.kind = CommitmentPlan::Kind::Link;
+    else
+        weighGrownLine(target, payment, plan);
+    return CommitmentGain(plan, payment);
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
@@ -345,34 +401,16 @@ QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& p)
     return requests::BudgetLineLockName(podaci, p.ek.left(3), budgetCodes(podaci, p));
 }
 
-core::Money PlannedUse(const CommitmentPlan& plan, const PaymentRow& payment)
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& p, const QDate& date)
 {
-    switch (plan.kind) {
-    case CommitmentPlan::Kind::Create:
-    case CommitmentPlan::Kind::AddLine:
-        return payment.amount;
-    case CommitmentPlan::Kind::Grow:
-        return plan.grownLine - plan.previousLine;
-    case CommitmentPlan::Kind::Link:
-        break;
-    }
-    return {};
-}
-
-bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& p, const CommitmentPlan& plan,
-                       const QDate& date)
-{
-    const core::Money use = PlannedUse(plan, p);
-    if (!(use > core::Money()))
-        return true;
     shell::TPodaciF& podaci = target.podaci;
     const requests::BudgetCodes codes = budgetCodes(podaci, p);
     // The budget of the year whose database the rows go to: next-year mode
     // writes the commitment and the request into that year's tables.
     const requests::BudgetYear year{target.database, target.year};
     if (p.izf == u"01"_s)
-        return requests::CheckQuotaAvailableIn(podaci, year, p.ek, date, use, codes);
-    return requests::CheckAppropriationAvailableIn(podaci, year, p.ek, use, p.izf, codes);
+        return requests::CheckQuotaAvailableIn(podaci, year, p.ek, date, p.amount, codes);
+    return requests::CheckAppropriationAvailableIn(podaci, year, p.ek, p.amount, p.izf, codes);
 }
 
 } // namespace invoices

@@ -65,8 +65,10 @@ QString GrownLineNote(const CommitmentPlan& plan, bool before = false);
 /// The same note for `choice` as the commitment dialog stands, before the
 /// user confirms it: read without the line's lock, as the line and its
 /// requests are now (the command weighs it again under the lock). Empty
-/// when the choice grows no line. Throws db::DbError.
-QString GrownLineNoteOfChoice(const RequestTarget& target, const PaymentRow& payment, const CommitmentChoice& choice,
+/// when the choice grows no line. The commitment's line that matches the
+/// payment is remembered in `payment`, for PlanCommitment(). Throws
+/// db::DbError.
+QString GrownLineNoteOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                               bool singleCommitment);
 
 /// The two choosers of "Generisanje zahteva". Each is built once for the
@@ -91,10 +93,12 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
                                               std::function<QString(const CommitmentChoice&)> note = {});
 
 /// Decides how the payment is tied to a commitment line, reading the
-/// commitments of `target`. With option `POJedinstven` 1 (`singleCommitment`)
-/// only a matching line of the chosen commitment will do; without one the
-/// refusal is shown and nothing is answered. Throws db::DbError.
-std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
+/// commitments of `target` (the matching line as read with the payment or
+/// remembered in it, else read now and remembered). With option
+/// `POJedinstven` 1 (`singleCommitment`) only a matching line of the chosen
+/// commitment will do; without one the refusal is shown and nothing is
+/// answered. Throws db::DbError.
+std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, PaymentRow& payment,
                                              const CommitmentChoice& choice, bool singleCommitment);
 
 /// Takes the lock of the commitment line the plan draws on (Link, Grow), the
@@ -118,20 +122,25 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                      const CommitmentPlan& plan, const QString& paymentMarks = {});
 
-/// What `plan` adds to the payment's budget line: a new commitment line
-/// (Create, AddLine) the payment, a grown line what it grows by (less than
-/// nothing when it ends lower), a line drawn on as it is (Link) nothing: the
-/// commitment counts, the payment that draws on it does not.
-core::Money PlannedUse(const CommitmentPlan& plan, const PaymentRow& payment);
+/// What the plan adds to the commitments on the payment's budget line, which
+/// is all a budget line counts of the payment (its payment request draws on
+/// the commitment line and counts nothing of its own): the payment's amount
+/// for a new commitment or a line added, nothing for a line drawn on as it
+/// is, what a grown line grows by (nothing when it ends lower).
+core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment);
+/// CommitmentGain() of `choice` as the commitments stand, read without the
+/// line's lock (the command weighs it again under the lock). Throws
+/// db::DbError.
+core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
+                                   bool singleCommitment);
 
-/// The budget check of what `plan` adds (PlannedUse) to the payment's
-/// budget line on `date`, in the budget of the year whose database `target`
-/// writes to: the quota for source "01", the appropriation of its source
-/// otherwise; true without a check when it adds nothing. The check shows
-/// its own messages; the budget line stays locked, in that year's database,
-/// until the caller releases it after the commit.
-bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan,
-                       const QDate& date);
+/// The budget check of a request (a commitment, or a payment without one)
+/// for the payment's budget line on `date`, in the budget of the year whose
+/// database `target` writes to: the quota for source "01", the
+/// appropriation of its source otherwise. The check shows its own messages;
+/// the budget line stays locked, in that year's database, until the caller
+/// releases it after the commit.
+bool PaymentFitsBudget(const RequestTarget& target, const PaymentRow& payment, const QDate& date);
 /// The name of the budget line's lock that PaymentFitsBudget takes for the
 /// payment (requests::BudgetLineLockName), in the target's database.
 QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& payment);

@@ -15,6 +15,7 @@
 #include "requests/data/RequestDatasets.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
+#include "schema/CodeForms.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -554,6 +555,16 @@ QString RequestRemovalRefusal(shell::TPodaciF& podaci, qint64 record)
 
 namespace {
 
+/// The refusal of a removal whose request (of `kind`, numbered `number`)
+/// holds no line of the payment.
+QString requestNotFoundText(const requests::RequestKind& kind, const QString& number)
+{
+    return (kind.number == 5 ? u"Zahtev za preuzimanje obaveze %1 nema stavku sa šiframa ovog plaćanja"_s
+                             : u"Zahtev za plaćanje %1 nema stavku sa šiframa ovog plaćanja"_s)
+               .arg(number)
+        + u", pa nije skinut, a plaćanje ostaje vezano za njega.\r\nOperacija otkazana."_s;
+}
+
 /// Takes amount `paid` off the request `number` of `kind` in `database`:
 /// from its first line of the given codes (those of `codes` as column =
 /// value), a line of exactly that amount first, deleting the line when it carried that amount alone and the whole
@@ -564,9 +575,11 @@ void takeOffRequest(db::Connection& budzet, const QString& database, const reque
 {
     const QString header = in(database, kind.headerTable);
     const QString lineTable = in(database, kind.lineTable);
+    // The lines hold their codes in the year's one form; the payment's are
+    // compared in it ("0000" is no project, "1" source 01).
     QString where = u"g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number);
     for (const auto& [column, value] : codes)
-        where += u" and s."_s + column + u'=' + db::sql::text(value);
+        where += u" and s."_s + column + u'=' + db::sql::text(schema::StoredCode(column, value));
     const db::ResultSet rs = budzet.query(u"select s.Record, s.Iznos, g.Iznos as HeaderIznos, g.Record as HeaderRecord "
                                           "from "_s
                                           + header + u" g, "_s + lineTable + u" s where "_s + where
@@ -577,23 +590,25 @@ void takeOffRequest(db::Connection& budzet, const QString& database, const reque
             budzet.exec(u"delete from "_s + in(database, kind.splitTable) + u" where RecGla in (select Record from "_s
                         + lineTable + u" where "_s + lineCondition + u')');
     };
-    if (!rs.empty()) {
-        const Row r{rs};
-        const QString line = db::sql::integer(r.integer(u"Record"_s));
-        if (r.money(u"HeaderIznos"_s) == paid) {
-            const QString g = db::sql::integer(r.integer(u"HeaderRecord"_s));
-            splitsOf(u"RecFin="_s + g);
-            budzet.exec(u"delete from "_s + lineTable + u" where RecFin="_s + g);
-            budzet.exec(u"delete from "_s + header + u" where Record="_s + g);
-            return;
-        }
-        if (r.money(u"Iznos"_s) == paid) {
-            splitsOf(u"Record="_s + line);
-            budzet.exec(u"delete from "_s + lineTable + u" where Record="_s + line);
-        } else {
-            budzet.exec(u"update "_s + lineTable + u" set Iznos=Iznos-"_s + paid.plainText() + u" where Record="_s
-                        + line);
-        }
+    // Nothing of the payment found under the request's number: the link is
+    // kept, so that the request it names is neither left live without it
+    // nor made again beside it.
+    if (rs.empty())
+        throw InvoicePostingRefused(requestNotFoundText(kind, number));
+    const Row r{rs};
+    const QString line = db::sql::integer(r.integer(u"Record"_s));
+    if (r.money(u"HeaderIznos"_s) == paid) {
+        const QString g = db::sql::integer(r.integer(u"HeaderRecord"_s));
+        splitsOf(u"RecFin="_s + g);
+        budzet.exec(u"delete from "_s + lineTable + u" where RecFin="_s + g);
+        budzet.exec(u"delete from "_s + header + u" where Record="_s + g);
+        return;
+    }
+    if (r.money(u"Iznos"_s) == paid) {
+        splitsOf(u"Record="_s + line);
+        budzet.exec(u"delete from "_s + lineTable + u" where Record="_s + line);
+    } else {
+        budzet.exec(u"update "_s + lineTable + u" set Iznos=Iznos-"_s + paid.plainText() + u" where Record="_s + line);
     }
     budzet.exec(u"update "_s + header + u" g set Iznos=(select coalesce(sum(cast(s.Iznos as decimal(20,3))),0) from "_s
                 + lineTable + u" s where s.RecFin=g.Record) where g.BrojZahteva="_s + db::sql::text(number));

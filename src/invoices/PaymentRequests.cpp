@@ -204,13 +204,25 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
                       commitmentTarget.database});
     requests::HoldCommandLocks(podaci, locks);
 
-    // The payment as it was seen before the dialogs, whose budget line is
-    // locked above; the read that locks the payment's row tells whether it
-    // is still so, and when it is not, the command runs again from a fresh
-    // read.
+    // The budget check weighs the payment as it was seen before the dialogs,
+    // whose budget line is locked above; the read that locks the payment's
+    // row tells whether it is still so, and when it is not, the command runs
+    // again from a fresh read.
     std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
+    // The budget line counts what the commitments gain, not the payment
+    // request, which draws on its commitment line: a payment drawn on a
+    // line as it is weighs nothing, one that grows a line what it grows by.
+    // The transaction below weighs the plan again under the line's lock and
+    // runs the command again when the plan would add more than was weighed.
+    const core::Money gain = CommitmentGainOfChoice(commitmentTarget, *payment, commitment, singleCommitment);
+    if (!gain.isNegative() && !gain.isZero()) {
+        PaymentRow weighed = *payment;
+        weighed.amount = gain;
+        if (!PaymentFitsBudget(commitmentTarget, weighed, commitment.date))
+            return std::nullopt;
+    }
     const PaymentRow checked = *payment;
 
     std::optional<qint64> written;
@@ -256,12 +268,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
-        // The budget line is weighed by what the plan adds to it, once the
-        // plan is known: a new commitment's line, or what a grown line grows
-        // by. A payment drawing on its commitment adds nothing (it is the
-        // commitment that counts), and neither does its payment request.
-        if (!PaymentFitsBudget(commitmentTarget, *payment, *plan, commitment.date))
+        if (gain < CommitmentGain(*plan, *payment)) {
+            changed = true;
             return;
+        }
         // A grown line is written last, by the statement that stores the
         // payment's marks; the request's rows name its commitment and line.
         const bool grow = plan->kind == CommitmentPlan::Kind::Grow;
@@ -319,8 +329,9 @@ void GeneratePaymentRequest(const InvoiceContext& context)
         return;
     db::Connection& c = podaci.budzet;
     // The payment as it is now: one that has its request already is refused
-    // before any dialog.
-    const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
+    // before any dialog. The commitment step remembers in it the line of a
+    // chosen commitment that matches it.
+    std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
     if (!payment)
         return;
     if (const QString refusal = PaymentRequestRefusal(podaci, *payment); !refusal.isEmpty()) {

@@ -407,17 +407,29 @@ core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString&
     return SumsOfAmounts(c, {{table, where}}).front();
 }
 
-std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts)
+std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts,
+                                       const QString& also, std::pair<QVariant, QVariant>* alsoRow)
 {
     QStringList selects;
     for (size_t i = 0; i < parts.size(); ++i)
         selects << u"select "_s + QString::number(i) + u" as part, Iznos, count(*) from "_s + parts[i].first
                 + u" where "_s + parts[i].second + u" group by Iznos"_s;
+    // The other select's row comes as part -1, its amount and number in the
+    // places of the amount and the count.
+    if (!also.isEmpty())
+        selects << u"select -1, x.* from ("_s + also + u") x"_s;
     std::vector<core::Money> totals(parts.size());
     const db::ResultSet amounts = c.query(selects.join(u" union all "_s));
-    for (const auto& r : amounts.rows)
-        totals[static_cast<size_t>(r[0].toLongLong())] +=
+    for (const auto& r : amounts.rows) {
+        const qint64 part = r[0].toLongLong();
+        if (part < 0) {
+            if (alsoRow)
+                *alsoRow = {r[1], r[2]};
+            continue;
+        }
+        totals[static_cast<size_t>(part)] +=
             core::Money::fromCents(core::Money::fromAmount(r[1].toDouble()).cents() * r[2].toLongLong());
+    }
     return totals;
 }
 

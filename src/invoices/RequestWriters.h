@@ -60,8 +60,8 @@ struct PaymentRow {
 
     /// The first line of commitment `matchedCommitment` (in the tables of
     /// `matchedDatabase`) whose budget codes are the payment's, read with
-    /// the payment (ReadPaymentRow); PlanCommitment takes it once. Empty
-    /// `matchedCommitment`: not read.
+    /// the payment (ReadPaymentRow) or remembered by the commitment step;
+    /// PlanCommitment takes it. Empty `matchedCommitment`: not read.
     struct MatchedLine {
         qint64 line = 0;
         qint64 lineNumber = 0;
@@ -162,8 +162,11 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
 /// Throws db::DbError.
 core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString& where);
 /// The same for several (table, where) pairs in one statement, the sums in
-/// the order of `parts`.
-std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts);
+/// the order of `parts`. `also`, when given, is a select answering one row
+/// of an amount and a whole number, read by the same statement: its two
+/// values are answered in `alsoRow`.
+std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts,
+                                       const QString& also = {}, std::pair<QVariant, QVariant>* alsoRow = nullptr);
 
 /// Locks header `record` of `kind` for the rest of the transaction. A
 /// command that changes a header's lines holds it before it sums them, so

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "schema/KeptRowsFirst.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
@@ -198,6 +199,7 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
         // The journal goes whole: its lines and the header in one unit (the
         // dataset's own delete then finds the row gone).
         p->budzet.transaction([&] {
+            schema::TakeKeptRowsOfStored(p->budzet, u"finstavke"_s, u"s.RecGla="_s + db::sql::integer(key));
             p->budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key));
             p->budzet.exec(u"delete from finglava where Record="_s + db::sql::integer(key));
         });

@@ -1,5 +1,7 @@
 #include "ledger/YearClosing.h"
 
+#include "ledger/OpenAtYearEnd.h"
+
 #include "ledger/ClosingLines.h"
 #include "ledger/Journals.h"
 #include "platform/core/Money.h"
@@ -238,7 +240,10 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
     const std::vector<Rule> rules
         = {{u"101X3"_s, false, u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 4,5,7,8 - su već kreirani."_s}};
     std::optional<ClosingLocks> locks;
-    const std::optional<ClosingDate> date = begin(ctx, book, rules, false, locks);
+    // What the year still holds open is said before the first closing
+    // journal, and before any lock.
+    const std::optional<ClosingDate> date
+        = begin(ctx, book, rules, false, locks, [&podaci] { return ConfirmClosingWithOpenItems(podaci); });
     if (!date)
         return false;
     return writeClosing(ctx, book, rules, [&] {

@@ -51,7 +51,8 @@ struct ClosingContext {
 
 /// "101X3". `byProgram` (program-budget edition only) keeps program and
 /// program activity on the lines. Refuses a book that has the journal
-/// already. True when the journal was written; refusals are shown through
+/// already; then says what the year still holds open and asks whether to go
+/// on (ConfirmClosingWithOpenItems), before the date dialog. True when the journal was written; refusals are shown through
 /// the prompt seam, a database error reaches the caller with nothing written.
 bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool byProgram = false);
 /// "102X3": needs "101X3"; groups whose balance is 0 in cents get no line.

@@ -13,6 +13,7 @@
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
 
@@ -88,6 +89,11 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
         ui::showOnlyColumns(form->DBGrid1, employees, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s});
     form->setDoleS(podaci.dataset(u"NaknTrZatv"_s));
     form->showClosingFrame();
+    // The employees, their items with every column and the commands in
+    // sight: the view takes the whole area (a newcomer found it opened
+    // narrower than its item grid, cut at the right).
+    if (QMdiArea* area = sub->mdiArea(); area && !sub->isMaximized())
+        sub->setGeometry(area->viewport()->rect());
     return form;
 }
 

@@ -157,9 +157,9 @@ void fillFromCalculation(db::Connection& budzet, qint64 calculation, const QDate
 
 /// A fresh copy of the template under a temporary name in `folder`, checked
 /// to be the program's own; nullopt after its message when there is none.
-std::unique_ptr<QTemporaryFile> copyTemplate(const QDir& folder)
+std::unique_ptr<QTemporaryFile> copyTemplate(const QDir& templates, const QDir& folder)
 {
-    const QString templatePath = folder.filePath(kForeignPayTemplateName);
+    const QString templatePath = templates.filePath(kForeignPayTemplateName);
     if (!QFileInfo(templatePath).isFile()) {
         OpenAccessDatabase(templatePath);
         return nullptr;
@@ -168,7 +168,7 @@ std::unique_ptr<QTemporaryFile> copyTemplate(const QDir& folder)
     auto copy = std::make_unique<QTemporaryFile>(folder.filePath(u"DevZar-XXXXXX.tmp"_s));
     QByteArray bytes;
     if (source.open(QIODevice::ReadOnly) && source.size() <= kLargestTemplate) bytes = source.readAll();
-    if (bytes.isEmpty() || !copy->open() || copy->write(bytes) != bytes.size() || !copy->flush()) {
+    if (bytes.isEmpty() || !QDir().mkpath(folder.path()) || !copy->open() || copy->write(bytes) != bytes.size() || !copy->flush()) {
         ui::showMessage(u"Šablon %1 nije kopiran: %2. Proverite da li šablon postoji i da li u folder DevZar "
                         "može da se piše, pa pokušajte ponovo."_s
                             .arg(QDir::toNativeSeparators(templatePath),
@@ -191,7 +191,7 @@ bool OpenAccessDatabase(const QString& path)
 }
 
 QString ExportForeignPayAccessFile(db::Connection& budzet, qint64 calculation, const QString& programFolder,
-                                   const QDate& today)
+                                   const QString& exportFolder, const QDate& today)
 {
     QString outputPath;
     {
@@ -219,8 +219,9 @@ QString ExportForeignPayAccessFile(db::Connection& budzet, qint64 calculation, c
             return {};
         }
 
-        const QDir folder(QDir(programFolder).filePath(kForeignPayFolderName));
-        std::unique_ptr<QTemporaryFile> copy = copyTemplate(folder);
+        const QDir folder(QDir(exportFolder).filePath(kForeignPayFolderName));
+        std::unique_ptr<QTemporaryFile> copy =
+            copyTemplate(QDir(QDir(programFolder).filePath(kForeignPayFolderName)), folder);
         if (!copy) return {};
         outputPath = folder.filePath(u"%1_%2_%3.mdb"_s.arg(dk, today.toString(u"ddMMyyyy"_s), param));
         std::error_code renamed;

@@ -20,8 +20,10 @@ namespace payroll {
 bool OpenAccessDatabase(const QString& path);
 
 /// Writes the Access file of the calculation `calculation` (Record of
-/// devzar_zagl) on the firm-year connection `budzet`, in the folder DevZar of
-/// `programFolder`, dated `today`; shows "Access fajl kreiran." and returns
+/// devzar_zagl) on the firm-year connection `budzet`, from the template in
+/// the folder DevZar of `programFolder` into the folder DevZar of
+/// `exportFolder` (made when missing), dated `today`; shows "Access fajl
+/// kreiran: " and the file's whole path, and returns
 /// the file's path. The calculation's two reads are one snapshot. Every row
 /// is checked before anything is written: a direct-user code, parameter or
 /// payment code that is not a whole number, or a text longer than its column,
@@ -31,6 +33,6 @@ bool OpenAccessDatabase(const QString& path);
 /// calculation that does not exist does nothing. Returns empty when nothing
 /// was written; server errors reach the caller as db::DbError.
 QString ExportForeignPayAccessFile(db::Connection& budzet, qint64 calculation, const QString& programFolder,
-                                   const QDate& today);
+                                   const QString& exportFolder, const QDate& today);
 
 } // namespace payroll

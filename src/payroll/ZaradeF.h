@@ -111,6 +111,8 @@ public:
     QAction* Ispravka1 = nullptr;             ///< "Ispravka"
     QAction* PromenidatumOPJ1 = nullptr;      ///< "Promeni datum OPJ"
     QPushButton* BitBtn4 = nullptr;           ///< "Ispravka" (closing views)
+    QPushButton* ButtonTroskovi = nullptr;    ///< "Troškovi": the cost lines of the current item (closing views)
+    QLabel* ItemHints = nullptr;              ///< the item grid's keys and clicks (closing views)
     /// Ctrl+Del on the form: taken so that no grid deletes a row with it.
     QAction* Action1 = nullptr;
     QList<ui::DbLineEdit*> scholarshipEdits;

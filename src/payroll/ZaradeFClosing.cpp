@@ -30,6 +30,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/SearchBar.h"
 #include "requests/data/BudgetChecks.h"
@@ -180,8 +181,24 @@ void TZaradeF::buildClosingControls()
     BitBtn4 = new QPushButton(u"Ispravka"_s, Panel1);
     BitBtn4->setObjectName(u"BitBtn4"_s);
     BitBtn4->setVisible(false);
-    if (auto* bar = qobject_cast<QHBoxLayout*>(Panel1->layout()))
+    BitBtn4->setToolTip(u"Upisuje šifru izabranog zaposlenog kao primaoca zahteva i analitiku knjiženja svih "
+                        "njegovih naknada službenog puta (kada je zaposlenom promenjena šifra)."_s);
+    // The item's costs, which otherwise only a double click on its row reaches.
+    ButtonTroskovi = new QPushButton(u"Troškovi"_s, Panel1);
+    ButtonTroskovi->setObjectName(u"ButtonTroskovi"_s);
+    ButtonTroskovi->setVisible(false);
+    ButtonTroskovi->setToolTip(u"Stvarni troškovi izabrane naknade (kao dvoklik na red pod \"Iznosi naknade\")."_s);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(Panel1->layout())) {
+        bar->insertWidget(bar->count() - 1, ButtonTroskovi);
         bar->insertWidget(bar->count() - 1, BitBtn4);
+    }
+    connect(ButtonTroskovi, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { DBGrid2DblClick(); }); });
+    ui::enableWhile(ButtonTroskovi, ui::DatasetNeed::Row, [this] { return DoleS(); });
+    ItemHints = ui::keyHintLine(TabSheet1, {{u"dvoklik ili \"Troškovi\""_s, u"stvarni troškovi naknade"_s},
+                                            {u"desni klik"_s, u"izveštaj troškova, ispravka primaoca"_s}});
+    ItemHints->setVisible(false);
+    if (auto* page = qobject_cast<QVBoxLayout*>(TabSheet1->layout()))
+        page->addWidget(ItemHints);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Ispravka1Click(); }); });
     ui::enableWhile(BitBtn4, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PromenidatumOPJ1 = PopupMenu1->addAction(u"Promeni datum OPJ"_s);
@@ -271,6 +288,8 @@ void TZaradeF::showClosingFrame()
     }
     PromenidatumOPJ1->setVisible(view->tripDates);
     BitBtn4->setVisible(true);
+    ButtonTroskovi->setVisible(true);
+    ItemHints->setVisible(true);
     // The items are not typed in the grid: their costs are, in their dialog.
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -284,7 +303,8 @@ void TZaradeF::showCalculationClosingFrame()
     const QString kind = QString::fromLatin1(view->kind);
     // The calculations and their lines; no item's calculation or payment.
     for (QWidget* w : {Panel2, Panel3, Panel7, static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi),
-                       static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(Frame71BitBtn7),
+                       static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(ButtonTroskovi),
+                       static_cast<QWidget*>(ItemHints), static_cast<QWidget*>(Frame71BitBtn7),
                        static_cast<QWidget*>(Frame71BitBtn8), static_cast<QWidget*>(Frame71DBGrid2)})
         w->setVisible(false);
     PromenidatumOPJ1->setVisible(false);
@@ -578,9 +598,21 @@ void TZaradeF::Ispravka1Click()
     db::Dataset* employees = GoreS();
     if (!view || !itemsPresent(employees))
         return;
-    ui::BusyCursor busy;
-    compensations::CorrectClosingRecipients(podaci_, compensations::IntegerIn(*employees, u"Record"_s),
-                                            QString::fromLatin1(view->kind));
+    qint64 changed = 0;
+    {
+        ui::BusyCursor busy;
+        changed = compensations::CorrectClosingRecipients(podaci_, compensations::IntegerIn(*employees, u"Record"_s),
+                                                          QString::fromLatin1(view->kind));
+    }
+    // What it did, once its work is committed.
+    const QString who = u"["_s + compensations::TextIn(employees, u"Sifra"_s) + u' '
+        + (compensations::TextIn(employees, u"Ime"_s) + u' ' + compensations::TextIn(employees, u"Prezime"_s)).trimmed()
+        + u']';
+    ui::showMessage(changed > 0 ? u"Ispravljeno je "_s + QString::number(changed)
+                                      + u" zahteva i stavki naloga: primalac i analitika naknada zaposlenog "_s + who
+                                      + u" sada nose njegovu šifru."_s
+                                : u"Zahtevi i nalozi naknada zaposlenog "_s + who
+                                      + u" već nose njegovu šifru; nije bilo šta da se ispravi."_s);
 }
 
 void TZaradeF::Izvestajtroskovivezanizanaknadu1Click()

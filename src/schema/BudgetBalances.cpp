@@ -45,6 +45,12 @@ const QStringList kColumnNames = {QStringLiteral("Vrsta"),   QStringLiteral("Kon
                                   QStringLiteral("Kljuc"),   QStringLiteral("Iznos")};
 const QString kAdd =
     QStringLiteral(" on duplicate key update `Iznos` = `budzetstanje`.`Iznos` + values(`Iznos`)");
+/// The rows of a statement that writes several kept rows, in the order of
+/// the table's key (`Vrsta`, `Mesec`, `Kljuc`: the first, eighth and ninth
+/// of kColumns): a statement locks the rows it writes one after another, and
+/// two workstations that take them in one order wait for each other instead
+/// of meeting (KeptRowsFirst.h).
+const QString kInKeyOrder = QStringLiteral(" order by 1, 8, 9");
 
 /// A kind of counted line: its table and header, what links them, which
 /// date bounds it, which of its lines count and what each adds.
@@ -476,7 +482,7 @@ QString addedSums(const BalanceSource& s, const QString& sums, const QString& si
         + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"), sign + QStringLiteral("sum(d.`Iznos`)"))
         + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
         + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
-        + QStringLiteral(", d.`Mesec`") + kAdd;
+        + QStringLiteral(", d.`Mesec`") + kInKeyOrder + kAdd;
 }
 
 /// The columns of a line of source `s` that key its kept row: its account
@@ -633,6 +639,46 @@ void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::ve
             send();
     }
     send();
+}
+
+QString BalanceRowsOfStoredLines(const QString& linesTable, const QString& where)
+{
+    const BalanceSource* s = sourceOfLines(linesTable);
+    if (!s)
+        return {};
+    // The rows of the lines that count, as the lines' delete trigger finds
+    // them: no row is made for a line that counts nowhere (a posting's).
+    const QString line = QStringLiteral("s");
+    return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
+        + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0"))
+        + QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
+        + QStringLiteral("` h on h.`Record` = ") + column(line, s->link) + QStringLiteral(" join ") + kLevels
+        + QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
+        + headerCounted(*s, QStringLiteral("h")) + kInKeyOrder + kAdd;
+}
+
+QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceLine>& lines)
+{
+    const BalanceSource* s = sourceOfLines(linesTable);
+    if (!s || lines.empty())
+        return {};
+    QStringList columns;
+    for (const QString& n : codeColumns(*s))
+        columns << db::sql::identifier(n);
+    QStringList values;
+    for (const BalanceLine& l : lines) {
+        QString v(u'(');
+        for (const QString* code : {&l.account, &l.izf, &l.fk, &l.program, &l.activity, &l.project})
+            v += db::sql::text(*code) + u',';
+        values << v + db::sql::date(l.date) + u')';
+    }
+    const QString line = QStringLiteral("w");
+    return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" with w (")
+        + columns.join(QStringLiteral(", ")) + QStringLiteral(", `Datum`) as (values ") + values.join(u',')
+        + QStringLiteral(") select ")
+        + keptValues(*s, line, monthOf(QStringLiteral("cast(w.`Datum` as date)")), QStringLiteral("0"))
+        + QStringLiteral(" from w join ") + kLevels + QStringLiteral(" where ") + KeptLaterVariable(s->lines)
+        + QStringLiteral(" is null") + kInKeyOrder + kAdd;
 }
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)

@@ -108,4 +108,17 @@ struct BalanceLine {
 /// db::DbError.
 void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::vector<BalanceLine>& lines);
 
+/// The statement that takes the balance rows that the stored lines of
+/// `linesTable` found by `where` (a condition on the line `s` and its
+/// header `h`) count in, at both levels, in the order of the table's key,
+/// each row locked for the rest of the unit and made at 0 where missing;
+/// empty for a table whose lines are not counted. KeptRowsFirst.h says who
+/// sends it and why.
+QString BalanceRowsOfStoredLines(const QString& linesTable, const QString& where);
+/// The same for `lines` about to be written into `linesTable` (only their
+/// codes and date are read), unless the kept tables' triggers on that table
+/// step aside for the session (KeptLaterOn()), whose grouped statements
+/// then take the rows in that order themselves.
+QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceLine>& lines);
+
 } // namespace schema

@@ -153,6 +153,15 @@ const std::vector<CodeTable>& BudgetCodeTables()
     return all;
 }
 
+QString StoredCode(const QString& column, const QString& code)
+{
+    // The request lines' code columns (the first table) are every line's.
+    for (const CodeColumn& c : BudgetCodeTables().front().columns)
+        if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+            return CodeForm(c.kind, code);
+    return code;
+}
+
 const KeptTable& CodeFormsTable()
 {
     static const KeptTable table = [] {

@@ -46,6 +46,12 @@ QString CodeFormSql(CodeKind kind, const QString& expression);
 /// lines are in form pays little to have them looked at.
 QString CodeInFormSql(CodeKind kind, const QString& column);
 
+/// `code` in the form a request or ledger line stores it in its column
+/// `column` (compared without regard to case): a budget code in its form
+/// (CodeForm()), any other column's value as it is. For a caller that finds
+/// stored lines by codes it holds as they were typed.
+QString StoredCode(const QString& column, const QString& code);
+
 /// A code column of a year table.
 struct CodeColumn {
     QString column;

@@ -165,28 +165,38 @@ void AddDrawnLines(db::Connection& c, const std::vector<DrawnLine>& lines)
     send();
 }
 
+QString KeptDrawnOnLineSelect(const QString& database, const QString& number, const QString& line)
+{
+    const QString kept = database.isEmpty() ? db::sql::identifier(kDrawnAmountsTable)
+                                            : db::sql::tableName(database + u'.' + kDrawnAmountsTable);
+    return QStringLiteral("select max(`BrojZahteva`='') as marked, sum(if(`BrojZahteva`='', 0, `Iznos`)) as amount from ")
+        + kept + QStringLiteral(" where (") + kMarkWhere + QStringLiteral(") or (`BrojZahteva`=") + db::sql::text(number)
+        + QStringLiteral(" and `PodRB`=") + db::sql::text(CommitmentLineKey(line)) + QStringLiteral(")");
+}
+
+std::optional<qint64> KeptDrawnOf(const QVariant& marked, const QVariant& amount)
+{
+    if (marked.toLongLong() != 1)
+        return std::nullopt;
+    return amount.isNull() ? 0 : std::llround(amount.toDouble() * 100.0);
+}
+
 std::optional<qint64> KeptDrawnOnLine(db::Connection& c, const QString& database, const QString& number,
                                       const QString& line)
 {
     if (number.trimmed().isEmpty())
         return std::nullopt;
-    const QString kept = database.isEmpty() ? db::sql::identifier(kDrawnAmountsTable)
-                                            : db::sql::tableName(database + u'.' + kDrawnAmountsTable);
     db::ResultSet rs;
     try {
-        rs = c.query(QStringLiteral("select max(`BrojZahteva`=''), sum(if(`BrojZahteva`='', 0, `Iznos`)) from ")
-                     + kept + QStringLiteral(" where (") + kMarkWhere + QStringLiteral(") or (`BrojZahteva`=")
-                     + db::sql::text(number) + QStringLiteral(" and `PodRB`=") + db::sql::text(CommitmentLineKey(line))
-                     + QStringLiteral(")"));
+        rs = c.query(KeptDrawnOnLineSelect(database, number, line));
     } catch (const db::DbError& e) {
         if (e.serverErrno() == 1146) // a year the program has not yet reached
             return std::nullopt;
         throw;
     }
-    if (rs.rows.empty() || rs.rows.front().at(0).toLongLong() != 1)
+    if (rs.rows.empty())
         return std::nullopt;
-    const QVariant amount = rs.rows.front().at(1);
-    return amount.isNull() ? 0 : std::llround(amount.toDouble() * 100.0);
+    return KeptDrawnOf(rs.rows.front().at(0), rs.rows.front().at(1));
 }
 
 } // namespace schema

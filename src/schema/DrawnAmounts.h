@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -62,5 +63,12 @@ void AddDrawnLines(db::Connection& c, const std::vector<DrawnLine>& lines);
 /// committed is not counted, as in a sum. Throws db::DbError.
 std::optional<qint64> KeptDrawnOnLine(db::Connection& c, const QString& database, const QString& number,
                                       const QString& line);
+
+/// KeptDrawnOnLine() in two halves, for a caller that reads the kept amount
+/// in one statement with its other reads: the select (one row, the columns
+/// `marked` and `amount`) for a `number` that is not empty, and the answer
+/// from the row's two values.
+QString KeptDrawnOnLineSelect(const QString& database, const QString& number, const QString& line);
+std::optional<qint64> KeptDrawnOf(const QVariant& marked, const QVariant& amount);
 
 } // namespace schema

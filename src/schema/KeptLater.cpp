@@ -213,8 +213,9 @@ bool mayStepAside(db::Connection& c, const std::vector<const KeptTable*>& kept)
 
 void WriteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& documents, const std::function<void()>& write)
 {
+    // No documents: nothing of theirs to keep, the triggers stay.
     const std::vector<const KeptTable*> kept = documents.empty() ? std::vector<const KeptTable*>() : keptOn(c, documents);
-    if (!mayStepAside(c, kept)) {
+    if (documents.empty() || !mayStepAside(c, kept)) {
         write();
         return;
     }
@@ -237,7 +238,7 @@ void DeleteKeptLater(db::Connection& c, const std::vector<KeptDocuments>& docume
                      const std::function<void()>& remove)
 {
     const std::vector<const KeptTable*> kept = documents.empty() ? std::vector<const KeptTable*>() : keptOn(c, documents);
-    if (!mayStepAside(c, kept)) {
+    if (documents.empty() || !mayStepAside(c, kept)) {
         remove();
         return;
     }

@@ -36,6 +36,12 @@ bool alterWhenFree(db::Connection& mysql, const QString& database, const QString
         return true;
     } catch (const db::LockConflict&) {
         return false;
+    } catch (const db::DbError& e) {
+        // A table gone since it was listed: a restore is swapping its year
+        // in; the next start finds the year whole.
+        if (e.serverErrno() == 1146) // ER_NO_SUCH_TABLE
+            return false;
+        throw;
     }
 }
 
@@ -164,9 +170,16 @@ QStringList AddMissingYearColumns(db::Connection& mysql, int lockWaitSeconds)
                                lockWaitSeconds))
                 break; // held open by a workstation: the next start adds its columns
             if (!c.fill.isEmpty()) {
-                mysql.exec(QString(c.fill)
-                               .replace(QStringLiteral("%2"), db::sql::identifier(database))
-                               .arg(db::sql::identifier(database) + u'.' + db::sql::identifier(table)));
+                try {
+                    mysql.exec(QString(c.fill)
+                                   .replace(QStringLiteral("%2"), db::sql::identifier(database))
+                                   .arg(db::sql::identifier(database) + u'.' + db::sql::identifier(table)));
+                } catch (const db::DbError& e) {
+                    // A table it reads moved away by a restore: the next start.
+                    if (e.serverErrno() != 1146) // ER_NO_SUCH_TABLE
+                        throw;
+                    break;
+                }
                 if (!mysql.autoCommit())
                     mysql.commit();
             }

@@ -147,6 +147,13 @@ const std::vector<YearIndex>& LateYearIndexes()
         // line, summed from the index alone.
         out.push_back({QStringLiteral("ulplacanja"), QStringLiteral("idx_ulplacanja_zahtev"),
                        {QStringLiteral("RecGla"), QStringLiteral("zahtevTabela")}, {}, QStringLiteral("zahtevTabela")});
+        // A document's payments in their order with the commitment each was
+        // requested with: the commitment of its latest other payment, which
+        // the commitment dialog proposes, is read from the index alone.
+        out.push_back({QStringLiteral("ulplacanja"), QStringLiteral("idx_ulplacanja_doc"),
+                       {QStringLiteral("RecGla"), QStringLiteral("vrsta"), QStringLiteral("Record"),
+                        QStringLiteral("ObavezaBroj")},
+                       {}, QStringLiteral("ObavezaBroj"), false, QStringLiteral("idx_ulplacanja_doc")});
         out.push_back({QStringLiteral("prilogstavke"), QStringLiteral("idx_prilogstavke_zahtev_iznos"),
                        {QStringLiteral("BrojZahteva"), QStringLiteral("PodRB"), QStringLiteral("Iznos")}, {},
                        QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
@@ -306,7 +313,13 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         } catch (const db::LockConflict&) {
             // Held open by a workstation: the next start adds it.
             held << m.database + u'.' + m.table;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            // A table gone since it was listed: a restore is swapping its
+            // year in, and indexes the tables it brings itself.
+            if (e.serverErrno() == 1146) { // ER_NO_SUCH_TABLE
+                held << m.database + u'.' + m.table;
+                continue;
+            }
             // A repeated row written since they were counted: the next start.
             if (!ix.unique)
                 throw;

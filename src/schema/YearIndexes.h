@@ -50,7 +50,8 @@ struct YearIndex {
 /// list's order, `PrimalacKljuc` of the request headers); the status of `zaposleni` as an equality key
 /// (`StatusKljuc`, indexed with the code's and the name's keys after it, so that the partner list's screens are
 /// read in order from one range); the payments of an invoice with
-/// requests (`ulplacanja` by `RecGla` and `zahtevTabela`); the amounts drawn on a
+/// requests (`ulplacanja` by `RecGla` and `zahtevTabela`); a document's payments in order with their
+/// commitments (`ulplacanja`'s `idx_ulplacanja_doc`, widened by `Record` and `ObavezaBroj`); the amounts drawn on a
 /// commitment line (`prilogstavke` by `BrojZahteva`, `PodRB` and `Iznos`, in place of
 /// the index over the first two); the rows of one PPP-PD source (`ppp_pd` by
 /// `IntVrsta`); the rows of one budget line that the budget check sums

@@ -2741,7 +2741,7 @@ CREATE TABLE `ulplacanja` (
   `PrenetRecord` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `zahtevbroj` (`ZahtevBroj`),
-  KEY `idx_ulplacanja_doc` (`RecGla`, `vrsta`),
+  KEY `idx_ulplacanja_doc` (`RecGla`, `vrsta`, `Record`, `ObavezaBroj`),
   KEY `idx_ulplacanja_zahtev` (`RecGla`, `zahtevTabela`),
   KEY `idx_ulplacanja_mt` (`MestoTroska`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;

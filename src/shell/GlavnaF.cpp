@@ -5,7 +5,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/ListsShown.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/IstorijaF.h"
 #include "shell/DefF.h"
@@ -85,6 +87,11 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
     body->setSpacing(0);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
+    // A window the user comes back to shows what the others saved meanwhile.
+    ui::rereadListsOnActivation(*mdi_, [this](db::Dataset& list) {
+        if (podaci_ && podaci_->konfig.isConnected())
+            podaci_->RefreshIfStale(list);
+    });
     body->addWidget(mdi_, 1);
     buildPanel();
     body->addWidget(Panel1);
@@ -113,6 +120,8 @@ TGlavnaF::~TGlavnaF()
     // Focus moves while the children are taken down: the program keys are
     // not looked at again once the window is going.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Nor are the lists of the windows that come to the front as the others go.
+    disconnect(mdi_, &QMdiArea::subWindowActivated, nullptr, nullptr);
     // The MDI children go first, while the window is whole: the handlers of
     // their closing (the service menu and the panel come back) use it.
     qDeleteAll(mdi_->subWindowList());
@@ -589,6 +598,7 @@ QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const QString& formCl
     const QPoint declared = form->pos();
     QMdiSubWindow* child = mdi_->addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeFrameWithForm(*child);
     child->setProperty(kFormClassProperty, formClass);
     child->setWindowTitle(caption);
     form->setWindowTitle(caption);

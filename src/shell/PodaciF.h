@@ -269,6 +269,16 @@ public:
     /// inserted into is left as it is. Each of the two look-ups reads one row
     /// through an index of refreshTable.
     void RefreshIfChanged(db::Dataset& dataset, const QString& filter = {});
+    /// Makes a list a window shows or picks from current: an open list in
+    /// browse state whose table this program changed since the list was
+    /// read (through another dataset over it, or a change note written here)
+    /// is read again at once, keeping its current record, and leaves a
+    /// refresh note, whatever second the change fell in; otherwise
+    /// RefreshIfChanged (a closed list opens with `filter`; another
+    /// workstation's change is found by its note). An open list with a row
+    /// being entered in it or in one of its details (at any depth) is left
+    /// as it is: reading it again would move the details and give the row up.
+    void RefreshIfStale(db::Dataset& list, const QString& filter = {});
     /// Whether another workstation changed rows of the list's table since the
     /// list read them: the newest change note of the table is not older than
     /// the list's reading (at the notes' second resolution). One row is read

@@ -190,6 +190,19 @@ void TPodaciF::RefreshIfChanged(db::Dataset& dataset, const QString& filter)
     db::Dataset::tableChanged(dataset.connection(), dataset.tableName());
 }
 
+void TPodaciF::RefreshIfStale(db::Dataset& list, const QString& filter)
+{
+    // A row being entered here or in a detail stays as the user has it.
+    if (list.active() && list.editingHereOrInDetail())
+        return;
+    if (!list.tableChangedSinceRead()) {
+        RefreshIfChanged(list, filter);
+        return;
+    }
+    RefreshKeepPosition(list);
+    WriteRefreshNote(list, RefreshNote, QString(), QString(), 0);
+}
+
 bool TPodaciF::ChangedElsewhere(const db::Dataset& list)
 {
     if (list.tableName().isEmpty() || !list.readAt().isValid())

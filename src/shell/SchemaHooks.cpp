@@ -31,6 +31,11 @@ void lateStep(const std::function<void()>& step)
     } catch (const db::ConnectionLost&) {
         throw;
     } catch (const db::DbError& e) {
+        // A table gone since the step listed it: a restore is swapping its
+        // year in and does the steps for the tables it brings; the next
+        // start finds the year whole.
+        if (e.serverErrno() == 1146) // ER_NO_SUCH_TABLE
+            return;
         ui::prompter().setBusyCursor(false);
         ui::showMessage(e.message());
     }

@@ -1,9 +1,18 @@
 #include "shell/Settings.h"
 
+#include "platform/core/PrivateFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace shell {
 
@@ -11,6 +20,7 @@ namespace {
 
 const QString kServer = QStringLiteral("server");
 const QString kProgram = QStringLiteral("program");
+const QString kExportFolderKey = QStringLiteral("export_folder");
 
 QString keyOf(const QString& section, const QString& key)
 {
@@ -86,6 +96,41 @@ QString Settings::programFolder() const
 void Settings::setProgramFolder(const QString& folder)
 {
     setValue(kProgram, QStringLiteral("folder"), folder);
+}
+
+QString Settings::exportFolder() const
+{
+    QString folder = QDir::fromNativeSeparators(value(kProgram, kExportFolderKey).trimmed());
+    if (folder.isEmpty()) {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (base.isEmpty())
+            base = QDir::homePath();
+        folder = QDir(base).filePath(QStringLiteral("Brenvik izvoz"));
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    const bool made = !QFileInfo(folder).exists();
+    // A trial file proves the folder takes files: the rights alone do not
+    // tell (a read-only share, a full disk, a folder of another user).
+    bool writable = QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    if (writable) {
+        if (made)
+            QFile::setPermissions(folder, core::kOwnerOnly | QFileDevice::ExeOwner);
+        QTemporaryFile trial(QDir(folder).filePath(QStringLiteral(".proba-XXXXXX")));
+        writable = trial.open();
+    }
+    if (!writable)
+        throw std::runtime_error((u"U folder za izvoz "_s + QDir::toNativeSeparators(folder)
+                                  + u" ne mogu da se zapisuju fajlovi. Napravite ga ili mu dajte prava pisanja, ili u "
+                                    "datoteci "_s
+                                  + QDir::toNativeSeparators(path_) + u" u odeljku [program] ključem "_s
+                                  + kExportFolderKey + u" navedite drugi folder."_s)
+                                     .toStdString());
+    return folder;
+}
+
+void Settings::setExportFolder(const QString& folder)
+{
+    setValue(kProgram, kExportFolderKey, folder);
 }
 
 QString Settings::serverName() const

@@ -17,9 +17,10 @@ namespace shell {
 ///
 /// and section `program`:
 ///
-/// | key      | default                                                     |
-/// |----------|-------------------------------------------------------------|
-/// | `folder` | the folder of the running program (the installation folder) |
+/// | key             | default                                                         |
+/// |-----------------|-----------------------------------------------------------------|
+/// | `folder`        | the folder of the running program (the installation folder)      |
+/// | `export_folder` | "Brenvik izvoz" in the user's documents folder (see exportFolder) |
 ///
 /// Neither password is in the program. The installation (scripts/run.sh)
 /// writes the server's password (the one it set up the private server with)
@@ -55,12 +56,27 @@ public:
     QString path() const { return path_; }
 
     /// The program's folder: where the program's own files lie (the
-    /// statement and tax-form templates, the foreign-pay Access template)
-    /// and where its export folders are made. Key `folder` of section
-    /// `program` when it is set, else the folder of the running program;
-    /// never the folder of this file, which BRENVIK_INI may put anywhere.
+    /// statement and tax-form templates, the foreign-pay Access template).
+    /// Key `folder` of section `program` when it is set, else the folder of
+    /// the running program; never the folder of this file, which BRENVIK_INI
+    /// may put anywhere. Nothing is written there: an installed program's
+    /// folder is not writable by its user.
     QString programFolder() const;
     void setProgramFolder(const QString& folder);
+
+    /// The folder every export is written into (the Treasury files, foreign
+    /// pay's files, the statement's workbooks and JSON, PPP-PD, the partner
+    /// exports), each in its own subfolder, and which the messages name. Key
+    /// `export_folder` of section `program` when it is set, else
+    /// "Brenvik izvoz" in the user's documents folder (the home folder where
+    /// there is none). Made when missing, owner-only (the files hold personal
+    /// data); a folder the key names that exists keeps its rights.
+    ///
+    /// Throws std::runtime_error (a Serbian text naming the folder and the
+    /// key) when the folder cannot be made or written into. Call it before a
+    /// lock or a transaction is taken, so the refusal is shown at once.
+    QString exportFolder() const;
+    void setExportFolder(const QString& folder);
 
     /// Host name or address of the database server; empty when not set.
     QString serverName() const;

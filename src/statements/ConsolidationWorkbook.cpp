@@ -129,9 +129,9 @@ QString ConsolidationTemplateName(int year)
     return year < 2007 ? u"Obr.5 2005 - Prazan Konsolidacija.xlsx"_s : u"Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx"_s;
 }
 
-QString ConsolidationFolder(const QString& programFolder, int year, int period)
+QString ConsolidationFolder(const QString& exportFolder, int year, int period)
 {
-    return QDir(WorkbookFolder(programFolder, year)).filePath(u"Period"_s + QString::number(period));
+    return QDir(WorkbookFolder(exportFolder, year)).filePath(u"Period"_s + QString::number(period));
 }
 
 QString ConsolidationFileName(const QString& directUser, const QString& indirectUser, int year, int period)
@@ -174,8 +174,8 @@ QHash<QString, double> ConsolidationTransfers(db::Connection& budzet, const QStr
 }
 
 WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString& programFolder,
-                                           const QString& directUser, const IndirectUser& indirect, int year,
-                                           int period)
+                                           const QString& exportFolder, const QString& directUser,
+                                           const IndirectUser& indirect, int year, int period)
 {
     std::optional<StatementTemplateFile> file;
     const QString templatePath = QDir(programFolder).filePath(ConsolidationTemplateName(year));
@@ -205,7 +205,7 @@ WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString
     book->setCell(head, 1, kHeadTo, dates.to.toString(u"dd.MM.yyyy"_s));
     book->setCell(head, 1, kHeadPeriod, QString::number(period));
 
-    const QString path = ReserveNumberedFile(ConsolidationFolder(programFolder, year, period),
+    const QString path = ReserveNumberedFile(ConsolidationFolder(exportFolder, year, period),
                                              ConsolidationFileName(directUser, indirect.code, year, period));
     SaveReservedWorkbook(*book, path);
     return {WorkbookOutcome::Written, path};

@@ -49,8 +49,8 @@ StatementPeriodDates ConsolidationPeriodDates(int year, int period);
 /// Konsolidacija - 2007.xlsx" from 2007.
 QString ConsolidationTemplateName(int year);
 
-/// "Obrazac5-Izvoz/Godina<year>/Period<period>" below the program folder.
-QString ConsolidationFolder(const QString& programFolder, int year, int period);
+/// "Obrazac5-Izvoz/Godina<year>/Period<period>" below the export folder.
+QString ConsolidationFolder(const QString& exportFolder, int year, int period);
 
 /// "Obrazac5Dir<direct>Indir<indirect>God<year>Per<period>.xlsx" (the codes
 /// reduced to what a file name may hold).
@@ -75,7 +75,7 @@ QHash<QString, double> ConsolidationTransfers(db::Connection& budzet, const QStr
 /// file is new in the period folder ("_1", "_2", ... when the name is
 /// taken), written whole under a temporary name, then renamed.
 WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString& programFolder,
-                                           const QString& directUser, const IndirectUser& indirect, int year,
+                                           const QString& exportFolder, const QString& directUser, const IndirectUser& indirect, int year,
                                            int period);
 
 /// The checks of a filled workbook before anything is imported: the

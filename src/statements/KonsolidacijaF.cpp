@@ -22,6 +22,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
 #include "shell/Session.h"
 
 #include <QAction>
@@ -338,10 +339,11 @@ void TKonsolidacijaF::BitBtn3Click()
     const IndirectUser u = currentIndirectUser();
     if (u.record == 0)
         return;
+    const QString exportFolder = podaci_.settings().exportFolder();
     WorkbookResult result;
     {
         ui::BusyCursor busy;
-        result = ExportConsolidationWorkbook(podaci_.budzet, ProgramFolder(podaci_), directUser(), u,
+        result = ExportConsolidationWorkbook(podaci_.budzet, ProgramFolder(podaci_), exportFolder, directUser(), u,
                                              podaci_.session().ActiveYear, period_);
     }
     ui::showMessage(result.message());

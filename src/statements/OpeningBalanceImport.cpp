@@ -247,6 +247,10 @@ void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const 
         ui::showMessage(error);
         return;
     }
+    // The client variant's list goes into the export folder, made ready
+    // before the import, so a folder that cannot take it stops nothing half way.
+    const bool client = options.variant == OpeningBalanceOptions::Variant::Client;
+    const QString folder = client ? podaci.settings().exportFolder() : QString();
     OpeningBalanceContext context;
     context.directUser = requests::ActiveDirectUser(podaci);
     context.requestPrefix = podaci.session().RequestPrefix;
@@ -262,8 +266,7 @@ void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const 
     for (db::Dataset* d : datasets)
         if (d->active())
             podaci.RefreshKeepPosition(*d);
-    if (options.variant == OpeningBalanceOptions::Variant::Client) {
-        const QString folder = podaci.settings().programFolder();
+    if (client) {
         if (!admin::WriteCp1250Lines(QDir(folder).filePath(kMissingAccountsFile), result.newAccounts))
             ui::showMessage(u"Greska: spisak racuna nije moguce upisati u folder "_s + QDir::toNativeSeparators(folder));
     }

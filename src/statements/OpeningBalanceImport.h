@@ -34,7 +34,7 @@ inline const QString kOpeningBalanceXmlByFkCaption =
 inline const QString kOpeningBalanceXmlClientCaption =
     QStringLiteral("Velmarski Sud - Uvoz podataka za pocetno stanje - XML");
 /// The client variant's list of bank accounts no partner held, in the
-/// program's data folder.
+/// user's export folder (shell::Settings::exportFolder).
 inline const QString kMissingAccountsFile = QStringLiteral("Velmarski_sud_ne_postoji_racun.txt");
 
 struct OpeningBalanceOptions {

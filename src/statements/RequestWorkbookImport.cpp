@@ -415,16 +415,18 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     // keep their budget balances once per kept row, not line by line (the
     // payments against a commitment keep their drawn amounts row by row:
     // the import reads them back).
-    QStringList numbers;
-    for (const WorkbookDate& date : dates)
-        for (const WorkbookRequest& r : date.requests)
-            numbers << lit(r.number);
-    numbers.removeDuplicates();
+    // Each kind's documents by the numbers of its own rows: a kind the
+    // workbook has no row of keeps nothing.
+    std::map<int, QStringList> numbers;
+    for (const Planned& p : plan)
+        numbers[p.kind == 2 ? 5 : p.kind] << lit(p.r->number);
     std::vector<schema::KeptDocuments> documents;
-    if (!numbers.isEmpty())
-        for (const QString& n : {u"1"_s, u"3"_s, u"5"_s})
-            documents.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s,
-                                 u"g.BrojZahteva in ("_s + numbers.join(u',') + u')', true});
+    for (auto& [kind, of] : numbers) {
+        of.removeDuplicates();
+        const QString n = QString::number(kind);
+        documents.push_back({u"priloggla"_s + n, u"prilogstavke"_s + n, u"RecFin"_s,
+                             u"g.BrojZahteva in ("_s + of.join(u',') + u')', true});
+    }
     // The orders' lines likewise (they post requests: no budget line counts
     // them, but their codes are put in form).
     QStringList orderKeys;

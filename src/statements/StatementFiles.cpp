@@ -91,9 +91,9 @@ QString WorkbookFileName(WorkbookKind kind, const QString& directUser, const QDa
            + workbookStem(kind) + bracket + u".xlsx"_s;
 }
 
-QString WorkbookFolder(const QString& programFolder, int activeYear)
+QString WorkbookFolder(const QString& exportFolder, int activeYear)
 {
-    return QDir(programFolder).filePath(u"Obrazac5-Izvoz/Godina"_s + QString::number(activeYear));
+    return QDir(exportFolder).filePath(u"Obrazac5-Izvoz/Godina"_s + QString::number(activeYear));
 }
 
 QString ReserveNumberedFile(const QString& folder, const QString& fileName)

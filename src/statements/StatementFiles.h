@@ -36,8 +36,8 @@ struct WorkbookNameParts {
 QString WorkbookFileName(WorkbookKind kind, const QString& directUser, const QDate& closing,
                          const WorkbookNameParts& parts);
 
-/// "Obrazac5-Izvoz/Godina<year>" below the program folder.
-QString WorkbookFolder(const QString& programFolder, int activeYear);
+/// "Obrazac5-Izvoz/Godina<year>" below the export folder.
+QString WorkbookFolder(const QString& exportFolder, int activeYear);
 
 /// Creates `fileName` in `folder` (and the folder) as a new empty file,
 /// or, when that name is taken, the first free of "<name>_1", "<name>_2",

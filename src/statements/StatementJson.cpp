@@ -144,9 +144,9 @@ QString JsonFileName(bool annual, int activeYear, const QString& directUser, con
            + treasury::SafeFileNamePart(directUser) + u'-' + treasury::SafeFileNamePart(sequence) + u".json"_s;
 }
 
-QString JsonFolder(const QString& programFolder, int activeYear)
+QString JsonFolder(const QString& exportFolder, int activeYear)
 {
-    return QDir(programFolder).filePath(u"Obrazac5-Izvoz-Json/Godina"_s + QString::number(activeYear));
+    return QDir(exportFolder).filePath(u"Obrazac5-Izvoz-Json/Godina"_s + QString::number(activeYear));
 }
 
 QString JsonResult::message() const
@@ -163,7 +163,7 @@ QString JsonResult::message() const
 }
 
 JsonResult ExportStatementJson(db::Connection& budzet, const StatementRequest& request, bool annual,
-                               const QString& sequence, const QString& periodId, const QString& programFolder)
+                               const QString& sequence, const QString& periodId, const QString& exportFolder)
 {
     bool whole = false;
     const int period = periodId.trimmed().toInt(&whole);
@@ -196,7 +196,7 @@ JsonResult ExportStatementJson(db::Connection& budzet, const StatementRequest& r
         }
         forms.push_back(std::move(form));
     }
-    const QString path = QDir(JsonFolder(programFolder, request.activeYear))
+    const QString path = QDir(JsonFolder(exportFolder, request.activeYear))
                              .filePath(JsonFileName(annual, request.activeYear, request.firm.directUser, sequence));
     treasury::WriteExportFile(path, JsonFileBytes(period, forms));
     return {JsonOutcome::Written, path};

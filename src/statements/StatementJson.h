@@ -60,8 +60,8 @@ QByteArray JsonFileBytes(int periodId, const std::vector<JsonForm>& forms);
 /// treasury::SafeFileNamePart.
 QString JsonFileName(bool annual, int activeYear, const QString& directUser, const QString& sequence);
 
-/// "Obrazac5-Izvoz-Json/Godina<year>" below the program folder.
-QString JsonFolder(const QString& programFolder, int activeYear);
+/// "Obrazac5-Izvoz-Json/Godina<year>" below the export folder.
+QString JsonFolder(const QString& exportFolder, int activeYear);
 
 enum class JsonOutcome { Written, NoPlan, BadPeriodId };
 
@@ -77,6 +77,6 @@ inline const QString kBadPeriodIdMessage = QStringLiteral("Id perioda mora biti 
 /// one stays as the working statement), then writes the file whole under a
 /// temporary name and renames it over any earlier one.
 JsonResult ExportStatementJson(db::Connection& budzet, const StatementRequest& request, bool annual,
-                               const QString& sequence, const QString& periodId, const QString& programFolder);
+                               const QString& sequence, const QString& periodId, const QString& exportFolder);
 
 } // namespace statements

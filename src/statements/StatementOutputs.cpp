@@ -117,6 +117,7 @@ void exportWorkbook(shell::TPodaciF& podaci, const ledger::ReportRequest& r, Wor
     {
         ui::BusyCursor busy;
         result = ExportStatementWorkbook(podaci.budzet, request, kind, ProgramFolder(podaci),
+                                         podaci.settings().exportFolder(),
                                          directUserName(podaci, request.firm.directUser));
     }
     ui::showMessage(result.message());
@@ -135,7 +136,7 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
     {
         ui::BusyCursor busy;
         result = ExportStatementJson(podaci.budzet, request, r.checked(u"CheckBox10"_s), r.text(u"Edit65"_s),
-                                     r.text(u"Edit66"_s), ProgramFolder(podaci));
+                                     r.text(u"Edit66"_s), podaci.settings().exportFolder());
     }
     ui::showMessage(result.message());
 }

@@ -15,8 +15,9 @@ class TGlavnaF;
 
 namespace statements {
 
-/// The program's folder, where the statement templates are and the
-/// exported workbooks go (shell::Settings::programFolder).
+/// The program's folder, where the statement templates are
+/// (shell::Settings::programFolder); the workbooks and JSON files go into
+/// the user's export folder (shell::Settings::exportFolder).
 QString ProgramFolder(shell::TPodaciF& podaci);
 
 /// Lays out the printed statement ("IZVEŠTAJ O IZVRŠENJU BUDŽETA"): the

@@ -187,7 +187,8 @@ WorkbookResult openYearsTemplate(db::Connection& budzet, WorkbookKind kind, cons
 } // namespace
 
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
-                                      const QString& fileName, const WorkbookHeader& header)
+                                      const QString& exportFolder, const QString& fileName,
+                                      const WorkbookHeader& header)
 {
     std::optional<StatementTemplateFile> file;
     if (WorkbookResult opened = openYearsTemplate(budzet, kind, programFolder, header.activeYear, file);
@@ -241,13 +242,14 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
     for (const auto& [field, text] : fields)
         book->setCell(head, 1, field, text);
 
-    const QString path = ReserveNumberedFile(WorkbookFolder(programFolder, header.activeYear), fileName);
+    const QString path = ReserveNumberedFile(WorkbookFolder(exportFolder, header.activeYear), fileName);
     SaveReservedWorkbook(*book, path);
     return {WorkbookOutcome::Written, path};
 }
 
 WorkbookResult ExportStatementWorkbook(db::Connection& budzet, const StatementRequest& request, WorkbookKind kind,
-                                       const QString& programFolder, const QString& budgetUserName)
+                                       const QString& programFolder, const QString& exportFolder,
+                                       const QString& budgetUserName)
 {
     // Built and read under one lock: another workstation's run waits.
     db::NamedLock lock(budzet, kWorkingStatementLock);
@@ -257,7 +259,7 @@ WorkbookResult ExportStatementWorkbook(db::Connection& budzet, const StatementRe
     const QString fileName = WorkbookFileName(
         kind, request.firm.directUser, request.closing,
         {f.functionalClass, f.evidenceAccount, f.program, f.classification, f.activity, f.project});
-    return WriteStatementWorkbook(budzet, kind, programFolder, fileName,
+    return WriteStatementWorkbook(budzet, kind, programFolder, exportFolder, fileName,
                                   {budgetUserName, request.closing, request.activeYear, request.firm});
 }
 

@@ -92,12 +92,14 @@ void SaveReservedWorkbook(const office::XlsxTemplate& book, const QString& path)
 /// statement layout lacks most of the template's lines (a year given none
 /// but the few lines of the template year: NoLayout).
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
-                                      const QString& fileName, const WorkbookHeader& header);
+                                      const QString& exportFolder, const QString& fileName,
+                                      const WorkbookHeader& header);
 
 /// Builds the statement of `kind` and writes its workbook (no plan: no
 /// file). Throws db::DbError and std::runtime_error for what the user
 /// cannot mend here (a folder that cannot be written).
 WorkbookResult ExportStatementWorkbook(db::Connection& budzet, const StatementRequest& request, WorkbookKind kind,
-                                       const QString& programFolder, const QString& budgetUserName);
+                                       const QString& programFolder, const QString& exportFolder,
+                                       const QString& budgetUserName);
 
 } // namespace statements

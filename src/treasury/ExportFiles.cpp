@@ -30,7 +30,7 @@ QString SafeFileNamePart(const QString& text)
     return out;
 }
 
-QString ExportFolder(const QString& programFolder, ExportFolderKind kind, const QDate& date)
+QString ExportFolder(const QString& exportFolder, ExportFolderKind kind, const QDate& date)
 {
     QString sub;
     switch (kind) {
@@ -38,7 +38,7 @@ QString ExportFolder(const QString& programFolder, ExportFolderKind kind, const 
     case ExportFolderKind::Payments: sub = u"XML izvoz/Placanja"_s; break;
     case ExportFolderKind::SpiriCommitments: sub = u"XML izvoz/Spiri/Obaveze"_s; break;
     }
-    return QDir::toNativeSeparators(QDir(programFolder).filePath(sub + u'/' + date.toString(u"yyyyMMdd"_s)));
+    return QDir::toNativeSeparators(QDir(exportFolder).filePath(sub + u'/' + date.toString(u"yyyyMMdd"_s)));
 }
 
 QString ExportFileName(const QString& prefix, const QDate& date, const QString& userCode, qint64 dailyNumber,

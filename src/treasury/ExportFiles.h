@@ -8,7 +8,7 @@ namespace treasury {
 
 // Where the Treasury files go and what they are called.
 //
-// Below the program folder: `XML izvoz/Obaveze`, `XML izvoz/Placanja` and
+// Below the user's export folder (shell::Settings::exportFolder): `XML izvoz/Obaveze`, `XML izvoz/Placanja` and
 // `XML izvoz/Spiri/Obaveze`, each with a folder per creation date
 // "yyyymmdd". A name is the prefix ("COM" or "PSO"), the date, "_", the
 // direct user's code, "_", the export's daily number of at least four
@@ -16,7 +16,7 @@ namespace treasury {
 // extension (".xml"; ".XML" in the standard edition's batch files).
 //
 // @code
-//   const QString folder = treasury::ExportFolder(programFolder, treasury::ExportFolderKind::Commitments, day);
+//   const QString folder = treasury::ExportFolder(exportFolder, treasury::ExportFolderKind::Commitments, day);
 //   const QString name = treasury::ExportFileName(u"COM"_s, day, userCode, 1, u"A"_s, u".xml"_s);
 //   // .../XML izvoz/Obaveze/20250314/COM20250314_01234_0001_A.xml
 // @endcode
@@ -38,8 +38,8 @@ QString DailyNumberText(qint64 number);
 /// nor make a name the file system refuses.
 QString SafeFileNamePart(const QString& text);
 
-/// The dated export folder below `programFolder` (platform separators).
-QString ExportFolder(const QString& programFolder, ExportFolderKind kind, const QDate& date);
+/// The dated Treasury folder below `exportFolder` (platform separators).
+QString ExportFolder(const QString& exportFolder, ExportFolderKind kind, const QDate& date);
 
 /// The file name; the user code and the suffix pass through SafeFileNamePart.
 QString ExportFileName(const QString& prefix, const QDate& date, const QString& userCode, qint64 dailyNumber,

@@ -12,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <stdexcept>
@@ -33,7 +32,7 @@ ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition)
     ExportContext c;
     c.edition = edition;
     c.activeYear = podaci.session().ActiveYear;
-    c.programFolder = podaci.settings().programFolder();
+    c.exportFolder = podaci.settings().exportFolder();
     const db::ResultSet firm = podaci.konfig.query(
         u"select SifraDir, strProgram, strSufiksEksport from kor where Broj="_s
         + db::sql::integer(podaci.session().ActiveFirmNumber));
@@ -131,10 +130,10 @@ void reached(ExportStep step)
         observer(step);
 }
 
-/// The export folders of a log below the program folder.
+/// The export folders of a log below the export folder.
 QStringList logFolders(const ExportContext& context, ExportLog log)
 {
-    const QDir program(context.programFolder);
+    const QDir program(context.exportFolder);
     if (log == ExportLog::Payments)
         return {program.filePath(u"XML izvoz/Placanja"_s)};
     return {program.filePath(u"XML izvoz/Obaveze"_s), program.filePath(u"XML izvoz/Spiri/Obaveze"_s)};
@@ -196,7 +195,7 @@ ExportRun StartExportRun(db::Connection& budzet, const ExportContext& context, E
                          ExportFolderKind folderKind, const QString& prefix, const QString& extension)
 {
     const auto fileOf = [&](const ExportRow& row) {
-        return std::pair{ExportFolder(context.programFolder, folderKind, row.created),
+        return std::pair{ExportFolder(context.exportFolder, folderKind, row.created),
                          ExportFileName(prefix, row.created, context.userCode, row.dailyNumber, context.suffix,
                                         extension)};
     };
@@ -319,8 +318,9 @@ QString ChooseExportPath(const ExportContext& context, const QString& folder, co
 {
     QString path = QDir(folder).filePath(name);
     if (context.askForFileName) {
-        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        path = ui::prompter().saveFile(QString(), QDir(desktop).filePath(name), u"XML file (*.xml)|*.xml"_s);
+        // The dialog starts in the user's export folder, where every export goes.
+        path = ui::prompter().saveFile(QString(), QDir(context.exportFolder).filePath(name),
+                                       u"XML file (*.xml)|*.xml"_s);
         if (path.isEmpty())
             return {};
         if (!path.endsWith(u".xml"_s, Qt::CaseInsensitive))

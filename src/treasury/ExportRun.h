@@ -31,7 +31,7 @@ struct ExportContext {
     QString suffix;        ///< `kor`.`strSufiksEksport`
     int activeYear = 0;
     core::Edition edition = core::Edition::ProgramBudget;
-    QString programFolder; ///< the folder the export folders are made in
+    QString exportFolder;  ///< the user's export folder (shell::Settings::exportFolder)
     bool spiri = false;          ///< `opcije`.`blnSpiri` (program-budget edition only)
     bool askForFileName = false; ///< `opcije`.`blnIzvorTrezorPutanja` (program-budget edition only)
     bool storeReference = false; ///< `opcije`.`blnEksportPB`
@@ -44,8 +44,9 @@ struct ExportContext {
 
 /// Reads the context of the logged-in session: the active firm's row of
 /// `kor` and the options row on the catalogue connection, the year from
-/// the session; the program folder is shell::Settings::programFolder.
-/// Throws db::DbError.
+/// the session; the export folder is shell::Settings::exportFolder, made
+/// ready here. Throws db::DbError, and std::runtime_error when the export
+/// folder cannot be written into.
 ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition);
 
 /// Every file for the Treasury names the firm by its direct budget user code

@@ -13,6 +13,7 @@
 #include "requests/entry/GenerationParamsDialog.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
 #include "treasury/ExportFiles.h"
 #include "treasury/ExportOptionsDialog.h"
 #include "treasury/RestitutionExport.h"
@@ -20,6 +21,7 @@
 #include "treasury/RestitutionPosting.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -661,7 +663,8 @@ void WriteIsibPersonsFile(shell::TPodaciF& podaci)
         podaci.RefreshIfChanged(items);
         bytes = IsibPersonsCsv(requests::ActiveDirectUser(podaci), items);
     }
-    const QString path = ui::prompter().saveFile(QString(), u"fizickaLicaBrenvik.csv"_s, QString());
+    const QString path = ui::prompter().saveFile(
+        QString(), QDir(podaci.settings().exportFolder()).filePath(u"fizickaLicaBrenvik.csv"_s), QString());
     if (path.isEmpty())
         return;
     WriteExportFile(path, bytes);

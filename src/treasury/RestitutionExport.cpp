@@ -155,9 +155,9 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
     }
     budzet.ensureConnected();
     const QDate day = input.invoiceDate;
-    const QString comFolder = ExportFolder(context.programFolder, ExportFolderKind::Commitments, day);
-    const QString payFolder = ExportFolder(context.programFolder, ExportFolderKind::Payments, day);
-    const QString spiriFolder = ExportFolder(context.programFolder, ExportFolderKind::SpiriCommitments, day);
+    const QString comFolder = ExportFolder(context.exportFolder, ExportFolderKind::Commitments, day);
+    const QString payFolder = ExportFolder(context.exportFolder, ExportFolderKind::Payments, day);
+    const QString spiriFolder = ExportFolder(context.exportFolder, ExportFolderKind::SpiriCommitments, day);
     const QString comName =
         ExportFileName(u"COM"_s, day, context.orgCode, input.fileNumber, context.suffix, u".xml"_s);
     const QString payName =

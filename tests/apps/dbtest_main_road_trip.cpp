@@ -52,6 +52,40 @@ protected:
         ASSERT_EQ(window.session().CompensationKind, u"put"_s);
     }
 
+    /// The advance's window opened before any employee is entered, as a
+    /// newcomer goes: "Novi" refuses, saying where employees are entered
+    /// (the text kept in `refused`); the window stays open.
+    static contracts::TUnosAutoriF* advanceWithoutEmployee(ui::ScriptedPrompter& p, shell::TGlavnaF& window,
+                                                          QString& refused)
+    {
+        run(window, u"Obracunakontacijetroskovasluzbenogputa2"_s);
+        auto* form = activeChild<contracts::TUnosAutoriF>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return nullptr;
+        p.expectMessage();
+        form->buttonNovi->click();
+        EXPECT_FALSE(p.prompts.empty());
+        if (!p.prompts.empty())
+            refused = p.prompts.back().text;
+        EXPECT_EQ(form->UniverDS()->state(), db::Dataset::State::Browse);
+        return form;
+    }
+
+    /// What the grid of `form`'s employees lists, a row a line.
+    static QStringList listedEmployees(contracts::TUnosAutoriF& form)
+    {
+        QStringList rows;
+        QAbstractItemModel* m = form.dbGrid1->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            rows << cells.join(u' ');
+        }
+        return rows;
+    }
+
     /// The employee on the page of "Popis stalno zaposlenih": the
     /// municipality entered with the firm's data picked from its list, the
     /// bank added in its own; the names shown beside their codes.
@@ -148,6 +182,10 @@ protected:
         shoot(*rates, u"road-42-trip-constants"_s);
         rates->BitBtn7->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");
+        // Saved, and said so beside the buttons.
+        EXPECT_TRUE(rates->LabelSaved->isVisibleTo(rates)) << "nothing says the constants were saved";
+        EXPECT_FALSE(rates->BitBtn7->isEnabled());
+        shoot(*rates, u"road-42-trip-constants-saved"_s);
         // The names beside the codes, once accepted.
         for (const auto& [field, name] : {std::pair{u"Racun1"_s, u"Poreska uprava"_s},
                                           std::pair{u"Konto2"_s, u"Troškovi dnevnica za službeni put u zemlji"_s}}) {
@@ -356,6 +394,25 @@ protected:
             return {};
         EXPECT_TRUE(form->GoreS()->locate(u"Prezime"_s, u"Marković"_s));
         EXPECT_EQ(form->DoleS()->recordCount(), 1);
+        // As opened on the smallest screen, its commands are all in sight:
+        // the window is as wide as its buttons.
+        QCoreApplication::processEvents();
+        for (QPushButton* b : form->Panel1->findChildren<QPushButton*>()) {
+            if (b->isVisibleTo(form)) {
+                EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is cut off";
+            }
+        }
+        // "Troškovi" shows the item's costs as the advance left them, with
+        // no calculation; "Povratak" leaves them.
+        p.expectModalRun();
+        whenModal<compensations::TTroskoviF>([](compensations::TTroskoviF& costs) {
+            EXPECT_EQ(costs.buttonObracunaj->text(), u"Povratak"_s);
+            shoot(costs, u"road-47-trip-closing-costs"_s);
+            costs.buttonObracunaj->click();
+        });
+        form->ButtonTroskovi->click();
+        EXPECT_EQ(p.problems(), "");
+        shoot(window, u"road-47-trip-closing-view"_s);
         QString perDiems;
         p.expectModalRun();
         whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
@@ -436,7 +493,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
-    QString advancePosted, closingShown, settingsRefusal, proposedPayment;
+    QString advancePosted, closingShown, settingsRefusal, proposedPayment, noEmployee;
+    QStringList listedAtReturn;
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -446,7 +504,19 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         chooseTrip(p, window);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        // The advance's window first: no employee yet, and the refusal
+        // followed to where employees are entered.
+        contracts::TUnosAutoriF* waiting = advanceWithoutEmployee(p, window, noEmployee);
+        if (!waiting)
+            return 0;
+        QMdiSubWindow* waitingWindow = qobject_cast<QMdiSubWindow*>(waiting->parentWidget());
+        refusaltest::followRefusal(window, noEmployee);
         employeeShown = enterEmployee(p, window);
+        // Back in the advance's window, left open: it lists the employee
+        // entered meanwhile, without being closed and opened again.
+        EXPECT_TRUE(window.mdiArea()->subWindowList().contains(waitingWindow));
+        window.mdiArea()->setActiveSubWindow(waitingWindow);
+        listedAtReturn = listedEmployees(*waiting);
         // The advance first, as a newcomer goes: refused until the
         // categories' accounts and the constants are entered.
         enterAdvance(p, window, pb, [&] {
@@ -470,6 +540,16 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
+    // "Novi" without an employee says where employees are entered ...
+    EXPECT_TRUE(noEmployee.startsWith(u"Niste uneli nijedno lice koje je stalno zaposleno."_s))
+        << noEmployee.toStdString();
+    const std::vector<refusaltest::NamedPlace> employeesPlace = refusaltest::placesIn(noEmployee);
+    ASSERT_EQ(employeesPlace.size(), 1u) << noEmployee.toStdString();
+    EXPECT_EQ(employeesPlace.front().path.value(employeesPlace.front().path.size() - 1),
+              u"Popis stalno zaposlenih"_s);
+    // ... and the window that said it lists the employee once the user is back.
+    EXPECT_EQ(listedAtReturn.size(), 1);
+    EXPECT_TRUE(listedAtReturn.join(u'\n').contains(u"Marković"_s)) << listedAtReturn.join(u'\n').toStdString();
     // Every missing setting of a business trip named in the one refusal,
     // under the window it is entered in, by the label it has there.
     std::vector<std::pair<QString, QStringList>> named;
@@ -523,6 +603,13 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
                   .toString()
                   .toStdString(),
               "02NK:1x4000.000:3.000x3000.000 03NK:1x0.000:1.000x5000.000");
+    // The lodging added at the closing carries the trip, typed once.
+    EXPECT_EQ(admin.scalar(u"select concat_ws('/', l.MestoOdl, l.MestoDol) from "_s + y + u"naknadetroskovi l join "_s
+                           + y
+                           + u"naknadetroskovi d on d.RecGla=l.RecGla and d.SifraNaknade='02NK' and "
+                             "d.DatumOdl=l.DatumOdl and d.DatumDol=l.DatumDol where l.SifraNaknade='03NK'"_s)
+                  .toString(),
+              u"Novi Sad/Beograd"_s);
     // 14 000,00 spent, of it 1 500,00 of the per diems above the free
     // 2 500,00 a day taxed: grossed up at 10 % to 1 666,67, the tax 166,67.
     EXPECT_EQ(admin.scalar(u"select concat_ws('/', obr, Iznos, OporPrihodNeto, Bruto, PorezDohodak, BrutoUk, Neto) from "_s

@@ -616,9 +616,17 @@ TEST_P(ProgramClosingViews, TheOpjDateIsChangedWhenAcceptedAndTheRecipientCorrec
     EXPECT_EQ(opj(), today.toString(u"yyyy-MM-dd"_s) + u' ' + QString::number(today.month()));
 
     ASSERT_FALSE(form->BitBtn4->isHidden());
+    // "Ispravka" says what it corrected, and the second time that nothing was left.
+    p.expectMessage();
     form->BitBtn4->click();
     EXPECT_EQ(admin.scalar(u"select SifraKomitenta from Kor1God2024.priloggla where vrstaDod='putZatv'"_s).toString(),
               u"Z1"_s);
+    EXPECT_EQ(p.prompts.back().text, u"Ispravljeno je 1 zahteva i stavki naloga: primalac i analitika naknada "
+                                     "zaposlenog [Z1 Ana Peric] sada nose njegovu šifru."_s);
+    p.expectMessage();
+    form->BitBtn4->click();
+    EXPECT_EQ(p.prompts.back().text,
+              u"Zahtevi i nalozi naknada zaposlenog [Z1 Ana Peric] već nose njegovu šifru; nije bilo šta da se ispravi."_s);
     EXPECT_EQ(p.problems(), "");
 }
 

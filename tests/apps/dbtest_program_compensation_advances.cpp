@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,6 +85,30 @@ protected:
                    + db::sql::text(code) + u", "_s + code + u", "_s + db::sql::text(first) + u", "_s
                    + db::sql::text(last) + u", '70092')"_s);
         admin.commit();
+    }
+
+    /// Marko Markovic of Zvezdara entered as a user enters him: his bank in
+    /// its list, then Marko on "Popis stalno zaposlenih" of `menu`, saved;
+    /// the employees' window stays open.
+    void enterMarko(const QString& menu)
+    {
+        db::Dataset& banks = codelists::OpenCodeList(*podaci, u"banke"_s);
+        banks.append();
+        banks.field(u"Naziv"_s).setValue(u"Banka Intesa"_s);
+        banks.post();
+        const QString bank = banks.field(u"Sifra"_s).asString();
+        auto* employees = choose<codelists::TUniver1F>(menu, u"Popisstalnozaposlenih2"_s);
+        ASSERT_NE(employees, nullptr);
+        employees->BitBtn1->click(); // "Novi"
+        db::Dataset* row = employees->list();
+        for (const auto& [field, value] : {std::pair{u"Ime"_s, u"Marko"_s}, {u"Prezime"_s, u"Markovic"_s},
+                                           {u"JMBG"_s, u"0101985710012"_s}, {u"SifraOpstine"_s, u"70092"_s},
+                                           {u"SifraBanke"_s, bank}, {u"Tekuciracun"_s, u"160-0000000000222-11"_s}})
+            row->field(field).setValue(value);
+        ui::ScriptedPrompter p;
+        employees->BitBtn3->click(); // "Prihvati"
+        ASSERT_EQ(p.problems(), "");
+        ASSERT_FALSE(employees->editing());
     }
 
     /// The kind chooser's entry, then the menu item of `view`.
@@ -259,9 +285,51 @@ TEST_P(ProgramCompensationAdvances, AnAdvanceNeedsAPermanentEmployee)
     p.expectMessage();
     f->buttonNovi->click();
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"Niste uneli nijedno lice koje je stalno zaposleno.\r\nOperacija otkazana."_s);
+    // Where employees are entered, as the menus name the way there.
+    EXPECT_EQ(p.prompts[0].text,
+              u"Niste uneli nijedno lice koje je stalno zaposleno.\r\nStalno zaposleni se unose u "
+              "\"Naknade troškova\" → \"Naknada troskova sluzbenog putovanja\" → \"Sluzbeni put\" → "
+              "\"Popis stalno zaposlenih\".\r\nOperacija otkazana."_s);
     EXPECT_EQ(f->UniverDS()->state(), db::Dataset::State::Browse);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke"_s), 0);
+}
+
+/// The trip's window and the closing view left open while an employee is
+/// entered in "Popis stalno zaposlenih", in the same second: each lists the
+/// employee once the user comes back to it, and "Novi" begins the advance.
+TEST_P(ProgramCompensationAdvances, AnEmployeeEnteredWhileTheTripWaitsIsListedWhenTheUserComesBack)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) values ('Opstine', '70092', 1, "
+               "'Zvezdara')"_s);
+    admin.commit();
+    podaci->clock = [] { return QDateTime(QDate(2024, 4, 1), QTime(9, 0)); };
+    TUnosAutoriF* trip = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);
+    ASSERT_NE(trip, nullptr);
+    QMdiSubWindow* tripWindow = window->mdiArea()->activeSubWindow();
+    const QString menu = window->activeMenu()->objectName();
+    QWidget* closing = choose<QWidget>(menu, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(closing, nullptr);
+    QMdiSubWindow* closingWindow = window->mdiArea()->activeSubWindow();
+    enterMarko(menu);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The employees' window stays open; the user clicks the others.
+    for (QMdiSubWindow* back : {closingWindow, tripWindow}) {
+        SCOPED_TRACE(back->windowTitle().toStdString());
+        window->mdiArea()->setActiveSubWindow(back);
+        QStringList listed;
+        for (QTableView* grid : back->widget()->findChildren<QTableView*>())
+            if (grid->isVisibleTo(back) && grid->model())
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    for (int c = 0; c < grid->model()->columnCount(); ++c)
+                        listed << grid->model()->index(r, c).data().toString();
+        EXPECT_TRUE(listed.contains(u"Markovic"_s)) << listed.join(u'|').toStdString();
+    }
+    ui::ScriptedPrompter quiet;
+    trip->buttonNovi->click();
+    EXPECT_EQ(quiet.problems(), "");
+    EXPECT_EQ(trip->UniverDS()->state(), db::Dataset::State::Insert) << "the employee's advance is begun";
+    trip->UniverDS()->cancel();
 }
 
 /// The trip's window opened before any employee exists, then an employee
@@ -284,27 +352,9 @@ TEST_P(ProgramCompensationAdvances, AnEmployeeEnteredInItsOwnListIsListedWhenThe
     }
     window->mdiArea()->closeAllSubWindows();
 
-    // The bank, then the employee, each in its own list.
     const QString menu = window->activeMenu()->objectName();
-    db::Dataset& banks = codelists::OpenCodeList(*podaci, u"banke"_s);
-    banks.append();
-    banks.field(u"Naziv"_s).setValue(u"Banka Intesa"_s);
-    banks.post();
-    const QString bank = banks.field(u"Sifra"_s).asString();
-    auto* employees = choose<codelists::TUniver1F>(menu, u"Popisstalnozaposlenih2"_s);
-    ASSERT_NE(employees, nullptr);
-    employees->BitBtn1->click(); // "Novi"
-    db::Dataset* row = employees->list();
-    for (const auto& [field, value] : {std::pair{u"Ime"_s, u"Marko"_s}, {u"Prezime"_s, u"Markovic"_s},
-                                       {u"JMBG"_s, u"0101985710012"_s}, {u"SifraOpstine"_s, u"70092"_s},
-                                       {u"SifraBanke"_s, bank}, {u"Tekuciracun"_s, u"160-0000000000222-11"_s}})
-        row->field(field).setValue(value);
-    {
-        ui::ScriptedPrompter p;
-        employees->BitBtn3->click(); // "Prihvati"
-        ASSERT_EQ(p.problems(), "");
-    }
-    ASSERT_FALSE(employees->editing());
+    enterMarko(menu);
+    ASSERT_FALSE(HasFatalFailure());
     window->mdiArea()->closeAllSubWindows();
 
     TUnosAutoriF* again = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);

@@ -2,7 +2,7 @@
 // four items open the calculation window, the foreign-pay persons of the
 // collective run, the collective run and the calculation's files; the files'
 // window of the program-budget edition makes the Treasury's XML files of the
-// chosen calculation in the program's DevZar folder (the pair after the
+// chosen calculation in the export folder's DevZar folder (the pair after the
 // reference dialog, or with `blnSpiri` the newer commitments file alone), the
 // standard edition's its Access file.
 
@@ -16,6 +16,7 @@
 #include "payroll/ForeignPayAccessTables.h"
 #include "platform/db/Dataset.h"
 #include "requests/entry/GenerationParamsDialog.h"
+#include "testutil/UserHome.h"
 
 #include <QTableView>
 #include <QAbstractItemModel>
@@ -209,11 +210,46 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
                                  p.expectMessage();
                              }),
               (QStringList{u"Fajl 54321_BE_20250314_1305_01.xml već postoji.\r\nDa li želite da ga zamenite?"_s,
-                           u"XML fajl uspesno kreiran."_s}));
+                           u"XML fajl uspesno kreiran: "_s
+                               + QDir::toNativeSeparators(devZar().filePath(u"54321_BE_20250314_1305_01.xml"_s))}));
     EXPECT_TRUE(d.cxCheckBox8->isHidden()) << "no recording-account box for this file";
     QFile commitments(devZar().filePath(u"54321_BE_20250314_1305_01.xml"_s));
     ASSERT_TRUE(commitments.open(QIODevice::ReadOnly));
     EXPECT_TRUE(commitments.readAll().contains("<commitments cumulative_reason_code='PO07' budget_year='2024'"));
+}
+
+// A workstation whose settings name no export folder: the files go into the
+// user's own folder, which the message names; the Access template is still
+// read beside the program, and nothing is written there.
+TEST_P(ProgramForeignPayMenu, WithoutAnExportFolderSetTheFilesGoIntoTheUsersFolder)
+{
+    const testutil::UserHome home;
+    settings->setExportFolder(QString());
+    collective::TIzvestajMavoF* w = filesWindow();
+    ASSERT_NE(w, nullptr);
+    const QDir users(QDir(home.exportFolder()).filePath(u"DevZar"_s));
+    if (!programBudget()) {
+        ASSERT_TRUE(devZar().mkpath(u"."_s));
+        payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+                  QStringList{u"Access fajl kreiran: "_s
+                              + QDir::toNativeSeparators(users.filePath(u"54321_14032025_305.mdb"_s))});
+        EXPECT_TRUE(QFile::exists(users.filePath(u"54321_14032025_305.mdb"_s)));
+        EXPECT_EQ(devZar().entryList(QDir::Files), QStringList{payroll::kForeignPayTemplateName})
+            << "beside the program only the template";
+        return;
+    }
+    requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,
+                             [](ui::ScriptedPrompter& p) {
+                                 p.expectModal(QDialog::Accepted);
+                                 p.expectMessage();
+                             }),
+              QStringList{u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
+                          + QDir::toNativeSeparators(users.path())});
+    EXPECT_EQ(users.entryList(QDir::Files),
+              (QStringList{u"54321_BE_20250314_1305_01.xml"_s, u"54321_BE_20250314_2305_01.xml"_s}));
+    EXPECT_FALSE(devZar().exists()) << "nothing beside the program";
 }
 
 TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMade)

@@ -16,6 +16,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "statements/taxforms/IncomeForm.h"
 #include "statements/taxforms/PppPdWorkbook.h"
+#include "testutil/UserHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +158,8 @@ TEST_P(ProgramTaxForms, EveryPppPdReturnWritesItsWorkbookAndListFromTheMenu)
             EXPECT_TRUE(cells.contains(u"L17=7500.00"_s));
         }
         EXPECT_TRUE(treasurytest::ReadWorkbookCells(opened[1]).contains(u"A1="_s + c.listTitle));
+        EXPECT_EQ(QFileInfo(opened[1]).absolutePath(), QFileInfo(opened[0]).absolutePath())
+            << "the list lies beside its return";
     }
     // By payment date: the day's contracts only.
     opened.clear();
@@ -168,6 +171,53 @@ TEST_P(ProgramTaxForms, EveryPppPdReturnWritesItsWorkbookAndListFromTheMenu)
     EXPECT_TRUE(opened[0].contains(u"za_datum_placanja_12-06-2024_"_s)) << opened[0].toStdString();
     EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ppp_pd"_s).toInt(), 0)
         << "no contract is paid on that day";
+}
+
+// A workstation whose settings name no export folder: the return and its
+// list go into the user's own folder, not the program's (an installed
+// program's folder is not the user's to write); the folder the settings name
+// is followed. When the spreadsheet program opens neither, one message names
+// the folder and both files.
+TEST_P(ProgramTaxForms, TheReturnAndItsListGoIntoTheExportFolderThatTheMessageNames)
+{
+    logInAs();
+    const testutil::UserHome home;
+    const QString other = QDir(folder).filePath(u"izvoz za poresku"_s);
+    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+    const QString kind = QString::number(GetParam() == core::Edition::ProgramBudget ? 3 : 2);
+    const struct {
+        const char* name;
+        QString setting;
+        QString exportFolder;
+    } cases[] = {
+        {"no setting", QString(), home.exportFolder()},
+        {"another folder named", other, other},
+    };
+    office::setFileOpener([this](const QString& path) {
+        opened << path;
+        return false;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setExportFolder(c.setting);
+        opened.clear();
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        p.expectMessage();
+        answerPeriodDialog(5);
+        const auto prompts = run(u"PomocnaKnjiga"_s, u"PPPPDUgovori1"_s, p);
+        ASSERT_EQ(opened.size(), 2);
+        const QString day = QDir(c.exportFolder).filePath(u"PPP_PD/"_s + today);
+        const QString returnName = u"za_mesec_05_"_s + kind + u'_' + today + u".xlsx"_s;
+        EXPECT_EQ(opened[0], QDir(day).filePath(returnName));
+        EXPECT_EQ(QFileInfo(opened[1]).absolutePath(), day);
+        EXPECT_TRUE(QFileInfo(opened[1]).isFile());
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1].text, u"Datoteke su zapisane u folder "_s + QDir::toNativeSeparators(day)
+                                       + u", ali ih program za tabele nije otvorio:\r\n"_s + returnName + u"\r\n"_s
+                                       + QFileInfo(opened[1]).fileName());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(u"PPP_PD"_s))) << "nothing beside the program";
 }
 
 TEST_P(ProgramTaxForms, AMissingTemplateIsNamedAndNothingIsFilled)

@@ -18,6 +18,7 @@
 #include "contracts/UnosAutoriF.h"
 #include "invoices/UlFaktF.h"
 #include "ledger/IzvestajF.h"
+#include "payroll/ZaradeF.h"
 #include "requests/lists/PregledF.h"
 #include "requests/entry/RequestEntryForm.h"
 #include "shell/ModuleChoice.h"
@@ -38,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -150,6 +152,39 @@ TEST_P(WindowsOnASmallScreen, FormsFromTheMenuKeepInsideTheAreaAndComeToTheFront
     ASSERT_NE(back, nullptr);
     const QRect shown = QRect(back->mapTo(statement, QPoint(0, 0)), back->size());
     EXPECT_TRUE(statement->rect().contains(shown)) << shown.y() << "+" << shown.height() << " in " << statement->height();
+}
+
+// The closing view of advances opens over the whole area: its commands (those
+// its opener shows after it is shown too) and its item grid are in sight,
+// none cut at the right side.
+TEST_P(WindowsOnASmallScreen, TheClosingViewOpensWideEnoughForItsCommands)
+{
+    QMdiSubWindow* closing = opened("closing view", [&] {
+        window->moduleChoice().applyCompensationText(u"Naknada troskova sluzbenog putovanja"_s);
+        const QString menu = window->activeMenu() ? window->activeMenu()->objectName() : QString();
+        choose<QWidget>(menu, u"Zatvaranjeakontacija21"_s);
+    });
+    ASSERT_NE(closing, nullptr);
+    ASSERT_FALSE(closing->isMaximized());
+    QStringList cut;
+    int shown = 0;
+    for (QPushButton* b : closing->widget()->findChildren<QPushButton*>(u"ButtonTroskovi"_s)
+                              + closing->widget()->findChildren<QPushButton*>(u"BitBtn4"_s)) {
+        ++shown;
+        const QRect at(b->mapTo(closing, QPoint(0, 0)), b->size());
+        if (!b->isVisibleTo(closing) || !closing->rect().contains(at))
+            cut << b->text();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(cut.isEmpty()) << "cut off in a window " << closing->width() << " wide: "
+                               << cut.join(u", "_s).toStdString();
+    EXPECT_EQ(closing->geometry(), window->mdiArea()->viewport()->rect());
+    auto* form = qobject_cast<payroll::TZaradeF*>(closing->widget());
+    ASSERT_NE(form, nullptr);
+    // The item grid ends inside the window; its many columns scroll in it.
+    const QRect grid(form->DBGrid2->mapTo(closing, QPoint(0, 0)), QSize(form->DBGrid2->width(), 1));
+    EXPECT_TRUE(closing->rect().contains(grid)) << "the item grid is cut at the right: ends at " << grid.right()
+                                                << " in a window " << closing->width() << " wide";
 }
 
 // A document window taller than the area scrolls its page: the editors of

@@ -12,14 +12,17 @@
 #include "ledger/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbLineEdit.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -27,6 +30,7 @@ namespace BRENVIK_UNITY_ID {
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
 
 class ProgramWiring : public ProgramWorld {
@@ -128,6 +132,55 @@ TEST_P(ProgramWiring, TheNineConstantsItemsOpenTheConstantsWindow)
     EXPECT_EQ(window->moduleChoice().zaradeDataset(QStringLiteral("KonstNaknade")),
               podaci->dataset(QStringLiteral("KonstNaknade")));
     EXPECT_NE(podaci->dataset(QStringLiteral("KonstNaknade")), nullptr);
+}
+
+// Each mode's constants window: a value typed opens "Prihvati"; "Prihvati"
+// saves it, says so beside the buttons and closes itself until the next
+// change, which takes the word away again.
+TEST_P(ProgramWiring, TheConstantsSaySavedAndAcceptOnlyAChangeAgain)
+{
+    // {menu item, a rate box of its page, the value typed, the stored value's table}
+    const struct {
+        const char* item;
+        const char* column;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"KOnstantepotrebnezaobracun1", "AutoriPD", "10", "select AutoriPD from Kor1God2024.sifrarnici where konstante='autor'"},
+        {"Konstantepotrebnezaobracunstipendija1", "StipendijeNT", "20", "select StipendijeNT from Kor1God2024.sifrarnici where konstante='autor'"},
+        {"Konstantepotrebnezanaknadetroskova1", "StipendijePD", "10", "select StipendijePD from Kor1God2024.sifrarnici where konstante='naknade'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        window->mdiArea()->closeAllSubWindows();
+        item(QString::fromLatin1(c.item))->trigger();
+        QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        auto* f = qobject_cast<codelists::TKonstanteF*>(child->widget());
+        ASSERT_NE(f, nullptr);
+        ui::DbLineEdit* box = f->edit(QString::fromLatin1(c.column));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(f->BitBtn7->isEnabled()) << "nothing to accept yet";
+        EXPECT_FALSE(f->LabelSaved->isVisibleTo(f));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(f->BitBtn7->isEnabled()) << "a change to accept";
+        ui::ScriptedPrompter p;
+        f->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(admin.scalar(QString::fromLatin1(c.stored)).toDouble(), QString::fromLatin1(c.typed).toDouble());
+        EXPECT_FALSE(f->BitBtn7->isEnabled()) << "saved: nothing more to accept";
+        EXPECT_TRUE(f->LabelSaved->isVisibleTo(f));
+        EXPECT_TRUE(f->LabelSaved->text().startsWith(u"Sačuvano"_s)) << f->LabelSaved->text().toStdString();
+        // The next change takes the word away and opens "Prihvati" again.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, u"5"_s);
+        EXPECT_TRUE(f->BitBtn7->isEnabled());
+        EXPECT_FALSE(f->LabelSaved->isVisibleTo(f));
+        f->BitBtn9->click(); // "Odustani"
+    }
 }
 
 TEST_P(ProgramWiring, SupervisorPasswordIsChangedWhenTheOldOneIsTyped)

@@ -88,6 +88,17 @@ const QString kNewPassword = u"Prvi-2026"_s;
 
 class MainRoad : public ProgramRun, public ::testing::WithParamInterface<core::Edition> {
 protected:
+    /// The road runs on the smallest screen the program is made for, with
+    /// what the program installs in its application (the wheel guard, the
+    /// fit of windows to the screen, Qt's texts in Serbian), as a user has it.
+    void SetUp() override
+    {
+        testutil::widgetApp(true);
+        ProgramRun::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        shell::SetupApplication(testutil::widgetApp());
+    }
+
     /// Queues the first login of the installation's user: the login form with
     /// the password every installation starts with, the notice, and the
     /// password dialog, answered with a password of the user's own.

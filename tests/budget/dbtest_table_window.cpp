@@ -20,7 +20,9 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -200,6 +202,69 @@ TEST_P(TableWindow, YearClosingListsCreateAndDeleteTheBooksClosingJournalsInOrde
 
     // F10 prints nothing in a closing list.
     EXPECT_FALSE(first->Printout().has_value());
+    EXPECT_EQ(p.problems(), "");
+}
+
+// A closing list says what "Kreiraj" makes before it is pressed, and is left
+// by "Povratak" or by Escape.
+TEST_P(TableWindow, AClosingListSaysWhatItMakesAndIsLeftByPovratakOrEscape)
+{
+    ui::ScriptedPrompter p;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Povratak");
+        budget::TTabelaF* list = closingList(p, u"Zatvaranjeklasa4i71"_s, u"Zatvaranje konta klase 4,7"_s);
+        ASSERT_NE(list, nullptr) << p.problems();
+        list->show();
+        EXPECT_TRUE(list->LabelHint->isVisible());
+        EXPECT_TRUE(list->LabelHint->text().startsWith(
+            u"\"Kreiraj\" pravi prvi nalog zatvaranja godine pomoćne knjige (101X3): salda konta klasa 4, 5, 7 i 8 "
+            "zatvara na račun rezultata 321111"_s))
+            << list->LabelHint->text().toStdString();
+        EXPECT_TRUE(list->ButtonPovratak->isVisible());
+        const QPointer<budget::TTabelaF> gone(list);
+        if (escape)
+            QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
+        else
+            list->ButtonPovratak->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull()) << "the window is still there";
+    }
+    EXPECT_EQ(journals(u"101X3"_s, u"Pomocna"_s), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+// The first closing of a year that still holds an invoice not posted and a
+// payment request not posted says so first, and makes nothing on "Ne".
+TEST_P(TableWindow, TheYearsFirstClosingSaysWhatIsStillOpenFirst)
+{
+    yearOfBook(u"Pomocna"_s, 1000, 800);
+    // An incoming invoice of December, entered through the invoices' list and not posted.
+    db::Dataset& invoices = podaci->requiredDataset(u"UlRacun"_s);
+    if (!invoices.active())
+        invoices.open();
+    invoices.append();
+    invoices.field(u"DatumPDV"_s).setValue(QDate(2024, 12, 20));
+    invoices.field(u"BrojDok"_s).setValue(u"77/2024"_s);
+    invoices.field(u"IznosSaPDV"_s).setValue(12000.0);
+    invoices.post();
+    ui::ScriptedPrompter p;
+    budget::TTabelaF* list = closingList(p, u"Zatvaranjeklasa4i71"_s, u"Zatvaranje konta klase 4,7"_s);
+    ASSERT_NE(list, nullptr) << p.problems();
+    p.expectMessage(ui::Button::No);
+    list->Button1Click();
+    ASSERT_EQ(p.prompts.size(), 2u) << p.problems();
+    const QString asked = p.prompts.back().text;
+    EXPECT_EQ(p.prompts.back().buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(asked.startsWith(u"U ovoj godini je još otvoreno:\r\n"_s)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"- ulazni računi koji nisu proknjiženi: 1 (77/2024)"_s)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"- ulazni računi koji nisu plaćeni do kraja: 1 (77/2024)"_s)) << asked.toStdString();
+    EXPECT_TRUE(asked.endsWith(u"Da li ipak pravite nalog zatvaranja?"_s)) << asked.toStdString();
+    EXPECT_EQ(journals(u"101X3"_s, u"Pomocna"_s), 0) << "nothing made on \"Ne\"";
+    // "Da" goes on to the date and the journal.
+    p.expectMessage(ui::Button::Yes);
+    EXPECT_EQ(create(p, *list), u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 4,5,7 i 8 - uspešno kreirani."_s)
+        << p.problems();
+    EXPECT_EQ(journals(u"101X3"_s, u"Pomocna"_s), 1);
     EXPECT_EQ(p.problems(), "");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/CodeListWorld.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -230,7 +231,9 @@ TEST_F(TreasuryExports, AccountListsAskForTheFileAndLookUpThePersonsBanks)
     EXPECT_EQ(prompter.problems(), "");
     ASSERT_EQ(prompter.prompts.size(), 2u);
     EXPECT_EQ(prompter.prompts[0].kind, ui::Prompt::Kind::SaveFile);
-    EXPECT_EQ(prompter.prompts[0].value, u"eksportRacunaLicaUgovorBrenvik.csv"_s);
+    EXPECT_EQ(prompter.prompts[0].value,
+              QDir((*w)->settings().exportFolder()).filePath(u"eksportRacunaLicaUgovorBrenvik.csv"_s))
+        << "proposed in the export folder";
     EXPECT_EQ(prompter.prompts[1].text, u"Operacija uspesno okoncana."_s);
     EXPECT_EQ(readFile(path), core::toCp1250(u"22222$Ana Ilić$Niš$$$0101990710011$0$0$1051122$Ana Ilić AIK banka$\r\n"
                                              "22222$Bora Kos$$$$$0$0$$Bora Kos $\r\n"
@@ -254,7 +257,8 @@ TEST_F(TreasuryExports, LegalEntitiesComeFromTheSharedListWhichKeepsItsRow)
     prompter.expectMessage();
     EXPECT_TRUE(codelists::ExportAccountList(**w, AccountList::LegalEntities));
     EXPECT_EQ(prompter.problems(), "");
-    EXPECT_EQ(prompter.prompts[0].value, u"eksportRacunaPravnaLicaBrenvik.csv"_s);
+    EXPECT_EQ(prompter.prompts[0].value,
+              QDir((*w)->settings().exportFolder()).filePath(u"eksportRacunaPravnaLicaBrenvik.csv"_s));
     const QByteArray lines = readFile(path);
     EXPECT_TRUE(lines.contains(core::toCp1250(u"22222$Alfa$Beograd$Knez 1$100200300$$0$0$16051$Alfa tekući$\r\n"_s)))
         << lines.toStdString();

@@ -474,7 +474,7 @@ TEST_F(Univer2Form, AnEmptyIndirectUserPickerSaysWhatADirectUserWithoutThemEnter
     EXPECT_EQ(f.PickedCode + u'/' + f.PickedMasterCode, u"00000/20202"_s);
     // Other lists keep to their general hint.
     EXPECT_FALSE(codelists::EmptyPickerHint(u"Popis razloga"_s).contains(u"00000"_s));
-    EXPECT_TRUE(codelists::EmptyPickerHint(u"Popis sifri projekta"_s).contains(u"puna šifra biće 0000,"_s));
+    EXPECT_TRUE(codelists::EmptyPickerHint(u"Popis sifri projekata"_s).contains(u"(puna šifra biće 0000,"_s));
 }
 
 TEST_F(Univer2Form, Deleting)

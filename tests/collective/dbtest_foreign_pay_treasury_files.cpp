@@ -105,7 +105,7 @@ protected:
         context.orgCode = u"54321"_s;
         context.userCode = u"54321"_s;
         context.activeYear = 2025;
-        context.programFolder = program.path();
+        context.exportFolder = program.path();
     }
 
     /// A tax or contribution order of calculation 30 with the usual values;

@@ -86,7 +86,7 @@ TEST_F(PppFilesDb, Deo3HoldsThePersonsOutsideEmploymentExactly)
                            u"1203985710034|Mira|Probić|25000.50|2500.05|3500.50|1537.50|187.50"_s}));
     EXPECT_EQ(written(u"01"_s), core::toCp1250(u"100200300;;17123456;2014;1;25000;\r\n"
                                                "1203985710034;Mira;Probić;25000;2500;3500;1538;188;\r\n"_s));
-    EXPECT_EQ(proposed, u"Deo3.csv"_s);
+    EXPECT_EQ(proposed, QDir((*w)->settings().exportFolder()).filePath(u"Deo3.csv"_s));
 }
 
 TEST_F(PppFilesDb, Deo2HoldsTheEmployeesThenTheSalaryPrinciplePersons)
@@ -114,7 +114,7 @@ TEST_F(PppFilesDb, Deo2HoldsTheEmployeesThenTheSalaryPrinciplePersons)
     EXPECT_EQ(written(u"04"_s), core::toCp1250(u"100200300;;17123456;2024;2;9300;\r\n"
                                                "0303990710033;Vera;Vukić;6300;630;714;305;41;\r\n"
                                                "0909990710099;;;3000;300;420;155;22;\r\n"_s));
-    EXPECT_EQ(proposed, u"Deo2.csv"_s);
+    EXPECT_EQ(proposed, QDir((*w)->settings().exportFolder()).filePath(u"Deo2.csv"_s));
 }
 
 TEST_F(PppFilesDb, TheFileIsWrittenOnlyWhenChosenAndReplacesAnOldOneWhole)

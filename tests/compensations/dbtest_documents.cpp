@@ -377,6 +377,41 @@ TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
     EXPECT_EQ(admin.scalar(realised).toString(), u"8700.000 30.000 2024-04-10 22:00:00 Beograd"_s) << "nothing saved";
 }
 
+// The trip typed once on the advance is on every cost line added after it,
+// in the advance view and at the closing; a line added before any trip was
+// typed carries none.
+TEST_F(Documents, ACostLineCarriesTheTripOfItsAdvance)
+{
+    const qint64 doc = document(ana, QDate(2024, 4, 5));
+    item(u"01NK"_s, 100);
+    const QString lines = u"select group_concat(concat_ws(' ', SifraNaknade, DatumOdl, DatumDol, MestoOdl, MestoDol) "
+                          "order by SifraNaknade separator ' | ') from Kor1God2024.naknadetroskovi where RecGla="_s
+                          + db::sql::integer(doc);
+    EXPECT_EQ(row(lines), u"01NK"_s);
+
+    db::Dataset& trn = ds(u"NaknTr"_s);
+    ASSERT_TRUE(trn.locate(u"Record"_s, doc));
+    trn.edit();
+    trn.field(u"datumOdl"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(7, 0)));
+    trn.field(u"datumDol"_s).setValue(QDateTime(QDate(2024, 4, 11), QTime(18, 0)));
+    trn.field(u"MestoOdl"_s).setValue(u"Niš"_s);
+    trn.field(u"MestoDol"_s).setValue(u"Čačak"_s);
+    trn.post();
+    item(u"03NK"_s, 50);
+
+    db::Dataset& closing = ds(u"NaknTrZatv"_s);
+    closing.refresh();
+    ASSERT_TRUE(closing.locate(u"Record"_s, doc));
+    db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
+    items.append();
+    items.field(u"SifraNaknade"_s).setValue(u"04NK"_s);
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 1) << "a cost that is not a per diem is one unit";
+    items.field(u"Iznos"_s).setValue(20);
+    items.post();
+    EXPECT_EQ(row(lines), u"01NK | 03NK 2024-04-10 07:00:00 2024-04-11 18:00:00 Niš Čačak | "
+                          "04NK 2024-04-10 07:00:00 2024-04-11 18:00:00 Niš Čačak"_s);
+}
+
 TEST_F(Documents, TheClosingViewFollowsItsDatesShowsTheRefundAndTheAdvanceViewSeesItsChanges)
 {
     const qint64 doc = document(ana, QDate(2024, 4, 5));

@@ -3,6 +3,7 @@
 
 #include "../apps/program_fixture.h"
 
+#include "codelists/Univer1F.h"
 #include "invoices/RateF.h"
 #include "invoices/UlFaktF.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -10,6 +11,7 @@
 #include "requests/entry/EntryLookupBox.h"
 #include "testutil/VatRates.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -753,6 +756,45 @@ TEST_P(InvoiceForm, TheStandardEditionPicksTheClassificationAndProjectByCode)
     // Closing a picker changes nothing.
     EXPECT_EQ(form->PlacanjaS()->field(u"FK"_s).asString(), u"110"_s);
     EXPECT_EQ(form->PlacanjaS()->field(u"SP"_s).asString(), u"000001"_s);
+}
+
+// A user without projects opens the standard edition's project picker over
+// an empty list: it says what such a user enters, and that entered as it
+// says is the code of no project, handed to the payment.
+TEST_P(InvoiceForm, AnEmptyProjectPickerSaysWhatAUserWithoutProjectsEnters)
+{
+    if (GetParam() == core::Edition::ProgramBudget)
+        return; // a payment there names a program activity or a project of the program
+    TUlFaktF* form = invoiceWithPayment(u"423111"_s);
+    ASSERT_NE(form, nullptr);
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    QString hint;
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    QTimer::singleShot(0, [&hint] {
+        auto* picker = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        if (picker->EmptyHint->isVisible())
+            hint = picker->EmptyHint->text();
+        // As the hint says: "Novi", 0 in "Šifra:", the name, "Prihvati", "Prenos".
+        picker->BitBtn1->click();
+        picker->DBEdit(1)->setFocus();
+        picker->DBEdit(1)->selectAll(); // the number proposed
+        QTest::keyClicks(picker->DBEdit(1), u"0"_s);
+        picker->DBEdit(4)->setFocus();
+        QTest::keyClicks(picker->DBEdit(4), u"bez projekta"_s);
+        picker->BitBtn3->click();
+        picker->BitBtn8->click();
+    });
+    form->Frame61->speedButton(10)->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_TRUE(hint.contains(u"Korisnik koji nema projekata unosi ovde jedan red"_s)) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(u"upiše 0 umesto predloženog broja (puna šifra biće 0000"_s)) << hint.toStdString();
+    EXPECT_EQ(form->PlacanjaS()->field(u"SP"_s).asString(), u"0000"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(Sifra, '/', Naziv) from Kor1God2024.sifrarnicistalni where "
+                           "Sifrarnik='Sifre projekta'"_s)
+                  .toString(),
+              u"0000/bez projekta"_s);
 }
 
 TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)

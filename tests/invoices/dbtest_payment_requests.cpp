@@ -4,6 +4,7 @@
 
 #include "invoice_request_world.h"
 
+#include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
 #include "invoices/RequestWriters.h"
 #include "platform/db/NamedLock.h"
@@ -341,6 +342,115 @@ TEST_P(PaymentRequests, APaymentWhoseProjectIsZerosMatchesTheCommitmentLineWitho
     EXPECT_EQ(text(u"select group_concat(concat('[', SP, ']')) from Kor1God2024.prilogstavke5"_s), u"[]"_s);
     EXPECT_EQ(paymentValue(matching, u"concat(ObavezaBroj, '/', ObBrojStavka, '/', ZahtevBroj)"_s),
               u"100009/01/120001"_s);
+}
+
+// A commitment of 3 000 000,00 fills the quotas up to March. A payment of
+// 600 000,00 under a new commitment is refused by the quota; one drawing on
+// the commitment's line as it is commits nothing new, and one growing the
+// line to what its requests and the payment draw (1 200 000,00, lower than
+// it was) frees the rest: both are written without a word, the line
+// counted once on the budget line.
+TEST_P(PaymentRequests, APaymentIsWeighedOnTheBudgetByWhatItsCommitmentGains)
+{
+    const qint64 doc = invoice();
+    const qint64 k = commitment(u"100009"_s, 3e6);
+    y(u"update prilogstavke5 set strProgram_Sifra='0701', PASifra='0001' where RecFin="_s + db::sql::integer(k));
+    const auto generate = [&](qint64 pay, const std::function<void(TKonPlF&)>& choice, bool refused) {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(choice);
+        dialogs.then(newRequest());
+        if (refused)
+            p.expectMessage();
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+        return programtest::messagesShown(p);
+    };
+    {
+        SCOPED_TRACE("a new commitment");
+        const QStringList said = generate(payment(doc, 6e5), newCommitment(), true);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(u"Proracunata kvota [-600.000,00]"_s)) << said[0].toStdString();
+        EXPECT_EQ(rows(u"priloggla"_s), 0);
+    }
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 linked = payment(doc, 6e5);
+    {
+        SCOPED_TRACE("drawn on the line as it is");
+        EXPECT_EQ(generate(linked, existingCommitment(u"100009"_s), false), QStringList{});
+        EXPECT_EQ(paymentValue(linked, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100009/01"_s);
+        EXPECT_FALSE(paymentValue(linked, u"ZahtevBroj"_s).isEmpty());
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5"_s), u"3000000.000"_s);
+    }
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=0"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 grown = payment(doc, 6e5);
+    {
+        SCOPED_TRACE("the line grown to what is drawn");
+        EXPECT_EQ(generate(grown, existingCommitment(u"100009"_s), false), QStringList{});
+        EXPECT_FALSE(paymentValue(grown, u"ZahtevBroj"_s).isEmpty());
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5"_s), u"1200000.000"_s);
+    }
+    EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, '/', PodRB, '/', Iznos) order by Record) "
+                   "from Kor1God2024.prilogstavke"_s),
+              u"100009/01/600000.000,100009/01/600000.000"_s);
+}
+
+// "Brisanje zahteva" of a payment whose project was picked as the Treasury's
+// zeros finds its request's line, stored without a project, and takes off
+// the request and the commitment generated for it: generated again, the
+// payment has one request. A request deleted from its own list is not
+// found by "Brisanje zahteva", which says so and keeps the payment's link.
+TEST_P(PaymentRequests, TakingARequestOffFindsItsLineByTheStoredCodesOrRefuses)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 12000);
+    y(u"update ulplacanja set SP='0000' where Record="_s + db::sql::integer(pay));
+    const auto generate = [&] {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(p.problems(), "");
+    };
+    const auto requests = [&] {
+        return rows(u"priloggla"_s) + rows(u"prilogstavke"_s) + rows(u"priloggla5"_s) + rows(u"prilogstavke5"_s);
+    };
+    generate();
+    ASSERT_EQ(requests(), 4);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        invoices::DeletePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(requests(), 0) << "the request and its commitment taken off";
+    EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s), u"/"_s);
+
+    generate();
+    EXPECT_EQ(requests(), 4) << "one request and its commitment, once";
+    const QString number = text(u"select BrojZahteva from Kor1God2024.priloggla"_s);
+    const QString link = paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s);
+    db::Dataset& headers = podaci->requiredDataset(u"MyPrilogGla"_s);
+    podaci->RefreshIfChanged(headers);
+    headers.refresh();
+    ASSERT_TRUE(headers.locate(u"BrojZahteva"_s, number));
+    headers.remove();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        invoices::DeletePaymentRequest(on(doc, pay));
+        ASSERT_EQ(p.prompts.size(), 2u) << p.problems();
+        EXPECT_EQ(p.prompts[1].text, u"Zahtev za plaćanje "_s + number
+                                         + u" nema stavku sa šiframa ovog plaćanja, pa nije skinut, a plaćanje ostaje "
+                                           "vezano za njega.\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s), link);
+    EXPECT_EQ(rows(u"priloggla5"_s), 1) << "the commitment stays with the link";
 }
 
 TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)

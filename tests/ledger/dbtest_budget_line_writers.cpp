@@ -1314,6 +1314,7 @@ TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
                                          }};
     {
         ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes); // one payment of the year is not posted: closed all the same
         ASSERT_TRUE(ledger::CloseYearClasses4578(closing, u"Pomocna"_s));
         EXPECT_EQ(p.problems(), "");
     }
@@ -1860,7 +1861,8 @@ const WriterRow kWriterRows[] = {
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
-    {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt", {}},
+    {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt",
+     {"requests/data/HeaderRecords.cpp:deleteRequestRows"}},
     {"ADraftCountsOnceItIsTransferredIntoARequest", {"requests/data/DraftTransfer.cpp:transferDraft"}},
     {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted", {"treasury/CollectiveGeneration.cpp:writeBatch"}},
     {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},

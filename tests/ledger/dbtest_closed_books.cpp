@@ -1745,9 +1745,18 @@ std::vector<Row> rows()
     return out;
 }
 
-TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
-{
-    for (const Row& row : rows()) {
+/// The rows of the table above, every `parts`-th from `part` on: the table
+/// is run in parts, each a test of its own, so that shards share it.
+class ClosedBooksRows : public ClosedBooks {
+protected:
+    void runRows(size_t part, size_t parts)
+    {
+        const std::vector<Row> all = rows();
+        for (size_t i = part; i < all.size(); i += parts)
+            runRow(all[i]);
+    }
+    void runRow(const Row& row)
+    {
         SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts) + nameOf(row.clerk));
         emptyBooks();
         clerk = row.clerk;
@@ -1760,6 +1769,16 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             ADD_FAILURE() << e.what();
         }
     }
+};
+
+TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBook)
+{
+    runRows(0, 2);
+}
+
+TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBookTheOtherRows)
+{
+    runRows(1, 2);
 }
 
 // The year's end. Of the calculations above only an invoice's payment is
@@ -2539,12 +2558,18 @@ TEST_P(ClosedBooks, ForeignPayAmountsBelowZeroAreRefusedWhereTheyAreSavedAndByTh
         << "no instalment taken";
 }
 
+std::string editionName(const ::testing::TestParamInfo<core::Edition>& e)
+{
+    return e.param == core::Edition::Standard ? std::string("Standard") : std::string("ProgramBudget");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
-                         [](const ::testing::TestParamInfo<core::Edition>& e) {
-                             return e.param == core::Edition::Standard ? std::string("Standard")
-                                                                       : std::string("ProgramBudget");
-                         });
+                         editionName);
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooksRows,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         editionName);
 
 }  // namespace BRENVIK_UNITY_ID
 }  // namespace

@@ -1,10 +1,11 @@
 // Workstations that enter and delete journals and payment requests over the
-// same two budget lines at once, each in the opposite order of its
-// neighbour: they meet on the kept balances of those lines (and of their
-// account and FK), and the server breaks the cycles it finds by rolling one
-// unit back. None of that reaches a user: every line entered is stored once,
-// every deletion leaves nothing behind, and every kept row equals what the
-// lines sum to. The same holds when the other side is a command that writes
+// same two budget lines (on 423111 and 426111) at once, each in the
+// opposite order of its neighbour: they want the same kept balances of
+// those lines, and take them in one order (schema/KeptRowsFirst.h), so they
+// wait for each other and never meet in a deadlock that one of them would
+// have to run again for. Nothing reaches a user: every line entered is
+// stored once, every deletion leaves nothing behind, and every kept row
+// equals what the lines sum to. The same holds when the other side is a command that writes
 // a whole document in one unit (a request's clone, a contract calculation's
 // requests and their deletion), and when the server's verdict falls on a
 // journal line's totals, after the line is written and before it is
@@ -18,6 +19,7 @@
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "ledger/Journals.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "requests/data/BudgetChecks.h"
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <QScopeGuard>
 #include <QThread>
@@ -41,14 +44,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// A budget line as the line datasets take it: the same account and FK
-/// under two programs, so that both lines also share the kept row of their
-/// account and FK.
+/// A budget line as the line datasets take it: two accounts under two
+/// programs of one FK, so that no kept row of one is a row of the other.
 struct Line {
-    QString program, activity;
+    QString program, activity, account;
 };
-const Line kX{u"0701"_s, u"0001"_s};
-const Line kY{u"0702"_s, u"0002"_s};
+const Line kX{u"0701"_s, u"0001"_s, u"423111"_s};
+const Line kY{u"0702"_s, u"0002"_s, u"426111"_s};
 
 void enterLine(db::Dataset& lines, const Line& l, const QString& accountField, const QString& amountField,
                double amount)
@@ -57,7 +59,7 @@ void enterLine(db::Dataset& lines, const Line& l, const QString& accountField, c
     lines.field(u"strProgram_Sifra"_s).setValue(l.program);
     lines.field(u"FK"_s).setValue(u"760"_s);
     lines.field(u"PASifra"_s).setValue(l.activity);
-    lines.field(accountField).setValue(u"423111"_s);
+    lines.field(accountField).setValue(l.account);
     lines.field(u"IzF"_s).setValue(u"01"_s);
     lines.field(amountField).setValue(amount);
     lines.post();
@@ -73,7 +75,8 @@ protected:
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
                    "('Dokument glavna knjige', '016X3', 'Ulazni racuni')"_s);
         admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta, SaPO, BezPO) values "
-                   "('423111', 'Usluge prevodjenja', 'analiticki', 1, 1)"_s);
+                   "('423111', 'Usluge prevodjenja', 'analiticki', 1, 1), "
+                   "('426111', 'Kancelarijski materijal', 'analiticki', 1, 1)"_s);
         admin.exec(u"update konfiguracija.opcije set AprKvZabrana=1"_s);
         for (const Line& l : {kX, kY}) {
             QString months, amounts;
@@ -82,11 +85,12 @@ protected:
                 amounts += u", 1e9, 1e9"_s;
             }
             admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP"_s + months
-                       + u") values ('423', '760', "_s + db::sql::text(l.program) + u", "_s
+                       + u") values ("_s + db::sql::text(l.account.left(3)) + u", '760', "_s
+                       + db::sql::text(l.program) + u", "_s
                        + db::sql::text(l.activity) + u", ''"_s + amounts + u')');
             admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA) "
-                       "values ('423', '760', "_s
-                       + db::sql::text(l.program) + u", "_s + db::sql::text(l.activity) + u", '', 1e10, 1e10)"_s);
+                       "values ("_s
+                       + db::sql::text(l.account.left(3)) + u", '760', "_s + db::sql::text(l.program) + u", "_s + db::sql::text(l.activity) + u", '', 1e10, 1e10)"_s);
         }
     }
 
@@ -133,7 +137,7 @@ protected:
                    "JMBG, SifraStatusPIO, SifraOpstine) values ('autor', '0001', 1, 'Ana', 'Anic', '160-1-1', 'P1', "
                    "'0101990710001', '01', '70092')"_s);
         // The firm and the options as the workstations read them now.
-        for (int id = 1; id <= 4; ++id) {
+        for (int id = 1; id <= 8; ++id) {
             podacitest::Workstation& s = station(id);
             s.session.RequestPrefix = u"7"_s;
             s->MyAktFirma->refresh();
@@ -164,7 +168,7 @@ protected:
         for (const Line& l : {kX, kY}) {
             lines.append();
             for (const auto& [field, value] : {std::pair{u"strProgram_Sifra"_s, l.program}, {u"PASifra"_s, l.activity},
-                                               {u"FK"_s, u"760"_s}, {u"EK"_s, u"423111"_s}, {u"PEK"_s, u"00"_s},
+                                               {u"FK"_s, u"760"_s}, {u"EK"_s, l.account}, {u"PEK"_s, u"00"_s},
                                                {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"IK"_s, u"00001"_s}})
                 lines.field(field).setValue(value);
             lines.field(u"Iznos"_s).setValue(amount);
@@ -191,8 +195,9 @@ qint64 enterCalculation(db::Connection& admin, int number, const Line& first, co
                    "Brojugovora, Neto, Konto, IzF, PIF, PEK, SP, KontoPlac, strPlacanje_Sifra, NetoProc, "
                    "strEvidRacSifra, strProgram_Sifra, strFK, strPASifra) values ("_s
                    + QString::number(key) + u", "_s + QString::number(number)
-                   + u", 'autor', '0001', '12/2024', "_s + db::sql::number(amount)
-                   + u", '423111', '01', '', '', '', '791111', '240', 100, 'E1', "_s + db::sql::text(l.program)
+                   + u", 'autor', '0001', '12/2024', "_s + db::sql::number(amount) + u", "_s
+                   + db::sql::text(l.account) + u", '01', '', '', '', '791111', '240', 100, 'E1', "_s
+                   + db::sql::text(l.program)
                    + u", '760', "_s + db::sql::text(l.activity) + u')');
         amount += 100;
     }
@@ -428,10 +433,11 @@ TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLose
         int desks;
         int totalsMetEvery; ///< see Desk::totalsMetEvery
         int rounds;
-    } cases[] = {{2, 0, 40}, {4, 0, 40}, {2, 3, 20}, {4, 3, 20}};
+    } cases[] = {{2, 0, 20}, {4, 0, 20}, {8, 0, 10}, {2, 3, 20}, {4, 3, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.desks << " desks, totals met every " << c.totalsMetEvery);
         clearDocuments();
+        const quint64 deadlocksBefore = db::Connection::deadlocksMet();
         std::vector<Desk> desks;
         for (int i = 0; i < c.desks; ++i) {
             Desk& d = desks.emplace_back();
@@ -444,21 +450,26 @@ TEST_F(KeptRowsAtOnce, WorkstationsWritingTheSameBudgetLinesInOppositeOrdersLose
         run.run(c.rounds);
         EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u"\n"_s).toStdString();
         run.check(0);
+        int totalsMet = 0;
         for (const Desk& d : desks) {
             if (c.totalsMetEvery > 0) {
                 EXPECT_GT(d.totalsMet, c.rounds / 2) << "the totals were met too seldom";
             }
+            totalsMet += d.totalsMet;
         }
+        // The only deadlocks are those the test itself stages; the desks
+        // never meet in one.
+        EXPECT_EQ(db::Connection::deadlocksMet() - deadlocksBefore, static_cast<quint64>(totalsMet));
     }
 }
 
 TEST_F(KeptRowsAtOnce, CommandsWritingWholeDocumentsMeetHandEntryInOppositeOrdersAndNobodyHearsOfIt)
 {
-    constexpr int kRounds = 20;
     contractSetting();
-    for (const int desksAtOnce : {2, 4}) {
+    for (const auto& [desksAtOnce, rounds] : {std::pair{2, 20}, {4, 20}, {8, 10}}) {
         SCOPED_TRACE(desksAtOnce);
         clearDocuments();
+        const quint64 deadlocksBefore = db::Connection::deadlocksMet();
         std::vector<Desk> desks;
         int requestLinesBefore = 0;
         for (int i = 0; i < desksAtOnce; ++i) {
@@ -476,9 +487,10 @@ TEST_F(KeptRowsAtOnce, CommandsWritingWholeDocumentsMeetHandEntryInOppositeOrder
         }
         DeletingPrompter prompter;
         KeptRowsRun run(admin, desks);
-        run.run(kRounds);
+        run.run(rounds);
         EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u"\n"_s).toStdString();
         run.check(requestLinesBefore);
+        EXPECT_EQ(db::Connection::deadlocksMet() - deadlocksBefore, 0u) << "workstations met in a deadlock";
         // The calculations kept their last round's requests, marked so.
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovorigl where RecFin=1"_s), desksAtOnce / 2);
     }

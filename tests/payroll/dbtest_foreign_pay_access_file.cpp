@@ -81,7 +81,7 @@ protected:
 
     QString exportIt(qint64 calculation = 7)
     {
-        return payroll::ExportForeignPayAccessFile(budzet, calculation, program.path(), kDay);
+        return payroll::ExportForeignPayAccessFile(budzet, calculation, program.path(), program.path(), kDay);
     }
 
     QTemporaryDir program;

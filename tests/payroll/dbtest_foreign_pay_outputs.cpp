@@ -243,7 +243,7 @@ TEST_F(ForeignPayOutputs, EachEditionTakesItsClassificationAndTheStandardFileRea
     payroll::WriteForeignPayAccessTemplate(program.filePath(u"DevZar/DevZar.mdb"_s));
     ui::ScriptedPrompter p;
     p.expectMessage();
-    const QString file = payroll::ExportForeignPayAccessFile(budzet, 7, program.path(), QDate(2025, 3, 14));
+    const QString file = payroll::ExportForeignPayAccessFile(budzet, 7, program.path(), program.path(), QDate(2025, 3, 14));
     ASSERT_FALSE(file.isEmpty());
     const auto orders = testutil::mdbExport(file, payroll::kForeignPayOrdersTable);
     ASSERT_EQ(orders.size(), 8u) << "the heading and the seven tax and contribution orders, not the net";
@@ -273,7 +273,7 @@ TEST_F(ForeignPayOutputs, TheFileTakesThePayeesAndTheirAccountsAsTheyAreWhenItIs
     const auto exported = [&](QString* message) {
         ui::ScriptedPrompter p;
         p.expectMessage();
-        const QString file = payroll::ExportForeignPayAccessFile(budzet, 7, program.path(), QDate(2025, 3, 14));
+        const QString file = payroll::ExportForeignPayAccessFile(budzet, 7, program.path(), program.path(), QDate(2025, 3, 14));
         *message = p.prompts.empty() ? QString() : p.prompts.back().text;
         QStringList rows;
         if (file.isEmpty())

@@ -37,11 +37,12 @@ protected:
         ListCommandsWorld::SetUp();
     }
 
-    /// A commitment with lines numbered `numbers`, each of 100.00 more than
-    /// the one before, the first carrying both a project and a program activity.
-    qint64 commitment(bool locked, const QList<int>& numbers = {1, 2, 3})
+    /// A commitment numbered `number` with lines numbered `numbers`, each of
+    /// 100.00 more than the one before, the first carrying both a project
+    /// and a program activity.
+    qint64 commitment(bool locked, const QList<int>& numbers = {1, 2, 3}, const QString& number = u"000007"_s)
     {
-        const qint64 g = addHeader(5, u"000007"_s);
+        const qint64 g = addHeader(5, number);
         admin.exec(u"update Kor1God2024.priloggla5 set Zaklj="_s + QString::number(locked ? 1 : 0)
                    + u", SifraKomitenta='K1', nazivPrimaoca='Kapa doo, Beograd', RacunKomitenta='840-1-11', "
                      "BrojDok='R-1', Modul=97, IK='00001' "
@@ -312,16 +313,35 @@ TEST_F(PaymentFromCommitment, DeletingFreesTheCommitmentAlsoWhenThePaymentIsGone
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke"_s), 0);
     EXPECT_EQ(commitmentState(g), u"0/"_s);
 
-    // Made again, deleted elsewhere: the command still frees the commitment.
+    // Made again and deleted from the payment list: that frees the
+    // commitment, and the command has nothing left to delete.
     create(g);
+    openHeader(u"MyPrilogGla"_s, value(u"select Record from Kor1God2024.priloggla"_s).toLongLong()).remove();
+    EXPECT_EQ(commitmentState(g), u"0/"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        requests::DeletePaymentOfCommitment(list(5, g));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Zahtev za plaćanje nije kreiran."_s);
+    }
+
+    // Made again, its header deleted behind the program's back: the mark
+    // names a request that draws nothing on the commitment, and the command
+    // says so and keeps the mark.
+    create(g);
+    const QString number = value(u"select BrojZahteva from Kor1God2024.priloggla"_s).toString();
     admin.exec(u"delete from Kor1God2024.priloggla"_s);
     {
         ui::ScriptedPrompter p;
-        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
         requests::DeletePaymentOfCommitment(list(5, g));
-        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Zahtev za plaćanje "_s + number
+                                         + u" ne vuče sa ove obaveze (obrisan je ili je taj broj dobio drugi zahtev), "
+                                           "pa se ne briše.\r\noperacija otkazana."_s);
     }
-    EXPECT_EQ(commitmentState(g), u"0/"_s);
+    EXPECT_EQ(commitmentState(g), u"1/"_s + number);
 }
 
 TEST_F(PaymentFromCommitment, OnlyAnAdministratorDeletesThePaymentOfALockedCommitment)
@@ -369,6 +389,46 @@ TEST_P(PaymentFromCommitmentEditions, ProjectBesideAProgramActivityIsDroppedOnly
             .toString();
     // No project is stored as '' whoever writes the line.
     EXPECT_EQ(first, GetParam() == core::Edition::ProgramBudget ? u"/0001/0701"_s : u"0001/0001/0701"_s);
+}
+
+// Commitment C's payment request is deleted from the payment list; D's then
+// takes the same number, the next of the series. C's "Obrisi zahtev za
+// placanje" finds no payment of its own and deletes nothing of D's; D's
+// deletes D's own and frees D.
+TEST_P(PaymentFromCommitmentEditions, ACommitmentsUndoDeletesItsOwnPaymentNeverAnotherOfTheSameNumber)
+{
+    (*w).session.IsAdministrator = true;
+    const qint64 c = commitment(true, {1}, u"000007"_s);
+    const qint64 d = commitment(true, {1, 2}, u"000008"_s);
+    create(c);
+    const QString first = value(u"select BrojZahteva from Kor1God2024.priloggla"_s).toString();
+    openHeader(u"MyPrilogGla"_s, value(u"select Record from Kor1God2024.priloggla"_s).toLongLong()).remove();
+    EXPECT_EQ(commitmentState(c), u"0/"_s) << "the payment's deletion frees its commitment";
+
+    create(d);
+    const QString again = value(u"select BrojZahteva from Kor1God2024.priloggla"_s).toString();
+    ASSERT_EQ(again, first) << "the series hands the number out again";
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        requests::DeletePaymentOfCommitment(list(5, c));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Zahtev za plaćanje nije kreiran."_s);
+    }
+    EXPECT_EQ(value(u"select group_concat(concat(g.BrojZahteva, ':', s.BrojZahteva, ':', s.Iznos) order by s.RedniBroj) "
+                    "from Kor1God2024.priloggla g join Kor1God2024.prilogstavke s on s.RecFin=g.Record"_s)
+                  .toString(),
+              again + u":000008:100.000,"_s + again + u":000008:200.000"_s);
+    EXPECT_EQ(commitmentState(d), u"1/"_s + again);
+
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        requests::DeletePaymentOfCommitment(list(5, d));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla"_s), 0);
+    EXPECT_EQ(commitmentState(d), u"0/"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentFromCommitmentEditions,

@@ -192,7 +192,7 @@ TEST_P(OpeningBalanceImport, EachXmlItemRunsTheVariantItsDialogChooses)
     const QString path = file(group(u"20.02.2016"_s,
                                     xmlRow(u"A"_s, u"111"_s, u"130"_s, u"04"_s, u"425111"_s, u"1"_s)
                                         + xmlRow(u"B"_s, u"222"_s, u"160"_s, u"01"_s, u"414419"_s, u"2"_s)));
-    const QString listFile = QDir(podaci->settings().programFolder()).filePath(
+    const QString listFile = QDir(podaci->settings().exportFolder()).filePath(
         statements::kMissingAccountsFile);
     QFile::remove(listFile);
     const struct {

@@ -16,11 +16,13 @@
 #include "testutil/TestDb.h"
 #include "../treasury/WorkbookCells.h"
 #include "testutil/QtPrinters.h"
+#include "testutil/UserHome.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -448,7 +450,7 @@ TEST_P(StatementOutputs, TwoWorkstationsExportingAtOnceEachWriteTheirOwnStatemen
             request.filters.functionalClass = which == 0 ? u"160"_s : u"130"_s;
             for (int run = 0; run < 4; ++run) {
                 const statements::WorkbookResult r = statements::ExportStatementWorkbook(
-                    own, request, statements::WorkbookKind::StandardSubsidiary, programFolder, u"X"_s);
+                    own, request, statements::WorkbookKind::StandardSubsidiary, programFolder, programFolder, u"X"_s);
                 if (r.outcome != statements::WorkbookOutcome::Written)
                     ++failures;
                 paths[which] << r.path;
@@ -469,6 +471,33 @@ TEST_P(StatementOutputs, TwoWorkstationsExportingAtOnceEachWriteTheirOwnStatemen
                 << path.toStdString() << "\n" << cells.join(u'\n').toStdString();
         }
     EXPECT_EQ(QDir(exportFolder()).entryList(QDir::Files).size(), 8) << "no name taken twice";
+}
+
+// A workstation whose settings name no export folder: the workbook goes into
+// the user's own folder, which the message names; the folder the settings
+// name is followed; the template is still read beside the program, and
+// nothing is written there.
+TEST_P(StatementOutputs, TheWorkbookGoesIntoTheExportFolderThatTheMessageNames)
+{
+    if (pb())
+        addPlan();
+    writeTemplates();
+    const testutil::UserHome home;
+    const QString other = QDir(programFolder).filePath(u"izvestaji"_s);
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
+    const QString name = u"Obrazac5Dir12345Datum30.09.2024PomocnaKnjiga(FK 160).xlsx"_s;
+    for (const QString& setting : {QString(), other}) {
+        SCOPED_TRACE(setting.toStdString());
+        settings->setExportFolder(setting);
+        const QString folder =
+            QDir(setting.isEmpty() ? home.exportFolder() : setting).filePath(u"Obrazac5-Izvoz/Godina2024"_s);
+        EXPECT_EQ(run(*f), u"Fajl <"_s + name + u"> je uspesno kreiran.\r\nNalazi se na putanji <"_s
+                               + QDir::toNativeSeparators(folder + u'/') + u'>');
+        EXPECT_FALSE(sheetCells(QDir(folder).filePath(name), u"Obrazac5Stavke"_s).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(exportFolder())) << "nothing beside the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, StatementOutputs,

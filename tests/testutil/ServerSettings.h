@@ -2,7 +2,8 @@
 
 // The settings file of a test workstation, naming the test server and its
 // administrator. `folder` is the program's folder, where a test lays the
-// program's own files (templates) and finds the files the program wrote;
+// program's own files (templates), and its export folder, where it finds the
+// files the program wrote (never the user's own documents);
 // the settings file itself lies elsewhere, in the folder "ini" below it, as
 // BRENVIK_INI may name a file outside the program's folder: a file the
 // program looked for beside its settings would not be found.
@@ -27,6 +28,7 @@ inline std::unique_ptr<shell::Settings> serverSettings(const QString& folder)
     settings->setUser(server.user);
     settings->setPassword(server.password);
     settings->setProgramFolder(folder);
+    settings->setExportFolder(folder);
     return settings;
 }
 

@@ -39,7 +39,7 @@ ExportContext contextIn(const QString& programFolder)
     c.suffix = u"A"_s;
     c.activeYear = 2024;
     c.edition = core::Edition::ProgramBudget;
-    c.programFolder = programFolder;
+    c.exportFolder = programFolder;
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/ExportLog.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/UserHome.h"
 #include "TreasuryFileChecks.h"
 #include "treasury/CommitmentExport.h"
 #include "treasury/PaymentExport.h"
@@ -16,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -162,6 +164,58 @@ TEST_F(TreasuryExportRuns, BatchCommitmentsWriteTheFileThenRecordTheRequests)
     const auto file = admin.query(u"select strDir, strFileName from Kor1God2024.export_obaveza"_s);
     EXPECT_EQ(QDir::fromNativeSeparators(file.rows[0][0].toString()), commitmentsFolder() + u'/');
     EXPECT_EQ(file.rows[0][1].toString(), u"COM20240314_01234_0001_A.xml"_s);
+}
+
+// The files go into the user's own export folder when the settings name
+// none, into the one they name otherwise, never beside the program; the
+// export's row keeps that folder, which the exchange window shows. A folder
+// that cannot take files is refused before anything is claimed or written.
+TEST_F(TreasuryExportRuns, TheFilesGoIntoTheExportFolderTheSettingsGiveOrTheUsersOwn)
+{
+    const testutil::UserHome home;
+    const QString other = QDir(dir.path()).filePath(u"za trezor"_s);
+    const struct {
+        const char* name;
+        QString setting;
+        QString folder;
+    } cases[] = {
+        {"no setting", QString(), home.exportFolder()},
+        {"another folder named", other, other},
+    };
+    int daily = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setExportFolder(c.setting);
+        const ExportContext here = ReadExportContext(**w, core::Edition::ProgramBudget);
+        ++daily;
+        const qint64 request = commitment(u"10000"_s + QString::number(daily), QString(), {1.0});
+        const qint64 row = exportRow(u"export_obaveza"_s, kDay, daily);
+        const ExportOutcome out = ExportBatchCommitments(budzet(), here, row, {request}, {});
+        ASSERT_EQ(out.status, ExportStatus::Written);
+        const QString folder = QDir(c.folder).filePath(u"XML izvoz/Obaveze/20240314"_s);
+        EXPECT_EQ(QDir::fromNativeSeparators(out.path),
+                  QDir(folder).filePath(u"COM20240314_01234_000"_s + QString::number(daily) + u"_A.xml"_s));
+        EXPECT_TRUE(QFile::exists(out.path));
+        EXPECT_EQ(QDir::fromNativeSeparators(
+                      admin.scalar(u"select strDir from Kor1God2024.export_obaveza where record="_s
+                                   + db::sql::integer(row))
+                          .toString()),
+                  folder + u'/');
+    }
+    EXPECT_FALSE(QDir(QDir(dir.path()).filePath(u"XML izvoz"_s)).exists()) << "nothing beside the program";
+
+    QFile file(QDir(dir.path()).filePath(u"fajl"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    settings->setExportFolder(file.fileName() + u"/izvoz"_s);
+    try {
+        ReadExportContext(**w, core::Edition::ProgramBudget);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"U folder za izvoz "_s
+                                                           + QDir::toNativeSeparators(file.fileName() + u"/izvoz"_s)))
+            << e.what();
+    }
 }
 
 TEST_F(TreasuryExportRuns, DailyNumbersAreUniqueAndNamesAreNeverReusedSilently)

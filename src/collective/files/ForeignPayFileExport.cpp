@@ -65,9 +65,9 @@ void RunForeignPayAccessExport(SelectorRun& run)
         ui::showMessage(kNoCalculationChosen);
         return;
     }
-    payroll::ExportForeignPayAccessFile(run.podaci.budzet, run.state.documentKey,
-                                        run.podaci.settings().programFolder(),
-                                        requests::Today(run.podaci));
+    const shell::Settings& settings = run.podaci.settings();
+    payroll::ExportForeignPayAccessFile(run.podaci.budzet, run.state.documentKey, settings.programFolder(),
+                                        settings.exportFolder(), requests::Today(run.podaci));
 }
 
 void InstallForeignPayFileExport(shell::TPodaciF& podaci, shell::TGlavnaF& main)

@@ -151,9 +151,9 @@ std::optional<ForeignPayXmlFile> buildFile(db::Connection& budzet, qint64 calcul
 
 } // namespace
 
-QString ForeignPayXmlFolder(const QString& programFolder)
+QString ForeignPayXmlFolder(const QString& exportFolder)
 {
-    return QDir::toNativeSeparators(QDir(programFolder).filePath(payroll::kForeignPayFolderName));
+    return QDir::toNativeSeparators(QDir(exportFolder).filePath(payroll::kForeignPayFolderName));
 }
 
 std::optional<ForeignPayXmlFile> PayrollCommitmentsFile(db::Connection& budzet, qint64 calculation,
@@ -325,9 +325,9 @@ std::optional<ForeignPayXmlFile> ForeignPayCommitmentsFile(db::Connection& budze
     });
 }
 
-QStringList SaveForeignPayXmlFiles(const QString& programFolder, const std::vector<ForeignPayXmlFile>& files)
+QStringList SaveForeignPayXmlFiles(const QString& exportFolder, const std::vector<ForeignPayXmlFile>& files)
 {
-    const QDir folder(ForeignPayXmlFolder(programFolder));
+    const QDir folder(ForeignPayXmlFolder(exportFolder));
     // Every question first: a pair is replaced whole or not at all.
     for (const ForeignPayXmlFile& f : files)
         if (!ui::MayReplaceFile(folder.filePath(f.name)))
@@ -351,7 +351,7 @@ QString WritePayrollCommitmentsXml(db::Connection& budzet, qint64 calculation, c
                                    const QDate& today)
 {
     const std::optional<ForeignPayXmlFile> file = PayrollCommitmentsFile(budzet, calculation, context, today);
-    const QStringList written = file ? SaveForeignPayXmlFiles(context.programFolder, {*file}) : QStringList();
+    const QStringList written = file ? SaveForeignPayXmlFiles(context.exportFolder, {*file}) : QStringList();
     return written.value(0);
 }
 
@@ -359,7 +359,7 @@ QString WritePayrollPaymentsXml(db::Connection& budzet, qint64 calculation, cons
                                 const QDate& today, const QString& reference)
 {
     const std::optional<ForeignPayXmlFile> file = PayrollPaymentsFile(budzet, calculation, context, today, reference);
-    const QStringList written = file ? SaveForeignPayXmlFiles(context.programFolder, {*file}) : QStringList();
+    const QStringList written = file ? SaveForeignPayXmlFiles(context.exportFolder, {*file}) : QStringList();
     return written.value(0);
 }
 
@@ -374,9 +374,9 @@ QString WriteForeignPayCommitmentsXml(shell::TPodaciF& podaci, qint64 calculatio
         return {};
     const std::optional<ForeignPayXmlFile> file =
         ForeignPayCommitmentsFile(podaci.budzet, calculation, context, today, *options);
-    const QString path = file ? SaveForeignPayXmlFiles(context.programFolder, {*file}).value(0) : QString();
+    const QString path = file ? SaveForeignPayXmlFiles(context.exportFolder, {*file}).value(0) : QString();
     if (!path.isEmpty())
-        ui::showMessage(u"XML fajl uspesno kreiran."_s);
+        ui::showMessage(u"XML fajl uspesno kreiran: "_s + QDir::toNativeSeparators(path));
     return path;
 }
 
@@ -406,10 +406,10 @@ void CreateForeignPayXmlFiles(shell::TPodaciF& podaci, core::Edition edition, qi
         PayrollPaymentsFile(podaci.budzet, calculation, context, today, reference);
     if (!payments)
         return;
-    if (SaveForeignPayXmlFiles(context.programFolder, {*commitments, *payments}).isEmpty())
+    if (SaveForeignPayXmlFiles(context.exportFolder, {*commitments, *payments}).isEmpty())
         return;
     ui::showMessage(u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
-                    + ForeignPayXmlFolder(context.programFolder));
+                    + ForeignPayXmlFolder(context.exportFolder));
 }
 
 } // namespace collective

@@ -46,8 +46,8 @@ class TPodaciF;
 
 namespace collective {
 
-/// The folder of the files below the program's folder.
-QString ForeignPayXmlFolder(const QString& programFolder);
+/// The folder of the files below the export folder.
+QString ForeignPayXmlFolder(const QString& exportFolder);
 
 /// A file built from a calculation, not written yet.
 struct ForeignPayXmlFile {
@@ -80,11 +80,11 @@ std::optional<ForeignPayXmlFile> ForeignPayCommitmentsFile(db::Connection& budze
                                                            const treasury::ExportContext& context, const QDate& today,
                                                            const treasury::ExportOptions& options);
 
-/// Writes `files` into ForeignPayXmlFolder(programFolder): asks first for
+/// Writes `files` into ForeignPayXmlFolder(exportFolder): asks first for
 /// every one that exists whether to replace it, and writes none unless the
 /// user agrees to all; each is written under a temporary name and renamed.
 /// The paths written; empty after a refusal or a failure (shown).
-QStringList SaveForeignPayXmlFiles(const QString& programFolder, const std::vector<ForeignPayXmlFile>& files);
+QStringList SaveForeignPayXmlFiles(const QString& exportFolder, const std::vector<ForeignPayXmlFile>& files);
 
 /// The three writers: build the file and save it. The path written, empty
 /// when none was.
@@ -93,7 +93,8 @@ QString WritePayrollCommitmentsXml(db::Connection& budzet, qint64 calculation, c
 QString WritePayrollPaymentsXml(db::Connection& budzet, qint64 calculation, const treasury::ExportContext& context,
                                 const QDate& today, const QString& reference);
 /// Asks the options in the parameter dialog's mode "EksportZaht"; shows
-/// "XML fajl uspesno kreiran." after the file is written.
+/// "XML fajl uspesno kreiran: " and the file's whole path after the file is
+/// written.
 QString WriteForeignPayCommitmentsXml(shell::TPodaciF& podaci, qint64 calculation,
                                       const treasury::ExportContext& context, const QDate& today);
 

@@ -10,9 +10,11 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
 #include "shell/Session.h"
 #include "platform/core/PrivateFile.h"
 
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -89,7 +91,8 @@ QString WritePppCsvForBasis(shell::TPodaciF& podaci, core::Edition edition, cons
         }
         header.year = podaci.session().ActiveYear;
     }
-    const QString path = ui::prompter().saveFile(QString(), PppCsvFileName(*relation), u"CSV (*.csv)"_s);
+    const QString path = ui::prompter().saveFile(
+        QString(), QDir(podaci.settings().exportFolder()).filePath(PppCsvFileName(*relation)), u"CSV (*.csv)"_s);
     if (path.isEmpty() || !ui::MayReplaceFile(path))
         return {};
     QByteArray bytes;

@@ -14,6 +14,7 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -134,12 +134,6 @@ void TfrmBrenvik_UgZbirni::Label19Click()
         close();
 }
 
-QString TfrmBrenvik_UgZbirni::GetDeskTopPath()
-{
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return desktop.isEmpty() ? QDir::homePath() : desktop;
-}
-
 void TfrmBrenvik_UgZbirni::showCount(int count)
 {
     Label1->setText(u"Broj lica za obračun: "_s + QString::number(count));
@@ -239,7 +233,9 @@ GridTable TfrmBrenvik_UgZbirni::Table() const
 
 void TfrmBrenvik_UgZbirni::ExportGrid(GridFileFormat format)
 {
-    const QString proposed = QDir(GetDeskTopPath()).filePath(windowTitle() + GridFileSuffix(format));
+    // Proposed in the user's export folder, where every export goes.
+    const QString proposed =
+        QDir(podaci_.settings().exportFolder()).filePath(windowTitle() + GridFileSuffix(format));
     const QString path = ui::prompter().saveFile(u"Snimi"_s, proposed, GridFileFilter(format));
     if (path.isEmpty())
         return;

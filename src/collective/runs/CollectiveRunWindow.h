@@ -57,8 +57,6 @@ public:
     /// "| Izlaz".
     void Label19Click();
 
-    /// The user's desktop folder (the home folder when there is none).
-    static QString GetDeskTopPath();
 
 private:
     bool runWritten(CollectiveRunKind kind, const contracts::CollectiveChoice& choice);

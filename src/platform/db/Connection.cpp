@@ -686,8 +686,25 @@ quint64 Connection::lastInsertId() const
     return mysql_ ? mysql_insert_id(handle(mysql_)) : 0;
 }
 
+namespace {
+
+std::atomic<quint64>& deadlocks()
+{
+    static std::atomic<quint64> met{0};
+    return met;
+}
+
+} // namespace
+
+quint64 Connection::deadlocksMet()
+{
+    return deadlocks();
+}
+
 bool Connection::againAfter(const LockConflict& conflict, int attempt)
 {
+    if (conflict.serverErrno() == 1213)
+        ++deadlocks();
     const int attempts = conflict.serverErrno() == 1213 ? kDeadlockAttempts : 2;
     if (attempt >= attempts)
         return false;

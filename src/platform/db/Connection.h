@@ -201,13 +201,20 @@ public:
     /// Whether a unit whose run `attempt` (1 the first) met `conflict` is
     /// run again, after a short pause that grows and differs between
     /// workstations (so that two units that met do not meet again at
-    /// once): after a deadlock up to kDeadlockAttempts runs in all (two
-    /// workstations writing the same budget lines in opposite orders meet
-    /// on their kept rows, and each meeting costs one of them a run), after
-    /// a lock-wait timeout once more (the unit has already waited the
+    /// once): after a deadlock up to kDeadlockAttempts runs in all (the
+    /// units that write budget lines take what they write in one order and
+    /// do not meet so, schema/KeptRowsFirst.h; a writer that does not, or a
+    /// statement whose plan reads rows of others, still may), after a
+    /// lock-wait timeout once more (the unit has already waited the
     /// server's whole timeout for a row another unit holds).
     static bool againAfter(const LockConflict& conflict, int attempt);
     static constexpr int kDeadlockAttempts = 8;
+    /// How many deadlocks the units of this process have met (each one that
+    /// againAfter() was asked about), whether run again or not: the units
+    /// take what they write in one order (schema/KeptRowsFirst.h), so a
+    /// count that grows while workstations write tells of a writer that
+    /// does not.
+    static quint64 deadlocksMet();
 
     /// Counts the statements this session sent (for tests of query counts).
     quint64 statementCount() const { return statements_; }

@@ -1108,6 +1108,12 @@ void Dataset::noteOwnChange()
         readGeneration_ = count;
 }
 
+bool Dataset::tableChangedSinceRead() const
+{
+    const QString key = changeKey();
+    return active() && !key.isEmpty() && readGeneration_ != tableChanges().value(key);
+}
+
 bool Dataset::readyForLookup()
 {
     if (opening_)
@@ -1125,7 +1131,7 @@ bool Dataset::readyForLookup()
             open();
             return active();
         }
-        if (state_ == State::Browse && readGeneration_ != tableChanges().value(changeKey()))
+        if (state_ == State::Browse && tableChangedSinceRead())
             refresh();
     } catch (const DbError&) {
         // A list that cannot be read answers from what it holds.
@@ -1827,13 +1833,27 @@ void Dataset::setMaster(Dataset* master, const QString& detailFields, const QStr
 {
     if (masterLink_)
         QObject::disconnect(masterLink_);
+    if (master_)
+        master_->details_.removeAll(this);
     master_ = master;
+    if (master_)
+        master_->details_.append(this);
     detailFields_ = splitNames(detailFields);
     masterFields_ = splitNames(masterFields);
     if (masterFields_.isEmpty())
         masterFields_ = detailFields_;
     if (master_)
         masterLink_ = QObject::connect(master_, &Dataset::scrolled, this, [this] { masterScrolled(); });
+}
+
+bool Dataset::editingHereOrInDetail() const
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        return true;
+    for (const QPointer<Dataset>& detail : details_)
+        if (detail && detail->editingHereOrInDetail())
+            return true;
+    return false;
 }
 
 void Dataset::masterScrolled()

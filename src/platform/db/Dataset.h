@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -138,6 +140,11 @@ public:
     std::function<bool(const Dataset&)> changedElsewhere;
     /// When the rows held were read (open, refresh).
     QDateTime readAt() const { return readAt_; }
+    /// Whether rows of the dataset's table were changed in this program
+    /// since the rows held were read (tableChanged(), a post or delete of
+    /// another dataset over the table); its own posts and deletes do not
+    /// count. False for a closed dataset and one without a table.
+    bool tableChangedSinceRead() const;
     /// Makes a look-up list current as lookupValue() does before it reads:
     /// opens a closed list, reads it again when its table changed since;
     /// false when it cannot answer (it could not be opened). Controls that
@@ -201,6 +208,10 @@ public:
     /// is bound to it. The detail reopens when the master scrolls.
     void setMaster(Dataset* master, const QString& detailFields = {}, const QString& masterFields = {});
     Dataset* master() const { return master_; }
+    /// Whether a row is being entered or changed here or in a detail of this
+    /// dataset (at any depth): reading this dataset again would move its
+    /// details and give that row up.
+    bool editingHereOrInDetail() const;
 
     // Controls
     void disableControls();
@@ -403,6 +414,7 @@ private:
     QMap<QString, FieldType> knownColumns_; // lower-case name -> type
     bool columnsKnown_ = false;
     Dataset* master_ = nullptr;
+    QList<QPointer<Dataset>> details_; // the datasets whose master this is
     QStringList detailFields_;
     QStringList masterFields_;
     QMetaObject::Connection masterLink_;

@@ -45,7 +45,12 @@ QString ViewingFolder()
 
 QString NewViewingWorkbookPath(const QString& stem)
 {
-    const QDir folder(ViewingFolder());
+    return NewWorkbookPathIn(ViewingFolder(), stem);
+}
+
+QString NewWorkbookPathIn(const QString& where, const QString& stem)
+{
+    const QDir folder(where);
     const QString name = stem + u' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString path = folder.filePath(name + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)

@@ -20,6 +20,9 @@ QString ViewingFolder();
 /// caller writes the file.
 QString NewViewingWorkbookPath(const QString& stem);
 
+/// The same choice of a new name in `folder` (which must exist).
+QString NewWorkbookPathIn(const QString& folder, const QString& stem);
+
 /// Points ViewingFolder() elsewhere (tests); empty restores the default.
 void setViewingFolderForTests(const QString& folder);
 

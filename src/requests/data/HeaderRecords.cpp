@@ -10,6 +10,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "requests/data/RequestNumbers.h"
+#include "schema/KeptRowsFirst.h"
 #include "shell/DefF.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
@@ -141,9 +142,20 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
 {
     const QString rec = db::sql::integer(record);
     db::Connection& c = podaci.budzet;
+    // A payment request made from a commitment ("Kreiraj zahtev za placanje
+    // sa preuzetom obavezom") frees the commitment whose mark names it, by
+    // what it draws on: wherever it is deleted, the commitment takes a new
+    // one, and no mark names a number the series hands out again.
+    if (kind.number == 2)
+        c.exec(u"update priloggla5 c join "_s + kind.headerTable
+               + u" p on p.Record="_s + rec
+               + u" set c.blnPlacanje=0, c.strZahtevZaPlacanje='' where c.blnPlacanje=1 and "
+                 "c.strZahtevZaPlacanje=p.BrojZahteva and c.BrojZahteva<>'' and exists(select 1 from "_s
+               + kind.lineTable + u" s where s.RecFin=p.Record and s.BrojZahteva=c.BrojZahteva)"_s);
     if (!kind.splitTable.isEmpty())
         c.exec(u"delete from "_s + kind.splitTable + u" where recgla in (select s.record from "_s + kind.lineTable
                + u" s where s.recfin="_s + rec + u')');
+    schema::TakeKeptRowsOfStored(c, kind.lineTable, u"s.RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.lineTable + u" where RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.headerTable + u" where Record="_s + rec);
 }

@@ -48,6 +48,13 @@ const QString kNotMade = u"Zahtev za plaćanje nije kreiran."_s;
 const QString kAssigned = u"Zahtev za placanje je proknjižen ili iskontiran, prvo otknjižite ili odkontirajte "
                           u"zahtev.\r\noperacija otkazana."_s;
 
+/// The commitment's mark names a payment request that draws nothing on it.
+QString notItsPayment(const QString& number)
+{
+    return u"Zahtev za plaćanje %1 ne vuče sa ove obaveze (obrisan je ili je taj broj dobio drugi zahtev), pa se ne "
+           u"briše.\r\noperacija otkazana."_s.arg(number);
+}
+
 /// What the parameters dialog gave for the new payment request.
 struct PaymentParams {
     QDate dueDate;
@@ -304,12 +311,25 @@ void DeletePaymentOfCommitment(const ListContext& list)
         return;
     }
     const QString number = Cell(g, 0, u"strZahtevZaPlacanje"_s).toString();
-    const auto findPayment = [&c, &number] {
-        return c.query(u"select Record, Sravnjen from priloggla where BrojZahteva="_s + db::sql::text(number)
-                       + u" order by Record limit 1"_s);
+    // The payment request made from this commitment: the one of that number
+    // whose lines draw on the commitment. A number of the series is handed
+    // out again once its request is deleted, so the number alone may name
+    // another commitment's payment.
+    const QString commitmentNumber = Cell(g, 0, u"BrojZahteva"_s).toString();
+    const auto findPayment = [&c, &number, &commitmentNumber](bool locking) {
+        return c.query(u"select p.Record, p.Sravnjen from priloggla p where p.BrojZahteva="_s + db::sql::text(number)
+                       + u" and exists(select 1 from prilogstavke s where s.RecFin=p.Record and s.BrojZahteva="_s
+                       + db::sql::text(commitmentNumber) + u") order by p.Record limit 1"_s
+                       + (locking ? u" for update"_s : QString()));
     };
-    if (const db::ResultSet p = findPayment(); !p.empty() && p.rows.front()[1].toInt() == 1) {
-        ui::showMessage(kAssigned);
+    // Why the payment found may not be deleted: not found, or assigned.
+    const auto refusalOf = [&number](const db::ResultSet& payment) {
+        if (payment.empty())
+            return notItsPayment(number);
+        return payment.rows.front()[1].toInt() == 1 ? kAssigned : QString();
+    };
+    if (const QString refusal = refusalOf(findPayment(false)); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
         return;
     }
     if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
@@ -322,19 +342,17 @@ void DeletePaymentOfCommitment(const ListContext& list)
             const db::ResultSet now = commitmentRow(c, *record, true);
             if (now.empty())
                 return;
-            const db::ResultSet p = findPayment();
-            if (!p.empty()) {
-                // Assigned meanwhile on another workstation: refused as above.
-                if (p.rows.front()[1].toInt() == 1) {
-                    ui::showAfterUnit(kAssigned);
-                    return;
-                }
-                detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());
-                if (db::Dataset* payments = podaci.dataset(Kind(2).headerDataset))
-                    podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"delete"_s, QString(), 0);
+            // Read again under the locks: deleted or assigned meanwhile on
+            // another workstation is refused as above, nothing changed.
+            const db::ResultSet p = findPayment(true);
+            if (const QString refusal = refusalOf(p); !refusal.isEmpty()) {
+                ui::showAfterUnit(refusal);
+                return;
             }
-            c.exec(u"update priloggla5 set blnPlacanje=0, strZahtevZaPlacanje='' where Record="_s
-                   + db::sql::integer(*record));
+            // Its deletion frees the commitment (deleteRequestRows).
+            detail::deleteRequestRows(podaci, Kind(2), p.rows.front()[0].toLongLong());
+            if (db::Dataset* payments = podaci.dataset(Kind(2).headerDataset))
+                podaci.WriteRefreshNote(*payments, shell::ChangeNote, u"delete"_s, QString(), 0);
             unit.commit();
             undone = true;
         });

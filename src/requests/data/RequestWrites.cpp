@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/data/BudgetChecks.h"
 #include "schema/BudgetLimits.h"
+#include "schema/KeptRowsFirst.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -173,6 +174,28 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
     return true;
 }
 
+/// Takes the locks of the budget lines that `lines` use, in the order of
+/// their names and in one statement, before the check takes any of them
+/// line by line: two commands whose lines name the same budget lines in
+/// opposite orders wait for each other at the first, instead of each
+/// holding one the other waits for. One budget line needs nothing here.
+void holdBudgetLinesInOrder(shell::TPodaciF& podaci, const QString& table, const std::vector<WrittenLine>& lines,
+                            bool transfer)
+{
+    QStringList names;
+    for (const WrittenLine& l : lines)
+        names << BudgetLineLockName(podaci, checkedAccount(l.ek, transfer), l.codes);
+    names.sort();
+    names.removeDuplicates();
+    if (names.size() < 2)
+        return;
+    const QString database = budgetYearOf(podaci, table).database;
+    QList<std::pair<QString, QString>> locks;
+    for (const QString& n : names)
+        locks.append({n, database});
+    HoldCommandLocks(podaci, locks);
+}
+
 } // namespace
 
 qint64 WriteRequestHeader(shell::TPodaciF& podaci, const QString& table, const RowValues& row)
@@ -192,9 +215,19 @@ qint64 WriteRequestLines(shell::TPodaciF& podaci, const QString& table, const Ro
 {
     if (rows.isEmpty())
         return 0;
-    if (const std::optional<int> kind = budgetKind(table))
-        if (!linesFitBudget(podaci, table, writtenLines(podaci, table, *kind, rows), *kind == 3))
+    if (const std::optional<int> kind = budgetKind(table)) {
+        const std::vector<WrittenLine> lines = writtenLines(podaci, table, *kind, rows);
+        holdBudgetLinesInOrder(podaci, table, lines, *kind == 3);
+        if (!linesFitBudget(podaci, table, lines, *kind == 3))
             throw db::Abort();
+        // Their balance rows in one order, before the first of them is
+        // written (schema/KeptRowsFirst.h).
+        std::vector<schema::BalanceLine> balances;
+        for (const WrittenLine& l : lines)
+            balances.push_back({l.ek, l.source, l.codes.fk, l.codes.program, l.codes.activity, l.codes.project,
+                                l.date, l.amount});
+        schema::TakeKeptRows(podaci.budzet, table, balances);
+    }
     const RequestTablesOpen open;
     return rows.insert(podaci.budzet, table);
 }

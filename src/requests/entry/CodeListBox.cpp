@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/data/DraftSession.h"
@@ -87,6 +88,7 @@ CodeListBox::CodeListBox(QWidget* parent) : QComboBox(parent), link_(this, [this
 
 void CodeListBox::fill(shell::TPodaciF& podaci, CodeList list)
 {
+    refill_ = [this, &podaci, list] { fill(podaci, list); };
     const QString current = code();
     const QSignalBlocker block(this);
     clear();
@@ -100,6 +102,7 @@ void CodeListBox::fill(shell::TPodaciF& podaci, CodeList list)
 
 void CodeListBox::fillUnder(shell::TPodaciF& podaci, CodeList list, const QString& program, const QString& fk)
 {
+    refill_ = [this, &podaci, list, program, fk] { fillUnder(podaci, list, program, fk); };
     const QString current = code();
     const QSignalBlocker block(this);
     clear();
@@ -183,6 +186,19 @@ void CodeListBox::empty()
 {
     setCode(QString());
     write();
+}
+
+void CodeListBox::showPopup()
+{
+    // A code entered in its list since the box was filled is offered; a
+    // list that cannot be read now offers what the box holds.
+    if (refill_) {
+        try {
+            refill_();
+        } catch (const db::DbError&) {
+        }
+    }
+    QComboBox::showPopup();
 }
 
 void CodeListBox::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Dataset;
 }
@@ -41,12 +43,15 @@ class CodeListBox : public QComboBox {
 public:
     explicit CodeListBox(QWidget* parent = nullptr);
 
-    /// Fills the box from the code list. Throws db::DbError.
+    /// Fills the box from the code list, and again each time its list is
+    /// opened (a code entered meanwhile in another window is offered).
+    /// Throws db::DbError.
     void fill(shell::TPodaciF& podaci, CodeList list);
     /// Fills the box with the codes of a program-budget list that stand under
     /// `program`: its functional classifications, or (`list` Activity or
     /// Project) those under its classification `fk`. The code shown stays
-    /// when it is among them, else the box shows nothing. Throws db::DbError.
+    /// when it is among them, else the box shows nothing; the box is filled
+    /// again each time its list is opened. Throws db::DbError.
     void fillUnder(shell::TPodaciF& podaci, CodeList list, const QString& program, const QString& fk = {});
     /// Shows `code` when the box offers it and tells whether it does.
     bool propose(const QString& code);
@@ -67,6 +72,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showPopup() override;
 
 private:
     void chosen();
@@ -76,6 +82,8 @@ private:
 
     ui::FieldLink link_;
     bool updating_ = false;
+    /// The last fill, run again when the list is opened.
+    std::function<void()> refill_;
 };
 
 /// The program-budget cascade of four boxes: a new program empties the

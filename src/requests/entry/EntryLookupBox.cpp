@@ -1,5 +1,7 @@
 #include "requests/entry/EntryLookupBox.h"
 
+#include "platform/ui/ListsShown.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 
@@ -20,6 +22,7 @@ void EntryLookupBox::setList(db::Dataset* list, const QString& keyField, const Q
     list_ = list;
     keyField_ = keyField;
     displayField_ = displayField;
+    ui::markListShown(this, list);
     if (list)
         connect(list, &db::Dataset::rowsReset, this, &EntryLookupBox::reload, Qt::UniqueConnection);
     reload();

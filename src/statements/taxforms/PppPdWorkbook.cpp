@@ -126,13 +126,13 @@ FirmFields ReadFirmFields(db::Connection& konfig, int number)
     return f;
 }
 
-QString PppPdWorkbookPath(const QString& programFolder, int kind, const PppPdPeriod& period, const QDate& today)
+QString PppPdWorkbookPath(const QString& exportFolder, int kind, const PppPdPeriod& period, const QDate& today)
 {
     const QString day = today.toString(u"yyyyMMdd"_s);
     const QString name = period.byMonth
         ? u"za_mesec_"_s + QStringLiteral("%1").arg(period.month, 2, 10, QLatin1Char('0'))
         : u"za_datum_placanja_"_s + period.paymentDate.toString(u"dd-MM-yyyy"_s);
-    return QDir(programFolder)
+    return QDir(exportFolder)
         .filePath(u"PPP_PD/"_s + day + u'/' + name + u'_' + QString::number(kind) + u'_' + day + u".xlsx"_s);
 }
 

@@ -34,10 +34,10 @@ struct FirmFields {
 /// there is no such firm.
 FirmFields ReadFirmFields(db::Connection& konfig, int number);
 
-/// The return's file: folder "PPP_PD" of `programFolder`, in it a folder
+/// The return's file: folder "PPP_PD" of `exportFolder`, in it a folder
 /// named by `today` (yyyymmdd), in it "za_mesec_MM_<kind>_<today>.xlsx" by
 /// month or "za_datum_placanja_dd-MM-yyyy_<kind>_<today>.xlsx" by date.
-QString PppPdWorkbookPath(const QString& programFolder, int kind, const PppPdPeriod& period, const QDate& today);
+QString PppPdWorkbookPath(const QString& exportFolder, int kind, const PppPdPeriod& period, const QDate& today);
 
 /// Fills the template with the header (A4 "1", C4 `accountingPeriod`
 /// "yyyy-MM", F4 the payment date "yyyy-MM-dd", E9 "2", the firm's fields)

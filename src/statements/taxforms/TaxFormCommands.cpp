@@ -66,11 +66,22 @@ bool shown(Step&& step)
     return false;
 }
 
-void openWritten(const QString& path)
+/// Opens the files written into one folder; those the spreadsheet program
+/// did not open are told in one message that names the folder, then the files.
+void openWritten(const QStringList& paths)
 {
-    if (!office::openWithDefaultApplication(path))
-        ui::showMessage(u"Datoteka je zapisana, ali je program za tabele nije otvorio:\r\n"_s
-                        + QDir::toNativeSeparators(path));
+    QStringList closed;
+    for (const QString& path : paths)
+        if (!office::openWithDefaultApplication(path))
+            closed << QFileInfo(path).fileName();
+    if (closed.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(paths.first()).absolutePath());
+    ui::showMessage(closed.size() == 1
+                        ? u"Datoteka je zapisana u folder "_s + folder
+                              + u", ali je program za tabele nije otvorio:\r\n"_s + closed.first()
+                        : u"Datoteke su zapisane u folder "_s + folder
+                              + u", ali ih program za tabele nije otvorio:\r\n"_s + closed.join(u"\r\n"_s));
 }
 
 QString twoDigits(int n)
@@ -98,6 +109,7 @@ void RunPppPdReturn(shell::TPodaciF& podaci, shell::TGlavnaF& window, PppPdSourc
     const QString templ = templateOrRefuse(podaci, kPppPdTemplate);
     if (templ.isEmpty())
         return;
+    const QString exportFolder = podaci.settings().exportFolder();
     const shell::Session& session = podaci.session();
     const int kind = PppPdKind(edition, source);
     ui::BusyCursor busy;
@@ -116,22 +128,24 @@ void RunPppPdReturn(shell::TPodaciF& podaci, shell::TGlavnaF& window, PppPdSourc
         }
         accounting = QString::number(d.year()) + u'-' + twoDigits(d.month());
     }
-    const QString out = PppPdWorkbookPath(programFolder(podaci), kind, period, QDate::currentDate());
+    const QString out = PppPdWorkbookPath(exportFolder, kind, period, QDate::currentDate());
     const FirmFields firm = ReadFirmFields(podaci.konfig, session.ActiveFirmNumber);
     if (!shown([&] { WritePppPdWorkbook(podaci.budzet, templ, out, kind, accounting, paymentDate, firm); }))
         return;
-    openWritten(out);
+    // The list of the return's payments lies beside the return.
+    QStringList written{out};
     const PaymentList list = PaymentListOf(source);
     QString listPath;
-    if (!shown([&] {
-            listPath = office::NewViewingWorkbookPath(PaymentListTitle(list, period, session.ActiveYear)
-                                                          .replace(u'.', u'-')
-                                                          .replace(u',', u' ')
-                                                          .simplified());
+    if (shown([&] {
+            listPath = office::NewWorkbookPathIn(QFileInfo(out).absolutePath(),
+                                                 PaymentListTitle(list, period, session.ActiveYear)
+                                                     .replace(u'.', u'-')
+                                                     .replace(u',', u' ')
+                                                     .simplified());
             WritePaymentList(podaci.budzet, list, period, session.ActiveYear, listPath);
         }))
-        return;
-    openWritten(listPath);
+        written << listPath;
+    openWritten(written);
 }
 
 void RunPppPdInitialFill(shell::TPodaciF& podaci)
@@ -172,7 +186,7 @@ void RunIncomeForm(shell::TPodaciF& podaci, bool summed)
             WriteIncomeForm(podaci.budzet, templ, out, month, session.ActiveYear, firm.directUser, summed);
         }))
         return;
-    openWritten(out);
+    openWritten({out});
 }
 
 void RunIncomeFormFill(shell::TPodaciF& podaci)
