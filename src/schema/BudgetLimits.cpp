@@ -37,20 +37,28 @@ struct Line {
 /// The kept rows of `line` (alias b), dated before the month number
 /// `bound` (none: the whole year, as an appropriation counts): every kind's
 /// rows on the line's account or on the transfer account "49" before it.
-/// The levels' kinds are named one by one, so that the rows are read by
-/// the balances' index of the level.
+/// A trigger's read locks every row it passes until the unit ends, so the
+/// rows are read by the balances' index of the whole line, its every part
+/// named (the level's kinds one by one; a row of the account, source and FK
+/// alone has no program, activity nor project), and the account asked of
+/// each row found: a range of accounts would have the read lock the first
+/// row past it too, another line's, which another workstation's open unit
+/// may be writing. So the read passes over the rows of its own codes only.
 QString keptRowsOf(const Line& l, const QString& bound)
 {
     const QString base = QStringLiteral("if(%1, %2, 0)").arg(l.byFk).arg(kBalanceByAccountAndFk);
     QStringList kinds;
     for (int kind : {kBalanceOfLedger, 1, 3, 5, 6})
         kinds << QStringLiteral("%1 + %2").arg(base).arg(kind);
-    QString sql = QStringLiteral(" from `budzetstanje` b where b.`Vrsta` in (") + kinds.join(QStringLiteral(", "))
-        + QStringLiteral(") and b.`IzF` = ") + l.source + QStringLiteral(" and b.`FK` = ") + l.fk
-        + QStringLiteral(" and (") + l.byFk + QStringLiteral(" or (b.`strProgram_Sifra` <=> ") + l.program
-        + QStringLiteral(" and b.`PASifra` <=> ") + l.activity + QStringLiteral(" and b.`SP` <=> ") + l.project
-        + QStringLiteral(")) and (b.`Konto` like concat(") + l.k3 + QStringLiteral(", '%') or b.`Konto` like concat('49', ")
-        + l.k3 + QStringLiteral(", '%'))");
+    const auto code = [&l](const QString& column, const QString& value) {
+        return QStringLiteral(" and b.`%1` <=> if(%2, NULL, %3)").arg(column, l.byFk, value);
+    };
+    QString sql = QStringLiteral(" from `budzetstanje` b force index (`budzet`) where b.`Vrsta` in (")
+        + kinds.join(QStringLiteral(", ")) + QStringLiteral(") and b.`IzF` = ") + l.source
+        + QStringLiteral(" and b.`FK` = ") + l.fk + code(QStringLiteral("strProgram_Sifra"), l.program)
+        + code(QStringLiteral("PASifra"), l.activity) + code(QStringLiteral("SP"), l.project)
+        + QStringLiteral(" and (left(b.`Konto`, 3) = ") + l.k3
+        + QStringLiteral(" or left(b.`Konto`, 5) = concat('49', ") + l.k3 + QStringLiteral("))");
     if (!bound.isEmpty())
         sql += QStringLiteral(" and b.`Mesec` < ") + bound;
     return sql;
@@ -127,7 +135,11 @@ QString refusalOn()
 }
 
 /// The condition that the year keeps its balances exactly (their mark is
-/// there): a count writes every row anew, and is judged by nobody.
+/// there). Asked last, once a frame row would be refused: a trigger's read
+/// of a row locks it until the unit ends, and a count takes the mark away
+/// first; a unit that took it on every write would hold every count until
+/// it ended. The balances' own rows never ask: their triggers are made
+/// after the count, with the mark, and go with the table.
 QString balancesKept()
 {
     return QStringLiteral("exists (select 1 from `budzetstanje` mk where mk.`Vrsta` = %1)").arg(kBalanceMark);
@@ -220,7 +232,7 @@ KeptTrigger balanceLimit(bool quota, bool update)
     if (quota)
         // A row dated after the year uses none of its quotas.
         when << QStringLiteral("NEW.`Mesec` < (%1 + 1) * 12").arg(year);
-    when << balancesKept() << refused;
+    when << refused;
     return {kBudgetBalancesTable + (quota ? QStringLiteral("_kvota_a") : QStringLiteral("_aproprijacija_a"))
                 + (update ? u'u' : u'i'),
             kBudgetBalancesTable,
@@ -284,10 +296,11 @@ KeptTrigger quotaLimit()
         + QStringLiteral(", '") + kAmountsMark + QStringLiteral("', ")
         + amountsOf(l, bound, now, [](int) { return QStringLiteral("0"); }, QStringLiteral("0")) + u')';
     const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')',
-                           QStringLiteral("database() regexp 'god[0-9]{4}$'"), balancesKept(),
+                           QStringLiteral("database() regexp 'god[0-9]{4}$'"),
                            firstRefused(numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
                                         now + QStringLiteral(" < ") + before,
-                                        now + QStringLiteral(" - ") + usedOf(l, bound), message)};
+                                        now + QStringLiteral(" - ") + usedOf(l, bound), message),
+                           balancesKept()};
     return {QStringLiteral("kvote_zabrana_bu"), QStringLiteral("kvote"), QStringLiteral("update"),
             QStringLiteral("signal sqlstate '45000' set message_text = ") + kRefusalVariable, QStringLiteral("before"),
             when.join(QStringLiteral(" and "))};
@@ -310,9 +323,10 @@ KeptTrigger appropriationLimit()
     const QString message = QStringLiteral("concat(") + appropriationHead(l) + QStringLiteral(", ") + lineBreak()
         + QStringLiteral(", '") + kAmountsMark + QStringLiteral("', ")
         + amountsOf(l, {}, now, [](int) { return QStringLiteral("0"); }, QStringLiteral("0")) + u')';
-    const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')', balancesKept(),
+    const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')',
                            firstRefused(numbers(sources), now + QStringLiteral(" < ") + before,
-                                        now + QStringLiteral(" - ") + usedOf(l, {}), message)};
+                                        now + QStringLiteral(" - ") + usedOf(l, {}), message),
+                           balancesKept()};
     return {QStringLiteral("aproprijacije_zabrana_bu"), QStringLiteral("aproprijacije"), QStringLiteral("update"),
             QStringLiteral("signal sqlstate '45000' set message_text = ") + kRefusalVariable, QStringLiteral("before"),
             when.join(QStringLiteral(" and "))};

@@ -45,8 +45,13 @@ namespace schema {
 // limit already (the option was off when it was overdrawn) still takes
 // every write that lowers it.
 //
-// Only while the year keeps its balances and current values exactly (their
-// marks are there): a count writes every row anew and is never refused.
+// Only while the year keeps its balances exactly: the balances' rows judge
+// from the count on (their triggers are made after it, with its mark, and
+// dropped with the table), a frame row only while the balances' mark is
+// there, which it reads last, once it would refuse: a trigger's read locks
+// what it reads until the unit ends, and a unit that took the mark on every
+// write would hold a count, which takes the mark away first, until it
+// ended. A count writes every row anew and is never refused.
 //
 // The refusal's text is the first line of the budget checks' message,
 // followed by a line of the amounts (ReadBudgetRefusal()); the program
