@@ -730,8 +730,14 @@ const KeptTable& BudgetBalancesTable()
         t.triggers.insert(t.triggers.end(), after.begin(), after.end());
         for (KeptTrigger& limit : BalanceLimitTriggers())
             t.triggers.push_back(std::move(limit));
-        // The rows that refuse an overrun read the frame.
-        t.reads = {QStringLiteral("kvote"), QStringLiteral("aproprijacije")};
+        // The rows that refuse an overrun read the frame, and the frame's
+        // rows that refuse a current value lowered below what is used read
+        // the balances: they come and go with the balances' table, so that
+        // no frame row ever names a table a year no longer keeps (every
+        // write of the frame would fail), and a count locks the frame.
+        for (KeptTrigger& limit : FrameLimitTriggers())
+            t.triggers.push_back(std::move(limit));
+        t.sources << QStringLiteral("kvote") << QStringLiteral("aproprijacije");
         t.count = countOf;
         t.documentPart = documentPartOf;
         return t;

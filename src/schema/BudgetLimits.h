@@ -86,7 +86,7 @@ std::vector<KeptTrigger> BalanceLimitTriggers();
 
 /// The triggers on the frame's tables that refuse a current quota or
 /// appropriation lowered below what its line has used (made with
-/// CurrentFrameTable(), after the triggers that count the current values).
+/// BudgetBalancesTable(), whose rows they read).
 std::vector<KeptTrigger> FrameLimitTriggers();
 
 /// What a row's refusal says, read from its text: the message's first line

@@ -3,8 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "schema/BudgetBalances.h"
-#include "schema/BudgetLimits.h"
 
 #include <tuple>
 #include <vector>
@@ -210,10 +208,6 @@ const KeptTable& CurrentFrameTable()
                 t.triggers.push_back({k->lines + QStringLiteral("_tekuce_a") + QLatin1Char(event[0]), k->lines,
                                       QString::fromLatin1(event), triggerBody(*k, before, after)});
         }
-        // Then what a frame row's current values leave its line is judged
-        // (BudgetLimits.h).
-        for (KeptTrigger& limit : FrameLimitTriggers())
-            t.triggers.push_back(std::move(limit));
         // Every row's current values from its initial ones and the change
         // lines, one column a statement (under the count's lock a statement
         // names each table once).
@@ -228,9 +222,6 @@ const KeptTable& CurrentFrameTable()
             }
             return out;
         };
-        // The frame rows that refuse a current value lowered below what is
-        // used read the balances.
-        t.reads = {kBudgetBalancesTable};
         t.count = [](const QString&) { return QStringList(); };
         return t;
     }();

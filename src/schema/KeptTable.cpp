@@ -355,22 +355,6 @@ QStringList reachedByOthers(const KeptTable& kept)
     return out;
 }
 
-/// The tables the triggers of `kept` read besides what they write, and,
-/// when its count writes its sources (KeptTable::prepare), those the
-/// triggers of the kept tables that share a source with it read.
-QStringList readByTriggers(const KeptTable& kept)
-{
-    QStringList out = kept.reads;
-    if (kept.prepare)
-        for (const KeptTable* other : KeptTables())
-            if (other != &kept
-                && std::any_of(other->sources.begin(), other->sources.end(),
-                               [&](const QString& s) { return kept.sources.contains(s, Qt::CaseInsensitive); }))
-                out << other->reads;
-    out.removeDuplicates();
-    return out;
-}
-
 /// The tables of `tables` that `database` holds.
 QStringList tablesHeld(db::Connection& server, const QString& database, const QStringList& tables)
 {
@@ -489,16 +473,9 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     for (const QString& s : kept.sources)
         locks << db::sql::tableName(database + u'.' + s) + QStringLiteral(" write");
     locks << table + QStringLiteral(" write");
-    QStringList written = kept.sources + QStringList{kept.name};
     if (kept.prepare)
-        for (const QString& t : tablesHeld(server, database, reachedByOthers(kept))) {
+        for (const QString& t : tablesHeld(server, database, reachedByOthers(kept)))
             locks << db::sql::tableName(database + u'.' + t) + QStringLiteral(" write");
-            written << t;
-        }
-    // What the triggers only read (a table may be locked once).
-    for (const QString& t : tablesHeld(server, database, readByTriggers(kept)))
-        if (!written.contains(t, Qt::CaseInsensitive))
-            locks << db::sql::tableName(database + u'.' + t) + QStringLiteral(" read");
     server.exec(QStringLiteral("lock tables ") + locks.join(QStringLiteral(", ")));
     try {
         if (kept.prepare)

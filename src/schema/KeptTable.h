@@ -117,9 +117,6 @@ struct KeptTable {
     /// must be of the same type and collation, or a value the source takes
     /// would not fit (or would compare differently) in the kept row.
     std::vector<KeptColumn> copiedColumns;
-    /// The year's tables its triggers read besides its sources and its own
-    /// table: under the lock of a count they are locked too.
-    QStringList reads = {};
     /// The sources' indexes its triggers name; none when they name none.
     std::vector<KeptIndex> indexes;
     std::vector<KeptTrigger> triggers;
