@@ -15,7 +15,8 @@
 #     48 trip-closed, 49 trip-paid; 01 classes (program-budget edition only); 34 work-contract-kinds,
 #     35 work-contract-rates; 50-59 foreign pay (the page, the reference, the files, the header
 #     refused, the bank of the net pay, the employee, the cost kind, the rates shown as proposals,
-#     the requests made, the files refused before the payees' accounts)
+#     the requests made, the files refused before the payees' accounts); 60 year-closing (the
+#     second week's first closing list, before "Kreiraj")
 #
 # The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).

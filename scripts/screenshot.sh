@@ -19,6 +19,9 @@
 #     compensation-categories-*.png,            code lists kept in the partners' table, each
 #     contract-kinds-*.png                      with its own columns
 #     journal-print-*.png                       F10's posting-order page (both editions)
+#     year-closing-*.png                        the subsidiary ledger's first closing list with
+#                                               what "Kreiraj" makes (both editions)
+#     project-picker-empty-standard.png         the project picker of a firm without projects
 #     plans-pb.png, plan-page-pb.png,           the plans and the page of a filled plan,
 #     plan-browser-pb.png, ...                  the plan browser and its entry (tests/screens)
 #     update.png                                the update program's form (tests/screens)

@@ -10,6 +10,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/SqlTools.h"
+#include "schema/RowRefusals.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ bool Repairs::run(Work&& work, const QString& done)
         ui::BusyCursor busy;
         try {
             podaci_.budzet.ensureConnected();
+            const schema::RowWriterMark rowWriter(podaci_.budzet, schema::RowWriter::Posting);
             podaci_.budzet.transaction(work);
         } catch (const std::exception& e) {
             ui::prompter().setBusyCursor(false);

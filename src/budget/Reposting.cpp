@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 namespace budget {
 
@@ -85,6 +86,7 @@ void repostLines(shell::TPodaciF& podaci)
     const db::ResultSet list
         = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
     {
+        const schema::RowWriterMark rowWriter(podaci.budzet, schema::RowWriter::Reposting);
         podaci.budzet.transaction([&] {
             for (const LineTable& lt : kLineTables) {
                 podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
@@ -177,6 +179,7 @@ bool UndoRepost(shell::TPodaciF& podaci)
     // The message waits for the user once the run's lock is released.
     {
         const db::NamedLock run(podaci.budzet, kRunLock);
+        const schema::RowWriterMark rowWriter(podaci.budzet, schema::RowWriter::Reposting);
         podaci.budzet.transaction([&] {
             for (const LineTable& lt : kLineTables) {
                 const QString saved = QString::fromLatin1(lt.saved);

@@ -22,6 +22,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -682,6 +683,7 @@ bool undoClosingStep(shell::TPodaciF& podaci, qint64 record, const QString& kind
     ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c, database);
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         const std::optional<PostedItem> item = readPostedItem(c, record, true);
         if (!item)
@@ -774,6 +776,7 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     requests::BudgetLineHold hold(podaci);
     std::shared_ptr<void> numbersHeld; // released after the commit
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         if (calculated.isValid())
             c.exec(u"update naknadestavke set DatumObracuna="_s + db::sql::date(calculated) + u", mesecObr="_s
@@ -881,6 +884,7 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     // The budget lines the moved requests use stay locked to the commit.
     requests::BudgetLineHold hold(podaci);
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     try {
         c.transaction([&](db::Transaction& unit) {
             const std::optional<PostedItem> item = readPostedItem(c, record, true);

@@ -7,6 +7,7 @@
 #include "requests/data/DocumentIdentity.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,7 @@ qint64 CorrectClosingRecipients(shell::TPodaciF& podaci, qint64 employee, const 
 {
     db::Connection& c = podaci.budzet;
     qint64 changed = 0;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&] {
         const db::ResultSet who =
             c.query(u"select sifra from zaposleni where record="_s + db::sql::integer(employee));

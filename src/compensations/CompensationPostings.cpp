@@ -25,6 +25,7 @@
 #include "shell/DefF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -384,6 +385,7 @@ bool inUndoUnit(shell::TPodaciF& podaci, qint64 record, const std::function<bool
     ui::MessagesAfterUnit messages;
     const auto book = requests::LockSubsidiaryBook(c);
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         if (!body(c))
             return;
@@ -767,6 +769,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
                                         + db::sql::integer(header) + u" for update"_s);
@@ -948,6 +951,7 @@ bool postRequestPayment(shell::TPodaciF& podaci, qint64 header, core::Edition ed
     const JournalChoice* choice = &start->choice;
     ui::BusyCursor busy;
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
         if (!f || !pay.allowed(*f))
@@ -1104,6 +1108,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     ui::MessagesAfterUnit messages;
     const auto locks = lockForPosting(c, *choice, code);
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
         if (locked.rows.empty())
@@ -1212,6 +1217,7 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     const JournalChoice* choice = &start->choice;
     ui::BusyCursor busy;
     bool done = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         const std::optional<AdvanceDocument> d = readAdvanceDocument(c, item, kind, true);
         const std::optional<core::Money> given = d ? advanceToPost(c, item, *d, kind, code) : std::nullopt;
@@ -1328,6 +1334,7 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
             return false;
         ui::BusyCursor busy;
         bool stopped = false;
+        const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
         c.transaction([&](db::Transaction& unit) {
             stopped = true;
             refusal.clear();

@@ -16,6 +16,7 @@
 #include <QSet>
 #include "requests/posting/JournalSeries.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -309,6 +310,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
     {
         requests::BudgetLineHold hold(podaci);
         const auto series = requests::LockSubsidiarySeries(c, {code});
+        const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
         c.transaction([&](db::Transaction& unit) {
             refusal = writePayment(podaci, h, ref, *day, code, marker, evidence);
             if (refusal.isEmpty())
@@ -346,6 +348,7 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
     const auto book = requests::LockSubsidiaryBook(c);
     {
         bool unposted = false;
+        const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
         c.transaction([&](db::Transaction& unit) {
             const std::optional<CalculationHeader> h = LockFlaggedHeader(
                 c, ref, &CalculationHeader::recFin2, u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s);

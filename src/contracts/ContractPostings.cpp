@@ -13,6 +13,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 #include <QDateEdit>
 #include <QHash>
@@ -465,6 +466,7 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     const auto series = requests::LockSubsidiarySeries(c, {code});
     {
         bool posted = false;
+        const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
         c.transaction([&](db::Transaction& unit) {
             const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
             if (!locked || locked->recFin3 != 0) {
@@ -551,6 +553,7 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
     const auto book = requests::LockSubsidiaryBook(c);
     {
         bool unposted = false;
+        const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
         c.transaction([&](db::Transaction& unit) {
             const std::optional<CalculationHeader> h = LockFlaggedHeader(
                 c, ref, &CalculationHeader::recFin3, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);

@@ -16,6 +16,7 @@
 #include "requests/data/RequestKinds.h"
 #include "requests/posting/RequestPosting.h"
 #include "schema/CodeForms.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -361,6 +362,7 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
     const bool pb = !standard(podaci);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 posted = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         locks.clear();
         const db::ResultSet rs = readPayment(budzet, record, true);
@@ -515,6 +517,7 @@ void UnpostPayment(shell::TPodaciF& podaci, qint64 record)
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
     std::unique_ptr<db::NamedLock> book; // held until after the commit
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         book.reset();
         const db::ResultSet rs = readPayment(budzet, record, true);
@@ -570,6 +573,7 @@ QString requestNotFoundText(const requests::RequestKind& kind, const QString& nu
 /// value), a line of exactly that amount first, deleting the line when it carried that amount alone and the whole
 /// request when it was all the request held; the request's `Iznos` is the
 /// sum of its lines afterwards. Amounts compare in cents.
+
 void takeOffRequest(db::Connection& budzet, const QString& database, const requests::RequestKind& kind,
                     const QString& number, const std::vector<std::pair<QString, QString>>& codes, core::Money paid)
 {
@@ -659,6 +663,7 @@ qint64 PostDocument(shell::TPodaciF& podaci, bool advance, qint64 record, const 
     const bool pb = !standard(podaci);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 posted = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         locks.clear();
         const db::ResultSet rs = readDocument(budzet, advance, record, true);
@@ -800,6 +805,7 @@ void UnpostDocument(shell::TPodaciF& podaci, bool advance, qint64 record)
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
     std::unique_ptr<db::NamedLock> book; // held until after the commit
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         book.reset();
         const QString table = advance ? u"ulavansi"_s : u"ulracuni"_s;

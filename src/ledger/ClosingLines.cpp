@@ -5,6 +5,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 namespace ledger {
 
@@ -66,6 +67,7 @@ QString DeleteClosingJournal(shell::TPodaciF& podaci, const QString& code, const
     const QString inBook = u" and vrstaKnjige="_s + db::sql::text(book);
     db::NamedLock closing(c, ClosingLockName(book));
     bool deleted = false;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::YearClosing);
     c.transaction([&](db::Transaction& unit) {
         if (!later.isEmpty()
             && !c.scalar(u"select record from finglava where sifradokumenta="_s + db::sql::text(later) + inBook

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/RowRefusals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +27,7 @@ QString refusalOf(db::Connection& budzet, const QString& journal, const QString&
     if (row[0].toLongLong() > 0)
         return requestLine;
     if (row[1].toLongLong() > 0)
-        return u"Ovaj nalog nije dozvoljeno brisati, zato što je nastao knjiženjem obračuna ili dokumenta: briše se "
-               "poništavanjem tog knjiženja.\r\nOperacija otkazana."_s;
+        return schema::kPostedJournalDeleted;
     if (row[2].toLongLong() > 0)
         return u"Ovaj nalog nije dozvoljeno brisati, zato što su njime proknjižene stavke restitucije: prvo resetujte "
                "status knjiženja tih stavki.\r\nOperacija otkazana."_s;
@@ -39,16 +39,14 @@ QString refusalOf(db::Connection& budzet, const QString& journal, const QString&
 QString GeneratedJournalRefusal(db::Connection& budzet, qint64 journal)
 {
     const QString key = db::sql::integer(journal);
-    return refusalOf(budzet, key, u"recgla="_s + key,
-                     u"Ovaj nalog nije dozvoljeno brisati, zato u sebi ima stavke generisane iz zahteva.\r\n"
-                     "Operacija otkazana."_s);
+    return refusalOf(budzet, key, u"recgla="_s + key, schema::kRequestJournalDeleted);
 }
 
 QString GeneratedLineRefusal(db::Connection& budzet, qint64 line)
 {
     const QString key = db::sql::integer(line);
     return refusalOf(budzet, u"(select RecGla from finstavke where Record="_s + key + u')', u"Record="_s + key,
-                     u"Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"_s);
+                     schema::kRequestLineGenerated);
 }
 
 } // namespace ledger

@@ -93,7 +93,7 @@ TIzvestajF* OpenReportWindow(shell::TGlavnaF& window, const QString& item)
     shell::TPodaciF& podaci = *window.podaci();
     const bool pb = window.policy().edition() == core::Edition::ProgramBudget;
     const QDate yearStart(podaci.session().ActiveYear > 0 ? podaci.session().ActiveYear : today(podaci).year(), 1, 1);
-    const QDate now = today(podaci);
+    const QDate now = ProposedLastDay(today(podaci), yearStart.year());
     const QDate tomorrow = now.addDays(1);
     static const QMap<QString, QString> captions = {
         {u"Karticapomocneevidencije1"_s, kSubsidiaryCardCaption},

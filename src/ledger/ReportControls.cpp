@@ -33,4 +33,9 @@ void EmptyLookups(TIzvestajF& window, const QStringList& names)
             b->empty();
 }
 
+QDate ProposedLastDay(const QDate& today, int activeYear)
+{
+    return activeYear > today.year() ? QDate(activeYear, 12, 31) : today;
+}
+
 } // namespace ledger

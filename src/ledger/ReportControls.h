@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,11 @@ void SetControlText(TIzvestajF& window, const QString& name, const QString& text
 /// Empties the program-budget lookups of a report window (the edition
 /// without them has none to empty).
 void EmptyLookups(TIzvestajF& window, const QStringList& names);
+
+/// The last day a report window of the business year `activeYear` proposes:
+/// `today`, or the year's last day while the year has not begun (a year
+/// opened ahead of time, all of whose documents come after today: a range
+/// that ended today would show none of them).
+QDate ProposedLastDay(const QDate& today, int activeYear);
 
 } // namespace ledger

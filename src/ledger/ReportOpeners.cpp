@@ -182,7 +182,7 @@ TIzvestajF* OpenOpenItems(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
             c->setCurrentIndex(0);
     f->showPage(u"0"_s);
     setDate(f, u"DateTimePicker38"_s, firstOfYear(window));
-    setDate(f, u"DateTimePicker37"_s, QDate::currentDate());
+    setDate(f, u"DateTimePicker37"_s, ProposedLastDay(QDate::currentDate(), window.session().ActiveYear));
     if (auto* allAccounts = f->control<QCheckBox>(u"CheckBox19"_s)) {
         allAccounts->setChecked(true);
         allAccounts->setText(u"sva konta"_s);
@@ -209,7 +209,7 @@ TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window)
     f->showPage(u"4"_s);
     // The report reads no dates.
     setDate(f, u"DateTimePicker1"_s, firstOfYear(window));
-    setDate(f, u"DateTimePicker2"_s, QDate::currentDate());
+    setDate(f, u"DateTimePicker2"_s, ProposedLastDay(QDate::currentDate(), window.session().ActiveYear));
     showRow(f->control<QDateEdit>(u"DateTimePicker1"_s), false);
     showRow(f->control<QDateEdit>(u"DateTimePicker2"_s), false);
     SetControlText(*f, u"Label1"_s, u"Izveštaj: Spisak naloga u neravnotezi"_s);
@@ -229,7 +229,7 @@ TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book)
     if (auto* c = f->control<QComboBox>(u"ComboBox5"_s))
         c->setCurrentIndex(0);
     setDate(f, u"DateTimePicker4"_s, firstOfYear(window));
-    setDate(f, u"DateTimePicker3"_s, QDate::currentDate());
+    setDate(f, u"DateTimePicker3"_s, ProposedLastDay(QDate::currentDate(), window.session().ActiveYear));
     SetControlText(*f, u"Label20"_s,
             general ? u"Izveštaj: Specifikacija finansijskog prometa - glavna knjiga"_s
                     : u"Izveštaj: Specifikacija finansijskog prometa"_s);
@@ -247,7 +247,7 @@ TIzvestajF* OpenContractPeriodReport(shell::TPodaciF& podaci, shell::TGlavnaF& w
     f->showPage(u"4"_s);
     const QDate today = podaci.clock ? podaci.clock().date() : QDate::currentDate();
     // The end first: each date bounds the other.
-    setDate(f, u"DateTimePicker2"_s, today.addDays(1));
+    setDate(f, u"DateTimePicker2"_s, ProposedLastDay(today, window.session().ActiveYear).addDays(1));
     setDate(f, u"DateTimePicker1"_s, firstOfYear(window));
     SetControlText(*f, u"Label3"_s, u"...do (neuključujući i ovaj dan):"_s);
     SetControlText(*f, u"Label1"_s, heading);
@@ -308,7 +308,7 @@ TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
         return nullptr;
     f->showPage(u"4"_s);
     setDate(f, u"DateTimePicker1"_s, firstOfYear(window));
-    setDate(f, u"DateTimePicker2"_s, QDate::currentDate());
+    setDate(f, u"DateTimePicker2"_s, ProposedLastDay(QDate::currentDate(), window.session().ActiveYear));
     static const struct {
         const char16_t* caption;
         const char16_t* heading;

@@ -15,6 +15,7 @@
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 #include <QStringList>
 
@@ -174,6 +175,7 @@ bool writeClosing(const ClosingContext& ctx, const QString& book, const std::vec
                   const std::function<void()>& write)
 {
     bool written = false;
+    const schema::RowWriterMark rowWriter(ctx.podaci.budzet, schema::RowWriter::YearClosing);
     ctx.podaci.budzet.transaction([&](db::Transaction& unit) {
         if (!allowed(ctx.podaci.budzet, book, rules))
             return;

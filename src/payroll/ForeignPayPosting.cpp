@@ -11,6 +11,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/posting/JournalSeries.h"
 #include "schema/CodeForms.h"
+#include "schema/RowRefusals.h"
 
 #include <memory>
 
@@ -154,6 +155,7 @@ qint64 postForeignPay(db::Connection& budzet, qint64 calculation, const QDate& d
     if (!CheckForeignPayOperationAllowed(budzet, calculation, payment ? u"placanje"_s : u"knjizenje"_s)) return 0;
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 number = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         locks = requests::LockSubsidiarySeries(budzet, {code});
         const db::ResultSet header = budzet.query(

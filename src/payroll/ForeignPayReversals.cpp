@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/posting/JournalSeries.h"
+#include "schema/RowRefusals.h"
 
 #include <optional>
 
@@ -68,6 +69,7 @@ bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
 void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment)
 {
     const QString record = db::sql::integer(calculation);
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&](db::Transaction& unit) {
         const db::ResultSet h = budzet.query(
             u"select intBrojObracuna, %1 from devzar_zagl where Record = %2 for update"_s.arg(

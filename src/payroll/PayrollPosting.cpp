@@ -7,6 +7,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 #include <QStringList>
 
@@ -163,6 +164,7 @@ qint64 PostCalculation(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 
         throw PayrollRefused(u"Nije pravilno popunjeno polje <Promena>.\r\nOperacija otkazana."_s);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 number = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         locks.clear();
         if (!choice.existing)
@@ -227,6 +229,7 @@ void UnpostCalculation(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 
 {
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         const db::ResultSet header = lockedHeader(budzet, record);
         const QString finBroj = header.empty() ? QString() : header.rows[0][1].toString().trimmed();

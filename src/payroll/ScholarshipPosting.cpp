@@ -16,6 +16,7 @@
 #include "shell/EditGuards.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 #include <QStringList>
 
@@ -206,6 +207,7 @@ qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const 
     const QString key = db::sql::integer(record);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 number = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(
             u"select RecFin3, BrojObracuna, mesec, VrstaUgovora from ugovorigl where Record="_s + key + u" for update"_s);
@@ -303,6 +305,7 @@ void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
     budzet.ensureConnected();
     ScholarshipMonthMark mark(podaci, record);
     const QString key = db::sql::integer(record);
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(
             u"select RecFin3, BrojObracuna, VrstaUgovora from ugovorigl where Record="_s + key + u" for update"_s);
@@ -329,6 +332,7 @@ qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDa
     const QString key = db::sql::integer(record);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 number = 0;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(u"select coalesce(RecFin, 0), coalesce(RecFin2, 0), BrojObracuna, "
                                                   "mesec, VrstaUgovora from ugovorigl where Record="_s
@@ -451,6 +455,7 @@ void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record)
     budzet.ensureConnected();
     ScholarshipMonthMark mark(podaci, record);
     const QString key = db::sql::integer(record);
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         const db::ResultSet header = budzet.query(
             u"select coalesce(RecFin2, 0), BrojObracuna, VrstaUgovora from ugovorigl where Record="_s + key

@@ -12,14 +12,17 @@
 
 namespace schema {
 
-namespace {
-
-/// A line's amount as the program counts it: its stored value (three
-/// decimals) rounded to cents, halves to even as the program rounds.
-QString cents(const QString& row)
+QString DrawnCentsSql(const QString& row)
 {
     const QString d = QStringLiteral("cast(coalesce(%1.`Iznos`, 0) as decimal(20,3))").arg(row);
     return QStringLiteral("if(mod(%1 * 1000, 10) in (5, -5), 2 * round(%1 * 50), round(%1 * 100)) / 100").arg(d);
+}
+
+namespace {
+
+QString cents(const QString& row)
+{
+    return DrawnCentsSql(row);
 }
 
 /// Adds the rows of `select` (number, line, amount) to the kept amounts.

@@ -40,6 +40,11 @@ inline const QString kDrawnAmountsTable = QStringLiteral("prilogpovuceno");
 /// KeptTable.h for how a year keeps it).
 const KeptTable& DrawnAmountsTable();
 
+/// The amount of the request line `row` (NEW, OLD or an alias) as the
+/// drawn amounts count it: its stored value (three decimals) rounded to
+/// cents, halves to even as the program rounds it; NULL counts as 0.
+QString DrawnCentsSql(const QString& row);
+
 /// A request line as its writer stored it in `prilogstavke`: the texts of
 /// the commitment `number` and `line` it draws on (the line in its one
 /// form, CommitmentLineKey()), and its amount in cents.

@@ -21,8 +21,12 @@ namespace {
 /// keeps.
 const QString kEarlierKeptLaterVariable = QStringLiteral("@brenvik_kept_later");
 
+/// Whether `t` keeps rows of the documents' tables (a refusal keeps none:
+/// it runs whoever writes, and never steps aside).
 bool onDocuments(const KeptTrigger& t, const std::vector<KeptDocuments>& documents)
 {
+    if (!t.stepsAside)
+        return false;
     for (const KeptDocuments& d : documents)
         if (t.table.compare(d.header, Qt::CaseInsensitive) == 0 || t.table.compare(d.lines, Qt::CaseInsensitive) == 0)
             return true;

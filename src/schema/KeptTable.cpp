@@ -11,6 +11,7 @@
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptColumns.h"
+#include "schema/RowRefusals.h"
 #include "schema/UpgradeStep.h"
 
 #include <QCryptographicHash>
@@ -402,6 +403,8 @@ QString triggerForm(const KeptTrigger& t)
 
 QString KeptTriggerStatement(const KeptTrigger& t)
 {
+    if (!t.stepsAside)
+        return t.body;
     // Not a condition of the body's own statement: the server would still
     // run it, row by row, to find that it writes nothing.
     // The condition joins the variable's: a trigger's statement is one IF,
@@ -423,7 +426,8 @@ const std::vector<const KeptTable*>& KeptTables()
 {
     // The codes' form first: the others count rows already in it.
     static const std::vector<const KeptTable*> all = {&CodeFormsTable(), &DrawnAmountsTable(),
-                                                      &BudgetBalancesTable(), &CurrentFrameTable()};
+                                                      &BudgetBalancesTable(), &CurrentFrameTable(),
+                                                      &RowRefusalsTable()};
     return all;
 }
 

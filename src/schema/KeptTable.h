@@ -14,10 +14,12 @@ class Connection;
 namespace schema {
 
 /// One trigger of a kept table: `timing` ("after", or "before" for one that
-/// puts a written row in the form the table is kept by) `event` ("insert",
-/// "update", "delete") on the source table `table`, the single statement
-/// `body`, which names the year's tables without their database, run only
-/// where `when` (a condition, none: always) holds.
+/// puts a written row in the form the table is kept by, or refuses it)
+/// `event` ("insert", "update", "delete") on the source table `table`, the
+/// single statement `body`, which names the year's tables without their
+/// database, run only where `when` (a condition, none: always) holds. A
+/// trigger that refuses a row (RowRefusals.h) never steps aside for a bulk
+/// writer (`stepsAside` false): its body is its statement.
 struct KeptTrigger {
     QString name;
     QString table;
@@ -25,6 +27,7 @@ struct KeptTrigger {
     QString body;
     QString timing = QStringLiteral("after");
     QString when = {};
+    bool stepsAside = true;
 };
 
 /// A column of a kept table's key copied from a source: `column` of
@@ -81,7 +84,8 @@ struct KeptDocuments {
 QString KeptLaterVariable(const QString& table);
 /// The statement a kept table's trigger `t` runs for each row: its body,
 /// unless the writer's session has set the trigger's table's
-/// KeptLaterVariable(), which then keeps the rows itself (WriteKeptLater()).
+/// KeptLaterVariable(), which then keeps the rows itself (WriteKeptLater());
+/// the body alone for a trigger that never steps aside.
 QString KeptTriggerStatement(const KeptTrigger& t);
 
 /// A table that a year database keeps beside the tables it is counted from
@@ -149,8 +153,8 @@ inline const QString kYearTableEngine = QStringLiteral("InnoDB");
 
 /// Every table a year keeps: the form of the budget codes (CodeForms.h),
 /// the drawn amounts of the commitment lines (DrawnAmounts.h), the budget
-/// lines' balances (BudgetBalances.h) and the budget frame's current values
-/// (CurrentFrame.h).
+/// lines' balances (BudgetBalances.h), the budget frame's current values
+/// (CurrentFrame.h) and the rows' refusals (RowRefusals.h).
 const std::vector<const KeptTable*>& KeptTables();
 /// Whether `table` is one of KeptTables() (compared without regard to case):
 /// such a table is never copied or moved to another database (the server

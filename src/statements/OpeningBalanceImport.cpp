@@ -19,6 +19,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "schema/RowRefusals.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -113,6 +114,8 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
     const bool client = o.variant == OpeningBalanceOptions::Variant::Client;
     OpeningBalanceResult result;
     c.ensureConnected();
+    // The import writes (and its wipes delete) posted journals.
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     wipe(c, o, context.year);
 
     // Numbers are read after the wipes, under their series' locks, and then

@@ -20,6 +20,7 @@
 #include "schema/CommitmentLines.h"
 #include "schema/BudgetLimits.h"
 #include "schema/KeptLater.h"
+#include "schema/RowRefusals.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -341,6 +342,8 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     // their budget lines, whatever those have left, and never refused.
     const schema::OverrunsNotRefused facts(c);
     c.ensureConnected();
+    // The import writes (and its wipe deletes) posted journals.
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     requests::WipeForRequestImport(c, options);
     RequestImportResult result;
     ledger::ImportPartners partners(c);
@@ -525,6 +528,7 @@ RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<W
     // their budget lines, whatever those have left, and never refused.
     const schema::OverrunsNotRefused facts(c);
     c.ensureConnected();
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     RequestImportResult result;
     ledger::ImportPartners partners(c);
     DateOrders orders(c);

@@ -19,6 +19,7 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "schema/RowRefusals.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -219,13 +220,15 @@ CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, c
     requests::CommandNumbers commitmentNumbers(podaci, requests::Kind(5).headerTable);
     requests::CommandNumbers paymentNumbers(podaci, requests::Kind(2).headerTable);
     const auto orderLocks = lockOrderSeries(c, {p.commitmentCode, p.paymentCode});
-    // The standard edition starts no subsidiary order once the year is
-    // closed; the closing journal is written under the book's lock held here.
-    if (!programBudget && requests::SubsidiaryLedgerIsClosed(c)) {
+    // No subsidiary order and no request once the year is closed (the rows
+    // refuse them too); the closing journal is written under the book's
+    // lock held here.
+    if (requests::SubsidiaryLedgerIsClosed(c)) {
         ui::showAfterUnit(requests::kLedgerClosedMessage);
         throw db::Abort();
     }
     CollectiveBatch batch;
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&](db::Transaction& unit) {
         batch = {};
         refusal.clear();
@@ -412,6 +415,7 @@ void DeleteCollectiveBatch(shell::TPodaciF& podaci, qint64 header)
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
+    const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     c.transaction([&] {
         const db::ResultSet h = c.query(u"select intRecFinO, intRecFinP from zpzbirni_gla where Record="_s
                                         + db::sql::integer(header) + u" for update"_s);

@@ -54,9 +54,9 @@ struct CollectiveBatch {
 /// project and the programme activity only when set; the standard edition
 /// copies the project as it is and writes no programme activity.
 ///
-/// In the standard edition a batch is refused once the subsidiary ledger
-/// holds its year-closing journal: requests::kLedgerClosedMessage is shown,
-/// db::Abort thrown and nothing written.
+/// A batch is refused once the subsidiary ledger holds its year-closing
+/// journal: requests::kLedgerClosedMessage is shown, db::Abort thrown and
+/// nothing written.
 ///
 /// A batch one of whose recipients has no giro account in the list of
 /// partners (or is not in it) is refused with requests::MissingPayeesRefusal

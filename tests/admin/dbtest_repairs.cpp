@@ -2,6 +2,7 @@
 // that a second run changes nothing, that a failure leaves nothing behind,
 // and that only administrators run them.
 
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
@@ -49,7 +50,12 @@ protected:
         return w;
     }
 
-    void run(const QString& script) { testutil::runScript(admin, script); }
+    /// Runs `script` as the postings that write its journals would.
+    void run(const QString& script)
+    {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
+        testutil::runScript(admin, script);
+    }
 
     /// Rows of a query as "a|b|c", NULL as "~", read by a session that sees
     /// only committed work.

@@ -215,21 +215,8 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
     const QString kOtherSupplierAccount = u"205-0000000001111-22"_s;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
-        setUpTheRoad(p, window, pb, true);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        window.clickButton(u"BitBtn6"_s); // "Fakturisanje"
-        const QString kind = enterCodeListRow(p, window, u"Vrsteulaznogprometa1"_s, u"Domaći promet"_s);
-        const QString purpose = enterCodeListRow(p, window, u"Popisnamena1"_s, u"Materijal"_s);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        run(window, u"Ulazniracuni1"_s);
-        auto* form = activeChild<invoices::TUlFaktF>(window);
-        EXPECT_NE(form, nullptr) << p.problems();
+        invoices::TUlFaktF* form = enterTheRoadsInvoice(p, window, pb);
         if (!form)
-            return 0;
-        enterInvoiceHeader(p, *form, kind, purpose);
-        if (::testing::Test::HasFatalFailure())
             return 0;
         enterInvoicePayment(p, *form, pb);
         if (::testing::Test::HasFatalFailure())

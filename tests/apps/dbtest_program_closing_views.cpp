@@ -18,6 +18,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
+#include "schema/RowRefusals.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <QAction>
 #include <QApplication>
@@ -914,6 +916,7 @@ TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAnd
 
         // A refund posting the earlier program made is taken back, its
         // journal with it.
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         y(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
           "values ('Pomocna', 90, 1, '044X3', '2024-04-25', 'Povracaj', 700, 700)"_s);
         y(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, VrstaDod, RecFinDod) select "
@@ -962,8 +965,7 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
     int number = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.forced);
-        for (const char* table : {"priloggla", "priloggla1", "priloggla5"})
-            y(u"delete from "_s + QString::fromLatin1(table));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s});
         const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
         TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
         ASSERT_NE(form, nullptr);

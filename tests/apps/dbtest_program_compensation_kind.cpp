@@ -5,6 +5,7 @@
 #include "program_fixture.h"
 
 #include "platform/db/Dataset.h"
+#include "schema/RowRefusals.h"
 #include "shell/ModuleChoice.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
                    "('000012', 200, 'prevoz', 1)"_s);
         admin.exec(u"insert into Kor1God2024.priloggla5 (BrojZahteva, Iznos, vrstaDod, RecFinDod) values "
                    "('000014', 400, 'put', 1)"_s);
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, Opis, VrstaDod, RecFinDod) values "
                    "(7, 1, 'Obracun', 'prevozObr', 1), (8, 1, 'Placanje', 'prevoz', 1), (9, 1, 'Placanje', 'put', 1), "
                    "(10, 1, 'Placanje', 'putZatv', 1)"_s);

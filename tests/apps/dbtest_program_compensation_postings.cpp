@@ -15,6 +15,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/posting/KonPlF.h"
+#include "schema/RowRefusals.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -67,6 +68,7 @@ protected:
         y(u"insert into priloggla1 (BrojZahteva, SifraKorisnika, DatumIsplate, SifraKomitenta, vrstaDod, RecFinDod, "
           "SifraPriprema) values ('000201', '12345', '2024-04-08', 'Z1SZ', 'put', 3, 1)"_s);
         // A journal of the day that the calculation is posted into.
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         y(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
           "values ('Pomocna', 40, 3, '036X3', '2024-04-10', 'Drugi', 100, 0)"_s);
         y(u"insert into finstavke (RecGla, SifraKonta, Dug, VrstaKnjige, VrstaDod, RecFinDod) select Record, "

@@ -23,6 +23,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/WheelGuard.h"
 #include "requests/entry/EntryLookupBox.h"
+#include "schema/RowRefusals.h"
 #include "testutil/WheelTurn.h"
 
 #include <QApplication>
@@ -481,6 +482,7 @@ TEST_P(ProgramContractEntry, TheTabsListWhatWasMadeFromTheCurrentCalculationOfTh
                "('000013', 300, 'delo', '001', 1), ('000014', 400, 'delo', '002', 1)"_s);
     admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, Iznos, vrstaDod, VrstaDod2, RecFinDod) values "
                "('000021', 150, 'autor', '', 1)"_s);
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, Opis, VrstaDod, VrstaDod2, RecFinDod) "
                "values (7, 1, 'Obracun 1', 'autorObr', '', 1)"_s);
     admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug) select Record, '423599', 100 from "

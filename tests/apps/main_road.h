@@ -831,9 +831,9 @@ protected:
         closeChild(postings);
     }
 
-    /// The card of the expense account in the subsidiary ledger: its lines
-    /// as the preview shows them.
-    QStringList expenseCard(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    /// The card of the expense account (or of `account`) in the subsidiary
+    /// ledger: its lines as the preview shows them.
+    QStringList expenseCard(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& account = kAccount)
     {
         window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         run(window, u"Karticapomocneevidencije1"_s);
@@ -841,7 +841,7 @@ protected:
         EXPECT_NE(card, nullptr) << p.problems();
         if (!card)
             return {};
-        card->control<QLineEdit>(u"Edit28"_s)->setText(kAccount);
+        card->control<QLineEdit>(u"Edit28"_s)->setText(account);
         card->setLastPreview({});
         p.expectModal(1);
         card->control<QPushButton>(u"BitBtn10"_s)->click();
@@ -981,17 +981,18 @@ protected:
     }
 
     /// The invoice's header typed on "Pojedinacni prikaz": 12 000,00 with
-    /// 2 000,00 VAT at the general rate, from the partner picked in its list.
+    /// 2 000,00 VAT at the general rate, from the partner picked in its list,
+    /// every date of it `day` (today by default).
     void enterInvoiceHeader(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& kind,
-                            const QString& purpose)
+                            const QString& purpose, const QDate& day = QDate::currentDate())
     {
         p.expectChoice(0); // "Novi racun"
         form.BitBtn1->click();
         ASSERT_EQ(p.problems(), "");
-        const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+        const QString dated = day.toString(u"dd.MM.yyyy"_s);
         for (const QString& field : {u"DatumKnj"_s, u"DatumPrijema"_s, u"DatumIzdavanja"_s, u"DatumDPO"_s,
                                      u"DatumPDV"_s})
-            type(form, field, today);
+            type(form, field, dated);
         pickIn(form.Frame51->VrstaUlPr, kind);
         pickIn(form.Frame51->Namena, purpose);
         // The VAT amounts stay closed until a VAT payer is the supplier.
@@ -1048,8 +1049,34 @@ protected:
         ASSERT_EQ(form.goreS()->state(), db::Dataset::State::Browse) << "the invoice was not saved";
     }
 
-    /// The invoice's payment on "Placanja", every code picked or typed.
-    void enterInvoicePayment(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb)
+    /// The first day of a VAT payer's firm and supplier (setUpTheRoad), then
+    /// "Fakturisanje": the kind of incoming turnover and the purpose entered
+    /// in their code lists, "Ulazni racuni" opened and a new invoice's header
+    /// typed, dated `day`. The invoice form; null when a step failed.
+    invoices::TUlFaktF* enterTheRoadsInvoice(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
+                                             const QDate& day = QDate::currentDate())
+    {
+        setUpTheRoad(p, window, pb, true);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        window.clickButton(u"BitBtn6"_s); // "Fakturisanje"
+        const QString kind = enterCodeListRow(p, window, u"Vrsteulaznogprometa1"_s, u"Domaći promet"_s);
+        const QString purpose = enterCodeListRow(p, window, u"Popisnamena1"_s, u"Materijal"_s);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        run(window, u"Ulazniracuni1"_s);
+        auto* form = activeChild<invoices::TUlFaktF>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return nullptr;
+        enterInvoiceHeader(p, *form, kind, purpose, day);
+        return ::testing::Test::HasFatalFailure() ? nullptr : form;
+    }
+
+    /// The invoice's payment on "Placanja", every code picked or typed,
+    /// dated `day` (today by default).
+    void enterInvoicePayment(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb,
+                             const QDate& day = QDate::currentDate())
     {
         form.PageControl1->setCurrentWidget(form.TabSheet3);
         form.Frame61->BitBtn1->click(); // "Novi"
@@ -1058,7 +1085,7 @@ protected:
         ASSERT_EQ(pay->state(), db::Dataset::State::Insert);
         EXPECT_EQ(pay->field(u"IznosSaPDV"_s).asMoney(), core::Money::fromCents(1200000));
         invoices::TFrame6& f = *form.Frame61;
-        type(f, u"Datum"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        type(f, u"Datum"_s, day.toString(u"dd.MM.yyyy"_s));
         if (pb) {
             pickIn(f.lookup(u"strProgram_Sifra"_s), kProgram);
             pickIn(f.lookup(u"FK"_s), kFk);
@@ -1142,16 +1169,24 @@ protected:
     }
 
     /// "Generisanje zahteva" of the payment: a new commitment and a new
-    /// request.
-    static void generateRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    /// request; with `year`, both in that year's books (chosen in the years
+    /// the dialogs offer) and the commitment dated `day`.
+    static void generateRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& year = {},
+                                const QDate& day = {})
     {
         p.expectModalRun(); // the commitment's choice
         p.expectModalRun(); // the request's choice
-        whenModal<requests::TKonPlF>([](requests::TKonPlF& commitment) {
-            whenModal<requests::TKonPlF>([](requests::TKonPlF& request) {
+        whenModal<requests::TKonPlF>([year, day](requests::TKonPlF& commitment) {
+            whenModal<requests::TKonPlF>([year](requests::TKonPlF& request) {
+                if (!year.isEmpty())
+                    pickIn(request.ComboBox5, year);
                 request.RadioButton3->setChecked(true);
                 request.BitBtn1->click();
             });
+            if (!year.isEmpty())
+                pickIn(commitment.ComboBox6, year);
+            if (day.isValid())
+                commitment.DateTimePicker1->setDate(day);
             commitment.RadioButton1->setChecked(true);
             commitment.BitBtn1->click();
         });
@@ -1173,8 +1208,9 @@ protected:
     }
 
     /// "Knjiženje racuna" of the invoice on its tab: the budget line of the
-    /// payment proposed and taken (program-budget edition), into a new order.
-    static void postInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb)
+    /// payment proposed and taken (program-budget edition), into a new order
+    /// dated `day` (today when not given).
+    static void postInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb, const QDate& day = {})
     {
         form.PageControl1->setCurrentWidget(form.TabSheet4);
         if (pb) {
@@ -1187,7 +1223,9 @@ protected:
             });
         }
         p.expectModalRun();
-        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+        whenModal<requests::TKonPlF>([day](requests::TKonPlF& chooser) {
+            if (day.isValid())
+                chooser.DateTimePicker1->setDate(day);
             chooser.RadioButton1->setChecked(true);
             chooser.BitBtn1->click();
         });
@@ -1207,12 +1245,15 @@ protected:
         return p.prompts.back().text;
     }
 
-    /// "Knjizenje zahteva" of the payment on "Placanja", into a new order.
-    static void postRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    /// "Knjizenje zahteva" of the payment on "Placanja", into a new order
+    /// dated `day` (today when not given).
+    static void postRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QDate& day = {})
     {
         form.PageControl1->setCurrentWidget(form.TabSheet3);
         p.expectModalRun();
-        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+        whenModal<requests::TKonPlF>([day](requests::TKonPlF& chooser) {
+            if (day.isValid())
+                chooser.DateTimePicker1->setDate(day);
             chooser.RadioButton1->setChecked(true);
             chooser.BitBtn1->click();
         });

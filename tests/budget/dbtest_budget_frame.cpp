@@ -2,6 +2,7 @@
 // adding and removing appropriation accounts, the rules of the `Apr` and
 // `Kvote` datasets and the account re-posting with its undo.
 
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 #include "budget/Availability.h"
@@ -279,6 +280,7 @@ TEST_F(BudgetFrame, QuotaAvailableCountsTheRequestsOfTheWorkingYearAndTheRefunds
     admin.exec(u"insert into Kor1God2024.prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, Iznos, DatPl) "
                "values (1, '000001', '02', '999999', '01', '912', 0, '2024-02-01')"_s);
     // A refund booked by hand adds; a line posted from a request does not.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     admin.exec(u"insert into Kor1God2024.finglava (Record, VrstaKnjige, Opis, Datum) values (1, 'Pomocna', '', "
                "'2024-03-01')"_s);
     admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, "
@@ -331,6 +333,7 @@ TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsP
                + codes + u", 1000), (2, '423111', '01', '911', '2001', '0001', '', 1000), (4, '423111', "_s + codes
                + u", 20)"_s);
     // A hand-booked subsidiary line in January.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     admin.exec(u"insert into Kor1God2024.finglava (Record, VrstaKnjige, BrojKnjizenja, Datum, Opis) values "
                "(1, 'Pomocna', 1, '2024-01-20', '')"_s);
     admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, IzF, FK, strProgram_Sifra, "

@@ -11,6 +11,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbNavigator.h"
 #include "requests/entry/CommitmentHistory.h"
+#include "schema/RowRefusals.h"
 #include "shell/FilterDialogs.h"
 #include "testutil/BudgetLineCodes.h"
 
@@ -292,6 +293,8 @@ TEST_P(TableWindow, TheOpeningBalanceAsksWhetherItKeepsTheSourcesOfFinancing)
 {
     // The previous year closed with two groups of 241111 that differ only in the source.
     dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
+    // The previous year's closing journal, as the closing writes it.
+    const schema::RowWriterMark closingWriter(admin, schema::RowWriter::YearClosing);
     admin.exec(u"insert into Kor1God2023.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
                "values ('Pomocna', 9, 1, '103X3', '2023-12-31', 'Zatvaranje')"_s);
     const QString key = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));

@@ -18,6 +18,7 @@
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,9 @@ protected:
     /// The year without requests and postings, for the next case.
     void emptyRequestsAndPostings()
     {
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     }
 
     /// User `n` of `edition` logged in with the contract datasets, numbering

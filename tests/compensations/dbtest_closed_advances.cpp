@@ -8,6 +8,7 @@
 #include "advance_world.h"
 
 #include "compensations/ClosingPostings.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,10 @@ TEST_P(ClosedAdvances, APrivateCarsAdvanceIsSettledUpToItsCostAndItsTaxPaid)
         if (c.ownPosting && !standard())
             continue; // the program-budget edition posts the advance at its closing only
         SCOPED_TRACE(c.why);
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5",
-                              "prilogveza", "prilogveza1", "finglava", "finstavke", "naknadetroskovi",
-                              "naknadestavke", "primanja_trezor"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s,
+                                   u"naknadetroskovi"_s, u"naknadestavke"_s, u"primanja_trezor"_s});
         const qint64 car = document(u"automobil"_s, {{u"05NK"_s, 4000}});
         payAdvance(car, u"automobil"_s);
         ASSERT_FALSE(HasFatalFailure());

@@ -12,6 +12,7 @@
 #include "testutil/Meanwhile.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/TestDb.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,9 @@ TEST_F(ClosingCalculationRequests, AGroupIsCommittedOnlyStrictlyAboveTheLimitOnA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "naknadegla", "naknadestavke"})
-            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"naknadegla"_s, u"naknadestavke"_s});
         admin.exec(u"update konfiguracija.opcije set GranicaObaveza="_s + QString::fromLatin1(c.limit));
         const qint64 header = calculation(c.account, c.net, c.advance, c.tax);
         ui::ScriptedPrompter p;

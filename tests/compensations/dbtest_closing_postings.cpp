@@ -13,8 +13,10 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -391,9 +393,10 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
-            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"finglava"_s, u"finstavke"_s, u"naknadetroskovi"_s,
+                                   u"naknadestavke"_s});
         const qint64 trip = item("put", c.cost, 1, 4000);
         ui::ScriptedPrompter p;
         if (c.ownPosting) {
@@ -452,9 +455,10 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
-            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"finglava"_s, u"finstavke"_s, u"naknadetroskovi"_s,
+                                   u"naknadestavke"_s});
         admin.exec(u"update konfiguracija.opcije set GranicaObaveza="_s + QString::fromLatin1(c.limit));
         const qint64 record = item(c.kind, c.amount, c.quantity, c.advance, "422111", c.category);
         ui::ScriptedPrompter p;
@@ -547,9 +551,10 @@ TEST_P(ClosingPostings, AnItemWithoutAdvanceIsCommittedLineByCategoryOneWithAnAd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
-            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"finglava"_s, u"finstavke"_s, u"naknadetroskovi"_s,
+                                   u"naknadestavke"_s});
         const qint64 trip = item("put", 3000, 1, c.advance);
         cost(trip, "03NK", 1000);
         ui::ScriptedPrompter p;
@@ -826,6 +831,8 @@ TEST_P(ClosingPostings, ANextYearPaymentAndThatYearsOwnItemOfTheSameNumberKeepTh
     // The recipients' correction of the old year's item reaches its lines
     // in the next year and leaves the next year's own.
     const QString analytic = paymentLines(u"s.SifProj<>''"_s);
+    // An analytic mistyped in the posted lines, as an earlier version let it be.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
     admin.exec(u"update Kor1God2025.finstavke set SifProj='X' where VrstaDod='putZatv' and SifProj<>''"_s);
     compensations::CorrectClosingRecipients(**w, 1, u"put"_s); // the items' employee row
     EXPECT_EQ(paymentLines(u"s.SifProj='X'"_s), u"0|"_s + analytic.section(u'|', 1, 1));

@@ -4,6 +4,7 @@
 
 #include "compensations/ClosingRecipients.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ TEST_F(ClosingRecipientsDb, OnlyTheItemsOwnRowsOfItsKindTakeTheEmployeesCode)
         {"finstavke", "automobilObr", 5, 0, "X", "X"},
     };
     QStringList keys;
+    // The postings' lines, as they write them.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
     for (const Row& r : rows) {
         const QString table = QString::fromLatin1(r.table);
         const bool posting = table == u"finstavke"_s;

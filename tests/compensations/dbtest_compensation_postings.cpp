@@ -8,7 +8,9 @@
 #include "contracts/ContractCalculationData.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/at_once.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,7 @@ protected:
     /// document; its Record.
     qint64 sharedJournal(const QString& code)
     {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         y(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
           "values ('Pomocna', 40, 3, '"_s
           + code + u"', '2024-04-10', 'Drugi', 100, 0)"_s);
@@ -367,9 +370,8 @@ TEST_P(CompensationPostings, AUserOfOwnDocumentsPaysAndUndoesOnlyWhatTheyPrepare
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        y(u"delete g, s from priloggla1 g left join prilogstavke1 s on s.RecFin=g.Record"_s);
-        y(u"delete g, s from priloggla g left join prilogstavke s on s.RecFin=g.Record"_s);
-        y(u"delete from priloggla5"_s);
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla1"_s, u"prilogstavke1"_s, u"priloggla"_s, u"prilogstavke"_s,
+                                                       u"priloggla5"_s});
         request(u"1"_s, u"000101"_s, u"Z1SZ"_s, {600}, u"prevoz"_s, 7, k.preparers[0]);
         request(QString(), u"000102"_s, u"Z1SZ"_s, {50}, u"prevoz"_s, 7, k.preparers[1]);
         request(u"5"_s, u"500001"_s, u"Z1SZ"_s, {}, u"prevoz"_s, 7, k.preparers[2]);
@@ -411,9 +413,8 @@ TEST_P(CompensationPostings, AnAdvanceItemsPaymentPostsFourLinesPerCostRowOnTheK
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind.toStdString());
-        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"naknadestavke"_s, u"naknadetroskovi"_s,
-                                 u"priloggla1"_s, u"prilogstavke1"_s, u"primanja_trezor"_s})
-            y(u"delete from "_s + t);
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"finglava"_s, u"finstavke"_s, u"naknadestavke"_s, u"naknadetroskovi"_s,
+                                                       u"priloggla1"_s, u"prilogstavke1"_s, u"primanja_trezor"_s});
         y(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
           "Brojugovora, DatumIsplate, IK, FK, PEK, IzF, SP, PIF, strProgram_Sifra, strEvidRacSifra, strPASifra, "
           "KontoPlac, BrojZahteva, RecFin) values (1, 'Z1', '"_s
@@ -514,8 +515,7 @@ TEST_P(CompensationPostings, TheStandardTripAndCarAdvancePostTheirAdvanceOffTheA
     y(u"update konfiguracija.opcije set knjObrSifre=1"_s);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind.toStdString());
-        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"naknadestavke"_s, u"naknadetroskovi"_s})
-            y(u"delete from "_s + t);
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"finglava"_s, u"finstavke"_s, u"naknadestavke"_s, u"naknadetroskovi"_s});
         y(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
           "Brojugovora, DatumIsplate, KontoPlac) select Record, 'Z1', '"_s
           + k.kind + u"', 1, 12, 'N1', '2024-04-08', '121112' from zaposleni where Sifra='Z1'"_s);
@@ -526,6 +526,7 @@ TEST_P(CompensationPostings, TheStandardTripAndCarAdvancePostTheirAdvanceOffTheA
           + i + u", '99NK', 1, 50, 1)"_s);
         // The closing's posting of the same document shares its link.
         const qint64 closing = sharedJournal(k.code == u"037X3"_s ? u"042X3"_s : u"043X3"_s);
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         y(u"update finstavke set VrstaDod='"_s + k.kind + u"Obr', RecFinDod=12"_s);
         const qint64 item = i.toLongLong();
 
@@ -635,8 +636,7 @@ TEST_P(CompensationPostings, TwoWorkstationsAtOnceWriteEachPostingOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int round = 0; round < kRounds; ++round) {
-            y(u"delete from finglava"_s);
-            y(u"delete from finstavke"_s);
+            testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"finglava"_s, u"finstavke"_s});
             y(u"update naknadegla set RecFin=1, RecFin2=0, RecFin3=0"_s);
             y(u"update naknadestavke set RecFin2=0 where vrstaNaknade='put'"_s);
             shared = c.sharedJournal ? sharedJournal(u"036X3"_s) : 0;

@@ -6,6 +6,7 @@
 #include "invoice_posting_world.h"
 
 #include "invoices/InvoicePostingUnits.h"
+#include "schema/RowRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,8 @@ TEST_F(InvoicePaymentPostings, UnpostingLeavesLinesCarriedFromThePreviousYear)
     const qint64 payment = addPayment(invoice, u"racun"_s, 2400, u"425111"_s, u"120001"_s);
     addRequest(payment, u"racun"_s, u"120001"_s, {2400});
     post(false, invoice, payment);
+    // The opening balance's line carried from the previous year, as its posting wrote it.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
     admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
                "values ('Pomocna', 2, 1, '110X3', '2024-01-01', 'Pocetno stanje')"_s);
     admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, VrstaKnjige, VrstaDod, RecFinDod, "
@@ -370,11 +373,15 @@ TEST_F(InvoicePaymentPostings, NextYearModeWritesTheOtherYearAndMarksThisYearsPa
 
 TEST_F(InvoicePaymentPostings, AClosedLedgerTakesNoPosting)
 {
-    admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
-               "values ('Pomocna', 1, 1, '103X3', '2024-12-31', 'Zatvaranje')"_s);
     const qint64 invoice = addDocument(false, 2400);
     const qint64 payment = addPayment(invoice, u"racun"_s, 2400, u"425111"_s, u"120001"_s);
     addRequest(payment, u"racun"_s, u"120001"_s, {2400});
+    // Requested before the year was closed.
+    {
+        const schema::RowWriterMark closingWriter(admin, schema::RowWriter::YearClosing);
+        admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
+                   "values ('Pomocna', 1, 1, '103X3', '2024-12-31', 'Zatvaranje')"_s);
+    }
     ui::ScriptedPrompter p;
     p.expectMessage(ui::Button::Yes); // the invoice is not posted yet
     p.expectModal(QDialog::Accepted);

@@ -12,6 +12,7 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestNumbers.h"
 #include "schema/YearColumns.h"
+#include "testutil/SubsidiaryBookClosed.h"
 #include "testutil/TestDb.h"
 
 namespace {
@@ -451,6 +452,33 @@ TEST_P(PaymentRequests, TakingARequestOffFindsItsLineByTheStoredCodesOrRefuses)
     }
     EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', ObavezaBroj)"_s), link);
     EXPECT_EQ(rows(u"priloggla5"_s), 1) << "the commitment stays with the link";
+}
+
+// Once the year's closing journal 103X3 is in the subsidiary book (written
+// by the closing commands), "Generisanje zahteva" writes no commitment and
+// no request, and says so once in the ledger's words.
+TEST_P(PaymentRequests, AClosedYearTakesNoRequestOfAPayment)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 60000);
+    testutil::CloseSubsidiaryBook(*podaci, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    p.expectMessage();
+    ui::runGuarded([&] { invoices::GeneratePaymentRequest(on(doc, pay)); });
+    const QStringList said = [&] {
+        QStringList out;
+        for (const auto& prompt : p.prompts)
+            if (prompt.kind == ui::Prompt::Kind::Message)
+                out << prompt.text;
+        return out;
+    }();
+    EXPECT_EQ(said, QStringList{u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s}) << p.problems();
+    EXPECT_EQ(rows(u"priloggla"_s) + rows(u"prilogstavke"_s) + rows(u"priloggla5"_s) + rows(u"prilogstavke5"_s), 0);
+    EXPECT_EQ(paymentValue(pay, u"concat(coalesce(ZahtevBroj, ''), '/', coalesce(ObavezaBroj, ''))"_s), u"/"_s);
 }
 
 TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)

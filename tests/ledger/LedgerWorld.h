@@ -6,6 +6,7 @@
 
 #include "codelists/CodeLists.h"
 #include "ledger/Journals.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 namespace ledgertest {
@@ -39,10 +40,12 @@ protected:
         return static_cast<qint64>(admin.lastInsertId());
     }
 
-    /// A line of journal `key` written behind the data module's back.
+    /// A line of journal `key` written behind the data module's back (as a
+    /// posting writes its lines, when `extra` names a posting's marks).
     void addLine(qint64 key, const QString& book, const QString& account, double debit, double credit,
                  const QString& fk = QStringLiteral("130"), const QString& extra = {}, const QString& extraValues = {})
     {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
         admin.exec(QStringLiteral("insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, "
                                   "Potrazivanje, FK, IzF, PIF, PEK, sifraDir, SifraIndir, SP, SifProj")
                    + extra + QStringLiteral(") values (") + db::sql::integer(key) + u',' + db::sql::text(book) + u','

@@ -73,6 +73,7 @@
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -299,9 +300,9 @@ protected:
     /// before.
     void emptyBooks()
     {
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, podacitest::kFirmYear,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     }
 
     qint64 cents(const QString& sql)
@@ -1860,9 +1861,9 @@ TEST_P(ClosedBooks, AClosingPaidInTheNextYearClosesBothBooks)
     for (const QString& kind : {u"put"_s, u"automobil"_s, u"devizne"_s}) {
         SCOPED_TRACE(kind.toStdString());
         emptyBooks();
-        for (const char* t : {"priloggla", "priloggla1", "prilogstavke", "prilogstavke1", "prilogveza",
-                              "prilogveza1", "finstavke", "finglava"})
-            inYear(u"delete from "_s + kNextYear + u'.' + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, kNextYear,
+                                  {u"priloggla"_s, u"priloggla1"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                                   u"prilogveza"_s, u"prilogveza1"_s, u"finstavke"_s, u"finglava"_s});
         advanceRow(kind, Accounts::Same);
         EXPECT_GT(count(u"select count(*) from "_s + kNextYear + u".finglava"_s), 0) << "the payment's journal";
     }

@@ -36,6 +36,7 @@
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
+#include "testutil/YearTablesEmptied.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/RestitutionExport.h"
 #include "treasury/RestitutionPosting.h"
@@ -308,9 +309,9 @@ TEST_F(ProgramBudgetCodeForms, TheOpeningBalanceImportsCommitmentIsSeenOnItsLine
         EXPECT_EQ(openCards(u"252111"_s), QStringList{});
         EXPECT_EQ(openCards(u"131211"_s), QStringList{});
         // The next variant from an empty year.
-        for (const char* table :
-             {"finglava", "finstavke", "priloggla", "prilogstavke", "priloggla5", "prilogstavke5"})
-            admin.exec(u"delete from "_s + kYear + u'.' + QString::fromLatin1(table));
+        testutil::EmptyYearTables(admin, kYear,
+                                  {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s,
+                                   u"prilogstavke5"_s});
     }
 }
 

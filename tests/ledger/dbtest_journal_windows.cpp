@@ -16,6 +16,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "treasury/DocumentPage.h"
+#include "schema/RowRefusals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,9 +86,11 @@ protected:
         admin.commit();
         return key;
     }
+    /// A line of a request's posting (`prilog`), written as the posting writes it.
     void addLine(qint64 key, const QString& book, const QString& account, double debit, int prilog,
                  const QString& request)
     {
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
         admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, "
                    "prilog, prilogBr, Opis) values ("_s
                    + db::sql::integer(key) + u',' + db::sql::text(book) + u',' + db::sql::text(account) + u','

@@ -8,6 +8,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/RowRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -205,8 +206,11 @@ TEST_F(LedgerWorld, AJournalThatADocumentDependsOnIsNotDeletedByHand)
         admin.exec(QStringLiteral("delete from Kor1God2024.restitucijastavke"));
         const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), ++number);
         addLine(journal, QStringLiteral("Pomocna"), QStringLiteral("423111"), 50, 0);
-        if (*c.header)
+        if (*c.header) {
+            // The posting's marks, as it writes them.
+            const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
             admin.exec(QString::fromLatin1(c.header).arg(journal).arg(number));
+        }
         headers.close();
         headers.open();
         ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));

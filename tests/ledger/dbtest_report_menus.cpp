@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,25 @@ TEST_P(ReportMenus, CardsOfOneDayFollowTheEndDateOfEachEdition)
     general->control<QDateEdit>(u"DateTimePicker8"_s)->setDate(QDate(2024, 3, 10));
     general->control<QDateEdit>(u"DateTimePicker9"_s)->setDate(QDate(2024, 3, 10));
     EXPECT_EQ(cardLines(print(*general, u"BitBtn10"_s)), 0);
+}
+
+// A year opened ahead of time, in the December before it: its card does not
+// end today, before every document of the year, but at the year's last day
+// (the standard edition's card, which stops the day before its end, the day
+// after), and prints the year's lines; the trial balance ends there too.
+TEST_P(ReportMenus, AYearNotBegunYetIsShownToItsLastDay)
+{
+    podaci->clock = [] { return QDateTime(QDate(2023, 12, 20), QTime(10, 0)); };
+    ledger::TIzvestajF* sub = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->control<QDateEdit>(u"DateTimePicker8"_s)->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(sub->control<QDateEdit>(u"DateTimePicker9"_s)->date(), pb() ? QDate(2024, 12, 31) : QDate(2025, 1, 1));
+    sub->control<QLineEdit>(u"Edit28"_s)->setText(u"252111"_s);
+    const QStringList lines = print(*sub, u"BitBtn10"_s);
+    EXPECT_EQ(cardLines(lines), 1) << lines.join(u'\n').toStdString();
+    ledger::TIzvestajF* balance = open(u"PomocnaKnjiga"_s, u"Karticepomocneevidencijeopsegsapocetnimstanjem1"_s);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->control<QDateEdit>(u"DateTimePicker10"_s)->date(), QDate(2024, 12, 31));
 }
 
 TEST_P(ReportMenus, TheTrialBalanceAndTheAnalyticCardPrintFromTheirPages)

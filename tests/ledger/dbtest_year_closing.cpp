@@ -3,6 +3,7 @@
 #include "LedgerWorld.h"
 
 #include "ledger/YearClosing.h"
+#include "schema/RowRefusals.h"
 #include "schema/StartingData.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/QtPrinters.h"
@@ -272,6 +273,8 @@ TEST_F(YearClosing, TheOpeningBalanceReversesThePreviousYearsClosing)
                                    "[Godina 2023].\r\nPočetno stanje morate otvoriti ručno.")});
     }
     dbs.create(QStringLiteral("Kor1God2023"), QStringLiteral("godina.sql"));
+    // The previous year's closing journal, as the closing writes it.
+    const schema::RowWriterMark closingWriter(admin, schema::RowWriter::YearClosing);
     admin.exec(QStringLiteral("insert into Kor1God2023.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
                               "Datum, Opis) values ('Pomocna', 9, 1, '103X3', '2023-12-31', 'Zatvaranje')"));
     const qint64 closing = static_cast<qint64>(admin.lastInsertId());

@@ -24,6 +24,7 @@
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,7 @@ TEST_F(ForeignPayRequests, EachPaidOrderGetsACommitmentAndAPaymentRequestInEithe
     int id = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.edition));
-        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"prilogstavke"_s, u"prilogstavke5"_s, u"prilogveza"_s});
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0"_s);
         Workstation& w = station(id++);
@@ -330,8 +330,7 @@ TEST_F(ForeignPayRequests, ARefusalWaitsForTheUserWithTheCalculationAndTheSeries
     Workstation& other = station(8);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"prilogstavke"_s, u"prilogstavke5"_s, u"prilogveza"_s});
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
         inYear(u"update devzar_stavke set dblKurs = 117.25 where RecGla = 9"_s);
@@ -389,8 +388,8 @@ TEST_F(ForeignPayRequests, TheDeletionReadsTheFlagsAsTheyAreWhenItLocksTheCalcul
     int id = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"prilogstavke"_s, u"prilogstavke5"_s, u"prilogveza"_s,
+                                                       u"finglava"_s, u"finstavke"_s});
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
         Workstation& ana = station(id++);
@@ -520,8 +519,8 @@ TEST_F(ForeignPayBudget, ThePaymentCountsWhatItsRequestsPaidOnceAndClosesTheLiab
     int id = 7;
     for (const core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
         SCOPED_TRACE(int(edition));
-        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"priloggla"_s, u"prilogstavke"_s, u"prilogstavke5"_s, u"prilogveza"_s,
+                                                       u"finglava"_s, u"finstavke"_s});
         inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
         inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjObr = 0, blnKnjPlac = 0"_s);
         Workstation& w = station(id++);

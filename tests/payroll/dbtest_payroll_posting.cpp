@@ -8,6 +8,7 @@
 #include "payroll/ZaradeDM.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,7 @@ TEST_F(PayrollPosting, RefusalsBeforeAnythingIsWritten)
 TEST_F(PayrollPosting, IntoAnExistingJournalAndBackOut)
 {
     const PayrollKind& k = kindOf(u"zarade"_s);
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, "
                "dug, potrazuje) values ('Pomocna', 7, 7, '016X3', '2024-03-10', 'Nalog', 5, 5)"_s);
     const qint64 journalKey = static_cast<qint64>(admin.lastInsertId());

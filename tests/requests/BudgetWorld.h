@@ -7,6 +7,7 @@
 
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "schema/RowRefusals.h"
 #include "testutil/PodaciWorld.h"
 
 #include <QDate>
@@ -98,6 +99,8 @@ protected:
     qint64 ledgerLine(const QString& konto, double debit, double credit, const QDate& date, int prilog = 0,
                       const QString& source = u"01"_s, const requests::BudgetCodes& c = kLine)
     {
+        // A line of a request's posting is written as the posting writes it.
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
         exec(u"insert into finglava (VrstaKnjige, Opis, Datum) values ('Pomocna', '', "_s + db::sql::date(date) + u')');
         const qint64 header = admin.scalar(u"select last_insert_id()"_s).toLongLong();
         exec(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, IzF, FK, strProgram_Sifra, PASifra, SP, "

@@ -23,6 +23,7 @@
 #include "schema/CurrentFrame.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/KeptLater.h"
+#include "schema/RowRefusals.h"
 #include "testutil/StatementKinds.h"
 #include "testutil/TestDb.h"
 
@@ -420,6 +421,9 @@ TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhat
     b.fk = u"160"_s;
     seat(a, b);
     ASSERT_TRUE(marked());
+    // Their ledger lines of requests and postings are written as the
+    // postings write them.
+    const schema::RowWriterMark postingA(a.c, schema::RowWriter::Posting), postingB(b.c, schema::RowWriter::Posting);
 
     std::mt19937 random(20240615);
     const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random)); };

@@ -4,6 +4,7 @@
 // whole or not at all and never twice.
 
 #include "posting_world.h"
+#include "schema/RowRefusals.h"
 #include "table_window_capture.h"
 
 #include "requests/posting/JournalSeries.h"
@@ -171,6 +172,8 @@ TEST_F(RequestPosting, PayingAPostedCommitmentWritesOnlyThePaymentOrderAgainstIt
     admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Datum, VrstaKnjige, Opis, "
                "dug, potrazuje) values (3, 1, '001X3', '2024-02-10', 'Pomocna', '', 20, 20)"_s);
     const QString order = QString::number(admin.lastInsertId());
+    // The commitment's posting, as its posting wrote it.
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting);
     admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, prilog, "
                "prilogBr) values ("_s
                + order + u", '121311', 20, 0, 'Pomocna', 5, '000020'), ("_s + order

@@ -24,6 +24,7 @@
 #include "apps/common/ProgramHooks.h"
 #include "budget/PlanBrowserF.h"
 #include "budget/PlanEntry.h"
+#include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
@@ -455,6 +456,21 @@ int main(int argc, char** argv)
         window.mdiArea()->closeAllSubWindows();
         settle(100);
     }
+    // The standard edition's project picker while the firm has no project
+    // yet: what a user without projects enters (left without a pick).
+    if (!pb) {
+        FramePrompter pickerPrompter;
+        pickerPrompter.modalShot = out.filePath(QStringLiteral("project-picker-empty-standard.png"));
+        ui::installPrompter(&pickerPrompter);
+        codelists::ClassificationPickers pickers(podaci);
+        codelists::WireClassificationPickers(pickers, podaci, policy);
+        if (db::Dataset* projects = podaci.dataset(QStringLiteral("MySifreprojekta")))
+            pickers.PickProjectCode(*projects);
+        else
+            ++failures;
+        settle(200);
+        ui::installPrompter(&prompter);
+    }
     // Windows that caption every box and open at their size on 1366×768:
     // the default values on a group and on a category, the payment order's
     // configuration, the statement workbook's page (its plan's source).
@@ -686,8 +702,12 @@ int main(int argc, char** argv)
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
     // entry of appropriations and quotas, and the account re-posting.
-    podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
-                                      "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
+    // The accounts of the appropriations, where the chart lacks them (a
+    // code twice in the chart would show every line on it twice).
+    podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) select k, n from (select '411' k, 'Plate' n "
+                                      "union all select '423', 'Usluge po ugovoru' union all select '511', 'Zgrade' "
+                                      "union all select '621', 'Nabavka finansijske imovine') x where not exists "
+                                      "(select 1 from konta c where c.Konto=x.k)"));
     podaci.budzet.commit();
     FramePrompter framePrompter;
     ui::installPrompter(&framePrompter);

@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/GenerationParamsDialog.h"
+#include "testutil/YearTablesEmptied.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -213,9 +214,8 @@ TEST_P(OpeningBalanceImport, EachXmlItemRunsTheVariantItsDialogChooses)
         const QString name = QString::fromUtf16(i.item);
         if (i.pbOnly && GetParam() != core::Edition::ProgramBudget)
             continue;
-        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s,
-                                 u"prilogstavke5"_s, u"zaposleni"_s})
-            admin.exec(u"delete from Kor1God2024."_s + t);
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s,
+                                                       u"priloggla5"_s, u"prilogstavke5"_s, u"zaposleni"_s});
         admin.commit();
         QAction* a = item(name);
         ASSERT_NE(a, nullptr) << name.toStdString();
@@ -332,9 +332,8 @@ TEST_P(OpeningBalanceImport, TheWriterKeepsItsRulesForEachVariant)
             << k.name;
         EXPECT_EQ(year(u"select count(*) from %1priloggla1"_s).toInt(), k.march) << k.name;
         // Next case from the same year as the test found it, but for the kind-1 requests.
-        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s,
-                                 u"prilogstavke5"_s})
-            admin.exec(u"delete from Kor1God2024."_s + t);
+        testutil::EmptyYearTables(admin, u"Kor1God2024"_s, {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s,
+                                                       u"priloggla5"_s, u"prilogstavke5"_s});
         admin.exec(u"delete from Kor1God2024.zaposleni where sifra<>'0041P'"_s);
         admin.exec(u"delete from Kor1God2024.priloggla1 where DatumIsplate<'2024-04-01'"_s);
         admin.exec(u"insert into Kor1God2024.priloggla1(brojzahteva, DatumIsplate) values ('x', '2024-03-31')"_s);

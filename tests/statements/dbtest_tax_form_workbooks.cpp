@@ -3,6 +3,7 @@
 // template, its file names, the lists of documents paid, and the Treasury
 // income form, summed or line by line; the templates stay as they were.
 
+#include "schema/RowRefusals.h"
 #include "taxform_world.h"
 
 #include "../treasury/WorkbookCells.h"
@@ -172,6 +173,7 @@ TEST_F(IncomeForm, PaidContractsAndTripPostingsGiveLinesOfTheirTreasuryMonth)
     year(u"insert into naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate) values (1, 40, 'put', '2025-04-15')"_s);
     year(u"insert into naknadestavke (Record, RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
          "Brojugovora, DatumIsplate, MescOPJ, RecFinObrPl) values (9, 1, '0100', 'put', 1, 40, '', '2025-04-15', 5, 3)"_s);
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, FK, VrstaDod, RecFinDod) "
          "values (1, 'Pomocna', '422111', 0, 5000, '01', '160', 'put', 40),"
          "(2, 'Pomocna', '422111', 1200, 0, '01', '160', 'putZatv', 40),"
@@ -219,6 +221,7 @@ TEST_F(IncomeForm, AnotherYearsClosingPaymentPostedHereIsNotThisYearsItemOfTheSa
     year(u"insert into naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate) values (1, 40, 'put', '2025-04-15')"_s);
     year(u"insert into naknadestavke (Record, RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
          "Brojugovora, DatumIsplate, MescOPJ, RecFinObrPl) values (9, 1, '0100', 'put', 1, 40, '', '2025-04-15', 5, 3)"_s);
+    const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
     year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, FK, VrstaDod, RecFinDod, "
          "GodinaDod) values (2, 'Pomocna', '422111', 1200, 0, '01', '160', 'putZatv', 40, null),"
          "(3, 'Pomocna', '422111', 700, 0, '01', '160', 'putZatv', 40, 2024)"_s);

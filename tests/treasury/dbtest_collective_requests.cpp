@@ -690,7 +690,7 @@ TEST_P(CollectiveRequests, NothingIsWrittenWithoutAConfigurationOrWhenADialogIsC
         EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
 }
 
-TEST_P(CollectiveRequests, TheStandardEditionRefusesABatchOnceTheYearIsClosed)
+TEST_P(CollectiveRequests, ABatchIsRefusedOnceTheYearIsClosed)
 {
     admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
                "values ('Pomocna', 1, 1, '103X3', '2024-12-31', 'Zatvaranje')"_s);
@@ -699,11 +699,6 @@ TEST_P(CollectiveRequests, TheStandardEditionRefusesABatchOnceTheYearIsClosed)
     logInBoss();
     ui::ScriptedPrompter p;
     generate(p, {0});
-    if (policy.isProgramBudget()) {
-        EXPECT_EQ(p.prompts.back().text, u"Operacija uspešno okončana."_s) << p.problems();
-        EXPECT_EQ(count(u"select count(*) from Kor1God2024.zpzbirni_stavke"_s), 1);
-        return;
-    }
     EXPECT_EQ(p.prompts.back().text, u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s)
         << p.problems();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 1) << "only the closing journal";

@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "requests/lists/PregledF.h"
+#include "schema/RowRefusals.h"
 #include "treasury/DocumentDispatch.h"
 #include "treasury/DocumentPage.h"
 
@@ -97,6 +98,7 @@ protected:
             admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
                        "('Dokument glavna knjige', "_s
                        + db::sql::text(code) + u", 'Promena')"_s);
+        const schema::RowWriterMark asPosting(admin, schema::RowWriter::Posting); // as the posting writes it
         admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
                    "values ("_s
                    + db::sql::text(book) + u',' + QString::number(number) + u',' + QString::number(documentNumber)

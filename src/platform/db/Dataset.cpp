@@ -1613,6 +1613,15 @@ void Dataset::post()
             if (again)
                 continue;
             throw;
+        } catch (const RowRefused& refused) {
+            // Refused by the rows themselves: said once the step is given
+            // back, the record left as the user typed it, as a handler's
+            // refusal leaves it.
+            step.rollBack();
+            if (postError)
+                postError(*this);
+            ui::showAfterUnit(refused.message());
+            throw Abort();
         } catch (...) {
             step.rollBack();
             if (postError)
@@ -1754,6 +1763,12 @@ void Dataset::remove()
         } catch (const LockConflict& conflict) {
             if (!step.startAgain(conflict, attempt))
                 throw;
+        } catch (const RowRefused& refused) {
+            // The rows refused the deletion (or what its handler wrote):
+            // said once the step is given back, nothing deleted.
+            step.rollBack();
+            ui::showAfterUnit(refused.message());
+            throw Abort();
         }
     }
     noteOwnChange();

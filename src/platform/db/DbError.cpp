@@ -28,6 +28,9 @@ DbError::DbError(const QString& message, unsigned int serverErrno, const QString
 void throwServerError(const QString& message, unsigned int serverErrno, const QString& sqlState,
                       const QString& sql)
 {
+    if (sqlState == kRowRefusalState) {
+        throw RowRefused(message, serverErrno, sqlState, sql);
+    }
     switch (serverErrno) {
     case 1644: {
         const RefusalText words = refusalText;

@@ -59,6 +59,18 @@ using RefusalText = QString (*)(const QString& text);
 /// writes); none: the server's text as it is.
 void SetRefusalText(RefusalText words);
 
+/// The SQLSTATE of a refusal the year's own rows give: a trigger that refuses
+/// a state that must never exist, whoever writes it. Its message is the text
+/// the user reads, whole.
+inline const QString kRowRefusalState = QStringLiteral("45R01");
+
+/// A write the rows refused (SQLSTATE kRowRefusalState): message() is the
+/// refusal as the user reads it. Nothing of the statement was written; the
+/// transaction it ran in is still open.
+class RowRefused : public DbError {
+    using DbError::DbError;
+};
+
 /// Raised by an event handler to stop the operation silently, as the
 /// platform's Abort did: the dataset keeps its state and values and the
 /// caller shows nothing.
@@ -67,7 +79,8 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-/// Throws the DbError subclass that fits the server's error number.
+/// Throws the DbError subclass that fits the server's error number (and,
+/// for a refusal of the rows, its SQLSTATE).
 [[noreturn]] void throwServerError(const QString& message, unsigned int serverErrno,
                                    const QString& sqlState, const QString& sql);
 

@@ -77,9 +77,14 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
         limit = core::Money::fromAmount(change.rows.front()[0].toDouble());
         since = change.rows.front()[1].toDate();
     } else {
+        // Read under a shared lock: a line another workstation is lowering
+        // or deleting (with its commitment) is waited for, and read as it
+        // is then; the line's own refusals (schema/RowRefusals.h) wait for
+        // this payment in turn.
         const db::ResultSet own =
-            c.query(u"select s.iznos from "_s + table(u"prilogstavke5"_s) + u" s, "_s + table(u"priloggla5"_s) + u" g where "_s
-                    + commitmentLineCondition(payment.commitmentNumber, payment.commitmentLine) + u" limit 1"_s);
+            c.query(u"select s.iznos from "_s + table(u"priloggla5"_s) + u" g straight_join "_s + table(u"prilogstavke5"_s)
+                    + u" s where "_s + commitmentLineCondition(payment.commitmentNumber, payment.commitmentLine)
+                    + u" limit 1 lock in share mode"_s);
         if (!own.rows.empty())
             limit = core::Money::fromAmount(own.rows.front()[0].toDouble());
     }

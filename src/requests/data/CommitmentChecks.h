@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "schema/RowRefusals.h"
 
 #include <QDate>
 #include <QString>
@@ -20,8 +21,9 @@ namespace requests {
 // and the line's number (`PodRB`): payments drawing on it (kind 2) and
 // changes of it (kind 6). Amounts are compared in whole cents.
 
-/// The refusals, word for word.
-inline const QString kCommitmentExceeded = QStringLiteral("Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>.");
+/// The refusals, word for word (a drawn commitment line lowered below what
+/// is drawn on it is refused by the rows with the same text).
+inline const QString kCommitmentExceeded = schema::kCommitmentExceeded;
 /// A payment's or a change's `PodRB` that is not the number of a line.
 inline const QString kCommitmentLineNotNamed =
     QStringLiteral("Pod rednim brojem upišite redni broj stavke preuzete obaveze, na primer 01.\r\nOperacija otkazana.");

@@ -142,6 +142,11 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
 {
     const QString rec = db::sql::integer(record);
     db::Connection& c = podaci.budzet;
+    // The header first: a workstation writing a line that refers to this
+    // request (a payment drawing on a commitment) reads the header first
+    // too, and waits here instead of holding it while this one waits for
+    // its line.
+    c.query(u"select Record from "_s + kind.headerTable + u" where Record="_s + rec + u" for update"_s);
     // A payment request made from a commitment ("Kreiraj zahtev za placanje
     // sa preuzetom obavezom") frees the commitment whose mark names it, by
     // what it draws on: wherever it is deleted, the commitment takes a new

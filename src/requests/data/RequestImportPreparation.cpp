@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "schema/RowRefusals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,8 @@ namespace requests {
 
 void WipeRequestsAndPostings(db::Connection& firmYear)
 {
+    // The requests' postings go with them.
+    const schema::RowWriterMark rowWriter(firmYear, schema::RowWriter::Posting);
     firmYear.exec(u"delete g,s from finglava g, finstavke s where g.record=s.recgla"_s);
     for (const QString& kind : {QString(), u"1"_s, u"3"_s, u"5"_s}) {
         firmYear.exec(u"delete from priloggla"_s + kind);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
 #include "schema/BudgetLimits.h"
 #include "schema/KeptRowsFirst.h"
@@ -174,6 +175,21 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
     return true;
 }
 
+/// `write`, whose refusal by the rows (a closed year, a payment on a
+/// commitment line that is gone) is said once the command's unit and locks
+/// are given back, as the budget check's is: the command stops silently and
+/// its unit rolls back what it wrote.
+template <typename Write>
+auto unlessRefused(Write&& write) -> decltype(write())
+{
+    try {
+        return write();
+    } catch (const db::RowRefused& refused) {
+        ui::showAfterUnit(refused.message());
+        throw db::Abort();
+    }
+}
+
 /// Takes the locks of the budget lines that `lines` use, in the order of
 /// their names and in one statement, before the check takes any of them
 /// line by line: two commands whose lines name the same budget lines in
@@ -201,14 +217,14 @@ void holdBudgetLinesInOrder(shell::TPodaciF& podaci, const QString& table, const
 qint64 WriteRequestHeader(shell::TPodaciF& podaci, const QString& table, const RowValues& row)
 {
     const RequestTablesOpen open;
-    return InsertRow(podaci.budzet, table, row);
+    return unlessRefused([&] { return InsertRow(podaci.budzet, table, row); });
 }
 
 db::ResultSet WriteRequestHeaders(shell::TPodaciF& podaci, const QString& table, const RowBatch& rows,
                                   const QString& returning)
 {
     const RequestTablesOpen open;
-    return rows.insertReturning(podaci.budzet, table, returning);
+    return unlessRefused([&] { return rows.insertReturning(podaci.budzet, table, returning); });
 }
 
 qint64 WriteRequestLines(shell::TPodaciF& podaci, const QString& table, const RowBatch& rows)
@@ -229,7 +245,7 @@ qint64 WriteRequestLines(shell::TPodaciF& podaci, const QString& table, const Ro
         schema::TakeKeptRows(podaci.budzet, table, balances);
     }
     const RequestTablesOpen open;
-    return rows.insert(podaci.budzet, table);
+    return unlessRefused([&] { return rows.insert(podaci.budzet, table); });
 }
 
 db::ResultSet WritePaidRequestRows(db::Connection& connection, const QString& table, const QString& columns,

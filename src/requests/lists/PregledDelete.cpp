@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/RowRefusals.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -37,9 +38,7 @@ void TPregledF::deleteRequest()
     const auto paidCommitment = [&](const std::vector<QVariant>& r) {
         if (!commitment || (r[4].toInt() != 1 && r[5].toInt() != 1))
             return false;
-        ui::prompter().message(u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za "
-                               u"plaćanje pa tek onda obavezu."_s,
-                               ui::kApplicationTitle);
+        ui::prompter().message(schema::kCommitmentPaid, ui::kApplicationTitle);
         return true;
     };
     if (paidCommitment(row))

@@ -64,7 +64,7 @@ QString SubsidiaryLedgerClosedQuery(const QString& database)
     // the server answers it from the index while it plans the statement,
     // without weighing the other indexes that begin with either column.
     return u"select max(Record) from "_s + table(database, u"finglava"_s)
-        + u" where SifraDokumenta='103X3' and VrstaKnjige='Pomocna'"_s;
+        + u" where SifraDokumenta="_s + db::sql::text(schema::kClosingJournalCode) + u" and VrstaKnjige='Pomocna'"_s;
 }
 
 bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database)

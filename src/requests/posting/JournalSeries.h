@@ -10,6 +10,7 @@
 
 #include "platform/core/Money.h"
 #include "requests/lists/CommandRows.h"
+#include "schema/RowRefusals.h"
 
 #include <QDate>
 #include <QString>
@@ -36,9 +37,8 @@ QString JournalBookSeries(const QString& book);
 QString JournalCodeSeries(const QString& code);
 
 /// The refusal of a change to the subsidiary ledger once its year-closing
-/// journal "103X3" is there.
-inline const QString kLedgerClosedMessage =
-    QStringLiteral("Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana.");
+/// journal "103X3" is there (the rows refuse it with the same text).
+inline const QString kLedgerClosedMessage = schema::kYearClosed;
 /// True when the subsidiary ledger holds a year-closing journal "103X3".
 bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database = {});
 /// The statement that answers a key when the subsidiary ledger is closed

@@ -8,6 +8,7 @@
 #include "requests/data/RequestKinds.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+#include "schema/RowRefusals.h"
 
 #include <QStringList>
 
@@ -245,6 +246,7 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
     budzet.ensureConnected();
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     QString finBroj;
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         locks.clear();
         RequestForPosting request;
@@ -330,6 +332,7 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
     const bool ledgerKind = kind == 1 || kind == 2 || kind == 3 || kind == 5;
     UndoOutcome outcome = UndoOutcome::Done;
     std::unique_ptr<db::NamedLock> book; // held until after the commit
+    const schema::RowWriterMark rowWriter(budzet, schema::RowWriter::Posting);
     budzet.transaction([&] {
         outcome = UndoOutcome::Done;
         book.reset();
