@@ -6,7 +6,10 @@
 // may reach equal what the row wrote, summed by hand as the budget line is
 // keyed; with the refusal on, what is left passes and one cent more is
 // refused; and once the row is done, every table the year keeps from other
-// rows equals a count made anew. A last test reads the sources and finds every statement that
+// rows equals a count made anew. What no writer may leave is refused by the
+// rows and writes nothing: a drawn commitment line lowered, retyped or
+// deleted, a posted line changed by hand, a closed year written to. A last
+// test reads the sources and finds every statement that
 // writes a request line, a ledger line, a quota or an appropriation: each
 // belongs to a row here, so that a writer added later without one fails.
 
@@ -53,6 +56,7 @@
 #include "shell/GlavnaF.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/CodeListRows.h"
+#include "testutil/SubsidiaryBookClosed.h"
 #include "testutil/TestPaths.h"
 
 #include <QAction>
@@ -1083,6 +1087,136 @@ TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDraw
     expectBooks("the commitment deleted", {});
 }
 
+// A commitment line a payment draws on, written through the request
+// entry's datasets: lowered below what is drawn, retyped to another account
+// or codes, deleted, or deleted with its commitment's header, each is
+// refused by the rows with the program's words and writes nothing; the
+// payment still draws on the line as it was. Then the year's subsidiary
+// book closed: a new payment request and a new journal line are refused.
+TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
+{
+    const QString exceeded = u"Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>."_s;
+    const QString paid = u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za plaćanje pa "
+                         u"tek onda obavezu."_s;
+    const QString closed = u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s;
+    // What the program said of `write`, which the rows refuse; what was
+    // typed into `typed` is given up.
+    const auto refused = [](const std::function<void()>& write, const std::vector<db::Dataset*>& typed) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        bool aborted = false;
+        try {
+            write();
+        } catch (const db::Abort&) {
+            aborted = true;
+        }
+        for (db::Dataset* d : typed)
+            if (d->active() && d->state() != db::Dataset::State::Browse)
+                d->cancel();
+        EXPECT_TRUE(aborted) << "written";
+        EXPECT_EQ(p.prompts.size(), 1u) << p.problems();
+        const QString said = p.prompts.empty() ? QString() : p.prompts.back().text;
+        p.dismiss();
+        return said;
+    };
+    const std::vector<Written> committed = commitment();
+    const qint64 commitmentRecord = value(u"select Record from Kor1God2024.priloggla5"_s).toLongLong();
+    newRequest(2, QDate(2024, 3, 28));
+    db::Dataset& drawing = lines(2);
+    drawing.append();
+    drawing.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+    drawing.field(u"PodRB"_s).setValue(u"01"_s);
+    typeLine(drawing, u"423211"_s, typedA(), u"01"_s, 40000);
+    save(drawing);
+    const auto commitmentRows = [&] {
+        return value(u"select group_concat(concat_ws('|', s.RedniBroj, s.EK, s.strProgram_Sifra, s.PASifra, s.SP, "
+                     "s.Iznos) order by s.RedniBroj) from Kor1God2024.prilogstavke5 s"_s)
+            .toString();
+    };
+    const QString before = commitmentRows();
+
+    const struct {
+        const char* step;
+        std::function<void(db::Dataset&)> change; ///< empty: the line deleted
+        bool header;                              ///< the commitment's header deleted
+        QString refusal;
+    } steps[] = {
+        {"lowered below what is drawn", [](db::Dataset& l) { l.field(u"Iznos"_s).setAsMoney(Money::fromCents(30000)); },
+         false, exceeded},
+        {"retyped to another account", [](db::Dataset& l) { l.field(u"EK"_s).setValue(u"425211"_s); }, false, paid},
+        {"retyped to other codes", [this](db::Dataset& l) { typeCodes(l, typedB()); }, false, paid},
+        {"deleted", {}, false, paid},
+        {"deleted with its commitment", {}, true, paid},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        db::Dataset& h = openHeader(requests::Kind(5).headerDataset, commitmentRecord);
+        db::Dataset& l = lines(5);
+        l.refresh();
+        ASSERT_TRUE(l.locate(u"RedniBroj"_s, 1));
+        EXPECT_EQ(refused(
+                      [&] {
+                          if (step.header) {
+                              h.remove();
+                          } else if (step.change) {
+                              l.edit();
+                              step.change(l);
+                              l.post();
+                          } else {
+                              l.remove();
+                          }
+                      },
+                      {&l}),
+                  step.refusal);
+        EXPECT_EQ(commitmentRows(), before) << "nothing written";
+        expectBooks(step.step, committed);
+    }
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke where PodRB='01'"_s).toInt(), 1)
+        << "the payment still draws on the line";
+
+    testutil::CloseSubsidiaryBook(**w, GetParam().edition);
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 payments = value(u"select count(*) from Kor1God2024.priloggla1"_s).toLongLong();
+    const qint64 ledgerLines = value(u"select count(*) from Kor1God2024.finstavke"_s).toLongLong();
+    db::Dataset& payment = ds(requests::Kind(1).headerDataset);
+    if (!payment.active())
+        payment.open();
+    EXPECT_EQ(refused(
+                  [&] {
+                      payment.append();
+                      payment.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 25), QTime()));
+                      payment.post();
+                  },
+                  {&payment}),
+              closed)
+        << "a payment request in the closed year";
+    db::Dataset& journal = ds(u"MyFinDokum"_s);
+    db::Dataset& journalLines = ds(u"MyFinStavke"_s);
+    if (!journal.active())
+        journal.open();
+    EXPECT_EQ(refused(
+                  [&] {
+                      journal.insert();
+                      journal.field(u"SifraDokumenta"_s).setValue(documentCode);
+                      journal.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
+                      journal.post();
+                      if (!journalLines.active())
+                          journalLines.open();
+                      journalLines.insert();
+                      journalLines.field(u"SifraKonta"_s).setValue(u"423111"_s);
+                      journalLines.field(u"Dug"_s).setAsMoney(Money::fromCents(20050));
+                      typeCodes(journalLines, typedA());
+                      journalLines.field(u"IzF"_s).setValue(u"01"_s);
+                      journalLines.post();
+                  },
+                  {&journal, &journalLines}),
+              closed)
+        << "a journal line in the closed year";
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1"_s).toLongLong(), payments);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.finstavke"_s).toLongLong(), ledgerLines);
+    expectBooks("the year closed", committed);
+}
+
 // The administrator's repairs of earlier versions' postings fill only codes
 // left empty and mark only per-diem lines left unmarked: on what the
 // program writes now they move no amount of any budget line.
@@ -1168,6 +1302,34 @@ TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
     EXPECT_GT(value(u"select count(*) from Kor1God2024.finstavke where SifraKonta='423111'"_s).toInt(), 0)
         << "the order spends on the request's account";
     expectBooks("posted", {paid});
+    {
+        // The order's line changed by hand in the journal's lines: refused
+        // by the rows, it keeps what the posting wrote.
+        db::Dataset& h = ds(u"MyFinDokum"_s);
+        if (!h.active())
+            h.open();
+        h.refresh();
+        ASSERT_TRUE(h.locate(u"Record"_s,
+                             value(u"select RecGla from Kor1God2024.finstavke where SifraKonta='423111'"_s)));
+        db::Dataset& posted = ds(u"MyFinStavke"_s);
+        if (!posted.active())
+            posted.open();
+        posted.refresh();
+        ASSERT_TRUE(posted.locate(u"SifraKonta"_s, u"423111"_s));
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        posted.edit();
+        posted.field(u"Dug"_s).setAsMoney(Money::fromCents(100));
+        EXPECT_THROW(posted.post(), db::Abort);
+        if (posted.state() != db::Dataset::State::Browse)
+            posted.cancel();
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_EQ(p.prompts[0].text, u"Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"_s);
+        EXPECT_EQ(value(u"select round(sum(Dug) * 100) from Kor1God2024.finstavke where SifraKonta='423111'"_s)
+                      .toLongLong(),
+                  123456);
+    }
+    expectBooks("a posted line changed by hand", {paid});
     EXPECT_EQ(requests::UndoRequestPosting(**w, 1, record), requests::UndoOutcome::Done);
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.finstavke"_s).toInt(), 0) << "the order deleted";
     expectBooks("the posting undone", {paid});

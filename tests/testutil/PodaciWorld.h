@@ -59,8 +59,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settings = podacitest::serverSettings(dir.path());
 
-        dbs.create(kCatalogue, QStringLiteral("konfiguracija.sql"));
-        dbs.create(kFirmYear, QStringLiteral("godina.sql"));
+        dbs.createForEveryTest(kCatalogue, QStringLiteral("konfiguracija.sql"));
+        dbs.createForEveryTest(kFirmYear, QStringLiteral("godina.sql"));
 
         admin.setAutoCommit(true);
         admin.setParams(testutil::serverParams(kCatalogue));

@@ -2,6 +2,7 @@
 
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "testutil/ReusedDatabases.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -183,6 +184,26 @@ void ScratchDatabases::create(const QString& database, const QString& schemaFile
 {
     db::Connection c;
     connectAdmin(c);
+    build(c, database, schemaFile);
+}
+
+bool ScratchDatabases::createForEveryTest(const QString& database, const QString& schemaFile)
+{
+    db::Connection c;
+    connectAdmin(c);
+    reusable_.append(database);
+    ClaimKept(database);
+    if (RestoreFreshDatabase(c, database, schemaFile)) {
+        names_.append(database);
+        return true;
+    }
+    build(c, database, schemaFile);
+    NoteFreshDatabase(c, database, schemaFile);
+    return false;
+}
+
+void ScratchDatabases::build(db::Connection& c, const QString& database, const QString& schemaFile)
+{
     c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
     c.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(database));
     names_.append(database);
@@ -198,8 +219,12 @@ ScratchDatabases::~ScratchDatabases()
         c.setAutoCommit(true);
         c.setParams(serverParams());
         c.connect();
-        for (const QString& n : names_)
-            c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(n));
+        for (const QString& n : names_) {
+            if (reusable_.contains(n))
+                KeepForReuse(n);
+            else
+                c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(n));
+        }
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop the test databases: " << e.what();
     }

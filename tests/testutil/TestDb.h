@@ -56,8 +56,19 @@ public:
     /// Creates `database` and runs the schema file in it.
     void create(const QString& database, const QString& schemaFile);
 
+    /// create() for a fixture's set-up, which makes `database` for every
+    /// test of the fixture: the database the test before left is brought
+    /// back to what the file builds (true), or built afresh where it cannot
+    /// be (ReusedDatabases.h). It is handed on to the next test when this
+    /// one is done, and dropped once a test does not make it again. Not for
+    /// a database that only some tests make: the next test would find it.
+    bool createForEveryTest(const QString& database, const QString& schemaFile);
+
 private:
+    void build(db::Connection& c, const QString& database, const QString& schemaFile);
+
     QStringList names_;
+    QStringList reusable_;
 };
 
 /// Runs a whole script (";"-separated) on a connection.

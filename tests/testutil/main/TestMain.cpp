@@ -7,6 +7,7 @@
 // is registered for; a run with it only checks that each test of the binary
 // belongs to one of them, so that no test is linked and never run.
 
+#include "testutil/ReusedDatabases.h"
 #include "testutil/TestChecks.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,14 @@ bool everyTestHasItsFile(const QStringList& files)
     return ok;
 }
 
+/// Hands the scratch databases of a fixture's set-up to its next test, and
+/// drops the rest (testutil/ReusedDatabases.h).
+class KeptDatabases : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override { testutil::StartKeptTest(test.test_suite_name()); }
+    void OnTestEnd(const testing::TestInfo&) override { testutil::EndKeptTest(); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { testutil::DropKeptDatabases(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,5 +103,6 @@ int main(int argc, char** argv)
     if (!file.isEmpty() && !selectFile(file))
         return 1;
     testutil::installTestChecks();
+    testing::UnitTest::GetInstance()->listeners().Append(new KeptDatabases);
     return RUN_ALL_TESTS();
 }
