@@ -166,11 +166,10 @@ inline void createFirmYear(World& world, const QString& firm)
 /// its documents again; a loaded year's own rows stay (LoadedYear.h).
 inline void clearYearTables(World& world, std::initializer_list<const char*> tables)
 {
-    for (const char* t : tables) {
-        const QString table = QString::fromLatin1(t);
-        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + table
-                           + (keptRows(table) > 0 ? QStringLiteral(" where ") + afterKept(table) : QString()));
-    }
+    QStringList names;
+    for (const char* t : tables)
+        names << QString::fromLatin1(t);
+    removeBenchRows(world.admin(), QStringLiteral("Kor1God2024"), names);
 }
 
 /// The data module of a benchmark user on firm `firm`, year 2024

@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "schema/BudgetBalances.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/RowRefusals.h"
 
 #include <QByteArray>
 
@@ -143,6 +144,9 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                     quint32 seed)
 {
     a.exec(QStringLiteral("use ") + db::sql::identifier(database));
+    // The ledger's lines from requests are written as their posting wrote
+    // them.
+    const schema::RowWriterMark asPosting(a, schema::RowWriter::Posting);
     const auto n = [](qint64 v) { return QString::number(v); };
     const qint64 journals = std::max<qint64>(1, ledgerLines / 1000), commitments = ledgerLines * 6 / 100,
                  payments = ledgerLines * 4 / 100, transfers = ledgerLines / 200, changes = ledgerLines / 200;
@@ -282,10 +286,24 @@ QString afterKept(const QString& table, const QString& alias)
 
 void removeRowsAfter(db::Connection& c, const QString& table, qint64 lastKey)
 {
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
     c.exec(QStringLiteral("delete from ") + db::sql::identifier(table) + QStringLiteral(" where Record>")
            + QString::number(lastKey));
     c.exec(QStringLiteral("alter table ") + db::sql::identifier(table) + QStringLiteral(" auto_increment=")
            + QString::number(lastKey + 1));
+}
+
+void removeBenchRows(db::Connection& c, const QString& database, QStringList tables)
+{
+    const auto commitment = [](const QString& t) {
+        return t.compare(u"priloggla5"_s, Qt::CaseInsensitive) == 0
+            || t.compare(u"prilogstavke5"_s, Qt::CaseInsensitive) == 0;
+    };
+    std::stable_partition(tables.begin(), tables.end(), [&](const QString& t) { return !commitment(t); });
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
+    for (const QString& t : tables)
+        c.exec(u"delete from "_s + db::sql::tableName(database + u'.' + t)
+               + (keptRows(t) > 0 ? u" where "_s + afterKept(t) : QString()));
 }
 
 } // namespace bench

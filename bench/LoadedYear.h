@@ -78,7 +78,14 @@ QString afterKept(const QString& table, const QString& alias = {});
 
 /// Removes the rows of `table` (in the connection's database) that follow
 /// `lastKey` and lets the key count on from there again, so that a bench's
-/// rows are written under the same keys run after run.
+/// rows are written under the same keys run after run. Posted journals go
+/// as their posting's undo takes them away (schema/RowRefusals.h).
 void removeRowsAfter(db::Connection& c, const QString& table, qint64 lastKey);
+
+/// Deletes the rows of `tables` of `database` that follow the loaded year's
+/// (every row on the empty year), as the programs that wrote them take them
+/// away: the posted journals as their posting's undo does, the payments
+/// before the commitments they draw on.
+void removeBenchRows(db::Connection& c, const QString& database, QStringList tables);
 
 } // namespace bench

@@ -8,6 +8,7 @@
 #include "BenchDb.h"
 
 #include "budget/Availability.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -31,6 +32,9 @@ struct Env {
         bench::createFirmYear(world, {});
         db::Connection& a = world.admin();
         a.exec(u"USE Kor1God2024"_s);
+        // The ledger's lines from requests are written as their posting
+        // wrote them.
+        const schema::RowWriterMark asPosting(a, schema::RowWriter::Posting);
         // 400,000 payment lines, 300,000 commitment lines, 100,000 transfer
         // lines and 200,000 ledger lines (of a million; the same shares of
         // `--rows`), on thirty accounts 400..429 of one budget line, dated

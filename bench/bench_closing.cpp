@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -59,8 +60,10 @@ const char* const kClosingTables[] = {"finglava",     "finstavke",     "naknades
 void tripsOf(int items)
 {
     db::Connection& c = env->world.admin();
+    QStringList tables;
     for (const char* t : kClosingTables)
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QLatin1String(t));
+        tables << QLatin1String(t);
+    bench::removeBenchRows(c, QStringLiteral("Kor1God2024"), tables);
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='stalno zaposlen'"));
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraOpstine, "
                           "SifraBanke, Tekuciracun, Partija) select 'stalno zaposlen', lpad(seq, 5, '0'), seq, 'Ime', "
@@ -116,6 +119,8 @@ BENCHMARK(BM_CloseItemsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void BM_BareClosingRows(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
+    // The rows go in as the closing's posting writes them, the mark taken once.
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
     const auto items = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

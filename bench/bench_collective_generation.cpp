@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// The configuration's lines (`--rows=N`: N, 1,000 unless told).
@@ -54,9 +56,9 @@ struct Env {
     void undo()
     {
         db::Connection& c = podaci->budzet;
-        for (const char* table : {"finstavke", "finglava", "priloggla", "prilogstavke", "priloggla5", "prilogstavke5",
-                                  "zpzbirni_gla", "zpzbirni_stavke"})
-            c.exec(QStringLiteral("delete from ") + QLatin1String(table));
+        bench::removeBenchRows(c, c.database(),
+                               {u"finstavke"_s, u"finglava"_s, u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s,
+                                u"prilogstavke5"_s, u"zpzbirni_gla"_s, u"zpzbirni_stavke"_s});
         c.commit();
     }
 };

@@ -8,12 +8,15 @@
 
 #include "compensations/CompensationPostings.h"
 #include "platform/db/Connection.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,8 +38,9 @@ Env* env = nullptr;
 void calculationOf(int employees)
 {
     db::Connection& c = env->world.admin();
-    for (const char* t : {"finglava", "finstavke", "naknadegla", "naknadestavke", "priloggla1", "prilogstavke1"})
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QLatin1String(t));
+    bench::removeBenchRows(c, QStringLiteral("Kor1God2024"),
+                           {u"finglava"_s, u"finstavke"_s, u"naknadegla"_s, u"naknadestavke"_s, u"priloggla1"_s,
+                            u"prilogstavke1"_s});
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='stalno zaposlen'"));
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraOpstine) "
                           "select 'stalno zaposlen', lpad(seq, 5, '0'), seq, 'Ime', concat('Prezime', seq), '70092' "
@@ -115,6 +119,8 @@ BENCHMARK(BM_PostCommutingPayment)->Unit(benchmark::kMillisecond)->UseRealTime()
 void bareJournal(benchmark::State& state, int linesPerEmployee)
 {
     db::Connection& c = env->world.admin();
+    // The rows go in as the posting writes them, the mark taken once.
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
     const auto employees = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

@@ -15,6 +15,7 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -355,6 +356,7 @@ QString nextJournal(const QString& code)
 /// summed, in one transaction with the calculation's mark.
 void postCalculationAsDba(db::Connection& c, qint64 calculation)
 {
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting); // as the posting writes it
     const QString g = QString::number(calculation);
     c.exec(QStringLiteral("start transaction"));
     c.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
@@ -413,6 +415,7 @@ BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 /// to: the one its "EK" link names (a deduction), else a net's recipient.
 void postPaymentAsDba(db::Connection& c, qint64 calculation)
 {
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting); // as the posting writes it
     const QString g = QString::number(calculation);
     const QString requests = QStringLiteral("Kor1God2024.priloggla1 r join Kor1God2024.ugovorigl g on g.Record=%1 and "
                                             "r.vrstaDod=g.VrstaUgovora and r.RecFinDod=g.BrojObracuna")

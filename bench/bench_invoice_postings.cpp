@@ -11,6 +11,7 @@
 #include "WrittenOrders.h"
 
 #include "invoices/InvoicePostingUnits.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -63,8 +64,7 @@ struct Env {
     void undo()
     {
         db::Connection& c = podaci->budzet;
-        c.exec(QStringLiteral("delete from finstavke"));
-        c.exec(QStringLiteral("delete from finglava"));
+        bench::removeBenchRows(c, c.database(), {QStringLiteral("finstavke"), QStringLiteral("finglava")});
         c.exec(QStringLiteral("update priloggla set Placen=0, DatumPlacanja=NULL"));
         c.exec(QStringLiteral("update ulplacanja set finBroj=0, Placen=0, DatumPlacanja=NULL"));
         c.commit();
@@ -94,6 +94,8 @@ BENCHMARK(BM_PostInvoicePayments)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_BareInsertsOfTheSameRows(benchmark::State& state)
 {
     db::Connection& c = env->podaci->budzet;
+    // The rows go in as the posting writes them, the mark taken once.
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
     for (auto _ : state) {
         for (qint64 p = 1; p <= env->payments; ++p) {
             const auto& [orders, posted] = env->written[static_cast<size_t>(p - 1)];

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kAccountLines = 100; // per class: 100 of class 4, 100 of class 2
@@ -86,9 +88,10 @@ Env* env = nullptr;
 void clearDocuments()
 {
     db::Connection& c = env->world.admin();
-    for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5",
-                          "prilogveza", "prilogveza1", "finglava", "finstavke", "locktable"})
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
+    bench::removeBenchRows(c, QStringLiteral("Kor1God2024"),
+                           {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                            u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s,
+                            u"locktable"_s});
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0"));
     c.exec(QStringLiteral("update Kor1God2024.zaradegla set FinBroj=NULL"));
 }

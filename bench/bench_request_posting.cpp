@@ -19,6 +19,7 @@
 
 #include "requests/posting/PostingJournal.h"
 #include "requests/posting/RequestPosting.h"
+#include "schema/RowRefusals.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -165,6 +166,8 @@ void writeBare(db::Connection& c, qint64 r)
 void bareInserts(benchmark::State& state, bool perRequest)
 {
     db::Connection& c = env->podaci->budzet;
+    // The rows go in as the posting writes them, the mark taken once.
+    const schema::RowWriterMark asPosting(c, schema::RowWriter::Posting);
     for (auto _ : state) {
         for (qint64 r = 1; r <= env->requests; ++r) {
             writeBare(c, r);

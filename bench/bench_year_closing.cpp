@@ -9,6 +9,7 @@
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/RowRefusals.h"
 
 #include "BenchMain.h"
 
@@ -59,10 +60,14 @@ void BM_CloseClasses4578(benchmark::State& state)
         if (!ledger::CloseYearClasses4578(ctx, ledger::kSubsidiaryBook))
             state.SkipWithError("the closing was refused");
         state.PauseTiming();
-        c.exec(QStringLiteral("delete s, g from finglava g join finstavke s on s.recgla = g.record "
-                              "where g.sifradokumenta = '101X3'"));
-        c.exec(QStringLiteral("delete from finglava where sifradokumenta = '101X3'"));
-        c.commit();
+        {
+            // The closing's journal taken away again, as the closing's undo does.
+            const schema::RowWriterMark asClosing(c, schema::RowWriter::YearClosing);
+            c.exec(QStringLiteral("delete s, g from finglava g join finstavke s on s.recgla = g.record "
+                                  "where g.sifradokumenta = '101X3'"));
+            c.exec(QStringLiteral("delete from finglava where sifradokumenta = '101X3'"));
+            c.commit();
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(

@@ -28,7 +28,8 @@ requests::BudgetCodes rowCodes(db::Dataset& d)
 
 // The edit stays when the guard accepts: the current column takes the new
 // initial amount and the row is stored at once. A refusal cancels the edit
-// (the dataset's cancel rolls back).
+// (the dataset's cancel rolls back), also the row's own: a budget line
+// that has used more than the lowered amount.
 void settleInitialChange(db::Field& initial, const QString& currentName, bool accepted)
 {
     db::Dataset& d = initial.dataset();
@@ -37,7 +38,12 @@ void settleInitialChange(db::Field& initial, const QString& currentName, bool ac
         return;
     }
     d.field(currentName).setAsMoney(initial.asMoney());
-    d.post();
+    try {
+        d.post();
+    } catch (const db::Refused& refused) {
+        d.cancel();
+        ui::showMessage(refused.message());
+    }
 }
 
 void installFrameEvents(shell::TPodaciF& podaci, db::Dataset& d)

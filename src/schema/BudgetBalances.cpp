@@ -2,8 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/BudgetLimits.h"
 #include "schema/CommitmentLines.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -233,13 +235,21 @@ QString dateOf(const BalanceSource& s, const QString& row, const QString& header
     return s.headerDate.isEmpty() ? column(row, s.lineDate) : column(header, s.headerDate);
 }
 
+/// The statement that adds the rows of `derived` (named as the kept
+/// columns) to the kept table: the rows of one kept row summed first, and
+/// what is taken away written before what is added. The rows that refuse a
+/// budget line over its limit (BudgetLimits.h) judge each kept row as it is
+/// written, so a line that moves (to another month, or a change line that
+/// takes its commitment line's place) is seen once it has left its old
+/// place, and an amount lowered on its own row as the lowering it is.
 QString insertFromDerived(const QString& derived)
 {
     QStringList picked;
     for (const QString& c : kColumnNames)
-        picked << QStringLiteral("x.`") + c + u'`';
+        picked << (c == u"Iznos" ? QStringLiteral("sum(x.`Iznos`)") : QStringLiteral("x.`") + c + u'`');
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
-        + picked.join(QStringLiteral(", ")) + QStringLiteral(" from (") + derived + QStringLiteral(") x") + kAdd;
+        + picked.join(QStringLiteral(", ")) + QStringLiteral(" from (") + derived
+        + QStringLiteral(") x group by x.`Vrsta`, x.`Mesec`, x.`Kljuc` order by sum(x.`Iznos`) > 0") + kAdd;
 }
 
 /// A line's own part, added (`sign` "") or taken away ("-"), read with its
@@ -410,13 +420,24 @@ std::vector<KeptTrigger> commitmentChangeTriggers()
                                            "NEW.`PodRB` and OLD.`Record` <=> NEW.`Record`)");
     const QString another = QStringLiteral(" and not (") + NamesCommitmentLineSql(oldRow)
         + QStringLiteral(" and OLD.`BrojZahteva` = NEW.`BrojZahteva` and OLD.`PodRB` = NEW.`PodRB`)");
+    const QString updated = commitmentChangeMoves(commitments, changes, oldRow, true, true, rekeyed)
+        + QStringLiteral(" union all ")
+        + commitmentChangeMoves(commitments, changes, newRow, true, true, rekeyed + another);
+    const auto part = [&updated](const QString& sign) {
+        return QStringLiteral("select * from (") + updated + QStringLiteral(") m where m.`Iznos` ") + sign
+            + QStringLiteral(" 0");
+    };
+    // A change's arrival only takes away (its commitment line, or the
+    // change before it, counts no more), its departure only gives back; an
+    // update that names another line does both, in two triggers: the one
+    // that takes away fires before the change line's own row is moved, the
+    // one that gives back after it (BudgetBalancesTable()).
     return {
         {table + QStringLiteral("_obaveza_ai"), table, QStringLiteral("insert"),
          insertFromDerived(commitmentChangeMoves(commitments, changes, newRow, false, true))},
-        {table + QStringLiteral("_obaveza_au"), table, QStringLiteral("update"),
-         insertFromDerived(commitmentChangeMoves(commitments, changes, oldRow, true, true, rekeyed)
-                           + QStringLiteral(" union all ")
-                           + commitmentChangeMoves(commitments, changes, newRow, true, true, rekeyed + another))},
+        {table + QStringLiteral("_obaveza_au"), table, QStringLiteral("update"), insertFromDerived(part(QStringLiteral("<")))},
+        {table + QStringLiteral("_obaveza_au_vraca"), table, QStringLiteral("update"),
+         insertFromDerived(part(QStringLiteral(">")))},
         {table + QStringLiteral("_obaveza_ad"), table, QStringLiteral("delete"),
          insertFromDerived(commitmentChangeMoves(commitments, changes, oldRow, true, false))},
     };
@@ -688,9 +709,35 @@ const KeptTable& BudgetBalancesTable()
         t.indexes.push_back({QStringLiteral("priloggla5"), QStringLiteral("BrojZahteva"), QStringLiteral("BrojZahteva")});
         t.indexes.push_back({QStringLiteral("prilogstavke6"), QStringLiteral("BrojZahteva_PodRB"),
                              QStringLiteral("BrojZahteva"), {QStringLiteral("PodRB")}});
+        // Triggers of one table and event fire in the order they are made.
+        // Of a change line's, those that take its commitment line (or the
+        // change before it) away come before the change's own row, those
+        // that give one back after it: the rows that refuse a budget line
+        // over its limit then never see a change and the line it replaces
+        // counted at once.
         t.triggers = balanceTriggers();
-        for (KeptTrigger& moves : commitmentChangeTriggers())
-            t.triggers.push_back(std::move(moves));
+        const std::vector<KeptTrigger> moves = commitmentChangeTriggers();
+        const auto ownRows = std::find_if(t.triggers.begin(), t.triggers.end(), [](const KeptTrigger& k) {
+            return k.table.compare(QStringLiteral("prilogstavke6"), Qt::CaseInsensitive) == 0;
+        });
+        const auto takesAway = [](const KeptTrigger& k) {
+            return k.event == u"insert" || k.name.endsWith(QStringLiteral("_obaveza_au"));
+        };
+        std::vector<KeptTrigger> before, after;
+        for (const KeptTrigger& k : moves)
+            (takesAway(k) ? before : after).push_back(k);
+        t.triggers.insert(ownRows, before.begin(), before.end());
+        t.triggers.insert(t.triggers.end(), after.begin(), after.end());
+        for (KeptTrigger& limit : BalanceLimitTriggers())
+            t.triggers.push_back(std::move(limit));
+        // The rows that refuse an overrun read the frame, and the frame's
+        // rows that refuse a current value lowered below what is used read
+        // the balances: they come and go with the balances' table, so that
+        // no frame row ever names a table a year no longer keeps (every
+        // write of the frame would fail), and a count locks the frame.
+        for (KeptTrigger& limit : FrameLimitTriggers())
+            t.triggers.push_back(std::move(limit));
+        t.sources << QStringLiteral("kvote") << QStringLiteral("aproprijacije");
         t.count = countOf;
         t.documentPart = documentPartOf;
         return t;

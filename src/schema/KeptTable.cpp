@@ -407,7 +407,10 @@ QString KeptTriggerStatement(const KeptTrigger& t)
         return t.body;
     // Not a condition of the body's own statement: the server would still
     // run it, row by row, to find that it writes nothing.
-    return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null then ") + t.body
+    // The condition joins the variable's: a trigger's statement is one IF,
+    // which the schema's script reader takes whole (db::StatementReader).
+    return QStringLiteral("if ") + KeptLaterVariable(t.table) + QStringLiteral(" is null")
+        + (t.when.isEmpty() ? QString() : QStringLiteral(" and ") + t.when) + QStringLiteral(" then ") + t.body
         + QStringLiteral("; end if");
 }
 
@@ -482,14 +485,23 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
         if (kept.prepare)
             for (const QString& statement : kept.prepare(database))
                 server.exec(statement);
-        for (const KeptTrigger& t : kept.triggers)
-            server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name) + u' '
-                        + t.timing + u' ' + t.event + QStringLiteral(" on ")
-                        + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
-                        + KeptTriggerStatement(t));
+        // The triggers on the table itself (which judge its rows) come once
+        // it is counted: the count writes every row anew, and a trigger
+        // made under the lock could not read a table it names by another
+        // name (the server resolves such names as the lock is taken).
+        const auto make = [&](bool onItself) {
+            for (const KeptTrigger& t : kept.triggers)
+                if ((t.table.compare(kept.name, Qt::CaseInsensitive) == 0) == onItself)
+                    server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name)
+                                + u' ' + t.timing + u' ' + t.event + QStringLiteral(" on ")
+                                + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
+                                + KeptTriggerStatement(t));
+        };
+        make(false);
         for (const QString& statement : kept.count(database))
             server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
+        make(true);
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {

@@ -17,14 +17,16 @@ namespace schema {
 /// puts a written row in the form the table is kept by, or refuses it)
 /// `event` ("insert", "update", "delete") on the source table `table`, the
 /// single statement `body`, which names the year's tables without their
-/// database. A trigger that refuses a row (RowRefusals.h) never steps
-/// aside for a bulk writer (`stepsAside` false): its body is its statement.
+/// database, run only where `when` (a condition, none: always) holds. A
+/// trigger that refuses a row (RowRefusals.h) never steps aside for a bulk
+/// writer (`stepsAside` false): its body is its statement.
 struct KeptTrigger {
     QString name;
     QString table;
     QString event;
     QString body;
     QString timing = QStringLiteral("after");
+    QString when = {};
     bool stepsAside = true;
 };
 

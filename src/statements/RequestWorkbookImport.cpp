@@ -18,6 +18,7 @@
 #include "shell/PodaciF.h"
 #include "schema/CodeForms.h"
 #include "schema/CommitmentLines.h"
+#include "schema/BudgetLimits.h"
 #include "schema/KeptLater.h"
 #include "schema/RowRefusals.h"
 
@@ -337,6 +338,9 @@ const QString kLedgerColumns = u"recgla, brzahteva, prilogbr, podrb, st, kurs, s
 RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<WorkbookDate>& dates,
                                        const requests::ImportOptions& options, const QString& directUser)
 {
+    // The Treasury has paid these requests: their amounts are counted on
+    // their budget lines, whatever those have left, and never refused.
+    const schema::OverrunsNotRefused facts(c);
     c.ensureConnected();
     // The import writes (and its wipe deletes) posted journals.
     const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
@@ -520,6 +524,9 @@ bool CheckCommitmentRequestNumber(db::Connection& c, const QString& number)
 RequestImportResult WriteCommitmentImport(db::Connection& c, const std::vector<WorkbookDate>& dates,
                                           const QString& commitment, const QString& directUser)
 {
+    // The Treasury has paid these requests: their amounts are counted on
+    // their budget lines, whatever those have left, and never refused.
+    const schema::OverrunsNotRefused facts(c);
     c.ensureConnected();
     const schema::RowWriterMark rowWriter(c, schema::RowWriter::Posting);
     RequestImportResult result;

@@ -553,8 +553,9 @@ TEST_P(PaymentsAcrossYears, ARequestWrittenIntoAnotherYearIsCheckedAgainstThatYe
         QString oldQuota, newQuota;
         bool written;
     } cases[] = {
-        {"quota in the year written to only", u"0,00"_s, u"1.000.000,00"_s, true},
+        // Refused first: a quota is not lowered below what its line has used.
         {"quota in the active year only", u"1.000.000,00"_s, u"0,00"_s, false},
+        {"quota in the year written to only", u"0,00"_s, u"1.000.000,00"_s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

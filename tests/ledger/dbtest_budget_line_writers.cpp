@@ -119,6 +119,23 @@ constexpr int kQuotaMonths = 5;
 constexpr qint64 kAppropriation01 = 200000000; // 2 000 000,00
 constexpr qint64 kAppropriation13 = 20000000;  // 200 000,00
 
+/// A row of the Treasury's requests workbook, on the column's FK.
+statements::WorkbookRequest workbookRow(int sheetRow, const QString& number, const QString& mark, const QString& ek,
+                                        qint64 cents, qint64 item)
+{
+    statements::WorkbookRequest r;
+    r.sheetRow = sheetRow;
+    r.number = number;
+    r.mark = mark;
+    r.name = u"Dobavljac"_s;
+    r.account = u"160-0000000012345-67"_s;
+    r.fk = kFk;
+    r.ek = ek;
+    r.item = item;
+    r.amount = Money::fromCents(cents);
+    return r;
+}
+
 class BudgetLineWriters : public requesttest::RequestWorld, public ::testing::WithParamInterface<Column> {
 protected:
     void SetUp() override
@@ -378,6 +395,31 @@ protected:
         }
         EXPECT_TRUE(p.prompts.empty()) << p.prompts.front().text.toStdString();
         p.dismiss();
+    }
+
+    /// Posts what the clerk typed, which the year's rows refuse: the text
+    /// the user reads, which says what the check says (`said`, when given:
+    /// the same amounts, its first line naming the budget line), and the
+    /// row left unsaved.
+    QString expectRefused(db::Dataset& d, const QString& said)
+    {
+        ui::ScriptedPrompter p;
+        QString text;
+        try {
+            d.post();
+            ADD_FAILURE() << "saved";
+        } catch (const db::Refused& refused) {
+            text = refused.message();
+        }
+        EXPECT_EQ(p.problems(), "");
+        if (d.state() != db::Dataset::State::Browse)
+            d.cancel();
+        if (!said.isEmpty()) {
+            const qsizetype head = said.indexOf(u"\r\n"_s);
+            EXPECT_EQ(text.mid(text.indexOf(u"\r\n"_s)), said.mid(head)) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << text.toStdString();
+        }
+        return text;
     }
 
     /// A new request of `kind` through its header dataset; for a payment or
@@ -741,6 +783,137 @@ TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
             expectBooks("deleted", {});
         }
     }
+}
+
+// A payment's month is its header's payment date. Moved into a month whose
+// quota is used up, the header's save is refused with the check's message
+// for the line's amount there, and the request stays in its month; moved
+// into a month with room, it is saved and counts there.
+TEST_P(BudgetLineWriters, AHeaderDateMovedIntoAFullMonthIsRefused)
+{
+    const qint64 moved = 1000000; // 10 000,00
+    newRequest(1, QDate(2024, 1, 10));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, kMonthlyQuota);
+    save(l);
+    const qint64 record = newRequest(1, QDate(2024, 3, 10));
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, moved);
+    save(l);
+    std::vector<Written> written{{Payments, u"423"_s, typedA(), 1, u"01"_s, kMonthlyQuota},
+                                {Payments, u"423"_s, typedA(), 3, u"01"_s, moved}};
+    const Place january{"line A through January", u"423"_s, lineA(), 1, {}};
+    expectBooks("January used up", written, {january});
+    const QString said = CheckMessage(**w, january, Money::fromCents(moved));
+
+    db::Dataset& h = ds(requests::Kind(1).headerDataset);
+    h.edit();
+    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 1, 20), QTime()));
+    expectRefused(h, said);
+    EXPECT_EQ(value(u"select DatumIsplate from Kor1God2024.priloggla1 where Record="_s + db::sql::integer(record))
+                  .toDate(),
+              QDate(2024, 3, 10));
+    expectBooks("moved into January", written, {january});
+
+    openHeader(requests::Kind(1).headerDataset, record);
+    h.edit();
+    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 2, 20), QTime()));
+    save(h);
+    written[1].month = 2;
+    expectBooks("moved into February", written, {january});
+}
+
+// "Klon" of a commitment weighs its lines in the month they are due, not in
+// its header's month: a clone that would overdraw March is refused with the
+// check's message before anything is written, and one that takes what
+// March has left is made.
+TEST_P(BudgetLineWriters, ACloneIsWeighedInTheMonthItsLinesAreDue)
+{
+    testutil::widgetApp();
+    // Through March 300 000,00; through December (the headers' month) 500 000,00.
+    const qint64 large = 20000000, small = 5000000; // 200 000,00 and 50 000,00
+    std::vector<Written> written;
+    std::vector<qint64> commitments;
+    for (const qint64 cents : {large, small}) {
+        commitments.push_back(newRequest(5, QDate(2024, 12, 20)));
+        db::Dataset& l = lines(5);
+        l.append();
+        typeLine(l, u"423211"_s, typedA(), u"01"_s, cents);
+        l.field(u"DatumPlacanja"_s).setValue(u"15.03"_s);
+        save(l);
+        written.push_back({Commitments, u"423"_s, typedA(), 3, u"01"_s, cents});
+    }
+    expectBooks("March with 50 000,00 left", written);
+    const Place march{"line A through March", u"423"_s, lineA(), 3, {}};
+    const QString said = CheckMessage(**w, march, Money::fromCents(large));
+    const QString last = u"select max(Record) from Kor1God2024.priloggla5"_s;
+    const qint64 before = value(last).toLongLong();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        requests::CloneRequest(listOn(5, commitments[0]));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts.back().text, said);
+    }
+    EXPECT_EQ(value(last).toLongLong(), before) << "nothing cloned";
+    expectBooks("the large one's clone refused", written);
+    {
+        ui::ScriptedPrompter p;
+        requests::CloneRequest(listOn(5, commitments[1]));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_GT(value(last).toLongLong(), before) << "the small one cloned";
+    written.push_back(written[1]);
+    expectBooks("the small one cloned", written);
+}
+
+// A change of a commitment line, entered in the change line's dataset, uses
+// what it adds to the commitment line it replaces: one cent past what
+// March has left, it is refused and nothing is written; exactly what is
+// left, it is saved.
+TEST_P(BudgetLineWriters, AChangeThatRaisesACommitmentPastTheQuotaIsRefused)
+{
+    // A payment of 279 500,00 and the commitment's lines of 1 000,00 and
+    // 500,00 leave 20 000,00 of March's 300 000,00, which line 1 may grow
+    // to.
+    const qint64 paid = 27950000;
+    newRequest(1, QDate(2024, 3, 25));
+    db::Dataset& p1 = lines(1);
+    p1.append();
+    typeLine(p1, u"423111"_s, typedA(), u"01"_s, paid);
+    save(p1);
+    std::vector<Written> written = commitment();
+    written.push_back({Payments, u"423"_s, typedA(), 3, u"01"_s, paid});
+    expectBooks("March with 20 000,00 left", written);
+
+    const qint64 allowed = 2000000;
+    newRequest(6);
+    db::Dataset& l = lines(6);
+    for (const qint64 cents : {allowed + 1, allowed}) {
+        l.append();
+        l.field(u"BrojZahteva"_s).setValue(commitmentNumber);
+        l.field(u"PodRB"_s).setValue(u"01"_s);
+        typeLine(l, u"423211"_s, typedA(), u"01"_s, cents);
+        l.field(u"DatumPlacanja"_s).setValue(u"20.03"_s);
+        if (cents == allowed) {
+            save(l);
+            break;
+        }
+        const QString text = expectRefused(l, {});
+        Five said;
+        said.cents[Budget] = 3 * kMonthlyQuota;
+        said.cents[Payments] = paid;
+        said.cents[Commitments] = 50000; // line 2; line 1 is what the change replaces
+        EXPECT_EQ(ReadFive(text), said) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Iznos ove stavke [20.000,01]."_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Proracunata kvota [-0,01]"_s)) << text.toStdString();
+        EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke6"_s).toInt(), 0) << "nothing written";
+        expectBooks("one cent too many refused", written);
+    }
+    written.erase(written.begin());
+    written.push_back({Changes, u"423"_s, typedA(), 3, u"01"_s, allowed});
+    expectBooks("grown to what was left", written);
 }
 
 // A payment of a commitment line (kind 2) draws on the commitment, not on
@@ -1406,20 +1579,7 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
 // line of no program, in the standard edition on the account and FK.
 TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
 {
-    const auto row = [](int sheetRow, const QString& number, const QString& mark, const QString& ek, qint64 cents,
-                        qint64 item) {
-        statements::WorkbookRequest r;
-        r.sheetRow = sheetRow;
-        r.number = number;
-        r.mark = mark;
-        r.name = u"Dobavljac"_s;
-        r.account = u"160-0000000012345-67"_s;
-        r.fk = kFk;
-        r.ek = ek;
-        r.item = item;
-        r.amount = Money::fromCents(cents);
-        return r;
-    };
+    const auto row = workbookRow;
     const BudgetCodes noProgram{kFk, {}, {}, {}};
     const std::vector<statements::WorkbookDate> opening{
         {6, QDate(2024, 3, 20), {row(7, u"000001"_s, u"PL"_s, u"423111"_s, 123456, 1),
@@ -1446,6 +1606,28 @@ TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
         unit.commit();
     }
     expectBooks("a commitment settled by the import", written, theirLine);
+}
+
+// What the Treasury has paid already is recorded whatever its budget line
+// has left: with the refusal on, an opening import past March's quota is
+// written and counted, and every check after it sees the line overdrawn.
+TEST_P(BudgetLineWriters, AnOpeningImportPastTheQuotaIsRecordedAsPaid)
+{
+    const qint64 paid = 3 * kMonthlyQuota + 1; // one cent past March's quota
+    const BudgetCodes noProgram{kFk, {}, {}, {}};
+    requests::ImportOptions options;
+    options.checkExisting = false;
+    {
+        ui::ScriptedPrompter p;
+        db::Transaction unit((*w)->budzet);
+        statements::WriteRequestImport((*w)->budzet,
+                                       {{6, QDate(2024, 3, 20), {workbookRow(7, u"000001"_s, u"PL"_s, u"423111"_s, paid, 1)}}},
+                                       options, u"12345"_s);
+        unit.commit();
+        EXPECT_EQ(p.problems(), "");
+    }
+    expectBooks("the opening import", {{Payments, u"423"_s, noProgram, 3, u"01"_s, paid}},
+                {{"the sheet's line through March", u"423"_s, noProgram, 3, {}}});
 }
 
 // The frame's window: another budget line opened and an account added,
@@ -1485,6 +1667,52 @@ TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
     }
     expectBooks("March's quota and the appropriation typed",
                 {{Budget, u"423"_s, a, 3, {}, 5000000}, {Budget, u"423"_s, a, 0, u"01"_s, 10000000}});
+}
+
+// A quota typed in the frame window below what its months have used is
+// refused with the check's words, and the quota stays as it was; a month
+// that has used nothing takes the cut.
+TEST_P(BudgetLineWriters, AQuotaCutBelowWhatItsMonthsUsedIsRefused)
+{
+    newRequest(1, QDate(2024, 1, 10));
+    db::Dataset& l = lines(1);
+    l.append();
+    typeLine(l, u"423111"_s, typedA(), u"01"_s, kMonthlyQuota);
+    save(l);
+    std::vector<Written> written{{Payments, u"423"_s, typedA(), 1, u"01"_s, kMonthlyQuota}};
+    const Place january{"line A through January", u"423"_s, lineA(), 1, {}};
+    const BudgetCodes a = lineA();
+    db::Dataset& quotas = budget::KvoteDataset(**w);
+    if (!quotas.active())
+        quotas.open();
+    ASSERT_TRUE(quotas.locate(u"Konto;FK;strProgram;strPA;strSP"_s, {u"423"_s, a.fk, a.program, a.activity, a.project}));
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        quotas.edit();
+        quotas.field(u"m1"_s).setAsString(u"70.000,00"_s);
+        EXPECT_EQ(quotas.state(), db::Dataset::State::Browse);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        const QString text = p.prompts.back().text;
+        Five said;
+        said.cents[Budget] = 7000000;
+        said.cents[Payments] = kMonthlyQuota;
+        EXPECT_EQ(ReadFive(text), said) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"zakljucno sa mesecom [01]"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Proracunata kvota [-30.000,00]"_s)) << text.toStdString();
+    }
+    EXPECT_EQ(quotas.field(u"m1"_s).asMoney(), Money::fromCents(kMonthlyQuota)) << "the quota as it was";
+    expectBooks("January's cut refused", written, {january});
+    {
+        ui::ScriptedPrompter p;
+        quotas.edit();
+        quotas.field(u"m5"_s).setAsString(u"70.000,00"_s);
+        EXPECT_EQ(quotas.state(), db::Dataset::State::Browse);
+        EXPECT_EQ(p.problems(), "");
+    }
+    written.push_back({Budget, u"423"_s, a, 5, {}, -3000000});
+    expectBooks("May's cut", written, {january});
 }
 
 // A draft of a payment, entered in the draft list's datasets, marked (F2)
@@ -1784,11 +2012,14 @@ const WriterRow kWriterRows[] = {
     {"TheWorkbookImportsCountOnTheLineTheirRowsName",
      {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
       "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
+    {"AQuotaCutBelowWhatItsMonthsUsedIsRefused", {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets"}},
     {"TheFrameWindowSetsTheBudgetItsChecksRead",
      {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
       "budget/FrameSetup.cpp:insertLineRows"}},
+    {"AnOpeningImportPastTheQuotaIsRecordedAsPaid", {"statements/RequestWorkbookImport.cpp:WriteRequestImport"}},
     {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
      {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
+    {"ACloneIsWeighedInTheMonthItsLinesAreDue", {"requests/data/RequestClone.cpp:writeClone"}},
     {"TheListCommandsWriteWhatTheirRequestsCount",
      {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
     {"ACommitmentChangeCountsForTheLineItNamesNow", {}},

@@ -30,11 +30,12 @@ protected:
 
     void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s); admin.exec(sql); admin.exec(u"use konfiguracija"_s); }
 
-    /// Inserts into `table` fail from now on (a trigger), until healed.
+    /// Inserts into `table` fail from now on (a trigger raising a server
+    /// error, not a row's refusal), until healed.
     void breakInserts(const QString& table)
     {
         year(u"create trigger odbij_"_s + table + u" before insert on "_s + table
-             + u" for each row signal sqlstate '45000' set message_text = 'odbijeno'"_s);
+             + u" for each row signal sqlstate '45000' set message_text = 'odbijeno', mysql_errno = 1036"_s);
     }
     void healInserts(const QString& table) { year(u"drop trigger odbij_"_s + table); }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QRegularExpression>
 
 namespace {
@@ -222,20 +224,27 @@ TEST_F(FreshSchema, TemplateYearStartsWithTheCodesConstantsAndTemplates)
 
 // A new year keeps its kept tables from its first row: its triggers are
 // exactly the ones the program makes on an older year, on the same tables,
-// and no other. A trigger the schema file kept from an earlier form would
-// count by a rule the start no longer checks.
+// in the same order where several fire on one event, and no other. A
+// trigger the schema file kept from an earlier form would count by a rule
+// the start no longer checks; one made in another order would see the rows
+// another has not yet moved (a change line's own row before the commitment
+// line it replaces).
 TEST_F(FreshSchema, ANewYearsTriggersAreExactlyThoseTheProgramMakes)
 {
     QStringList made;
+    std::map<QString, int> fired; // the triggers of one table, timing and event, in the order made
     for (const schema::KeptTable* kept : schema::KeptTables())
-        for (const schema::KeptTrigger& t : kept->triggers)
-            made << (t.name + u' ' + t.table + u' ' + t.timing + u' ' + t.event).toLower() + u' '
+        for (const schema::KeptTrigger& t : kept->triggers) {
+            const QString event = (t.table + u' ' + t.timing + u' ' + t.event).toLower();
+            made << t.name.toLower() + u' ' + event + u' ' + QString::number(++fired[event]) + u' '
                     + schema::KeptTriggerStatement(t);
+        }
     made.sort();
     QStringList found;
     for (const auto& r : admin->query(QStringLiteral("select lower(concat_ws(' ', trigger_name, event_object_table, "
-                                                     "action_timing, event_manipulation)), action_statement from "
-                                                     "information_schema.triggers where trigger_schema=")
+                                                     "action_timing, event_manipulation, action_order)), "
+                                                     "action_statement from information_schema.triggers where "
+                                                     "trigger_schema=")
                                       + db::sql::text(kYearDb))
                              .rows)
         found << r[0].toString() + u' ' + r[1].toString();

@@ -80,21 +80,10 @@ inline bool Check(shell::TPodaciF& podaci, const Place& place, core::Money amoun
                                                  place.codes);
 }
 
-/// The check's message at `place` for an amount no line holds, read as its
-/// amounts; the locks and the unit given back after.
-inline Five Checked(shell::TPodaciF& podaci, const Place& place)
+/// The budget and the five amounts a check's message (or a refusal worded
+/// as one) states.
+inline Five ReadFive(const QString& text)
 {
-    QString text;
-    {
-        ui::ScriptedPrompter p;
-        p.expectMessage();
-        {
-            const requests::BudgetLineHold hold(podaci);
-            EXPECT_FALSE(Check(podaci, place, core::Money::fromCents(Q_INT64_C(100000000000000))));
-            podaci.budzet.rollback();
-        }
-        text = p.prompts.empty() ? QString() : p.prompts.back().text;
-    }
     Five f;
     bool found[kParts] = {};
     for (const QString& line : text.split(QStringLiteral("\r\n")))
@@ -107,6 +96,27 @@ inline Five Checked(shell::TPodaciF& podaci, const Place& place)
     for (int p = 0; p < kParts; ++p)
         EXPECT_TRUE(found[p]) << kPartNames[p] << " in: " << text.toStdString();
     return f;
+}
+
+/// What the check says of `amount` at `place`, which it refuses; the locks
+/// and the unit given back after.
+inline QString CheckMessage(shell::TPodaciF& podaci, const Place& place, core::Money amount)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    {
+        const requests::BudgetLineHold hold(podaci);
+        EXPECT_FALSE(Check(podaci, place, amount));
+        podaci.budzet.rollback();
+    }
+    return p.prompts.empty() ? QString() : p.prompts.back().text;
+}
+
+/// The check's message at `place` for an amount no line holds, read as its
+/// amounts; the locks and the unit given back after.
+inline Five Checked(shell::TPodaciF& podaci, const Place& place)
+{
+    return ReadFive(CheckMessage(podaci, place, core::Money::fromCents(Q_INT64_C(100000000000000))));
 }
 
 /// With the refusal on, `remaining` cents pass without a word and one cent

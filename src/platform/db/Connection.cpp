@@ -6,6 +6,7 @@
 #include "platform/db/PendingRows.h"
 #include "platform/db/SessionSetting.h"
 #include "platform/db/RawRows.h"
+#include "platform/db/SqlLiteral.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
@@ -213,6 +214,31 @@ void Connection::applySessionSettings()
     exec(QStringLiteral("SET SESSION sql_mode='") + kProgramSqlMode + u'\'');
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
+    for (const auto& [name, value] : sessionVariables_)
+        exec(QStringLiteral("SET ") + name + QStringLiteral("=") + QString::number(value));
+}
+
+void Connection::setSessionVariable(const QString& name, qint64 value)
+{
+    if (!sql::isIdentifier(name.mid(1)) || !name.startsWith(u'@'))
+        throw DbError(QStringLiteral("Not a user variable: ") + name);
+    auto kept = std::find_if(sessionVariables_.begin(), sessionVariables_.end(),
+                             [&](const auto& v) { return v.first == name; });
+    if (kept != sessionVariables_.end() && kept->second == value)
+        return;
+    if (kept == sessionVariables_.end())
+        kept = sessionVariables_.insert(sessionVariables_.end(), {name, value});
+    kept->second = value;
+    if (isConnected())
+        exec(QStringLiteral("SET ") + name + QStringLiteral("=") + QString::number(value));
+}
+
+std::optional<qint64> Connection::sessionVariable(const QString& name) const
+{
+    for (const auto& [kept, value] : sessionVariables_)
+        if (kept == name)
+            return value;
+    return std::nullopt;
 }
 
 void Connection::ensureConnected()

@@ -97,6 +97,15 @@ public:
     void connect();
     void disconnect();
     bool isConnected() const;
+
+    /// Keeps the user variable `name` ("@x") of the session at `value` (a
+    /// whole number): set now when connected, and again on every connect,
+    /// as the session's settings are. Sends nothing when it holds that
+    /// value already. Throws DbError.
+    void setSessionVariable(const QString& name, qint64 value);
+    /// The value setSessionVariable() keeps for `name`; none when it keeps
+    /// none.
+    std::optional<qint64> sessionVariable(const QString& name) const;
     /// Connects when not connected (datasets open on a closed connection).
     void ensureConnected();
 
@@ -282,6 +291,8 @@ private:
     quint64 commits_ = 0;
     StatementObserver observer_;
     InsertGuard insertGuard_;
+    /// The user variables setSessionVariable() keeps, by name.
+    std::vector<std::pair<QString, qint64>> sessionVariables_;
     /// Asks the insert guard of a statement about to be sent.
     void guardInsert(const QByteArray& bytes) const;
     std::shared_ptr<PendingRows> pending_;

@@ -1,6 +1,19 @@
 #include "platform/db/DbError.h"
 
+#include <atomic>
+
 namespace db {
+
+namespace {
+
+std::atomic<RefusalText> refusalText = nullptr;
+
+} // namespace
+
+void SetRefusalText(RefusalText words)
+{
+    refusalText = words;
+}
 
 DbError::DbError(const QString& message, unsigned int serverErrno, const QString& sqlState,
                  const QString& sql)
@@ -19,6 +32,10 @@ void throwServerError(const QString& message, unsigned int serverErrno, const QS
         throw RowRefused(message, serverErrno, sqlState, sql);
     }
     switch (serverErrno) {
+    case 1644: {
+        const RefusalText words = refusalText;
+        throw Refused(words ? words(message) : message, serverErrno, sqlState, sql);
+    }
     case 1062:
         throw DuplicateKey(message, serverErrno, sqlState, sql);
     case 1205:

@@ -42,6 +42,23 @@ class DuplicateKey : public DbError {
     using DbError::DbError;
 };
 
+/// A write the year's rows refuse: a trigger's SIGNAL of SQLSTATE 45000
+/// (server error 1644), whose text is the refusal the user reads, as
+/// SetRefusalText() words it. The statement wrote nothing; the caller's unit
+/// is the caller's to roll back.
+class Refused : public DbError {
+    using DbError::DbError;
+};
+
+/// Turns the text of a refusal the rows signal into the text the user reads
+/// (a subsystem whose triggers signal in a form of their own gives the whole
+/// message from it); `text` as it came when it is not such a refusal.
+using RefusalText = QString (*)(const QString& text);
+/// Sets the one routine Refused's message passes through, for the whole
+/// process (the program sets it once at its start, before any connection
+/// writes); none: the server's text as it is.
+void SetRefusalText(RefusalText words);
+
 /// The SQLSTATE of a refusal the year's own rows give: a trigger that refuses
 /// a state that must never exist, whoever writes it. Its message is the text
 /// the user reads, whole.

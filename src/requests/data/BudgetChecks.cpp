@@ -13,6 +13,7 @@
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/BudgetBalances.h"
+#include "schema/BudgetLimits.h"
 #include "schema/CommitmentLines.h"
 #include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
@@ -57,17 +58,22 @@ public:
     /// back, per budget line and source (checkedKey): the amounts the
     /// command's request lines may still write without a check of their own.
     QHash<QString, core::Money> checked;
+    /// Whether a save of the options row tells the year's rows the option.
+    bool followsOptions = false;
 };
 
 /// The key of what was checked on a budget line (three-digit account, the
 /// codes of the edition's key) of one source of financing, in the budget of
-/// the year of `database` (empty, or the connection's own: the active year).
+/// the year of `database` (empty, or the connection's own: the active year);
+/// for source "01", through the month of `date`, which bounds its quotas.
 QString checkedKey(shell::TPodaciF& podaci, const QString& database, const QString& account3, const QString& source,
-                   const BudgetCodes& codes)
+                   const BudgetCodes& codes, const QDate& date)
 {
     const bool own = database.isEmpty() || database.compare(podaci.budzet.database(), Qt::CaseInsensitive) == 0;
     const BudgetCodes stored = StoredCodes(codes);
-    QStringList key{own ? QString() : database.toLower(), account3, StoredSource(source), stored.fk};
+    const QString storedSource = StoredSource(source);
+    const QString month = storedSource == u"01"_s && date.isValid() ? QString::number(date.month()) : QString();
+    QStringList key{own ? QString() : database.toLower(), account3, storedSource, month, stored.fk};
     if (BudgetCheckContext::of(podaci).edition == core::Edition::ProgramBudget)
         key << stored.program << stored.activity << stored.project;
     return key.join(u'\x1f');
@@ -348,6 +354,25 @@ std::optional<int> monthOf(const QDate& date)
 const QString kBadSource = u"Polje [Izvor finansiranja] nije dobro formatirano.\r\nOperacija otkazana."_s;
 const QString kBadDate = u"Polje [Datum isplate] nije dobro formatirano.\r\nOperacija otkazana."_s;
 
+/// The text the user reads of a refusal the year's rows signal: a budget
+/// line's (schema/BudgetLimits.h) worded as the checks word their own, any
+/// other as it came.
+QString rowRefusalText(const QString& text)
+{
+    const std::optional<schema::BudgetRefusal> r = schema::ReadBudgetRefusal(text);
+    if (!r)
+        return text;
+    LineSums sums;
+    sums.budget = r->budget;
+    sums.p1 = r->payments;
+    sums.p3 = r->transfers;
+    sums.p5 = r->commitments;
+    sums.p6 = r->changes;
+    sums.p7 = r->ledger;
+    return r->head + u"\r\n"_s + messageBody(sums, r->amount, r->quota ? Part::Quota : Part::Appropriation, false)
+        + kNothingMade;
+}
+
 bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, const QDate& date, bool lineCheck)
 {
     const auto month = monthOf(date);
@@ -488,7 +513,24 @@ bool BudgetWarningsOnce::firstTime(const QString& warning)
 
 void SetBudgetEdition(shell::TPodaciF& podaci, core::Edition edition)
 {
-    BudgetCheckContext::of(podaci).edition = edition;
+    BudgetCheckContext& context = BudgetCheckContext::of(podaci);
+    context.edition = edition;
+    // A budget line the rows refuse reads as the checks' own refusal.
+    db::SetRefusalText(rowRefusalText);
+    // The rows refuse by the option as the checks read it: read now where
+    // the options can be read, again by every check, and whenever the
+    // options' dataset opens or the options window saves it.
+    if ((podaci.MyOpcije && podaci.MyOpcije->active()) || podaci.konfig.isConnected())
+        OptionAprKvZabrana(podaci);
+    if (!context.followsOptions && podaci.MyOpcije) {
+        context.followsOptions = true;
+        for (db::Dataset::Handler* event : {&podaci.MyOpcije->afterOpen, &podaci.MyOpcije->afterPost})
+            *event = [&podaci, before = *event](db::Dataset& d) {
+                if (before)
+                    before(d);
+                OptionAprKvZabrana(podaci);
+            };
+    }
 }
 
 core::Edition BudgetEdition(shell::TPodaciF& podaci)
@@ -632,10 +674,11 @@ namespace {
 /// Notes what an argument check let through, for the request lines the
 /// command writes next (TakeCheckedAmount).
 bool noteChecked(shell::TPodaciF& podaci, bool passed, const QString& database, const QString& account,
-                 const QString& source, const BudgetCodes& codes, core::Money amount)
+                 const QString& source, const BudgetCodes& codes, core::Money amount, const QDate& date)
 {
     if (passed && amount > core::Money())
-        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, database, account.left(3), source, codes)] += amount;
+        BudgetCheckContext::of(podaci).checked[checkedKey(podaci, database, account.left(3), source, codes, date)] +=
+            amount;
     return passed;
 }
 
@@ -646,7 +689,7 @@ bool CheckQuotaAvailable(shell::TPodaciF& podaci, int, const QString& account, c
 {
     return noteChecked(podaci,
                        quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false),
-                       {}, account, u"01"_s, codes, amount);
+                       {}, account, u"01"_s, codes, amount, date);
 }
 
 bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate&,
@@ -656,14 +699,14 @@ bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& ac
     return noteChecked(
         podaci,
         appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false),
-        {}, account, source, codes, amount);
+        {}, account, source, codes, amount, {});
 }
 
 core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
-                              const BudgetCodes& codes, core::Money amount, const QString& database)
+                              const BudgetCodes& codes, core::Money amount, const QDate& date, const QString& database)
 {
     auto& checked = BudgetCheckContext::of(podaci).checked;
-    const auto found = checked.find(checkedKey(podaci, database, account3, source, codes));
+    const auto found = checked.find(checkedKey(podaci, database, account3, source, codes, date));
     if (found == checked.end() || !(amount > core::Money()))
         return {};
     const core::Money taken = std::min(*found, amount);
@@ -677,7 +720,7 @@ bool CheckQuotaAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, cons
     LineQuestion q = argumentQuestion(account, codes, 0);
     q.budgetYear = year;
     return noteChecked(podaci, quotaCheck(podaci, q, amount, date, false), year.database, account, u"01"_s, codes,
-                       amount);
+                       amount, date);
 }
 
 bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& year, const QString& account,
@@ -686,7 +729,7 @@ bool CheckAppropriationAvailableIn(shell::TPodaciF& podaci, const BudgetYear& ye
     LineQuestion q = argumentQuestion(account, codes, 0);
     q.budgetYear = year;
     return noteChecked(podaci, appropriationCheck(podaci, q, amount, source, false), year.database, account, source,
-                       codes, amount);
+                       codes, amount, {});
 }
 
 bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line)

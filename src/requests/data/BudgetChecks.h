@@ -194,12 +194,16 @@ void ReleaseBudgetLines(shell::TPodaciF& podaci);
 /// CheckAppropriationAvailable, and so GroupsFitBudget) let through on the
 /// budget line (three-digit account `account3`, the codes of the edition's
 /// key) of source `source` since the last ReleaseBudgetLines(), and not yet
-/// taken: taken now. `database`: the year whose budget the amount uses (a
-/// check "In" that year, BudgetYear::database), empty for the active year's.
-/// The request writer (RequestWrites.h) checks only what the command's own
-/// checks did not cover.
+/// taken: taken now. For source "01" only what a check let through for the
+/// month of `date` counts: a quota is checked through a month, and an
+/// amount checked for December is not one checked for March. `database`:
+/// the year whose budget the amount uses (a check "In" that year,
+/// BudgetYear::database), empty for the active year's. The request writer
+/// (RequestWrites.h) checks only what the command's own checks did not
+/// cover.
 core::Money TakeCheckedAmount(shell::TPodaciF& podaci, const QString& account3, const QString& source,
-                              const BudgetCodes& codes, core::Money amount, const QString& database = {});
+                              const BudgetCodes& codes, core::Money amount, const QDate& date,
+                              const QString& database = {});
 /// How many budget-line locks the data module holds now.
 int HeldBudgetLines(shell::TPodaciF& podaci);
 /// The lock's name (before the database prefix of db::NamedLock).

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/BudgetLimits.h"
 #include "schema/CodeForms.h"
 #include "schema/CurrentFrame.h"
 #include "shell/PodaciF.h"
@@ -116,9 +117,15 @@ bool FrameKept(shell::TPodaciF& podaci)
 
 int OptionAprKvZabrana(shell::TPodaciF& podaci)
 {
-    if (podaci.MyOpcije && podaci.MyOpcije->active() && !podaci.MyOpcije->isEmpty())
-        return static_cast<int>(podaci.MyOpcije->field(u"AprKvZabrana"_s).asInteger());
-    return podaci.konfig.scalar(u"select AprKvZabrana from opcije limit 1"_s).toInt();
+    const int option = podaci.MyOpcije && podaci.MyOpcije->active() && !podaci.MyOpcije->isEmpty()
+        ? static_cast<int>(podaci.MyOpcije->field(u"AprKvZabrana"_s).asInteger())
+        : podaci.konfig.scalar(u"select AprKvZabrana from opcije limit 1"_s).toInt();
+    // The year's rows refuse an overrun by the option as the checks read it
+    // (schema/BudgetLimits.h): every connection of the data module says it
+    // to its session, by a statement only when it changed.
+    for (db::Connection* c : {&podaci.budzet, &podaci.konfig, &podaci.MySql, &podaci.NY, &podaci.PY})
+        c->setSessionVariable(schema::kOverrunRefusedVariable, option == 1 ? 1 : 0);
+    return option;
 }
 
 } // namespace requests

@@ -8,12 +8,17 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/MessagesAfterUnit.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/RequestWrites.h"
 #include "requests/data/DraftSession.h"
 #include "requests/data/RequestKinds.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -35,16 +40,30 @@ QString dateValue(const QVariant& v)
 }
 
 /// Whether the budget lines of the source request still take its amounts;
-/// the first line that does not has shown its message.
+/// the first line that does not has shown its message. A commitment's lines
+/// use the quota of their own month (`DatPl`, December without one), a
+/// payment's and a transfer's that of their header's payment date
+/// (`dueDate`): the clone counts where its lines do.
 bool budgetAllows(shell::TPodaciF& podaci, int kind, const QString& headerTable, const QString& lineTable,
                   qint64 record, const QDate& dueDate)
 {
-    const db::ResultSet groups = podaci.budzet.query(
-        u"select sum(s.iznos), s.EK, s.IzF, s.FK, s.strProgram_Sifra, s.PASifra, s.SP from "_s
+    const QString december = db::sql::date(QDate(podaci.session().ActiveYear, 12, 31));
+    const QString month = kind == 5 ? u"ifnull(min(s.DatPl), "_s + december + u')' : db::sql::date(dueDate);
+    const db::ResultSet rows = podaci.budzet.query(
+        u"select sum(s.iznos), s.EK, s.IzF, s.FK, s.strProgram_Sifra, s.PASifra, s.SP, "_s + month + u" from "_s
         + db::sql::identifier(headerTable) + u" g, "_s + db::sql::identifier(lineTable)
         + u" s, konta k where g.record=s.recFin and s.ek=k.konto and g.record="_s + db::sql::integer(record)
-        + u" group by s.ek, s.izf, s.fk, s.strProgram_Sifra, s.PASifra, s.SP"_s);
-    return GroupsFitBudget(podaci, groups, dueDate, kind == 3);
+        + u" group by s.ek, s.izf, s.fk, s.strProgram_Sifra, s.PASifra, s.SP"_s
+        + (kind == 5 ? u", year(s.DatPl), month(s.DatPl)"_s : QString()));
+    std::map<QDate, db::ResultSet> byMonth;
+    for (const auto& row : rows.rows) {
+        std::vector<QVariant> group(row.begin(), row.end() - 1);
+        byMonth[row.back().toDate()].rows.push_back(group);
+    }
+    for (const auto& [date, groups] : byMonth)
+        if (!GroupsFitBudget(podaci, groups, date, kind == 3))
+            return false;
+    return true;
 }
 
 /// Writes the clone of `record` (its header row `g` and lines `lines`) in
@@ -139,6 +158,11 @@ void CloneRequest(const ListContext& list)
     try {
         key = writeClone(podaci, kind, headerTable, lineTable, g, lines);
     } catch (const db::Abort&) {
+        return;
+    } catch (const db::Refused& refused) {
+        // A budget line the clone's rows would overdraw: nothing was
+        // written, and the user reads why once the line's lock is given back.
+        ui::showAfterUnit(refused.message());
         return;
     }
     podaci.RefreshKeepPosition(*list.header);

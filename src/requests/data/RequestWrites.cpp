@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/MessagesAfterUnit.h"
 #include "requests/data/BudgetChecks.h"
+#include "schema/BudgetLimits.h"
 #include "schema/KeptRowsFirst.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -151,12 +152,13 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
     for (const WrittenLine& l : lines) {
         if (!l.counted || !(l.amount > core::Money()))
             continue;
-        const core::Money rest = l.amount
-            - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount, year.database);
-        if (!(rest > core::Money()))
-            continue;
         const QDate date =
             l.date.isValid() ? l.date : QDate(year.year != 0 ? year.year : podaci.session().ActiveYear, 12, 31);
+        const core::Money rest = l.amount
+            - TakeCheckedAmount(podaci, checkedAccount(l.ek, transfer), l.source, l.codes, l.amount, date,
+                                year.database);
+        if (!(rest > core::Money()))
+            continue;
         unchecked[date].rows.push_back(
             {rest.toDouble(), l.ek, l.source, l.codes.fk, l.codes.program, l.codes.activity, l.codes.project});
     }
@@ -168,7 +170,7 @@ bool linesFitBudget(shell::TPodaciF& podaci, const QString& table, const std::ve
         for (const auto& g : groups.rows)
             TakeCheckedAmount(podaci, checkedAccount(g[1].toString(), transfer), g[2].toString(),
                               {g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()},
-                              core::Money::fromAmount(g[0].toDouble()), year.database);
+                              core::Money::fromAmount(g[0].toDouble()), date, year.database);
     }
     return true;
 }
@@ -255,6 +257,7 @@ db::ResultSet WritePaidRequestRows(db::Connection& connection, const QString& ta
         return {};
     // Paid already: counted by the budget line, never refused.
     const RequestTablesOpen open;
+    const schema::OverrunsNotRefused facts(connection);
     const QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns + u") values "_s
         + tuples.join(u", "_s);
     if (!returning.isEmpty())
