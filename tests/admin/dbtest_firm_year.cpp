@@ -319,10 +319,10 @@ TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQ
 TEST_F(FirmYearTest, ANewYearKeepsItsBudgetLinesBalancesFromItsFirstLine)
 {
     // The tables the balances count and the kept table, mark and all, as a
-    // full template has them (the marker journals are there already).
+    // full template has them (the marker tables, the journals and appropriations among them, are there already).
     for (const QString& t : schema::BudgetBalancesTable().sources + QStringList{schema::kBudgetBalancesTable})
         if (t != QStringLiteral("finglava"))
-            admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(t));
+            admin.exec(QStringLiteral("create table if not exists praznagodina.%1 like Kor1God2024.%1").arg(t));
     admin.exec(QStringLiteral("insert into praznagodina.budzetstanje select * from Kor1God2024.budzetstanje"));
     Workstation& w = administrator();
     ASSERT_TRUE(w->MyAktFirma->locate(QStringLiteral("Broj"), 2));
