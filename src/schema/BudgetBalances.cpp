@@ -52,6 +52,25 @@ const QString kAdd =
 /// of meeting (KeptRowsFirst.h).
 const QString kInKeyOrder = QStringLiteral(" order by 1, 8, 9");
 
+/// The key of the gate of the FK `fk` (an SQL expression): its text as the
+/// code columns compare it (letter case and trailing spaces aside), so that
+/// two lines whose rows one check reads together meet at one gate.
+QString gateKeyOf(const QString& fk)
+{
+    return QStringLiteral("weight_string(convert(rtrim(ifnull(%1, '')) using latin1))").arg(fk);
+}
+
+/// A select of the gate of the FK `fk` as the kept columns take it, with
+/// what follows it (" from … where …"); unless the session knows that the
+/// installation refuses no overrun (KeptRowsFirst.h).
+QString gateSelect(const QString& fk, const QString& from)
+{
+    return QStringLiteral("select distinct %1, '', '', ifnull(%2, ''), NULL, NULL, NULL, 0, %3, 0")
+               .arg(kBalanceGate)
+               .arg(fk, gateKeyOf(fk))
+        + from + QStringLiteral(" and ifnull(") + kOverrunRefusedVariable + QStringLiteral(", 1) <> 0");
+}
+
 /// A kind of counted line: its table and header, what links them, which
 /// date bounds it, which of its lines count and what each adds.
 struct BalanceSource {
@@ -283,6 +302,22 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 
+/// The statement a line's trigger sends before its rows: the gates of the
+/// FKs of `rows` (NEW, OLD or both) whose conditions `when` hold.
+QString gatesOfLine(const BalanceSource& s, const QStringList& rows, const QString& when)
+{
+    QStringList selects;
+    for (const QString& row : rows) {
+        // A ledger line that no balance counts (a posting's) needs none;
+        // asked of the line alone, before anything is read.
+        const QString counts =
+            s.kind == kBalanceOfLedger ? QStringLiteral(" and (") + s.counted(row, {}, {}) + u')' : QString();
+        selects << gateSelect(column(row, QStringLiteral("FK")), QStringLiteral(" from dual where 1") + counts + when);
+    }
+    return QStringLiteral("insert into `budzetstanje` ") + kColumns + u' ' + selects.join(QStringLiteral(" union "))
+        + QStringLiteral(" order by 9") + kAdd;
+}
+
 std::vector<KeptTrigger> balanceTriggers()
 {
     std::vector<KeptTrigger> all;
@@ -294,16 +329,19 @@ std::vector<KeptTrigger> balanceTriggers()
         for (const QString& c : s.moving)
             same << QStringLiteral("OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
         const QString changed = QStringLiteral(" and not (") + same.join(QStringLiteral(" and ")) + u')';
+        // Each first takes its FK's gate (KeptRowsFirst.h): a unit that
+        // writes one line takes it here, before any balance row.
         all.push_back({s.lines + QStringLiteral("_stanje_ai"), s.lines, QStringLiteral("insert"),
-                       QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
-                           + lineSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
+                       gatesOfLine(s, {QStringLiteral("NEW")}, {}) + QStringLiteral("; insert into `budzetstanje` ")
+                           + kColumns + u' ' + lineSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
         all.push_back({s.lines + QStringLiteral("_stanje_au"), s.lines, QStringLiteral("update"),
-                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
-                                         + QStringLiteral(") union all (")
-                                         + lineSelect(s, QStringLiteral("NEW"), {}, changed, false) + u')')});
+                       gatesOfLine(s, {QStringLiteral("OLD"), QStringLiteral("NEW")}, changed) + QStringLiteral("; ")
+                           + insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
+                                               + QStringLiteral(") union all (")
+                                               + lineSelect(s, QStringLiteral("NEW"), {}, changed, false) + u')')});
         all.push_back({s.lines + QStringLiteral("_stanje_ad"), s.lines, QStringLiteral("delete"),
-                       QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
-                           + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
+                       gatesOfLine(s, {QStringLiteral("OLD")}, {}) + QStringLiteral("; insert into `budzetstanje` ")
+                           + kColumns + u' ' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
 
         // A header: its lines counted from its arrival, moved with its date
         // (or its key), taken away with it.
@@ -648,13 +686,16 @@ QString BalanceRowsOfStoredLines(const QString& linesTable, const QString& where
         return {};
     // The rows of the lines that count, as the lines' delete trigger finds
     // them: no row is made for a line that counts nowhere (a posting's).
+    // Their FKs' gates come first, the lowest keys of the table.
     const QString line = QStringLiteral("s");
+    const QString lines = QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
+        + QStringLiteral("` h on h.`Record` = ") + column(line, s->link);
+    const QString found = QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
+        + headerCounted(*s, QStringLiteral("h"));
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
-        + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0"))
-        + QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
-        + QStringLiteral("` h on h.`Record` = ") + column(line, s->link) + QStringLiteral(" join ") + kLevels
-        + QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
-        + headerCounted(*s, QStringLiteral("h")) + kInKeyOrder + kAdd;
+        + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0")) + lines
+        + QStringLiteral(" join ") + kLevels + found + QStringLiteral(" union all ")
+        + gateSelect(column(line, QStringLiteral("FK")), lines + found) + kInKeyOrder + kAdd;
 }
 
 QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceLine>& lines)
@@ -672,13 +713,16 @@ QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceL
             v += db::sql::text(*code) + u',';
         values << v + db::sql::date(l.date) + u')';
     }
+    // Their FKs' gates come first, the lowest keys of the table, whoever
+    // writes the rows afterwards.
     const QString line = QStringLiteral("w");
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" with w (")
         + columns.join(QStringLiteral(", ")) + QStringLiteral(", `Datum`) as (values ") + values.join(u',')
         + QStringLiteral(") select ")
         + keptValues(*s, line, monthOf(QStringLiteral("cast(w.`Datum` as date)")), QStringLiteral("0"))
         + QStringLiteral(" from w join ") + kLevels + QStringLiteral(" where ") + KeptLaterVariable(s->lines)
-        + QStringLiteral(" is null") + kInKeyOrder + kAdd;
+        + QStringLiteral(" is null union all ") + gateSelect(column(line, QStringLiteral("FK")), QStringLiteral(" from w where 1"))
+        + kInKeyOrder + kAdd;
 }
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)
