@@ -61,14 +61,16 @@ QString gateKeyOf(const QString& fk)
 }
 
 /// A select of the gate of the FK `fk` as the kept columns take it, with
-/// what follows it (" from … where …"); unless the session knows that the
-/// installation refuses no overrun (KeptRowsFirst.h).
+/// what follows it (" from … where …").
 QString gateSelect(const QString& fk, const QString& from)
 {
-    return QStringLiteral("select distinct %1, '', '', ifnull(%2, ''), NULL, NULL, NULL, 0, %3, 0")
-               .arg(kBalanceGate)
-               .arg(fk, gateKeyOf(fk))
-        + from + QStringLiteral(" and ifnull(") + kOverrunRefusedVariable + QStringLiteral(", 1) <> 0");
+    const QStringList values = {QString::number(kBalanceGate), QStringLiteral("''"), QStringLiteral("''"),
+                                QStringLiteral("ifnull(%1, '')").arg(fk), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                                QStringLiteral("NULL"), QStringLiteral("0"), gateKeyOf(fk), QStringLiteral("0")};
+    QStringList named;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        named << values[i] + QStringLiteral(" as `") + kColumnNames[i] + u'`';
+    return QStringLiteral("select distinct ") + named.join(QStringLiteral(", ")) + from;
 }
 
 /// A kind of counted line: its table and header, what links them, which
@@ -260,7 +262,9 @@ QString dateOf(const BalanceSource& s, const QString& row, const QString& header
 /// budget line over its limit (BudgetLimits.h) judge each kept row as it is
 /// written, so a line that moves (to another month, or a change line that
 /// takes its commitment line's place) is seen once it has left its old
-/// place, and an amount lowered on its own row as the lowering it is.
+/// place, and an amount lowered on its own row as the lowering it is. The
+/// gates among them (kBalanceGate) come before any of it, in the order of
+/// their keys (KeptRowsFirst.h).
 QString insertFromDerived(const QString& derived)
 {
     QStringList picked;
@@ -268,7 +272,9 @@ QString insertFromDerived(const QString& derived)
         picked << (c == u"Iznos" ? QStringLiteral("sum(x.`Iznos`)") : QStringLiteral("x.`") + c + u'`');
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
         + picked.join(QStringLiteral(", ")) + QStringLiteral(" from (") + derived
-        + QStringLiteral(") x group by x.`Vrsta`, x.`Mesec`, x.`Kljuc` order by sum(x.`Iznos`) > 0") + kAdd;
+        + QStringLiteral(") x group by x.`Vrsta`, x.`Mesec`, x.`Kljuc` order by x.`Vrsta` <> ") + QString::number(kBalanceGate)
+        + QStringLiteral(", if(x.`Vrsta` = ") + QString::number(kBalanceGate)
+        + QStringLiteral(", x.`Kljuc`, NULL), sum(x.`Iznos`) > 0") + kAdd;
 }
 
 /// A line's own part, added (`sign` "") or taken away ("-"), read with its
@@ -302,20 +308,38 @@ QString headerSelect(const BalanceSource& s, const QString& header, const QStrin
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
 }
 
-/// The statement a line's trigger sends before its rows: the gates of the
-/// FKs of `rows` (NEW, OLD or both) whose conditions `when` hold.
-QString gatesOfLine(const BalanceSource& s, const QStringList& rows, const QString& when)
+/// " and" the condition that a ledger line `row` counts somewhere, asked of
+/// the line alone; nothing for another kind, whose lines all take their
+/// gate (a posting's ledger lines count nowhere and need none).
+QString countsAlone(const BalanceSource& s, const QString& row)
 {
-    QStringList selects;
-    for (const QString& row : rows) {
-        // A ledger line that no balance counts (a posting's) needs none;
-        // asked of the line alone, before anything is read.
-        const QString counts =
-            s.kind == kBalanceOfLedger ? QStringLiteral(" and (") + s.counted(row, {}, {}) + u')' : QString();
-        selects << gateSelect(column(row, QStringLiteral("FK")), QStringLiteral(" from dual where 1") + counts + when);
-    }
-    return QStringLiteral("insert into `budzetstanje` ") + kColumns + u' ' + selects.join(QStringLiteral(" union "))
-        + QStringLiteral(" order by 9") + kAdd;
+    return s.kind == kBalanceOfLedger ? QStringLiteral(" and (") + s.counted(row, {}, {}) + u')' : QString();
+}
+
+/// The gate of line `row` (NEW or OLD) of `s` as a part of a statement's
+/// rows, where `also` holds, read with its header under the shared lock the
+/// line's own rows read it by: a statement reads all it reads before it
+/// writes its first row, and so takes the gate after the header, as a
+/// unit that writes or deletes a header and then its lines does.
+QString gateOfLine(const BalanceSource& s, const QString& row, const QString& also = {})
+{
+    return QStringLiteral("select * from (")
+        + gateSelect(column(row, QStringLiteral("FK")),
+                     QStringLiteral(" from `") + s.header + QStringLiteral("` h where h.`Record` = ") + column(row, s.link)
+                         + countsAlone(s, row) + headerCounted(s, QStringLiteral("h")) + also
+                         + QStringLiteral(" lock in share mode"))
+        + QStringLiteral(") gate");
+}
+
+/// The gates of the lines of `s` that `from` finds (" from … where …", the
+/// lines named `s`), as a part of a statement's rows, read under a shared
+/// lock as the rows' own reads read them.
+QString gatesOfLines(const BalanceSource& s, const QString& from)
+{
+    return QStringLiteral("select * from (")
+        + gateSelect(QStringLiteral("s.`FK`"),
+                     from + countsAlone(s, QStringLiteral("s")) + QStringLiteral(" lock in share mode"))
+        + QStringLiteral(") gate");
 }
 
 std::vector<KeptTrigger> balanceTriggers()
@@ -329,19 +353,21 @@ std::vector<KeptTrigger> balanceTriggers()
         for (const QString& c : s.moving)
             same << QStringLiteral("OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
         const QString changed = QStringLiteral(" and not (") + same.join(QStringLiteral(" and ")) + u')';
-        // Each first takes its FK's gate (KeptRowsFirst.h): a unit that
-        // writes one line takes it here, before any balance row.
+        // Each takes its FK's gate with its rows, before them
+        // (KeptRowsFirst.h): a unit that writes one line takes it here.
         all.push_back({s.lines + QStringLiteral("_stanje_ai"), s.lines, QStringLiteral("insert"),
-                       gatesOfLine(s, {QStringLiteral("NEW")}, {}) + QStringLiteral("; insert into `budzetstanje` ")
-                           + kColumns + u' ' + lineSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
+                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("NEW"), {}, {}, true)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("NEW")) + u')')});
         all.push_back({s.lines + QStringLiteral("_stanje_au"), s.lines, QStringLiteral("update"),
-                       gatesOfLine(s, {QStringLiteral("OLD"), QStringLiteral("NEW")}, changed) + QStringLiteral("; ")
-                           + insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
-                                               + QStringLiteral(") union all (")
-                                               + lineSelect(s, QStringLiteral("NEW"), {}, changed, false) + u')')});
+                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
+                                         + QStringLiteral(") union all (")
+                                         + lineSelect(s, QStringLiteral("NEW"), {}, changed, false)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("OLD"), changed)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("NEW"), changed)
+                                         + u')')});
         all.push_back({s.lines + QStringLiteral("_stanje_ad"), s.lines, QStringLiteral("delete"),
-                       gatesOfLine(s, {QStringLiteral("OLD")}, {}) + QStringLiteral("; insert into `budzetstanje` ")
-                           + kColumns + u' ' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
+                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, true)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("OLD")) + u')')});
 
         // A header: its lines counted from its arrival, moved with its date
         // (or its key), taken away with it.
@@ -355,13 +381,18 @@ std::vector<KeptTrigger> balanceTriggers()
         all.push_back({s.header + QStringLiteral("_stanje_ai"), s.header, QStringLiteral("insert"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + headerSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
+        // A header that moves or takes away its lines takes their FKs'
+        // gates with their rows, as a unit that writes several lines does.
+        const QString linesOfHeader = QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`")
+            + s.linkIndex + QStringLiteral("`) where s.`") + s.link + QStringLiteral("` = OLD.`Record`");
         all.push_back({s.header + QStringLiteral("_stanje_au"), s.header, QStringLiteral("update"),
                        insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), headerChanged, true)
                                          + QStringLiteral(" union all ")
-                                         + headerSelect(s, QStringLiteral("NEW"), {}, headerChanged, false))});
+                                         + headerSelect(s, QStringLiteral("NEW"), {}, headerChanged, false)
+                                         + QStringLiteral(" union all ") + gatesOfLines(s, linesOfHeader + headerChanged))});
         all.push_back({s.header + QStringLiteral("_stanje_ad"), s.header, QStringLiteral("delete"),
-                       QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
-                           + headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, false) + kAdd});
+                       insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, true)
+                                         + QStringLiteral(" union all ") + gatesOfLines(s, linesOfHeader))});
     }
     return all;
 }
@@ -470,14 +501,21 @@ std::vector<KeptTrigger> commitmentChangeTriggers()
     // update that names another line does both, in two triggers: the one
     // that takes away fires before the change line's own row is moved, the
     // one that gives back after it (BudgetBalancesTable()).
+    // The first of a change line's triggers take its FK's gate with their
+    // rows (the line's own triggers come after them); the one that gives
+    // back fires after the line's own, which took it.
+    const auto withGate = [&changes](const QString& moves, const QString& row, const QString& also) {
+        return moves + QStringLiteral(" union all (") + gateOfLine(changes, row, also) + u')';
+    };
     return {
         {table + QStringLiteral("_obaveza_ai"), table, QStringLiteral("insert"),
-         insertFromDerived(commitmentChangeMoves(commitments, changes, newRow, false, true))},
-        {table + QStringLiteral("_obaveza_au"), table, QStringLiteral("update"), insertFromDerived(part(QStringLiteral("<")))},
+         insertFromDerived(withGate(commitmentChangeMoves(commitments, changes, newRow, false, true), newRow, {}))},
+        {table + QStringLiteral("_obaveza_au"), table, QStringLiteral("update"),
+         insertFromDerived(withGate(withGate(part(QStringLiteral("<")), oldRow, rekeyed), newRow, rekeyed))},
         {table + QStringLiteral("_obaveza_au_vraca"), table, QStringLiteral("update"),
          insertFromDerived(part(QStringLiteral(">")))},
         {table + QStringLiteral("_obaveza_ad"), table, QStringLiteral("delete"),
-         insertFromDerived(commitmentChangeMoves(commitments, changes, oldRow, true, false))},
+         insertFromDerived(withGate(commitmentChangeMoves(commitments, changes, oldRow, true, false), oldRow, {}))},
     };
 }
 
@@ -512,15 +550,17 @@ QStringList countOf(const QString& database)
 /// The statement that adds (`sign` "") or takes away ("-") `sums` at both
 /// levels: a select of source `s`'s lines' codes (named as the lines name
 /// them), `Mesec` and `Iznos`, grouped by their exact bytes and month, that
-/// may read the common table expressions of `with` ("with …").
-QString addedSums(const BalanceSource& s, const QString& sums, const QString& sign, const QString& with = {})
+/// may read the common table expressions of `with` ("with …"), with the
+/// gates of `gates` (gatesOfLines()) before them (KeptRowsFirst.h).
+QString addedSums(const BalanceSource& s, const QString& sums, const QString& sign, const QString& with,
+                  const QString& gates)
 {
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + (with.isEmpty() ? QString() : u' ' + with)
         + QStringLiteral(" select ")
         + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"), sign + QStringLiteral("sum(d.`Iznos`)"))
         + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
         + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
-        + QStringLiteral(", d.`Mesec`") + kInKeyOrder + kAdd;
+        + QStringLiteral(", d.`Mesec` union all ") + gates + kInKeyOrder + kAdd;
 }
 
 /// The columns of a line of source `s` that key its kept row: its account
@@ -552,6 +592,7 @@ QString codeSums(const BalanceSource& s, const QString& row, const QString& mont
         + QStringLiteral(" group by ") + bytes.join(QStringLiteral(", ")) + QStringLiteral(", ") + month
         + (locked ? QStringLiteral(" lock in share mode") : QString());
 }
+
 
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
@@ -588,7 +629,14 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
                         : counted(s, QStringLiteral("s"), QStringLiteral("g")))
                 + headerCounted(s, QStringLiteral("g")),
             true);
-        out << addedSums(s, sums, sign);
+        // Their gates with them, their headers read under the shared lock
+        // the sums read them by (gateOfLine()).
+        out << addedSums(s, sums, sign, {},
+                         gatesOfLines(s, QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `")
+                                             + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
+                                             + QStringLiteral("`) on g.`Record` = ") + column(QStringLiteral("s"), s.link)
+                                             + QStringLiteral(" where (") + documents.where + u')'
+                                             + headerCounted(s, QStringLiteral("g"))));
     }
     return out;
 }
@@ -657,10 +705,12 @@ void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::ve
     const auto send = [&] {
         if (count == 0)
             return;
+        // Their FKs' gates with them (KeptRowsFirst.h).
         c.exec(addedSums(*source, rows, {},
                          QStringLiteral("with w (") + columns.join(QStringLiteral(", "))
                              + QStringLiteral(", `Datum`, `Iznos`, `BrojZahteva`, `RedniBroj`) as (values ") + values
-                             + u')'));
+                             + u')',
+                         gatesOfLines(*source, QStringLiteral(" from w s where 1"))));
         values.clear();
         count = 0;
     };

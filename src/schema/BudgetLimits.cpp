@@ -349,10 +349,8 @@ OverrunsNotRefused::OverrunsNotRefused(db::Connection& connection)
     : connection_(connection)
     , before_(connection.sessionVariable(kOverrunRefusedVariable))
 {
-    // Not refused, yet the gates are still taken (KeptRowsFirst.h): the
-    // other workstations' rows still read what this one writes.
     if (before_.value_or(0) != 0)
-        connection_.setSessionVariable(kOverrunRefusedVariable, kOverrunsPutAside);
+        connection_.setSessionVariable(kOverrunRefusedVariable, 0);
 }
 
 OverrunsNotRefused::~OverrunsNotRefused()

@@ -63,10 +63,6 @@ namespace schema {
 /// do. A session without it (the administrator's own client) is not
 /// refused.
 inline const QString kOverrunRefusedVariable = QStringLiteral("@brenvik_zabrana_prekoracenja");
-/// Its value while OverrunsNotRefused lives: not refused (only 1 refuses),
-/// yet not 0, since the session still takes its lines' gates first
-/// (KeptRowsFirst.h) as long as other sessions' rows may refuse.
-inline constexpr qint64 kOverrunsPutAside = 2;
 
 /// While it lives, the session of `connection` is not refused an overrun
 /// by the rows, and afterwards it is as it was: for the writers of amounts

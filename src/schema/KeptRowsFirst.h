@@ -48,6 +48,39 @@ namespace schema {
 // grouped statement (WriteKeptLater()), nor a year without the balances'
 // table (read by summing), where nothing is sent or taken. Throws
 // db::DbError.
+//
+// The rows that refuse an overrun (BudgetLimits.h) also read, under a
+// shared lock held to the commit, every row of the budget line's codes of
+// the five kinds the check adds up, whichever unit wrote them: a unit that
+// wrote its own row of a line and then read the line's other rows met one
+// that had taken those rows first and then read the first one's (a
+// command's request line beside a journal's deletion, each taken in key
+// order, at four and eight workstations). The rows a check reads, like the
+// rows a line writes, are all of one functional classification (FK). So
+// each FK has a gate, a row of kind kBalanceGate keyed by the FK as the
+// columns compare it, and every unit that writes a balance row takes the
+// gates of its rows' FKs before the first of them: the statements above
+// take the gates of all their lines first, in one statement, in the order
+// of the key; a line's triggers, a moved or deleted header's and a change
+// line's take theirs before their rows (a one-line unit's first balance
+// write; nothing new for a unit that took them already); and so do the
+// grouped statements. It cannot deadlock on these rows: the program's
+// sessions read committed, where the server locks the rows a read finds
+// and no gaps, so a lock on a balance row is taken only by a unit that
+// holds that row's FK gate, and two units that want rows of one FK meet
+// at its gate first. Whoever waits there holds no balance row yet, and
+// gates are taken in the order of their keys, so no two units wait for
+// each other in a circle. The gates are taken whether or not the session
+// refuses an overrun: another workstation's may, and it reads this one's
+// rows. They keep the refusal exact as well: whoever passes the gate of
+// an FK sees every amount on its lines committed.
+//
+// Not covered: a unit that writes balance rows through several statements
+// of its own before one that takes another FK's gate (several calls of the
+// request writer), the commitment line a change line moves when it is of
+// another FK than the change, and the frame's rows, which the check reads
+// and which a quota or appropriation change locks before its trigger reads
+// the line's rows.
 
 /// Takes the balance rows of the stored lines of `linesTable` that `where`
 /// finds (a condition on the line `s` and its header `h`), as the unit that
