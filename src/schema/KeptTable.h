@@ -169,7 +169,11 @@ bool IsKeptTable(const QString& table);
 /// form, also of the tables the other kept tables' triggers on them reach),
 /// the sources' rows put in form
 /// (KeptTable::prepare), the triggers made, the table counted and the mark
-/// written, all under the program's own sql_mode. Any
+/// written, all under the program's own sql_mode. Where the table and every
+/// trigger already stand as they are made (the mark alone missing, as a
+/// stopped writer or a restore leaves it), they stay: under the lock the
+/// table is emptied and counted, its own triggers (which judge its rows)
+/// made again after the count. Any
 /// lock is waited for at most `lockWaitSeconds`: a year a workstation holds
 /// open throws db::LockConflict and keeps no mark. A database that lacks a
 /// source is left without the mark.
