@@ -457,6 +457,16 @@ bool onItself(const KeptTable& kept, const KeptTrigger& t)
 
 } // namespace
 
+KeptTable MarkOnlyTable(const QString& name, int mark)
+{
+    KeptTable t;
+    t.name = name;
+    t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n  PRIMARY KEY (`Oznaka`)");
+    t.markWhere = QStringLiteral("`Oznaka`=%1").arg(mark);
+    t.markValues = QStringLiteral("(`Oznaka`) values (%1)").arg(mark);
+    return t;
+}
+
 QString KeptTriggerStatement(const KeptTrigger& t)
 {
     if (!t.stepsAside)

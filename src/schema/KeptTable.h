@@ -146,6 +146,12 @@ struct KeptTable {
     std::function<QStringList(const KeptDocuments& documents, const QString& sign)> documentPart;
 };
 
+/// A kept table that holds only its mark, the row `Oznaka` = `mark`: for
+/// the tables whose triggers refuse or put rows in form rather than keep
+/// sums, so that a year says by its mark that they were made. The caller
+/// adds its sources and triggers.
+KeptTable MarkOnlyTable(const QString& name, int mark);
+
 /// The engine of every table of the schema, and the only one a year table
 /// may have: its changes roll back with the transaction that made them, and
 /// its rows survive a restart of the server.
