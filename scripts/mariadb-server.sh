@@ -69,6 +69,11 @@ if [ $scratch -eq 1 ]; then
   for lib in /usr/lib/*/libeatmydata.so /usr/lib/libeatmydata.so; do
     [ -e "$lib" ] && { nosync_preload=$lib; break; }
   done
+  # The tests make and drop thousands of databases and triggers, from many
+  # connections at once: with a memory arena per thread the server's memory
+  # grew past 10 GB (what it used stayed under 1 GB) until the machine killed
+  # it in the middle of a run. Two arenas keep it near what it uses.
+  export MALLOC_ARENA_MAX=2
 fi
 
 sock="$datadir/mysqld.sock"

@@ -165,12 +165,7 @@ QString StoredCode(const QString& column, const QString& code)
 const KeptTable& CodeFormsTable()
 {
     static const KeptTable table = [] {
-        KeptTable t;
-        t.name = kCodeFormsTable;
-        t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n"
-                                      "  PRIMARY KEY (`Oznaka`)");
-        t.markWhere = QStringLiteral("`Oznaka`=1");
-        t.markValues = QStringLiteral("(`Oznaka`) values (1)");
+        KeptTable t = MarkOnlyTable(kCodeFormsTable, 1);
         for (const CodeTable& codes : BudgetCodeTables()) {
             t.sources << codes.table;
             for (const char* event : {"insert", "update"})

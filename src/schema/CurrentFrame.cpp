@@ -193,11 +193,7 @@ bool CurrentFrameKept(db::Connection& c)
 const KeptTable& CurrentFrameTable()
 {
     static const KeptTable table = [] {
-        KeptTable t;
-        t.name = kCurrentFrameTable;
-        t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n  PRIMARY KEY (`Oznaka`)");
-        t.markWhere = QStringLiteral("`Oznaka`=0");
-        t.markValues = QStringLiteral("(`Oznaka`) values (0)");
+        KeptTable t = MarkOnlyTable(kCurrentFrameTable, 0);
         for (const FrameKind* k : {&appropriations(), &quotas()}) {
             t.sources << k->lines << k->frame;
             t.indexes.push_back({k->frame, kFrameLineIndex, QStringLiteral("Konto"),

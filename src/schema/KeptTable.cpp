@@ -399,7 +399,73 @@ QString triggerForm(const KeptTrigger& t)
         .join(u'|');
 }
 
+/// The query that reads, of the databases `where` (a condition on the
+/// column named %1) finds, the triggers of `kept` as triggerForm() gives
+/// them: kind 'G', database, name, form.
+QString triggerCatalogue(const std::vector<const KeptTable*>& kept, const QString& where)
+{
+    QStringList names;
+    for (const KeptTable* k : kept)
+        for (const KeptTrigger& t : k->triggers)
+            names << db::sql::text(t.name.toLower());
+    return QStringLiteral("select 'G', trigger_schema, lower(trigger_name), concat_ws('|', "
+                          "lower(event_object_table), lower(event_manipulation), lower(action_timing), sql_mode, "
+                          "md5(action_statement)) from information_schema.triggers where ")
+        + where.arg(QStringLiteral("trigger_schema")) + QStringLiteral(" and trigger_name in (") + names.join(u',')
+        + u')';
+}
+
+/// Whether every trigger of `kept` stands in `triggers` (by name, in lower
+/// case) as KeepTable() makes it.
+bool triggersAsMade(const KeptTable& kept, const std::map<QString, QString>& triggers)
+{
+    for (const KeptTrigger& t : kept.triggers) {
+        const auto it = triggers.find(t.name.toLower());
+        if (it == triggers.end() || it->second != triggerForm(t))
+            return false;
+    }
+    return true;
+}
+
+/// Whether `kept` stands in `database` as KeepTable() makes it but for its
+/// rows: the table on the year's engine, its sources needing nothing, and
+/// every trigger of the program's form.
+bool standsAsMade(db::Connection& server, const QString& database, const KeptTable& kept, const Found& found)
+{
+    if (!found.has(kept.name)
+        || found.engines.at(kept.name.toLower()).compare(kYearTableEngine, Qt::CaseInsensitive) != 0
+        || !shortfallOf(found, kept).none())
+        return false;
+    std::map<QString, QString> triggers;
+    for (const auto& row : server.query(triggerCatalogue({&kept}, QStringLiteral("%1=") + db::sql::text(database))).rows)
+        triggers[row.at(2).toString()] = row.at(3).toString();
+    return triggersAsMade(kept, triggers);
+}
+
+/// Makes the trigger `t` of a kept table in `database`.
+void createTrigger(db::Connection& server, const QString& database, const KeptTrigger& t)
+{
+    server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name) + u' ' + t.timing + u' '
+                + t.event + QStringLiteral(" on ") + db::sql::tableName(database + u'.' + t.table)
+                + QStringLiteral(" for each row ") + KeptTriggerStatement(t));
+}
+
+bool onItself(const KeptTable& kept, const KeptTrigger& t)
+{
+    return t.table.compare(kept.name, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+KeptTable MarkOnlyTable(const QString& name, int mark)
+{
+    KeptTable t;
+    t.name = name;
+    t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n  PRIMARY KEY (`Oznaka`)");
+    t.markWhere = QStringLiteral("`Oznaka`=%1").arg(mark);
+    t.markValues = QStringLiteral("(`Oznaka`) values (%1)").arg(mark);
+    return t;
+}
 
 QString KeptTriggerStatement(const KeptTrigger& t)
 {
@@ -455,22 +521,31 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     }
     if (!found.hasSources(kept))
         return;
-    dropTriggers(server, database, kept);
-    server.exec(QStringLiteral("drop table if exists ") + table);
-    createTable(server, database, kept);
-    // What an earlier layout lacks is brought up to date; what is left
-    // refuses the year, which keeps no table to be taken for kept.
-    QString refusal;
-    try {
-        refusal = fitSources(server, database, kept).refusal();
-    } catch (const db::DbError&) {
+    // A table and triggers already as the program makes them (a year whose
+    // mark a stopped writer or a restore took away) stay: only the rows are
+    // counted again. Making a trigger makes the server read its table's
+    // triggers anew, seconds for a year's tables under the count's lock.
+    // Meanwhile the triggers go on keeping (and refusing) what others write;
+    // the count below empties the table first.
+    const bool asMade = standsAsMade(server, database, kept, found);
+    if (!asMade) {
+        dropTriggers(server, database, kept);
         server.exec(QStringLiteral("drop table if exists ") + table);
-        throw;
-    }
-    if (!refusal.isEmpty()) {
-        server.exec(QStringLiteral("drop table if exists ") + table);
-        throw db::DbError(QStringLiteral("Godina ") + database + QStringLiteral(" ne može da vodi tabelu ")
-                          + kept.name + QStringLiteral(": ") + refusal + u'.');
+        createTable(server, database, kept);
+        // What an earlier layout lacks is brought up to date; what is left
+        // refuses the year, which keeps no table to be taken for kept.
+        QString refusal;
+        try {
+            refusal = fitSources(server, database, kept).refusal();
+        } catch (const db::DbError&) {
+            server.exec(QStringLiteral("drop table if exists ") + table);
+            throw;
+        }
+        if (!refusal.isEmpty()) {
+            server.exec(QStringLiteral("drop table if exists ") + table);
+            throw db::DbError(QStringLiteral("Godina ") + database + QStringLiteral(" ne može da vodi tabelu ")
+                              + kept.name + QStringLiteral(": ") + refusal + u'.');
+        }
     }
 
     QStringList locks;
@@ -489,19 +564,22 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
         // it is counted: the count writes every row anew, and a trigger
         // made under the lock could not read a table it names by another
         // name (the server resolves such names as the lock is taken).
-        const auto make = [&](bool onItself) {
+        if (asMade) {
             for (const KeptTrigger& t : kept.triggers)
-                if ((t.table.compare(kept.name, Qt::CaseInsensitive) == 0) == onItself)
-                    server.exec(QStringLiteral("create trigger ") + db::sql::tableName(database + u'.' + t.name)
-                                + u' ' + t.timing + u' ' + t.event + QStringLiteral(" on ")
-                                + db::sql::tableName(database + u'.' + t.table) + QStringLiteral(" for each row ")
-                                + KeptTriggerStatement(t));
-        };
-        make(false);
+                if (onItself(kept, t))
+                    server.exec(QStringLiteral("drop trigger ") + db::sql::tableName(database + u'.' + t.name));
+            server.exec(QStringLiteral("delete from ") + table);
+        } else {
+            for (const KeptTrigger& t : kept.triggers)
+                if (!onItself(kept, t))
+                    createTrigger(server, database, t);
+        }
         for (const QString& statement : kept.count(database))
             server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
-        make(true);
+        for (const KeptTrigger& t : kept.triggers)
+            if (onItself(kept, t))
+                createTrigger(server, database, t);
         server.exec(QStringLiteral("commit"));
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
@@ -627,17 +705,9 @@ QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds, std
     // Per kept table: what each year holds of it ('T', 'C'), its triggers
     // ('G') and, in a second query, which years carry its mark.
     QStringList parts;
-    QStringList triggerNames;
-    for (const KeptTable* kept : KeptTables()) {
+    for (const KeptTable* kept : KeptTables())
         parts << catalogueOf(*kept, years);
-        for (const KeptTrigger& t : kept->triggers)
-            triggerNames << db::sql::text(t.name.toLower());
-    }
-    parts << QStringLiteral("select 'G', trigger_schema, lower(trigger_name), concat_ws('|', "
-                            "lower(event_object_table), lower(event_manipulation), lower(action_timing), sql_mode, "
-                            "md5(action_statement)) from information_schema.triggers where ")
-            + years.arg(QStringLiteral("trigger_schema")) + QStringLiteral(" and trigger_name in (")
-            + triggerNames.join(u',') + u')';
+    parts << triggerCatalogue(KeptTables(), years);
     std::map<QString, Found> found;
     std::map<QString, std::map<QString, QString>> triggers;
     for (const auto& row : mysql.query(parts.join(QStringLiteral(" union all "))).rows) {
@@ -699,13 +769,9 @@ QStringList KeepTablesEverywhere(db::Connection& mysql, int lockWaitSeconds, std
         for (const KeptTable* kept : KeptTables()) {
             if (!f.hasSources(*kept))
                 continue;
-            bool complete = marked.contains({database, kept->name}) && shortfallOf(f, *kept).none()
-                && f.engines.at(kept->name.toLower()).compare(kYearTableEngine, Qt::CaseInsensitive) == 0;
-            const auto& own = triggers[database];
-            for (const KeptTrigger& t : kept->triggers) {
-                const auto it = own.find(t.name.toLower());
-                complete = complete && it != own.end() && it->second == triggerForm(t);
-            }
+            const bool complete = marked.contains({database, kept->name}) && shortfallOf(f, *kept).none()
+                && f.engines.at(kept->name.toLower()).compare(kYearTableEngine, Qt::CaseInsensitive) == 0
+                && triggersAsMade(*kept, triggers[database]);
             if (!complete)
                 due.push_back(kept);
         }

@@ -146,6 +146,12 @@ struct KeptTable {
     std::function<QStringList(const KeptDocuments& documents, const QString& sign)> documentPart;
 };
 
+/// A kept table that holds only its mark, the row `Oznaka` = `mark`: for
+/// the tables whose triggers refuse or put rows in form rather than keep
+/// sums, so that a year says by its mark that they were made. The caller
+/// adds its sources and triggers.
+KeptTable MarkOnlyTable(const QString& name, int mark);
+
 /// The engine of every table of the schema, and the only one a year table
 /// may have: its changes roll back with the transaction that made them, and
 /// its rows survive a restart of the server.
@@ -169,7 +175,11 @@ bool IsKeptTable(const QString& table);
 /// form, also of the tables the other kept tables' triggers on them reach),
 /// the sources' rows put in form
 /// (KeptTable::prepare), the triggers made, the table counted and the mark
-/// written, all under the program's own sql_mode. Any
+/// written, all under the program's own sql_mode. Where the table and every
+/// trigger already stand as they are made (the mark alone missing, as a
+/// stopped writer or a restore leaves it), they stay: under the lock the
+/// table is emptied and counted, its own triggers (which judge its rows)
+/// made again after the count. Any
 /// lock is waited for at most `lockWaitSeconds`: a year a workstation holds
 /// open throws db::LockConflict and keeps no mark. A database that lacks a
 /// source is left without the mark.

@@ -440,12 +440,7 @@ QString SubsidiaryBookClosedSql(const QString& finglava)
 const KeptTable& RowRefusalsTable()
 {
     static const KeptTable table = [] {
-        KeptTable t;
-        t.name = kRowRefusalsTable;
-        t.definition = QStringLiteral("  `Oznaka` tinyint(4) NOT NULL,\n"
-                                      "  PRIMARY KEY (`Oznaka`)");
-        t.markWhere = QStringLiteral("`Oznaka`=1");
-        t.markValues = QStringLiteral("(`Oznaka`) values (1)");
+        KeptTable t = MarkOnlyTable(kRowRefusalsTable, 1);
         for (const RequestTables& r : requestTables()) {
             t.sources << r.header << r.lines;
             for (KeptTrigger& trigger : requestTriggers(r))

@@ -101,14 +101,19 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
     const QString file = backup();
 
     // A restore on a thread of its own (another workstation), stopped before
-    // its swap statement `at` until released: once the start is done, or as
-    // soon as the server shows the start waiting for a lock the paused
-    // restore holds.
+    // each of its swap statements in `waiting` that it meets while no start
+    // runs, until released: once the start is done, or as soon as the server
+    // shows the start waiting for a lock the paused restore holds. The
+    // points a restore passes while a start waits are left to the next
+    // restore, so each point gets a start of its own and one restore serves
+    // every point whose start does not wait.
     struct Paused {
         std::mutex m;
         std::condition_variable cv;
-        bool paused = false;
+        QList<int> waiting; ///< the points no start has met yet
+        int at = -1; ///< the point the restore is stopped before
         bool released = false;
+        bool starting = false; ///< a start runs
         bool over = false; ///< the restore ended
         QByteArray statement;
         void release()
@@ -120,7 +125,7 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
             cv.notify_all();
         }
     };
-    const auto restore = [&](int at, Paused* p, QList<QByteArray>* swap, std::optional<QString>* failure) {
+    const auto restore = [&](Paused* p, QList<QByteArray>* swap, std::optional<QString>* failure) {
         admin::BackupRestore r(testutil::serverParams());
         r.replaceExisting = [](const QString&) { return true; };
         r.swapWaitSeconds = 1;
@@ -134,12 +139,16 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
                 return;
             if (swap)
                 *swap << statement;
-            if (p && n == at) {
+            if (p) {
                 std::unique_lock lock(p->m);
-                p->statement = statement.left(100);
-                p->paused = true;
-                p->cv.notify_all();
-                p->cv.wait(lock, [&] { return p->released; });
+                if (p->waiting.contains(n) && !p->starting) {
+                    p->at = n;
+                    p->statement = statement.left(100);
+                    p->released = false;
+                    p->cv.notify_all();
+                    p->cv.wait(lock, [&] { return p->released; });
+                    p->at = -1;
+                }
             }
             ++n;
         };
@@ -156,7 +165,7 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
     };
     QList<QByteArray> swap;
     std::optional<QString> failure;
-    restore(-1, nullptr, &swap, &failure);
+    restore(nullptr, &swap, &failure);
     ASSERT_FALSE(failure) << failure->toStdString();
     // From the first statement that takes a kept table's mark away to the
     // last of the count, each kind of statement once (not each trigger, nor
@@ -169,54 +178,74 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
     ASSERT_GE(points.size(), 8);
 
     int starts = 0;
-    for (const int at : points) {
+    QList<int> waiting = points;
+    while (!waiting.isEmpty()) {
         Paused p;
+        p.waiting = waiting;
         std::optional<QString> restoreFailure;
-        std::thread restorer(restore, at, &p, nullptr, &restoreFailure);
-        bool paused = false;
-        {
-            std::unique_lock lock(p.m);
-            p.cv.wait(lock, [&] { return p.paused || p.over; });
-            paused = p.paused;
+        std::thread restorer(restore, &p, nullptr, &restoreFailure);
+        std::string met; // the statements this restore's starts came before
+        for (;;) {
+            int at = -1;
+            QByteArray statement;
+            {
+                std::unique_lock lock(p.m);
+                p.cv.wait(lock, [&] { return (p.at >= 0 && !p.released) || p.over; });
+                if (p.over)
+                    break;
+                at = p.at;
+                statement = p.statement;
+                p.waiting.removeOne(at);
+                waiting.removeOne(at);
+                p.starting = true;
+            }
+            const std::string what = "started before " + std::to_string(at) + ": " + statement.toStdString();
+            met += "\n  " + what;
+            // (Rebuilt: a column dropped in place keeps its bytes in the rows.)
+            admin.exec(
+                QStringLiteral("alter table praznagodina.hr_sp_rekap drop column if exists Korisnik, algorithm=copy"));
+            QString startFailure;
+            bool started = false;
+            {
+                // The start may wait for what the paused restore holds: then the
+                // restore goes on.
+                std::atomic<bool> startDone{false};
+                std::thread watcher([&] {
+                    db::Connection watch;
+                    testutil::connectAdmin(watch);
+                    while (!startDone && !testutil::SomeoneWaitsForALock(watch))
+                        // The server refreshes its list of transactions only
+                        // for a reader that left it alone a tenth of a second.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    p.release();
+                });
+                ui::ScriptedPrompter prompter;
+                started = start(&startFailure);
+                EXPECT_EQ(prompter.problems(), "") << what;
+                startDone = true;
+                watcher.join();
+            }
+            {
+                const std::lock_guard hold(p.m);
+                p.starting = false;
+            }
+            p.release();
+            EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
+            starts += started;
+            EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.columns where "
+                                           "table_schema='praznagodina' and table_name='hr_sp_rekap' and "
+                                           "column_name='Korisnik'")),
+                      1)
+                << what << ": the steps after the count ran";
         }
-        if (!paused) {
-            restorer.join();
-            ADD_FAILURE() << "the restore never came to statement " << at;
-            continue;
-        }
-        const std::string what = "started before " + std::to_string(at) + ": " + p.statement.toStdString();
-        // (Rebuilt: a column dropped in place keeps its bytes in the rows.)
-        admin.exec(QStringLiteral("alter table praznagodina.hr_sp_rekap drop column if exists Korisnik, algorithm=copy"));
-        QString startFailure;
-        bool started = false;
-        {
-            // The start may wait for what the paused restore holds: then the
-            // restore goes on.
-            std::atomic<bool> startDone{false};
-            std::thread watcher([&] {
-                db::Connection watch;
-                testutil::connectAdmin(watch);
-                while (!startDone && !testutil::SomeoneWaitsForALock(watch))
-                    // The server refreshes its list of transactions only
-                    // for a reader that left it alone a tenth of a second.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                p.release();
-            });
-            ui::ScriptedPrompter prompter;
-            started = start(&startFailure);
-            EXPECT_EQ(prompter.problems(), "") << what;
-            startDone = true;
-            watcher.join();
-        }
-        p.release();
         restorer.join();
-        EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
-        starts += started;
-        EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.columns where "
-                                       "table_schema='praznagodina' and table_name='hr_sp_rekap' and "
-                                       "column_name='Korisnik'")),
-                  1)
-            << what << ": the steps after the count ran";
+        if (met.empty()) {
+            ADD_FAILURE() << "the restore never came to statement " << waiting.first();
+            break;
+        }
+        // The restore, whatever the starts before its statements did, ends
+        // with the year counted and exact.
+        const std::string what = "the restore with starts" + met;
         EXPECT_FALSE(restoreFailure) << what << ": " << restoreFailure.value_or(QString()).toStdString();
         for (const schema::KeptTable* k : schema::KeptTables())
             EXPECT_TRUE(marked(*k)) << what << ": " << k->name.toStdString();

@@ -79,7 +79,20 @@ case "$cmd" in
     [ $failed -eq 0 ] || { stop_all; exit 1; }
     ;;
   stop)
+    # A server that ended during the run (a crash, or the machine killing
+    # it for memory) fails every later test on it with a refused
+    # connection: say which, with the end of its log, and fail too.
+    died=0
+    for d in "$dir"/s*/; do
+      [ -f "$d/port" ] || continue
+      if ! "$server" status --datadir "${d%/}" >/dev/null 2>&1; then
+        echo "test-servers: the server on port $(cat "$d/port") ($d) ended during the run; the end of its log:" >&2
+        tail -25 "$d/mysqld.err" >&2 || true
+        died=1
+      fi
+    done
     stop_all
+    exit $died
     ;;
   *) echo "usage: $0 start|stop --dir DIR --count N --port P" >&2; exit 2;;
 esac
