@@ -593,7 +593,6 @@ QString codeSums(const BalanceSource& s, const QString& row, const QString& mont
         + (locked ? QStringLiteral(" lock in share mode") : QString());
 }
 
-
 /// What `documents` count, added (`sign` "") or taken away ("-"), grouped
 /// by the kept rows, with their lines read under a shared lock as the
 /// triggers read them. The lines are reached by their link and summed by

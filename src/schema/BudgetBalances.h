@@ -62,8 +62,8 @@ QString NotAClosingJournal(const QString& header);
 /// `Vrsta` of the direct ledger lines' rows, and of the mark.
 inline constexpr int kBalanceOfLedger = 0;
 inline constexpr int kBalanceMark = -1;
-/// `Vrsta` of a functional classification's gate: a row of no amount that a
-/// unit writing that FK's balances takes first while overruns are refused
+/// `Vrsta` of a functional classification's gate: a row of no amount that
+/// every statement writing that FK's balances takes before them
 /// (KeptRowsFirst.h), keyed by the FK as the columns compare it.
 inline constexpr int kBalanceGate = -2;
 

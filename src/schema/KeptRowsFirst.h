@@ -61,10 +61,14 @@ namespace schema {
 // columns compare it, and every unit that writes a balance row takes the
 // gates of its rows' FKs before the first of them: the statements above
 // take the gates of all their lines first, in one statement, in the order
-// of the key; a line's triggers, a moved or deleted header's and a change
-// line's take theirs before their rows (a one-line unit's first balance
-// write; nothing new for a unit that took them already); and so do the
-// grouped statements. It cannot deadlock on these rows: the program's
+// of the key; a line's triggers, a moved or deleted header's, a change
+// line's and the grouped statements take theirs in the statement that
+// writes the rows, ordered before them and after everything the statement
+// reads, its header under a shared lock among them (a one-line unit's
+// first balance write; nothing new for a unit that took them already), so
+// that a header's lock comes before its lines' gates, as it does for a
+// unit that writes or deletes a header first. It cannot deadlock on these
+// rows: the program's
 // sessions read committed, where the server locks the rows a read finds
 // and no gaps, so a lock on a balance row is taken only by a unit that
 // holds that row's FK gate, and two units that want rows of one FK meet
@@ -76,11 +80,12 @@ namespace schema {
 // an FK sees every amount on its lines committed.
 //
 // Not covered: a unit that writes balance rows through several statements
-// of its own before one that takes another FK's gate (several calls of the
-// request writer), the commitment line a change line moves when it is of
-// another FK than the change, and the frame's rows, which the check reads
-// and which a quota or appropriation change locks before its trigger reads
-// the line's rows.
+// of its own, each taking its gates, where a later one reads a row that
+// another unit holds while it waits for a gate the first holds (a bulk
+// writer's second document part, several calls of the request writer); the
+// commitment line a change line moves when it is of another FK than the
+// change; and the frame's rows, which the check reads and which a quota or
+// appropriation change locks before its trigger reads the line's rows.
 
 /// Takes the balance rows of the stored lines of `linesTable` that `where`
 /// finds (a condition on the line `s` and its header `h`), as the unit that
