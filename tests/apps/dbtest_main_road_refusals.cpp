@@ -7,7 +7,12 @@
 // full month, a change raising the first past December's quota, the payment's
 // header date moved into the full January, and, once the year is closed
 // through the closing lists, a new payment request: each refused with the
-// message box the user reads, pictured over its window, and nothing written.
+// message box the user reads, pictured over its window, and nothing written
+// (the requests, the kept balances and drawn amounts, and the books, as the
+// server sums them, the same after the refusal as before it). The money:
+// the one payment the walk pays leaves the supplier's liability account and
+// card at 0,00 before the closing, and the closed year's books stay as its
+// closing left them.
 
 #include "main_road.h"
 
@@ -439,7 +444,6 @@ TEST_P(RoadRefusals, EachRefusalOfTheRowsReadsAsTheProgramWordsItAndWritesNothin
                                  .toString();
     EXPECT_FALSE(supplier.isEmpty());
     EXPECT_EQ(owedBeforeClosing, u"252111/"_s + supplier + u":0"_s);
-    std::ignore = y;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, RoadRefusals,
