@@ -424,8 +424,21 @@ TEST_F(KeptRestore, AWorkstationHoldingItsUnitOpenStopsTheSwapAndTheMessageSaysW
     ASSERT_TRUE(Station().changeQuota(10000));
     const qint64 before = count(QStringLiteral("select count(*) from Kor1God2024.prilogstavke"));
     ASSERT_EQ(marchQuota(admin), 360000);
+    // Until the swap locks the year's tables it does nothing to the year
+    // (it makes the databases beside it and names the year in the
+    // catalogue): a unit opened before any of those statements meets the
+    // same swap, which waits its seconds for the first lock and stops there.
+    // The first and the last of them stand for the others.
+    const int firstLock = static_cast<int>(
+        std::find_if(swap.begin(), swap.end(), [](const QByteArray& s) { return s.startsWith("lock tables"); })
+        - swap.begin());
+    ASSERT_LT(firstLock, statements);
+    QList<int> points = testutil::PointsByKind(swap.mid(0, statements));
+    const auto beforeTheYear = std::partition_point(points.begin(), points.end(), [&](int k) { return k < firstLock; });
+    ASSERT_GE(beforeTheYear - points.begin(), 2);
+    points.erase(points.begin() + 1, beforeTheYear - 1);
     int stopped = 0;
-    for (const int k : testutil::PointsByKind(swap.mid(0, statements))) {
+    for (const int k : points) {
         Station s(0);
         QByteArray at;
         bool holding = false;

@@ -864,10 +864,44 @@ TEST_F(BudgetBalances, AHeaderAndALineWrittenAtTheSameMomentWaitForEachOtherAndB
     EXPECT_EQ(unlikeRecount(), QString());
 }
 
-// Every kind of statement of the count and of the removal, with the session
-// ending before it (as a killed program's does) or with another workstation
-// writing a request before it is sent: a year that carries the mark has
-// every trigger and balances that are what the lines sum.
+// Every kind of statement of the count and of the removal of the frame's
+// current values, with the session ending before it (as a killed program's
+// does) or with a quota change line written before it is sent: a year with
+// the mark has every current quota its initial one plus its change lines.
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAFrameWithTheMarkIsExact)
+{
+    const schema::KeptTable& frame = schema::CurrentFrameTable();
+    schema::KeepTable(admin, kYear, frame, 10); // the rows the fixture wrote, counted
+    int amount = 10;
+    const auto request = [&](db::Connection& c) {
+        c.exec(u"insert into Kor1God2024.priloggla8 (Iznos) values (0)"_s);
+        c.exec(u"insert into Kor1God2024.prilogstavke8 (RecFin, EK, Mesec, FK, strProgram_Sifra, PASifra, SP, plus) "
+               "values (last_insert_id(), '4230', '02', '130', '0701', '0001', '', "_s
+               + QString::number(++amount) + u')');
+        c.exec(u"commit"_s);
+    };
+    const auto frameMarked = [&] {
+        return admin.scalar(u"select count(*) from information_schema.tables where table_schema='kor1god2024' and "
+                            "table_name='okvirtekuci'"_s)
+                   .toInt()
+            == 1
+            && admin.scalar(u"select count(*) from Kor1God2024.okvirtekuci"_s).toInt() == 1;
+    };
+    const auto exact = [&](const std::string& when) {
+        if (!frameMarked())
+            return;
+        EXPECT_EQ(frameUnlikeItsLines(), QString()) << when;
+    };
+    stoppedOrInterrupted(frame, request, exact, frameMarked);
+    EXPECT_TRUE(frameMarked());
+    EXPECT_EQ(frameUnlikeItsLines(), QString());
+}
+
+// The same for the budget lines' balances, with another workstation writing
+// a request between two statements: a year that carries the mark has every
+// trigger and balances that are what the lines sum. (It follows the frame's
+// test: the file's shards take every third test, and this one, the longest,
+// would otherwise share its shard with the two workstations' test above.)
 TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
 {
     int amount = 10;
@@ -907,38 +941,6 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsEx
     };
     stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact, {}, bulk);
     EXPECT_EQ(unlikeRecount(), QString());
-}
-
-// The same for the frame's current values, with a quota change line written
-// between two statements: a year with the mark has every current quota its
-// initial one plus its change lines.
-TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAFrameWithTheMarkIsExact)
-{
-    const schema::KeptTable& frame = schema::CurrentFrameTable();
-    schema::KeepTable(admin, kYear, frame, 10); // the rows the fixture wrote, counted
-    int amount = 10;
-    const auto request = [&](db::Connection& c) {
-        c.exec(u"insert into Kor1God2024.priloggla8 (Iznos) values (0)"_s);
-        c.exec(u"insert into Kor1God2024.prilogstavke8 (RecFin, EK, Mesec, FK, strProgram_Sifra, PASifra, SP, plus) "
-               "values (last_insert_id(), '4230', '02', '130', '0701', '0001', '', "_s
-               + QString::number(++amount) + u')');
-        c.exec(u"commit"_s);
-    };
-    const auto frameMarked = [&] {
-        return admin.scalar(u"select count(*) from information_schema.tables where table_schema='kor1god2024' and "
-                            "table_name='okvirtekuci'"_s)
-                   .toInt()
-            == 1
-            && admin.scalar(u"select count(*) from Kor1God2024.okvirtekuci"_s).toInt() == 1;
-    };
-    const auto exact = [&](const std::string& when) {
-        if (!frameMarked())
-            return;
-        EXPECT_EQ(frameUnlikeItsLines(), QString()) << when;
-    };
-    stoppedOrInterrupted(frame, request, exact, frameMarked);
-    EXPECT_TRUE(frameMarked());
-    EXPECT_EQ(frameUnlikeItsLines(), QString());
 }
 
 // The same for the commitment lines' drawn amounts, with a bulk writer of

@@ -8,6 +8,8 @@
 
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SessionSetting.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
@@ -165,12 +167,62 @@ inline QStringList KeptState(db::Connection& admin, const QString& database)
 /// The kept state of `database` against a count made anew; the
 /// differences as text, empty when they agree. `podaci`'s open unit ends
 /// first, as a count needs.
+///
+/// The count is the program's own (each kept table's statements, in the
+/// order and with the triggers KeepTable() runs them), made in one unit that
+/// is rolled back: the triggers on a kept table itself step aside for it
+/// (its KeptLaterVariable()) instead of being dropped and made again, which
+/// cost a year's count half a second. The year is counted for good
+/// (KeepTables()) only where the two differ, or where a kept table has no
+/// mark to trust, so that what follows starts from an exact year as before.
 inline QString UnlikeRecount(db::Connection& admin, shell::TPodaciF& podaci, const QString& database)
 {
     const QStringList kept = KeptState(admin, database);
     podaci.budzet.rollback();
-    schema::KeepTables(admin, database, 10);
-    const QStringList counted = KeptState(admin, database);
+    const QString d = database + u'.';
+    admin.exec(QStringLiteral("commit"));
+    bool everyMark = true;
+    for (const schema::KeptTable* table : schema::KeptTables())
+        everyMark = everyMark
+            && admin.scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
+                            + db::sql::text(database.toLower()) + QStringLiteral(" and table_name=")
+                            + db::sql::text(table->name))
+                       .toInt()
+                == 1
+            && admin.scalar(QStringLiteral("select count(*) from ") + d + table->name + QStringLiteral(" where ")
+                            + table->markWhere)
+                       .toInt()
+                == 1;
+    QStringList counted;
+    if (everyMark) {
+        const db::SessionSetting mode = db::SessionSetting::programSqlMode(admin);
+        admin.exec(QStringLiteral("start transaction"));
+        try {
+            for (const schema::KeptTable* table : schema::KeptTables()) {
+                if (table->prepare)
+                    for (const QString& statement : table->prepare(database))
+                        admin.exec(statement);
+                const QString aside = schema::KeptLaterVariable(table->name);
+                admin.exec(QStringLiteral("set ") + aside + QStringLiteral(" = 1"));
+                admin.exec(QStringLiteral("delete from ") + d + table->name);
+                for (const QString& statement : table->count(database))
+                    admin.exec(statement);
+                admin.exec(QStringLiteral("insert into ") + d + table->name + u' ' + table->markValues);
+                admin.exec(QStringLiteral("set ") + aside + QStringLiteral(" = NULL"));
+            }
+            counted = KeptState(admin, database);
+        } catch (...) {
+            admin.exec(QStringLiteral("rollback"));
+            for (const schema::KeptTable* table : schema::KeptTables())
+                admin.exec(QStringLiteral("set ") + schema::KeptLaterVariable(table->name) + QStringLiteral(" = NULL"));
+            throw;
+        }
+        admin.exec(QStringLiteral("rollback"));
+    }
+    if (!everyMark || counted != kept) {
+        schema::KeepTables(admin, database, 10);
+        counted = KeptState(admin, database);
+    }
     QStringList diff;
     for (const QString& r : kept)
         if (!counted.contains(r))
