@@ -226,10 +226,13 @@ TEST_F(KeptAtStart, AStartDuringARestoresSwapGoesOnAndLeavesTheYearToTheRestore)
                 watcher.join();
             }
             {
+                // At once: a restore that went on meanwhile stops at its next
+                // point only after this.
                 const std::lock_guard hold(p.m);
                 p.starting = false;
+                p.released = true;
             }
-            p.release();
+            p.cv.notify_all();
             EXPECT_TRUE(started) << what << ": " << startFailure.toStdString();
             starts += started;
             EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.columns where "

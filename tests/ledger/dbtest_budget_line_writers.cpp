@@ -5,13 +5,16 @@
 // the deletion) the budget check's five amounts at every place the row
 // may reach equal what the row wrote, summed by hand as the budget line is
 // keyed; with the refusal on, what is left passes and one cent more is
-// refused; and once the row is done, every table the year keeps from other
-// rows equals a count made anew. What no writer may leave is refused by the
-// rows and writes nothing: a drawn commitment line lowered, retyped or
-// deleted, a posted line changed by hand, a closed year written to. A last
-// test reads the sources and finds every statement that
-// writes a request line, a ledger line, a quota or an appropriation: each
-// belongs to a row here, so that a writer added later without one fails.
+// refused; a row's writer that moves an amount onto a line that has nothing
+// left is refused and writes nothing; and once the row is done, every table
+// the year keeps from other rows equals a count made anew. What no writer
+// may leave is refused by the rows and writes nothing: a drawn commitment
+// line lowered, retyped or deleted, a posted line changed by hand, a closed
+// year written to. Every statement a row sends is watched as the server
+// gets it: the tables a budget line is kept from that it writes, and the
+// program's registered datasets that post them, are those its row of the
+// table below says, and every registered dataset that writes such a table
+// is posted by some row, so that a writer added later without a row fails.
 
 #include "../requests/request_world.h"
 
@@ -53,22 +56,19 @@
 #include "requests/lists/PregledF.h"
 #include "requests/lists/RequestListOpen.h"
 #include "requests/data/ZahteviTempDM.h"
+#include "schema/KeptTable.h"
 #include "shell/GlavnaF.h"
+#include "apps/common/ProgramHooks.h"
 #include "testutil/BudgetLineAudit.h"
 #include "testutil/CodeListRows.h"
 #include "testutil/SubsidiaryBookClosed.h"
-#include "testutil/TestPaths.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QMdiArea>
 #include <QRegularExpression>
 
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +83,62 @@ using core::Money;
 using requests::BudgetCodes;
 
 using namespace budgetaudit; // the check's parts, Five and Place
+
+// --- what the rows write, as the server gets it -----------------------------------
+
+/// The tables a budget line is kept from: the sources of every table the
+/// year keeps (its balances, the drawn amounts, the current frame, the
+/// rows' refusals, the codes' form), in lower case.
+const std::set<QString>& GuardedTables()
+{
+    static const std::set<QString> all = [] {
+        std::set<QString> out;
+        for (const schema::KeptTable* kept : schema::KeptTables())
+            for (const QString& source : kept->sources)
+                out.insert(source.toLower());
+        return out;
+    }();
+    return all;
+}
+
+/// The guarded tables a statement writes, read from the statement as it is
+/// sent, however the program built it: the table of an INSERT or REPLACE,
+/// the tables of an UPDATE before its SET, those of a DELETE before its
+/// WHERE (every table of a join, whichever of them it writes).
+std::set<QString> GuardedTablesWritten(const QByteArray& statement)
+{
+    static const QRegularExpression head(
+        uR"(^\s*(?:/\*.*?\*/\s*)*(insert|replace|update|delete)\b(.*?)(?:\bset\b|\bvalues?\b|\bselect\b|\bwhere\b|\(|$))"_s,
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(uR"(\w+)"_s);
+    std::set<QString> out;
+    const QRegularExpressionMatch m = head.match(QString::fromLatin1(statement.left(2000)));
+    if (!m.hasMatch())
+        return out;
+    for (auto it = word.globalMatch(m.captured(2).toLower()); it.hasNext();)
+        if (const QString w = it.next().captured(0); GuardedTables().count(w))
+            out.insert(w);
+    return out;
+}
+
+/// The guarded table a dataset posts its rows to; empty for one that posts
+/// none (a query without a table to write, or one over another table).
+QString GuardedTableOf(const db::Dataset& d)
+{
+    if (const auto* q = qobject_cast<const db::QueryDataset*>(&d); q && q->readOnly)
+        return {};
+    const QString table = d.tableName().section(u'.', -1).toLower();
+    return GuardedTables().count(table) ? table : QString();
+}
+
+/// A row of the table: a test of this file, the registered datasets it
+/// posts rows through and the guarded tables it writes, by any road.
+struct WriterRow {
+    const char* row;
+    std::vector<const char*> datasets;
+    std::vector<const char*> tables;
+};
+const std::vector<WriterRow>& WriterRows();
 
 /// What a row has written, as a clerk would add it up: an amount of one
 /// part, on an account and codes, dated in a month, of a source (a change
@@ -238,6 +294,82 @@ protected:
                 typeFrame(budget::KvoteDataset(**w), account, c, typed);
             }
         }
+        watchStatements();
+    }
+
+    // --- what the row writes ----------------------------------------------------
+
+    /// The guarded tables the row has written so far, and the registered
+    /// datasets that posted rows of theirs.
+    std::set<QString> tablesWritten, datasetsPosted;
+
+    /// Every statement of the workstation's connections, from here on, is
+    /// read for what it writes; a dataset that is posting (in edit or
+    /// insert) when a statement writes its table posted it.
+    void watchStatements()
+    {
+        for (db::Connection* c : {&(*w)->budzet, &(*w)->MySql, &(*w)->NY, &(*w)->PY})
+            c->setStatementObserver([this](const QByteArray& statement) {
+                const std::set<QString> tables = GuardedTablesWritten(statement);
+                if (tables.empty())
+                    return;
+                tablesWritten.insert(tables.begin(), tables.end());
+                for (const db::Dataset* d : (*w)->datasets())
+                    if (const QString t = GuardedTableOf(*d); !t.isEmpty() && tables.count(t)
+                        && (d->state() == db::Dataset::State::Edit || d->state() == db::Dataset::State::Insert))
+                        datasetsPosted.insert(d->componentName().toLower());
+            });
+    }
+    void stopWatching()
+    {
+        for (db::Connection* c : {&(*w)->budzet, &(*w)->MySql, &(*w)->NY, &(*w)->PY})
+            c->setStatementObserver({});
+    }
+
+    /// What the row wrote is what its row of the table says: a table or a
+    /// dataset it does not name is a writer no row lists; a dataset it names
+    /// that is registered here and posted nothing is a row that no longer
+    /// drives it. A test that wrote nothing needs no row.
+    void expectWhatTheRowSays()
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string test = name.substr(0, name.find('/'));
+        if (qEnvironmentVariableIsSet("BRENVIK_SHOW_ROW_WRITES")) {
+            std::string out = test + ": datasets";
+            for (const QString& d : datasetsPosted)
+                out += " " + d.toStdString();
+            out += "; tables";
+            for (const QString& t : tablesWritten)
+                out += " " + t.toStdString();
+            std::printf("ROW-WRITES %s\n", out.c_str());
+        }
+        const auto rows = WriterRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const WriterRow& r) { return test == r.row; });
+        if (row == rows.end()) {
+            EXPECT_TRUE(tablesWritten.empty() && datasetsPosted.empty()) << "a test that writes has no row";
+            return;
+        }
+        std::set<QString> tables, datasets, mayPost;
+        for (const char* t : row->tables)
+            tables.insert(QString::fromLatin1(t));
+        for (const char* d : row->datasets) {
+            const QString dataset = QString::fromLatin1(d).toLower();
+            if (dataset.startsWith(u'?'))
+                mayPost.insert(dataset.mid(1));
+            else
+                datasets.insert(dataset);
+        }
+        for (const QString& t : tablesWritten)
+            EXPECT_TRUE(tables.count(t)) << "the row writes " << t.toStdString() << ", which its row does not name";
+        for (const QString& d : datasetsPosted)
+            EXPECT_TRUE(datasets.count(d) || mayPost.count(d)) << "the row posts through " << d.toStdString()
+                                           << ", which its row does not name";
+        for (const QString& d : datasets) {
+            const db::Dataset* registered = (*w)->dataset(d);
+            if (registered && !GuardedTableOf(*registered).isEmpty()) {
+                EXPECT_TRUE(datasetsPosted.count(d)) << "the row names " << d.toStdString() << ", which it never posts";
+            }
+        }
     }
 
     /// Types `typed` (field, amount as a clerk types it) into the frame's
@@ -369,7 +501,10 @@ protected:
     /// finds it, where a count per step would only repeat it.
     void TearDown() override
     {
+        if (w)
+            stopWatching();
         if (w && !HasFatalFailure()) {
+            expectWhatTheRowSays();
             EXPECT_EQ(UnlikeRecount(admin, **w, podacitest::kFirmYear), QString()) << "the kept tables, counted anew";
         }
         requesttest::RequestWorld::TearDown();
@@ -575,6 +710,83 @@ protected:
         EXPECT_EQ(p.problems(), "");
     }
 
+    // --- into a full line ---------------------------------------------------------
+
+    /// Line A's March on `account`: the place the rows' writers move an
+    /// amount into once it has nothing left.
+    Place fullMarch(const QString& account = u"423"_s) const
+    {
+        return {"line A through March", account, lineA(), 3, {}};
+    }
+
+    /// What `place` has left, used up by a payment request on `expense`
+    /// (an account of the place's) dated 25 March, as the request entry
+    /// writes it.
+    void useUp(const Place& place, const QString& expense, const BudgetCodes& codes)
+    {
+        const qint64 left = Checked(**w, place).remaining();
+        if (left == 0)
+            return;
+        newRequest(1, QDate(2024, 3, 25));
+        db::Dataset& l = lines(1);
+        l.append();
+        typeLine(l, expense, codes, u"01"_s, left);
+        save(l);
+        EXPECT_EQ(Checked(**w, place).remaining(), 0) << "the line used up";
+    }
+
+    /// Every table a budget line is kept from, as it stands.
+    QString guardedState()
+    {
+        QStringList tables;
+        for (const QString& t : GuardedTables())
+            tables << u"Kor1God2024."_s + t;
+        QStringList out;
+        for (const auto& row : admin.query(u"checksum table "_s + tables.join(u", "_s)).rows)
+            out << row[0].toString() + u'=' + row[1].toString();
+        return out.join(u'\n');
+    }
+
+    /// `write` moves an amount onto `full` once a payment request has used
+    /// up what it had left (on `expense`): the rows refuse it in the budget
+    /// check's words (what `write` answers the program said), and every
+    /// table a budget line is kept from stays as it stood.
+    void expectRefusedOnAFullLine(const Place& full, const QString& expense, const std::function<QString()>& write,
+                                  const std::optional<BudgetCodes>& codes = {})
+    {
+        SCOPED_TRACE("moved into a full line");
+        useUp(full, expense, codes ? *codes : typedA());
+        const QString before = guardedState();
+        const QString said = write();
+        EXPECT_TRUE(said.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << said.toStdString();
+        EXPECT_EQ(guardedState(), before) << "nothing written";
+    }
+
+    /// What the program said while `act` ran, every message answered: the
+    /// messages shown, or else the text of the refusal thrown at the caller.
+    /// What was typed into `typed` is given up.
+    static QString saidBy(const std::function<void()>& act, const std::vector<db::Dataset*>& typed = {})
+    {
+        ui::ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.expectMessage();
+        QString thrown;
+        try {
+            act();
+        } catch (const db::Abort&) {
+        } catch (const db::DbError& e) {
+            thrown = e.message();
+        }
+        for (db::Dataset* d : typed)
+            if (d->active() && d->state() != db::Dataset::State::Browse)
+                d->cancel();
+        QStringList shown;
+        for (const ui::Prompt& prompt : p.prompts)
+            shown << prompt.text;
+        p.dismiss();
+        return shown.isEmpty() ? thrown : shown.join(u'\n');
+    }
+
     QString commitmentNumber;
     QString documentCode; ///< of the subsidiary journals
     QString program, activity, project; ///< the program budget's codes, as their lists numbered them
@@ -674,11 +886,37 @@ TEST_P(BudgetLineWriters, RequestLinesCountWhereverTheirKeyMoves)
             expectBooks("deleted", {});
         }
     }
+    // Entered on another account, then retyped onto line A whose March has
+    // nothing left.
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(std::string("kind ") + std::to_string(k.kind));
+        const qint64 record = newRequest(k.kind, k.kind == 5 ? QDate() : QDate(2024, 3, 25));
+        db::Dataset& l = lines(k.kind);
+        l.append();
+        typeLine(l, k.otherAccount, typedA(), u"01"_s, amount);
+        if (k.kind == 5)
+            l.field(u"DatumPlacanja"_s).setValue(u"25.03"_s);
+        save(l);
+        expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+            // Back on the request, which the payment that used March up left.
+            openHeader(requests::Kind(k.kind).headerDataset, record);
+            lines(k.kind).first();
+            return saidBy(
+                [&] {
+                    l.edit();
+                    l.field(u"EK"_s).setValue(k.account);
+                    l.post();
+                },
+                {&l});
+        });
+    }
 }
 
 // A change of a commitment line (kind 6): the line it names counts as its
 // change, whichever line, account, codes, month or source the change is
 // retyped to; deleted, the commitment counts as entered.
+// (A change grown past what its line has left: the row
+// AChangeThatRaisesACommitmentPastTheQuotaIsRefused.)
 TEST_P(BudgetLineWriters, ACommitmentChangeCountsForTheLineItNamesNow)
 {
     const std::vector<Written> committed = commitment();
@@ -783,6 +1021,27 @@ TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
             expectBooks("deleted", {});
         }
     }
+    // A quota's change that gives March more, March used up with it, then
+    // moved to May: March would be left below what it has used.
+    newRequest(8);
+    db::Dataset& l = lines(8);
+    l.append();
+    l.field(u"DK"_s).setValue(u"12345"_s);
+    typeCodes(l, typedA());
+    l.field(u"EK"_s).setValue(u"4230"_s);
+    l.field(u"IzF"_s).setValue(u"01"_s);
+    l.field(u"Mesec"_s).setValue(u"03"_s);
+    l.field(u"plus"_s).setAsMoney(Money::fromCents(plus));
+    save(l);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+        return saidBy(
+            [&] {
+                l.edit();
+                l.field(u"Mesec"_s).setValue(u"05"_s);
+                l.post();
+            },
+            {&l});
+    });
 }
 
 // A payment's month is its header's payment date. Moved into a month whose
@@ -918,7 +1177,8 @@ TEST_P(BudgetLineWriters, AChangeThatRaisesACommitmentPastTheQuotaIsRefused)
 
 // A payment of a commitment line (kind 2) draws on the commitment, not on
 // the budget line: the commitment counts as entered whichever line the
-// payment draws on, and the drawn amounts equal their count.
+// payment draws on, and the drawn amounts equal their count. (It puts no
+// amount on a budget line, full or not.)
 TEST_P(BudgetLineWriters, APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget)
 {
     const std::vector<Written> committed = commitment();
@@ -999,6 +1259,47 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
         save(l, true);
         expectBooks("deleted", {});
     }
+    // Through the journals' lines-only view, onto line A whose March has
+    // nothing left: a line retyped to its account, a journal of May's
+    // moved into March.
+    const auto lastJournal = [this] { return value(u"select max(Record) from Kor1God2024.finglava"_s); };
+    db::Dataset& journals = ds(u"QFinGla"_s);
+    db::Dataset& journalLines = ds(u"QFinStavke"_s);
+    const auto showJournal = [&](const QVariant& record) {
+        if (!journals.active())
+            journals.open();
+        journals.refresh();
+        ASSERT_TRUE(journals.locate(u"Record"_s, record));
+        ledger::ShowLinesOfCurrentJournal(**w);
+        ASSERT_FALSE(journalLines.isEmpty());
+    };
+    directLine(u"425112"_s, amount, QDate(2024, 3, 20));
+    showJournal(lastJournal());
+    // There the line's amount is changed as in the journal's own lines.
+    journalLines.edit();
+    journalLines.field(u"Dug"_s).setAsMoney(Money::fromCents(2 * amount));
+    save(journalLines);
+    EXPECT_EQ(Checked(**w, fullMarch(u"425"_s)).cents[Ledger], -2 * amount);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+        return saidBy(
+            [&] {
+                journalLines.edit();
+                journalLines.field(u"SifraKonta"_s).setValue(u"423111"_s);
+                journalLines.post();
+            },
+            {&journalLines});
+    });
+    directLine(u"423111"_s, amount, QDate(2024, 5, 20));
+    showJournal(lastJournal());
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+        return saidBy(
+            [&] {
+                journals.edit();
+                journals.field(u"Datum"_s).setValue(QDate(2024, 3, 20));
+                journals.post();
+            },
+            {&journals});
+    });
 }
 
 // The request list's commands: a payment's clone (which the budget checks
@@ -1037,11 +1338,15 @@ TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
     openHeader(requests::Kind(2).headerDataset, drawing);
     save(ds(requests::Kind(2).headerDataset), true);
     expectBooks("the payment request deleted", all);
+    // The payment cloned once March has nothing left.
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s,
+                             [&] { return saidBy([&] { requests::CloneRequest(listOn(1, payment)); }); });
 }
 
 // The commitment list's Delete: refused while a payment request draws on
 // the commitment, so the commitment keeps counting; its payment request
 // deleted by the list's command, the commitment goes and its line is free.
+// (It only takes amounts away.)
 TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt)
 {
     testutil::widgetApp();
@@ -1093,6 +1398,7 @@ TEST_P(BudgetLineWriters, TheCommitmentListDeletesACommitmentOnlyOnceNothingDraw
 // refused by the rows with the program's words and writes nothing; the
 // payment still draws on the line as it was. Then the year's subsidiary
 // book closed: a new payment request and a new journal line are refused.
+// (Its writers lower or take away; what they would add is the other rows'.)
 TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
 {
     const QString exceeded = u"Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>."_s;
@@ -1219,7 +1525,8 @@ TEST_P(BudgetLineWriters, WhatNoWriterMayLeaveIsRefusedAndWritesNothing)
 
 // The administrator's repairs of earlier versions' postings fill only codes
 // left empty and mark only per-diem lines left unmarked: on what the
-// program writes now they move no amount of any budget line.
+// program writes now they move no amount of any budget line (and so none
+// onto a full one).
 TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
 {
     const std::vector<Written> written = oneOfEach(true);
@@ -1244,7 +1551,7 @@ TEST_P(BudgetLineWriters, TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre)
 // and revenue code lists, and posted into the subsidiary ledger: the
 // order's lines pay the request, so the line counts the request once and
 // the ledger nothing of it; the posting undone, the request counts as
-// before.
+// before. (The posting spends what the request counted: it adds nothing.)
 TEST_P(BudgetLineWriters, ARequestPostedIntoTheLedgerCountsOnceAsTheRequest)
 {
     // The pairing of the line's account and the revenue of its source, as
@@ -1384,6 +1691,11 @@ TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDelete
         EXPECT_EQ(p.problems(), "");
     }
     expectBooks("deleted", {});
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+        return saidBy([&] {
+            treasury::GenerateCollectiveBatch(**w, params, {config.field(u"Record"_s).asInteger()}, !standard());
+        });
+    });
 }
 
 // A payroll calculation posted into the subsidiary ledger spends its
@@ -1429,6 +1741,8 @@ TEST_P(BudgetLineWriters, APayrollPostingSpendsItsClassFourLinesOnTheLineItNames
         EXPECT_EQ(p.problems(), "");
     }
     expectBooks("the posting undone", {});
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s,
+                             [&] { return saidBy([&] { payroll::PostCalculation(**w, kind, record, choice); }); });
 }
 
 // "Preknjiži" moves every line of an account to its new account, and
@@ -1462,10 +1776,14 @@ TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
         EXPECT_EQ(p.problems(), "");
     }
     expectBooks("re-posting undone", written);
+    // Once the new account's March has nothing left.
+    expectRefusedOnAFullLine(fullMarch(u"425"_s), u"425112"_s,
+                             [&] { return saidBy([&] { budget::Repost(**w); }); });
 }
 
 // The year's closing journals close what the year spent; they are no
-// spending of any budget line, and every line counts as before.
+// spending of any budget line, and every line counts as before (so none
+// lands on a full one).
 TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
 {
     const std::vector<Written> written = oneOfEach(true);
@@ -1489,6 +1807,8 @@ TEST_P(BudgetLineWriters, TheYearsClosingLeavesEveryBudgetLineAsItWas)
 // commitment the Treasury has paid already counts on the line its row
 // names (field 6 an activity or a project); the plain import, which wipes
 // the year's requests first (the client's never wipes), leaves only its own.
+// (What the Treasury has paid is recorded on a full line too: the row
+// AnOpeningImportPastTheQuotaIsRecordedAsPaid.)
 TEST_P(BudgetLineWriters, TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines)
 {
     const BudgetCodes a = typedA();
@@ -1577,6 +1897,8 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
 // and the import of payments settling a commitment. The sheet names an
 // account and an FK only: in the program budget its requests are on the
 // line of no program, in the standard edition on the account and FK.
+// (The opening import records what was paid, full line or not; the
+// settling import draws on its commitment.)
 TEST_P(BudgetLineWriters, TheWorkbookImportsCountOnTheLineTheirRowsName)
 {
     const auto row = workbookRow;
@@ -1632,7 +1954,8 @@ TEST_P(BudgetLineWriters, AnOpeningImportPastTheQuotaIsRecordedAsPaid)
 
 // The frame's window: another budget line opened and an account added,
 // every amount 0, move nothing; March's quota and source 01's
-// appropriation typed anew on line A are what its check reads.
+// appropriation typed anew on line A are what its check reads. (A quota
+// typed below what it has used: AQuotaCutBelowWhatItsMonthsUsedIsRefused.)
 TEST_P(BudgetLineWriters, TheFrameWindowSetsTheBudgetItsChecksRead)
 {
     {
@@ -1733,17 +2056,20 @@ TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
     requests::TZahteviTempDM& dm = requests::TZahteviTempDM::create(**w, GetParam().edition);
     db::Dataset& h = *dm.MyPrilogGla1;
     db::Dataset& l = *dm.MyPrilogStavke1;
-    if (!h.active())
-        h.open();
-    h.append();
-    save(h);
-    if (!l.active())
-        l.open();
-    l.append();
-    typeLine(l, u"423111"_s, withProject, u"01"_s, 123456);
-    l.field(u"IK"_s).setValue(u"1234"_s);
-    save(l);
-    EXPECT_EQ(l.field(u"Validate"_s).asInteger(), 1) << "the draft line is complete";
+    const auto draft = [&] {
+        if (!h.active())
+            h.open();
+        h.append();
+        save(h);
+        if (!l.active())
+            l.open();
+        l.append();
+        typeLine(l, u"423111"_s, withProject, u"01"_s, 123456);
+        l.field(u"IK"_s).setValue(u"1234"_s);
+        save(l);
+        EXPECT_EQ(l.field(u"Validate"_s).asInteger(), 1) << "the draft line is complete";
+    };
+    draft();
     expectBooks("a draft", {});
     requests::ListContext c;
     c.podaci = &**w;
@@ -1763,317 +2089,170 @@ TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
     const int month = value(u"select month(DatumIsplate) from Kor1God2024.priloggla1"_s).toInt();
     EXPECT_EQ(month, 3);
     expectBooks("transferred", {{Payments, u"423"_s, withProject, month, u"01"_s, 123456}});
+    // Another draft, transferred once its line's March has nothing left.
+    draft();
+    const Place full{"the draft's line through March", u"423"_s, standard() ? lineA() : withProject, 3, {}};
+    expectRefusedOnAFullLine(
+        full, u"423111"_s,
+        [&] {
+            ui::ScriptedPrompter p;
+            requests::MarkDraftForTransfer(c);
+            p.expectModal(1);
+            p.expectMessage();
+            requests::TransferMarkedDrafts(c);
+            const QString said = p.prompts.empty() ? QString() : p.prompts.back().text;
+            p.dismiss();
+            return said;
+        },
+        withProject);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1temp"_s).toInt(), 1) << "the draft kept";
 }
 
 // --- every writer has a row -----------------------------------------------------
 
-/// A statement of the sources: its code with the literals' texts taken out,
-/// and those texts (lower case, joined by blanks).
-struct Statement {
-    QString code;
-    QString literals;
-    int line = 0;
+const std::vector<WriterRow>& WriterRows()
+{
+    // A dataset named with a leading "?" is one the row may post through:
+    // in one edition the program refuses the step before the dataset writes.
+    static const std::vector<WriterRow> rows = {
+        {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
+         {"mypriloggla1", "mypriloggla7", "mypriloggla8", "myprilogstavke1", "myprilogstavke7", "myprilogstavke8"},
+         {"priloggla1", "priloggla7", "priloggla8", "prilogstavke1", "prilogstavke7", "prilogstavke8"}},
+        {"AChangeThatRaisesACommitmentPastTheQuotaIsRefused",
+         {"mypriloggla1", "mypriloggla5", "mypriloggla6", "myprilogstavke1", "myprilogstavke5", "myprilogstavke6"},
+         {"priloggla1", "priloggla5", "priloggla6", "prilogstavke1", "prilogstavke5", "prilogstavke6"}},
+        {"ACloneIsWeighedInTheMonthItsLinesAreDue",
+         {"mypriloggla5", "myprilogstavke5"},
+         {"priloggla5", "prilogstavke5"}},
+        {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted",
+         {"mypriloggla1", "myprilogstavke1"},
+         {"finglava", "finstavke", "priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5"}},
+        {"ACommitmentChangeCountsForTheLineItNamesNow",
+         {"mypriloggla5", "mypriloggla6", "myprilogstavke5", "myprilogstavke6"},
+         {"priloggla5", "priloggla6", "prilogstavke5", "prilogstavke6"}},
+        {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn",
+         {"myfindokum", "myfinstavke", "mypriloggla1", "myprilogstavke1", "qfingla", "qfinstavke"},
+         {"finglava", "finstavke", "priloggla1", "prilogstavke1"}},
+        {"ADraftCountsOnceItIsTransferredIntoARequest",
+         {"mypriloggla1", "myprilogstavke1"},
+         {"priloggla1", "prilogstavke1", "prilogstavke1temp"}},
+        {"AHeaderDateMovedIntoAFullMonthIsRefused",
+         {"mypriloggla1", "myprilogstavke1"},
+         {"priloggla1", "prilogstavke1"}},
+        {"APaymentOfACommitmentDrawsOnItsLineAndNotOnTheBudget",
+         {"mypriloggla", "mypriloggla5", "myprilogstavke", "myprilogstavke5"},
+         {"priloggla", "priloggla5", "prilogstavke", "prilogstavke5"}},
+        {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames",
+         {"mypriloggla1", "myprilogstavke1"},
+         {"finglava", "finstavke", "priloggla1", "prilogstavke1"}},
+        {"AQuotaCutBelowWhatItsMonthsUsedIsRefused",
+         {"kvote", "mypriloggla1", "myprilogstavke1"},
+         {"kvote", "priloggla1", "prilogstavke1"}},
+        {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest",
+         {"myfinstavke", "mypriloggla1", "myprilogstavke1"},
+         {"finglava", "finstavke", "priloggla1", "prilogstavke1"}},
+        {"AnOpeningImportPastTheQuotaIsRecordedAsPaid",
+         {},
+         {"finglava", "finstavke", "priloggla1", "prilogstavke1"}},
+        {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
+         {"myfindokum", "myfinstavke", "mypriloggla1", "mypriloggla5", "myprilogstavke1", "myprilogstavke5"},
+         {"finglava", "finstavke", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke3", "prilogstavke4", "prilogstavke5", "prilogstavke6", "prilogstavke7", "prilogstavke8"}},
+        {"RequestLinesCountWhereverTheirKeyMoves",
+         {"mypriloggla1", "mypriloggla3", "mypriloggla5", "myprilogstavke1", "myprilogstavke3", "myprilogstavke5"},
+         {"priloggla1", "priloggla3", "priloggla5", "prilogstavke1", "prilogstavke3", "prilogstavke5"}},
+        {"RestitutionSpendsOnTheLineItsConfigurationNames",
+         {},
+         {"finglava", "finstavke"}},
+        {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt",
+         {"mypriloggla5", "myprilogstavke5"},
+         {"priloggla", "priloggla5", "prilogstavke", "prilogstavke5"}},
+        {"TheFrameWindowSetsTheBudgetItsChecksRead",
+         {"apr", "kvote"},
+         {"aproprijacije", "kvote"}},
+        {"TheListCommandsWriteWhatTheirRequestsCount",
+         {"mypriloggla1", "mypriloggla5", "myprilogstavke1", "myprilogstavke5"},
+         {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5"}},
+        {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
+         {},
+         {"finglava", "finstavke", "priloggla", "priloggla1", "priloggla3", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke3", "prilogstavke5"}},
+        {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
+         {"myfindokum", "myfinstavke", "mypriloggla1", "mypriloggla5", "myprilogstavke1", "myprilogstavke5"},
+         {"finglava", "finstavke", "priloggla1", "priloggla5", "prilogstavke1", "prilogstavke5"}},
+        {"TheWorkbookImportsCountOnTheLineTheirRowsName",
+         {"mypriloggla5", "myprilogstavke5"},
+         {"finglava", "finstavke", "priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5"}},
+        {"TheYearsClosingLeavesEveryBudgetLineAsItWas",
+         {"myfindokum", "myfinstavke", "mypriloggla1", "mypriloggla5", "myprilogstavke1", "myprilogstavke5"},
+         {"finglava", "finstavke", "priloggla1", "priloggla5", "prilogstavke1", "prilogstavke5"}},
+        {"WhatNoWriterMayLeaveIsRefusedAndWritesNothing",
+         {"?myfindokum", "mypriloggla", "mypriloggla5", "myprilogstavke", "myprilogstavke5"},
+         {"finglava", "finstavke", "priloggla", "priloggla5", "prilogstavke", "prilogstavke5"}},
+    };
+    return rows;
+}
+
+/// The program's datasets that post rows of a guarded table which no
+/// budget line's amount is read from, each with the reason.
+const std::pair<const char*, const char*> kWritingNoBudgetLine[] = {
+    {"MyPrilogGla4", "a cancellation names the request it cancels and counts on no budget line"},
+    {"MyPrilogStavke4", "a cancellation names the request it cancels and counts on no budget line"},
+    {"MyFinDokumGlavna", "the general book's journals: a budget line is kept from the subsidiary book's"},
+    {"myFinStavkeGlavna", "the general book's lines: a budget line is kept from the subsidiary book's"},
+    {"MyFinDokum_LookUp", "the list the journals' lookups read, which no window edits"},
 };
 
-/// The statements of a C++ source, split at ";", "{" and "}" outside its
-/// literals and comments.
-std::vector<Statement> statementsOf(const QString& src)
+// The program's own registry of datasets, as its start and the windows the
+// rows open make it: every dataset that posts rows of a table a budget line
+// is kept from is posted through by some row of the table above, which
+// says so only where its run posts through it (expectWhatTheRowSays()).
+// Every row is a test of this file and names only such tables.
+TEST_P(BudgetLineWriters, EveryWriterOfABudgetLineHasARow)
 {
-    std::vector<Statement> out;
-    Statement s;
-    int line = 1;
-    int braced = 0; // open braces of a braced list
-    QStringList literals;
-    const qsizetype n = src.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = src[i];
-        if (src.mid(i, 2) == u"//"_s) {
-            i = src.indexOf(u'\n', i);
-            if (i < 0)
-                i = n;
-            continue;
-        }
-        if (src.mid(i, 2) == u"/*"_s) {
-            const qsizetype end = src.indexOf(u"*/"_s, i + 2);
-            line += int(src.mid(i, end - i).count(u'\n'));
-            i = end + 2;
-            continue;
-        }
-        if (c == u'"') {
-            QString text;
-            if (i > 0 && src[i - 1] == u'R') {
-                const qsizetype open = src.indexOf(u'(', i);
-                const QString close = u')' + src.mid(i + 1, open - i - 1) + u'"';
-                const qsizetype end = src.indexOf(close, open);
-                text = src.mid(open + 1, end - open - 1);
-                i = end + close.size();
-            } else {
-                qsizetype j = i + 1;
-                while (j < n && src[j] != u'"') {
-                    if (src[j] == u'\\')
-                        ++j;
-                    text += src[j];
-                    ++j;
-                }
-                i = j + 1;
-            }
-            line += int(text.count(u'\n'));
-            literals << text.toLower();
-            s.code += u"\"\""_s;
-            continue;
-        }
-        if (c == u'\'') {
-            qsizetype j = i + 1;
-            while (j < n && src[j] != u'\'')
-                j += src[j] == u'\\' ? 2 : 1;
-            s.code += u"''"_s;
-            i = j + 1;
-            continue;
-        }
-        if (c == u'\n')
-            ++line;
-        else if (!c.isSpace() && s.code.trimmed().isEmpty())
-            s.line = line; // where the statement's code begins
-        // A braced list right after a type ("QStringList{...}") is part of
-        // its statement.
-        if (c == u'{' && !s.code.isEmpty() && (s.code.back().isLetterOrNumber() || s.code.back() == u'_')) {
-            static const QRegularExpression keyword(uR"(\b(else|try|do)$)"_s);
-            if (!keyword.match(s.code).hasMatch()) {
-                ++braced;
-                s.code += c;
-                ++i;
-                continue;
-            }
-        }
-        if (c == u'}' && braced > 0) {
-            --braced;
-            s.code += c;
-            ++i;
-            continue;
-        }
-        if (c == u';' || c == u'{' || c == u'}') {
-            s.literals = literals.join(u' ');
-            out.push_back(s);
-            s = Statement{};
-            literals.clear();
-            ++i;
-            continue;
-        }
-        s.code += c;
-        ++i;
-    }
-    return out;
-}
-
-/// The routine (or constant) whose definition starts nearest above line
-/// `line` of `lines`, by its name as it is defined ("TPodaciF::Post").
-QString routineAt(const QStringList& lines, int line)
-{
-    static const QRegularExpression definition(uR"(^(?!namespace|using|template|class |struct |enum |#|//|\}|\{)[A-Za-z_][^;]*$)"_s);
-    static const QRegularExpression name(uR"(([A-Za-z_~][\w]*(?:::[A-Za-z_~]\w*)*)\s*$)"_s);
-    for (int i = std::min<int>(line, int(lines.size())) - 1; i >= 0; --i) {
-        if (!definition.match(lines[i]).hasMatch())
-            continue;
-        QString head = lines[i];
-        head = head.left(std::min(head.indexOf(u'(') < 0 ? head.size() : head.indexOf(u'('),
-                                  head.indexOf(u'=') < 0 ? head.size() : head.indexOf(u'=')));
-        const QRegularExpressionMatch m = name.match(head.trimmed());
-        if (m.hasMatch())
-            return m.captured(1);
-    }
-    return QString();
-}
-
-/// The tables whose rows a budget line is summed from: the request lines,
-/// the ledger lines, the quotas and the appropriations.
-const QString kBudgetTables = uR"(\b(prilogstavke[1-8]?|finstavke|kvote|aproprijacije)\b)"_s;
-
-/// The columns of the budget line's tables that no budget line is summed
-/// by: texts, the recipient, the ledger's analytics, the marks of the
-/// request posting's matching and of the Treasury's export.
-const QStringList kColumnsNoBudgetReads = {u"opis"_s,     u"sifrakomitenta"_s, u"sifproj"_s, u"sravnjeno"_s,
-                                           u"kontonip"_s, u"hitno"_s,          u"blntrezor"_s};
-
-/// Whether every `set` clause of `literals` assigns only columns no budget
-/// line is summed by; false where a clause cannot be read.
-bool setsOnlyUnreadColumns(const QString& literals)
-{
-    static const QRegularExpression clause(uR"(\bset\s+(.*?)(\swhere\s|$))"_s);
-    bool any = false;
-    for (auto it = clause.globalMatch(literals); it.hasNext();) {
-        any = true;
-        for (const QString& assignment : it.next().captured(1).split(u',')) {
-            QString column = assignment.section(u'=', 0, 0).trimmed().remove(u'`');
-            column = column.section(u'.', -1);
-            if (!kColumnsNoBudgetReads.contains(column))
-                return false;
+    testutil::widgetApp();
+    podacitest::Workstation& fresh = login(2, u"bora"_s, u"Bora Boric"_s);
+    shell::TGlavnaF window(*policy, fresh.session, *settings);
+    window.setPodaci(fresh.podaci.get());
+    app::ProgramHooks().installCommands(*fresh, window);
+    // The datasets the windows make as they open, where the start has not.
+    const std::function<void()> windows[] = {
+        [&] { ledger::CreateLedgerDatasets(*fresh, GetParam().edition); },
+        [&] { budget::CreateBudgetFrameDatasets(*fresh, GetParam().edition); },
+        [&] { budget::CreateProgramBudgetDatasets(*fresh); },
+        [&] { budget::CreateRepostingDataset(*fresh); },
+        [&] { treasury::CreateCollectiveDatasets(*fresh); },
+        [&] { treasury::CreateRestitutionDatasets(*fresh); },
+    };
+    for (const auto& make : windows) {
+        try {
+            make();
+        } catch (const std::invalid_argument&) {
+            // made by the start already
         }
     }
-    return any;
-}
-
-/// Whether statement `s` writes a row of a budget line's tables: an
-/// insert or an update of one named in its text, a call of the request
-/// writer, a row writer given one, or an editable dataset made on one (or
-/// on a kind's line table).
-bool writesBudgetLines(const Statement& s)
-{
-    static const QRegularExpression insert(uR"(\b(insert(\s+ignore)?\s+into|replace\s+into)\s+[\w.`]*)"_s + kBudgetTables);
-    static const QRegularExpression update(uR"(\bupdate\s+([^;]*?)\bset\b)"_s);
-    static const QRegularExpression table(kBudgetTables);
-    static const QRegularExpression requestWriter(uR"(\b(WriteRequestLines|WritePaidRequestRows)\s*\()"_s);
-    static const QRegularExpression rowWriter(uR"(\b(InsertRows?|insert|add)\s*\()"_s);
-    static const QRegularExpression read(uR"(\b(select|delete)\b)"_s);
-    static const QRegularExpression dataset(uR"(\b(TableDataset|setUpdateTable|tableOf)\b)"_s);
-    // A request kind's line table, or a table of a list of them.
-    static const QRegularExpression kindTable(uR"(\b(lineTable|lt\.table)\b)"_s);
-    static const QRegularExpression kindDataset(uR"(\bkind\.lineTable\b)"_s);
-    static const QRegularExpression dynamicUpdate(uR"(\bupdate\s*$)"_s);
-    // The general book's lines: the budget is summed from the subsidiary
-    // book's alone.
-    static const QRegularExpression generalBook(uR"(\bvrstaknjige\b.*\bglavna\b)"_s);
-    static const QRegularExpression subsidiary(uR"(\bpomocna\b)"_s);
-    if (insert.match(s.literals).hasMatch())
-        return !(generalBook.match(s.literals).hasMatch() && !subsidiary.match(s.literals).hasMatch());
-    // A change of a text, a recipient or a mark beside a line moves no
-    // amount of any budget line.
-    if (setsOnlyUnreadColumns(s.literals))
-        return false;
-    for (auto it = update.globalMatch(s.literals); it.hasNext();)
-        if (table.match(it.next().captured(1)).hasMatch())
-            return true;
-    if (requestWriter.match(s.code).hasMatch())
-        return true;
-    const bool namesTable = table.match(s.literals).hasMatch();
-    if (rowWriter.match(s.code).hasMatch() && namesTable && !read.match(s.literals).hasMatch())
-        return true;
-    if (dataset.match(s.code).hasMatch() && (namesTable || kindDataset.match(s.code).hasMatch()))
-        return true;
-    // An update of a table the statement does not name: a kind's line table
-    // or one of a list of tables.
-    return s.literals.contains(u"update "_s) && kindTable.match(s.code).hasMatch();
-}
-
-/// Every writer found in the sources under `src`, as "folder/file.cpp:routine".
-std::set<QString> budgetLineWriters(const QString& src)
-{
-    std::set<QString> out;
-    QDirIterator it(src, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(src).relativeFilePath(path);
-        // The year's layout (its triggers, the counts of the kept tables,
-        // the upgrade steps of earlier layouts, after which the start
-        // counts) and the dataset layer's own statements are no writer of a
-        // document.
-        // The request writer's own file is no writer either: every caller
-        // of it is one.
-        if (rel.startsWith(u"schema/"_s) || rel.startsWith(u"platform/"_s)
-            || rel.startsWith(u"requests/data/RequestWrites."_s))
-            continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        const QStringList lines = text.split(u'\n');
-        for (const Statement& s : statementsOf(text))
-            if (writesBudgetLines(s))
-                out.insert(rel + u':' + routineAt(lines, s.line));
-    }
-    return out;
-}
-
-/// The rows of the table (tests of this file, or "folder/file.cpp:Test" for
-/// a test of another file that follows the money across two years' books,
-/// which this file's one year cannot), each with the writers (as
-/// budgetLineWriters() names them) that it runs.
-struct WriterRow {
-    const char* row;
-    std::vector<const char*> writers;
-};
-const WriterRow kWriterRows[] = {
-    // The closed-book table: every calculation's generator, its posting and
-    // its payment's posting, each row followed by the budget lines it uses.
-    {"EveryCalculationIsPaidToAClosedBook",
-     {"contracts/ContractRequestWriters.cpp:RequestWriter::flush",
-      "contracts/ContractPostings.cpp:PostContractCalculation", "contracts/ContractPaymentPosting.cpp:writePayment",
-      "payroll/ScholarshipPosting.cpp:PostScholarshipCalculation",
-      "payroll/ScholarshipPosting.cpp:PostScholarshipPayments", "payroll/ForeignPayRequests.cpp:writeOrderRequests",
-      "payroll/ForeignPayPosting.cpp:postForeignPay", "compensations/CompensationPostings.cpp:startPosting",
-      "compensations/ClosingPostings.cpp:writeClosingLines", "invoices/RequestWriters.cpp:WriteRequestLine",
-      "invoices/CommitmentStep.cpp:WriteCommitment", "invoices/InvoicePostingUnits.cpp:PostDocument",
-      "invoices/InvoicePostingUnits.cpp:PostPayment", "invoices/InvoicePostingUnits.cpp:takeOffRequest"}},
-    {"RequestLinesCountWhereverTheirKeyMoves", {"requests/data/RequestDatasets.cpp:CreateRequestDatasets"}},
-    {"ADirectLedgerLineSpendsOnTheLineItIsBookedOn", {"ledger/Journals.cpp:CreateLedgerDatasets"}},
-    {"RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack",
-     {"budget/Reposting.cpp:repostLines", "budget/Reposting.cpp:UndoRepost"}},
-    {"TheYearsClosingLeavesEveryBudgetLineAsItWas", {"ledger/YearClosing.cpp:kLineColumns"}},
-    {"RestitutionSpendsOnTheLineItsConfigurationNames", {"treasury/RestitutionPosting.cpp:PostRestitutionAdvances"}},
-    {"TheWorkbookImportsCountOnTheLineTheirRowsName",
-     {"statements/RequestWorkbookImport.cpp:WriteRequestImport", "statements/RequestWorkbookImport.cpp:requestHeader",
-      "statements/RequestWorkbookImport.cpp:WriteCommitmentImport"}},
-    {"AQuotaCutBelowWhatItsMonthsUsedIsRefused", {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets"}},
-    {"TheFrameWindowSetsTheBudgetItsChecksRead",
-     {"budget/FrameDatasets.cpp:CreateBudgetFrameDatasets", "budget/FrameSetup.cpp:AddAppropriationAccount",
-      "budget/FrameSetup.cpp:insertLineRows"}},
-    {"AnOpeningImportPastTheQuotaIsRecordedAsPaid", {"statements/RequestWorkbookImport.cpp:WriteRequestImport"}},
-    {"TheOpeningBalanceImportCountsItsCommitmentsOnTheirLines",
-     {"statements/OpeningBalanceImport.cpp:WriteOpeningBalance"}},
-    {"ACloneIsWeighedInTheMonthItsLinesAreDue", {"requests/data/RequestClone.cpp:writeClone"}},
-    {"TheListCommandsWriteWhatTheirRequestsCount",
-     {"requests/data/RequestClone.cpp:writeClone", "requests/data/PaymentFromCommitment.cpp:writePayment"}},
-    {"ACommitmentChangeCountsForTheLineItNamesNow", {}},
-    {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt",
-     {"requests/data/HeaderRecords.cpp:deleteRequestRows"}},
-    {"ADraftCountsOnceItIsTransferredIntoARequest", {"requests/data/DraftTransfer.cpp:transferDraft"}},
-    {"ACollectiveBatchCountsItsCommitmentOnceUntilItIsDeleted", {"treasury/CollectiveGeneration.cpp:writeBatch"}},
-    {"ARequestPostedIntoTheLedgerCountsOnceAsTheRequest", {"requests/posting/RequestPosting.cpp:writeOrders"}},
-    {"APayrollPostingSpendsItsClassFourLinesOnTheLineItNames", {"payroll/PayrollPosting.cpp:PostCalculation"}},
-    {"TheRepairsLeaveTheLinesTheProgramWroteWhereTheyAre",
-     {"admin/Repairs.cpp:Repairs::FillEmptyClassifications", "admin/Repairs.cpp:Repairs::MarkPerDiemPostings",
-      "admin/Repairs.cpp:Repairs::FillForeignPayPostings"}},
-    {"compensations/dbtest_closing_postings.cpp:AClosingPaidInTheNextYearIsCountedOnceByThatYearsLine",
-     {"compensations/ClosingRequestYears.cpp:MoveClosingRequests"}},
-    {"AChangeOfTheFrameCountsWhereItsLineNamesNow",
-     {"requests/data/ChangeRequests.cpp:createKind", "requests/data/ChangeRequests.cpp:updateHeaderTotals"}},
-};
-
-// Every statement of the sources that writes a request line, a ledger
-// line, a quota or an appropriation belongs to a row of the table above,
-// and every row names writers that are there and a test of this file.
-TEST(BudgetLineWriterRows, EveryWriterOfABudgetLineHasARow)
-{
-    const std::set<QString> found = budgetLineWriters(testutil::testFile(u"../src"_s));
-    ASSERT_GT(found.size(), 20u) << "the sources were read";
-    std::set<QString> listed;
     std::set<std::string> tests;
-    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < all.total_test_suite_count(); ++i)
-        for (int j = 0; j < all.GetTestSuite(i)->total_test_count(); ++j)
-            tests.insert(all.GetTestSuite(i)->GetTestInfo(j)->name());
-    for (const WriterRow& r : kWriterRows) {
-        const QString row = QString::fromLatin1(r.row);
-        bool exists = false;
-        if (const qsizetype colon = row.indexOf(u':'); colon >= 0) {
-            QFile other(testutil::testFile(row.left(colon)));
-            exists = other.open(QIODevice::ReadOnly)
-                && QString::fromUtf8(other.readAll()).contains(u", "_s + row.mid(colon + 1) + u")"_s);
-        } else {
-            exists = std::any_of(tests.begin(), tests.end(),
-                                 [&](const std::string& t) { return t.rfind(r.row, 0) == 0; });
-        }
-        EXPECT_TRUE(exists) << "no test runs the row " << r.row;
-        for (const char* writer : r.writers) {
-            listed.insert(QString::fromLatin1(writer));
-            EXPECT_TRUE(found.count(QString::fromLatin1(writer))) << "the row " << r.row << " names " << writer
-                                                                   << ", which writes no budget line any more";
-        }
+    const ::testing::TestSuite& suite = *::testing::UnitTest::GetInstance()->current_test_suite();
+    for (int i = 0; i < suite.total_test_count(); ++i)
+        tests.insert(std::string(suite.GetTestInfo(i)->name()).substr(0, std::string(suite.GetTestInfo(i)->name()).find('/')));
+    std::set<QString> driven;
+    for (const WriterRow& r : WriterRows()) {
+        EXPECT_TRUE(tests.count(r.row)) << "no test runs the row " << r.row;
+        for (const char* t : r.tables)
+            EXPECT_TRUE(GuardedTables().count(QString::fromLatin1(t))) << r.row << " names " << t
+                                                                       << ", which no budget line is kept from";
+        for (const char* d : r.datasets)
+            driven.insert(QString::fromLatin1(d).toLower().remove(u'?'));
+    }
+    for (const auto& [name, why] : kWritingNoBudgetLine) {
+        SCOPED_TRACE(why);
+        const db::Dataset* d = fresh->dataset(QString::fromLatin1(name));
+        EXPECT_TRUE(d && !GuardedTableOf(*d).isEmpty()) << name << " is no dataset of the program that writes such a table";
+        driven.insert(QString::fromLatin1(name).toLower());
     }
     QStringList withoutRow;
-    for (const QString& f : found)
-        if (!listed.count(f))
-            withoutRow << f;
-    EXPECT_EQ(withoutRow, QStringList{}) << "writers of a budget line that no row of the table runs";
+    for (const db::Dataset* d : fresh->datasets())
+        if (const QString t = GuardedTableOf(*d); !t.isEmpty() && !driven.count(d->componentName().toLower()))
+            withoutRow << d->componentName() + u" ("_s + t + u')';
+    EXPECT_EQ(withoutRow, QStringList{}) << "datasets of the program that write a budget line and no row posts through";
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, BudgetLineWriters,
