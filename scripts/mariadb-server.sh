@@ -81,8 +81,16 @@ pidfile="$datadir/mysqld.pid"
 log="$datadir/mysqld.err"
 me=$(id -un)
 
+# Whether process $1 lives: a process that ended but was not yet reaped by
+# its parent (a zombie, where nothing reaps orphans) does not.
+alive() {
+  local state
+  state=$(awk '/^State:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
 running() {
-  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+  [ -f "$pidfile" ] && alive "$(cat "$pidfile")"
 }
 
 # The root password never stands on a command line (where every user of the
@@ -117,7 +125,7 @@ wait_ready() {
        || mariadb-admin --defaults-file="$without_password" -S "$sock" -u root ping >/dev/null 2>&1; then
       return 0
     fi
-    kill -0 "$server_pid" 2>/dev/null || { echo "mariadb-server: the server did not start; see $log" >&2; tail -20 "$log" >&2 || true; return 1; }
+    alive "$server_pid" || { echo "mariadb-server: the server did not start; see $log" >&2; tail -20 "$log" >&2 || true; return 1; }
     sleep 0.25
   done
 }
@@ -193,7 +201,7 @@ case "$cmd" in
     pid=$(cat "$pidfile")
     kill "$pid"
     # Stopped once the process is gone, however long a busy machine takes.
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.25; done
+    while alive "$pid"; do sleep 0.25; done
     echo "mariadb-server: stopped"
     ;;
   install)

@@ -82,12 +82,16 @@ case "$cmd" in
     # A server that ended during the run (a crash, or the machine killing
     # it for memory) fails every later test on it with a refused
     # connection: say which, with the end of its log, and fail too.
+    # A server stopped as it should removes its process file; one that was
+    # killed or crashed leaves it behind.
     died=0
     for d in "$dir"/s*/; do
-      [ -f "$d/port" ] || continue
-      if ! "$server" status --datadir "${d%/}" >/dev/null 2>&1; then
+      [ -f "$d/port" ] && [ -f "$d/mysqld.pid" ] || continue
+      state=$(awk '/^State:/ { print $2 }' "/proc/$(cat "$d/mysqld.pid")/status" 2>/dev/null) || state=
+      if [ -z "$state" ] || [ "$state" = Z ]; then
         echo "test-servers: the server on port $(cat "$d/port") ($d) ended during the run; the end of its log:" >&2
         tail -25 "$d/mysqld.err" >&2 || true
+        rm -f "$d/mysqld.pid"
         died=1
       fi
     done

@@ -42,7 +42,17 @@ bool serverAlive(const QString& dataDir)
     if (!pidFile.open(QIODevice::ReadOnly))
         return false;
     const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
-    return pid > 0 && ::kill(pid, 0) == 0;
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    // A server that ended but that nothing reaped (a container without an
+    // init that reaps orphans) is still a process, a zombie: it is dead.
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("State:"))
+            return !line.mid(6).trimmed().startsWith('Z');
+    return true;
 }
 
 void claimServer()
