@@ -16,7 +16,9 @@
 #     35 work-contract-rates; 50-59 foreign pay (the page, the reference, the files, the header
 #     refused, the bank of the net pay, the employee, the cost kind, the rates shown as proposals,
 #     the requests made, the files refused before the payees' accounts); 60 year-closing (the
-#     second week's first closing list, before "Kreiraj")
+#     second week's first closing list, before "Kreiraj"); refusal-01 to refusal-05 (the refusals
+#     of the year's rows, each box over its window: commitment-line, clone, change, header-date,
+#     closed-year)
 #
 # The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).

@@ -28,34 +28,6 @@ using namespace Qt::StringLiterals;
 using namespace roadtest;
 using apptest::whenModal;
 
-/// Runs `work` on the year-closing list as soon as it is shown (a window
-/// of its own, modal over the main window); closes it if `work` left it.
-void whenClosingList(const std::function<void(budget::TTabelaF&)>& work, int quickLooks = 100)
-{
-    QTimer::singleShot(quickLooks > 0 ? 0 : 5, [work, quickLooks] {
-        QPointer<budget::TTabelaF> list = qobject_cast<budget::TTabelaF*>(QApplication::activeModalWidget());
-        if (!list) {
-            whenClosingList(work, quickLooks - 1);
-            return;
-        }
-        if (!::testing::Test::HasFatalFailure())
-            work(*list);
-        if (list && list->isVisible())
-            list->close();
-    });
-}
-
-/// Answers the date dialog of a closing journal or of the opening balance
-/// with `day`.
-void postingDay(ui::ScriptedPrompter& p, const QDate& day)
-{
-    p.expectModalRun();
-    whenModal<requests::TKonPlF>([day](requests::TKonPlF& chooser) {
-        chooser.DateTimePicker1->setDate(day);
-        chooser.BitBtn1->click();
-    });
-}
-
 /// Clicks the row of `grid` that shows `text` in one of its cells.
 void clickRowShowing(QTableView* grid, const QString& text)
 {
@@ -76,56 +48,6 @@ void clickRowShowing(QTableView* grid, const QString& text)
 class SecondWeekRoad : public SecondDayRoad {
 protected:
     static QString yearDb(int year) { return u"Kor1God"_s + QString::number(year); }
-
-    /// The closing list of the subsidiary ledger's menu item `item`:
-    /// "Kreiraj" with the posting date `day`, the message it ends with, and
-    /// "Povratak". `before` runs on the list first (queueing what "Kreiraj"
-    /// asks before its date). The lines the list shows then.
-    int closeInList(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& item, const QDate& day,
-                    const std::function<void(budget::TTabelaF&)>& before = {})
-    {
-        int lines = -1;
-        p.expectModalRun();
-        whenClosingList([&](budget::TTabelaF& list) {
-            if (before)
-                before(list);
-            postingDay(p, day);
-            p.expectMessage(); // "… uspešno kreirani."
-            list.Button1->click();
-            lines = list.dataSource() ? list.dataSource()->recordCount() : -1;
-            EXPECT_TRUE(list.ButtonPovratak->isVisible());
-            list.ButtonPovratak->click();
-        });
-        run(window, item);
-        EXPECT_TRUE(!p.prompts.empty() && p.prompts.back().text.contains(u"uspešno kreiran"_s)) << p.problems();
-        return lines;
-    }
-
-    /// The three closing journals of the subsidiary ledger on 31 December of
-    /// `year`; the first one's question of what the year still holds open,
-    /// answered "Da".
-    QString closeTheYear(ui::ScriptedPrompter& p, shell::TGlavnaF& window, int year)
-    {
-        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
-        const QDate last(year, 12, 31);
-        QString asked;
-        closeInList(p, window, u"Zatvaranjeklasa4i71"_s, last, [&](budget::TTabelaF& list) {
-            // The window says what "Kreiraj" makes before it is pressed.
-            EXPECT_EQ(list.windowTitle(), u"Zatvaranje konta klase 4,7"_s);
-            EXPECT_TRUE(list.LabelHint->isVisible());
-            EXPECT_TRUE(list.LabelHint->text().startsWith(u"\"Kreiraj\" pravi prvi nalog zatvaranja godine"_s))
-                << list.LabelHint->text().toStdString();
-            shoot(list, u"road-60-year-closing"_s);
-            p.expectMessage(ui::Button::Yes); // what is still open
-        });
-        for (const auto& prompt : p.prompts)
-            if (prompt.text.startsWith(u"U ovoj godini je još otvoreno"_s))
-                asked = prompt.text;
-        closeInList(p, window, u"Zatvaranjeklasa56891"_s, last);
-        const int closed = closeInList(p, window, u"Zatvaranjeklasa01231"_s, last);
-        EXPECT_GT(closed, 0) << "the closing of classes 0 to 3 lists its lines";
-        return asked;
-    }
 
     /// "Nova godina" in the firm and year administration: the year it
     /// proposes, the chart taken from the year before; the program goes on in
@@ -216,7 +138,9 @@ TEST_P(SecondWeekRoad, AnInvoiceOfDecemberIsPaidInTheNextYearAfterTheClosing)
 
         // The year's closing, then the next year with its budget line and
         // its opening balance.
-        openAsked = closeTheYear(p, window, year);
+        int closed = -1;
+        openAsked = closeTheYear(p, window, year, &closed);
+        EXPECT_GT(closed, 0) << "the closing of classes 0 to 3 lists its lines";
         if (::testing::Test::HasFatalFailure())
             return 0;
         booksClosed = books(year);

@@ -58,6 +58,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -662,14 +663,14 @@ protected:
     }
 
     /// Queues the line dialog of the entry form, filled with the road's line
-    /// of `amount` and saved.
+    /// of `amount` (a commitment's due on `due`, today by default) and saved.
     static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount,
-                           const QString& account = kAccount)
+                           const QString& account = kAccount, const QDate& due = QDate::currentDate())
     {
         p.expectModalRun();
-        whenModal<QDialog>([&podaci, kind, pb, amount, account](QDialog& dialog) {
+        whenModal<QDialog>([&podaci, kind, pb, amount, account, due](QDialog& dialog) {
             db::Dataset& line = *podaci.dataset(requests::Kind(kind).lineDataset);
-            const QString today = QDate::currentDate().toString(u"dd.MM"_s);
+            const QString today = due.toString(u"dd.MM"_s);
             std::vector<std::pair<QString, QString>> values = {
                 {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, account}, {u"PEK"_s, u"00"_s},
                 {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"Iznos"_s, amount}};
@@ -746,9 +747,10 @@ protected:
     }
 
     /// The commitment of `amount` (30 000,00) on the road's line and
-    /// `account`, entered and locked.
+    /// `account`, due on `due` (today by default), entered and locked.
     void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
-                         const QString& amount = u"30000"_s, const QString& account = kAccount)
+                         const QString& amount = u"30000"_s, const QString& account = kAccount,
+                         const QDate& due = QDate::currentDate())
     {
         window.clickButton(u"BitBtn7"_s);
         run(window, u"MenuItem6"_s);
@@ -759,7 +761,7 @@ protected:
         ASSERT_NE(form, nullptr) << p.problems();
         testutil::FillShownHeader(*form, QDate::currentDate());
         shoot(window, u"road-06-commitment"_s);
-        expectLine(p, podaci, 5, pb, amount, account);
+        expectLine(p, podaci, 5, pb, amount, account, due);
         form->InsExecute();
         ASSERT_EQ(p.problems(), "");
         shoot(window, u"road-08-commitment-entered"_s);
@@ -1261,6 +1263,89 @@ protected:
         ASSERT_EQ(p.problems(), "");
     }
 };
+
+// The year's closing through the subsidiary ledger's closing lists.
+
+/// Runs `work` on the year-closing list as soon as it is shown (a window
+/// of its own, modal over the main window); closes it if `work` left it.
+inline void whenClosingList(const std::function<void(budget::TTabelaF&)>& work, int quickLooks = 100)
+{
+    QTimer::singleShot(quickLooks > 0 ? 0 : 5, [work, quickLooks] {
+        QPointer<budget::TTabelaF> list = qobject_cast<budget::TTabelaF*>(QApplication::activeModalWidget());
+        if (!list) {
+            whenClosingList(work, quickLooks - 1);
+            return;
+        }
+        if (!::testing::Test::HasFatalFailure())
+            work(*list);
+        if (list && list->isVisible())
+            list->close();
+    });
+}
+
+/// Answers the date dialog of a closing journal or of the opening balance
+/// with `day`.
+inline void postingDay(ui::ScriptedPrompter& p, const QDate& day)
+{
+    p.expectModalRun();
+    whenModal<requests::TKonPlF>([day](requests::TKonPlF& chooser) {
+        chooser.DateTimePicker1->setDate(day);
+        chooser.BitBtn1->click();
+    });
+}
+
+/// The closing list of the subsidiary ledger's menu item `item`:
+/// "Kreiraj" with the posting date `day`, the message it ends with, and
+/// "Povratak". `before` runs on the list first (queueing what "Kreiraj"
+/// asks before its date). The lines the list shows then.
+inline int closeInList(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& item, const QDate& day,
+                       const std::function<void(budget::TTabelaF&)>& before = {})
+{
+    int lines = -1;
+    p.expectModalRun();
+    whenClosingList([&](budget::TTabelaF& list) {
+        if (before)
+            before(list);
+        postingDay(p, day);
+        p.expectMessage(); // "… uspešno kreirani."
+        list.Button1->click();
+        lines = list.dataSource() ? list.dataSource()->recordCount() : -1;
+        EXPECT_TRUE(list.ButtonPovratak->isVisible());
+        list.ButtonPovratak->click();
+    });
+    run(window, item);
+    EXPECT_TRUE(!p.prompts.empty() && p.prompts.back().text.contains(u"uspešno kreiran"_s)) << p.problems();
+    return lines;
+}
+
+/// The three closing journals of the subsidiary ledger on 31 December of
+/// `year`; the first one's question of what the year still holds open,
+/// answered "Da". The lines the closing of classes 0 to 3 lists go to
+/// `closedLines` when given.
+inline QString closeTheYear(ui::ScriptedPrompter& p, shell::TGlavnaF& window, int year, int* closedLines = nullptr)
+{
+    window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+    const QDate last(year, 12, 31);
+    QString asked;
+    closeInList(p, window, u"Zatvaranjeklasa4i71"_s, last, [&](budget::TTabelaF& list) {
+        // The window says what "Kreiraj" makes before it is pressed.
+        EXPECT_EQ(list.windowTitle(), u"Zatvaranje konta klase 4,7"_s);
+        EXPECT_TRUE(list.LabelHint->isVisible());
+        EXPECT_TRUE(list.LabelHint->text().startsWith(u"\"Kreiraj\" pravi prvi nalog zatvaranja godine"_s))
+            << list.LabelHint->text().toStdString();
+        shoot(list, u"road-60-year-closing"_s);
+        p.expectMessage(ui::Button::Yes); // what is still open
+    });
+    for (const auto& prompt : p.prompts)
+        if (prompt.text.startsWith(u"U ovoj godini je još otvoreno"_s))
+            asked = prompt.text;
+    closeInList(p, window, u"Zatvaranjeklasa56891"_s, last);
+    const int closed = closeInList(p, window, u"Zatvaranjeklasa01231"_s, last);
+    if (closedLines)
+        *closedLines = closed;
+    return asked;
+}
+
 
 /// The taxes' recipient and the measure's recipient of the contracts: each
 /// added in "Popis racuna iz javnog sektora" opened by the "..." beside its

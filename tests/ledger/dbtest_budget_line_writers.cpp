@@ -250,6 +250,7 @@ protected:
                         {u"485", u"Naknada stete", 0, 0},
                         {u"423111", u"Usluge prevodjenja", 0, 1},
                         {u"425112", u"Tekuce popravke opreme", 0, 1},
+                        {u"485111", u"Naknada stete fizickim licima", 0, 1},
                         {u"423211", u"Usluge racunara", 1, 0},
                         {u"252111", u"Obaveze prema dobavljacima", 0, 0},
                         {u"791111", u"Prihodi iz budzeta", 0, 0}};
@@ -1868,28 +1869,49 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
     cells[19] = 30000.50;
     cells[21] = u"840-1-11"_s;
     cells[22] = u"Banka"_s;
-    QString error;
-    const std::optional<statements::RestitutionClaim> claim = statements::ReadRestitutionClaim(cells, 2, &error);
-    ASSERT_TRUE(claim) << error.toStdString();
-    {
-        db::Transaction unit((*w)->budzet);
-        statements::WriteRestitutionClaims((*w)->budzet, {*claim});
-        unit.commit();
-    }
     const QDate day(2024, 3, 14);
-    treasury::RestitutionExportInput input;
-    input.invoiceDate = day;
-    input.dueDate = day.addDays(10);
-    input.expectedDate = day.addDays(5);
-    input.source = u"01"_s;
-    input.subSource = u"00"_s;
-    ASSERT_EQ(treasury::ExportRestitution((*w)->budzet, treasury::ReadExportContext(**w, GetParam().edition), input,
-                                          std::nullopt)
-                  .status,
-              treasury::ExportStatus::Written);
+    // The claim imported and exported to the Treasury.
+    const auto exported = [&](bool again) {
+        QString error;
+        const std::optional<statements::RestitutionClaim> claim = statements::ReadRestitutionClaim(cells, 2, &error);
+        ASSERT_TRUE(claim) << error.toStdString();
+        {
+            db::Transaction unit((*w)->budzet);
+            statements::WriteRestitutionClaims((*w)->budzet, {*claim});
+            unit.commit();
+        }
+        treasury::RestitutionExportInput input;
+        input.invoiceDate = day;
+        input.dueDate = day.addDays(10);
+        input.expectedDate = day.addDays(5);
+        input.source = u"01"_s;
+        input.subSource = u"00"_s;
+        // The day's files (of commitments and of payments) again: replaced,
+        // as the user is asked.
+        ui::ScriptedPrompter p;
+        if (again) {
+            p.expectMessage(ui::Button::Yes);
+            p.expectMessage(ui::Button::Yes);
+        }
+        ASSERT_EQ(treasury::ExportRestitution((*w)->budzet, treasury::ReadExportContext(**w, GetParam().edition),
+                                              input, std::nullopt)
+                      .status,
+                  treasury::ExportStatus::Written);
+        EXPECT_EQ(p.problems(), "");
+    };
+    exported(false);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(treasury::PostRestitutionAdvances((*w)->budzet, u"12345"_s, u"01"_s, u"00"_s, day).items, 1);
     expectBooks("posted", {{Ledger, u"485"_s, a, 3, u"01"_s, -3000050}},
                 {{"the restitution's line through March", u"485"_s, lineA(), 3, {}}});
+    // Another claim, posted once the line's March has nothing left.
+    cells[2] = u"R-2"_s;
+    cells[9] = u"0202991710012"_s;
+    exported(true);
+    ASSERT_FALSE(HasFatalFailure());
+    expectRefusedOnAFullLine(fullMarch(u"485"_s), u"485111"_s, [&] {
+        return saidBy([&] { treasury::PostRestitutionAdvances((*w)->budzet, u"12345"_s, u"01"_s, u"00"_s, day); });
+    });
 }
 
 // The workbook imports of the subsidiary ledger's menu: the opening
@@ -2161,8 +2183,8 @@ const std::vector<WriterRow>& WriterRows()
          {"mypriloggla1", "mypriloggla3", "mypriloggla5", "myprilogstavke1", "myprilogstavke3", "myprilogstavke5"},
          {"priloggla1", "priloggla3", "priloggla5", "prilogstavke1", "prilogstavke3", "prilogstavke5"}},
         {"RestitutionSpendsOnTheLineItsConfigurationNames",
-         {},
-         {"finglava", "finstavke"}},
+         {"mypriloggla1", "myprilogstavke1"},
+         {"finglava", "finstavke", "priloggla1", "prilogstavke1"}},
         {"TheCommitmentListDeletesACommitmentOnlyOnceNothingDrawsOnIt",
          {"mypriloggla5", "myprilogstavke5"},
          {"priloggla", "priloggla5", "prilogstavke", "prilogstavke5"}},
