@@ -57,6 +57,7 @@
 #include "requests/lists/RequestListOpen.h"
 #include "requests/data/ZahteviTempDM.h"
 #include "schema/KeptTable.h"
+#include "schema/RowRefusals.h"
 #include "shell/GlavnaF.h"
 #include "apps/common/ProgramHooks.h"
 #include "testutil/BudgetLineAudit.h"
@@ -763,6 +764,30 @@ protected:
         EXPECT_EQ(guardedState(), before) << "nothing written";
     }
 
+    /// `write` run once the year's subsidiary book is closed, as the closing
+    /// commands close it, while the line it writes on still has room (so
+    /// that nothing but the closed year stands in its way): the rows refuse
+    /// it with the closed year's refusal (the program's words may put it
+    /// after what it was doing), and every table a budget line is kept from
+    /// stays as the closing left it. Then the closing is deleted again as
+    /// its lists delete it, and the row goes on in an open year. The closing
+    /// and its deletion are the closing's own writes, not the row's.
+    void expectRefusedInAClosedYear(const std::function<QString()>& write)
+    {
+        SCOPED_TRACE("in a closed year");
+        stopWatching();
+        testutil::CloseSubsidiaryBook(**w, GetParam().edition);
+        watchStatements();
+        ASSERT_FALSE(HasFatalFailure());
+        const QString before = guardedState();
+        const QString said = write();
+        EXPECT_TRUE(said.contains(schema::kYearClosed)) << said.toStdString();
+        EXPECT_EQ(guardedState(), before) << "nothing written";
+        stopWatching();
+        testutil::ReopenSubsidiaryBook(**w);
+        watchStatements();
+    }
+
     /// What the program said while `act` ran, every message answered: the
     /// messages shown, or else the text of the refusal thrown at the caller.
     /// What was typed into `typed` is given up.
@@ -898,7 +923,7 @@ TEST_P(BudgetLineWriters, RequestLinesCountWhereverTheirKeyMoves)
         if (k.kind == 5)
             l.field(u"DatumPlacanja"_s).setValue(u"25.03"_s);
         save(l);
-        expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+        const auto retype = [&] {
             // Back on the request, which the payment that used March up left.
             openHeader(requests::Kind(k.kind).headerDataset, record);
             lines(k.kind).first();
@@ -909,7 +934,9 @@ TEST_P(BudgetLineWriters, RequestLinesCountWhereverTheirKeyMoves)
                     l.post();
                 },
                 {&l});
-        });
+        };
+        expectRefusedInAClosedYear(retype);
+        expectRefusedOnAFullLine(fullMarch(), u"423111"_s, retype);
     }
 }
 
@@ -1034,7 +1061,7 @@ TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
     l.field(u"Mesec"_s).setValue(u"03"_s);
     l.field(u"plus"_s).setAsMoney(Money::fromCents(plus));
     save(l);
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+    const auto moveToMay = [&] {
         return saidBy(
             [&] {
                 l.edit();
@@ -1042,7 +1069,9 @@ TEST_P(BudgetLineWriters, AChangeOfTheFrameCountsWhereItsLineNamesNow)
                 l.post();
             },
             {&l});
-    });
+    };
+    expectRefusedInAClosedYear(moveToMay);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, moveToMay);
 }
 
 // A payment's month is its header's payment date. Moved into a month whose
@@ -1281,7 +1310,7 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
     journalLines.field(u"Dug"_s).setAsMoney(Money::fromCents(2 * amount));
     save(journalLines);
     EXPECT_EQ(Checked(**w, fullMarch(u"425"_s)).cents[Ledger], -2 * amount);
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+    const auto retype = [&] {
         return saidBy(
             [&] {
                 journalLines.edit();
@@ -1289,10 +1318,12 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
                 journalLines.post();
             },
             {&journalLines});
-    });
+    };
+    expectRefusedInAClosedYear(retype);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, retype);
     directLine(u"423111"_s, amount, QDate(2024, 5, 20));
     showJournal(lastJournal());
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+    const auto redate = [&] {
         return saidBy(
             [&] {
                 journals.edit();
@@ -1300,7 +1331,9 @@ TEST_P(BudgetLineWriters, ADirectLedgerLineSpendsOnTheLineItIsBookedOn)
                 journals.post();
             },
             {&journals});
-    });
+    };
+    expectRefusedInAClosedYear(redate);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, redate);
 }
 
 // The request list's commands: a payment's clone (which the budget checks
@@ -1340,8 +1373,9 @@ TEST_P(BudgetLineWriters, TheListCommandsWriteWhatTheirRequestsCount)
     save(ds(requests::Kind(2).headerDataset), true);
     expectBooks("the payment request deleted", all);
     // The payment cloned once March has nothing left.
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s,
-                             [&] { return saidBy([&] { requests::CloneRequest(listOn(1, payment)); }); });
+    const auto cloned = [&] { return saidBy([&] { requests::CloneRequest(listOn(1, payment)); }); };
+    expectRefusedInAClosedYear(cloned);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, cloned);
 }
 
 // The commitment list's Delete: refused while a payment request draws on
@@ -1692,11 +1726,13 @@ TEST_P(BudgetLineWriters, ACollectiveBatchCountsItsCommitmentOnceUntilItIsDelete
         EXPECT_EQ(p.problems(), "");
     }
     expectBooks("deleted", {});
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, [&] {
+    const auto generate = [&] {
         return saidBy([&] {
             treasury::GenerateCollectiveBatch(**w, params, {config.field(u"Record"_s).asInteger()}, !standard());
         });
-    });
+    };
+    expectRefusedInAClosedYear(generate);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, generate);
 }
 
 // A payroll calculation posted into the subsidiary ledger spends its
@@ -1742,8 +1778,9 @@ TEST_P(BudgetLineWriters, APayrollPostingSpendsItsClassFourLinesOnTheLineItNames
         EXPECT_EQ(p.problems(), "");
     }
     expectBooks("the posting undone", {});
-    expectRefusedOnAFullLine(fullMarch(), u"423111"_s,
-                             [&] { return saidBy([&] { payroll::PostCalculation(**w, kind, record, choice); }); });
+    const auto post = [&] { return saidBy([&] { payroll::PostCalculation(**w, kind, record, choice); }); };
+    expectRefusedInAClosedYear(post);
+    expectRefusedOnAFullLine(fullMarch(), u"423111"_s, post);
 }
 
 // "Preknjiži" moves every line of an account to its new account, and
@@ -1778,8 +1815,9 @@ TEST_P(BudgetLineWriters, RepostingMovesTheLinesAmountsAndItsUndoGivesThemBack)
     }
     expectBooks("re-posting undone", written);
     // Once the new account's March has nothing left.
-    expectRefusedOnAFullLine(fullMarch(u"425"_s), u"425112"_s,
-                             [&] { return saidBy([&] { budget::Repost(**w); }); });
+    const auto repost = [&] { return saidBy([&] { budget::Repost(**w); }); };
+    expectRefusedInAClosedYear(repost);
+    expectRefusedOnAFullLine(fullMarch(u"425"_s), u"425112"_s, repost);
 }
 
 // The year's closing journals close what the year spent; they are no
@@ -1909,9 +1947,11 @@ TEST_P(BudgetLineWriters, RestitutionSpendsOnTheLineItsConfigurationNames)
     cells[9] = u"0202991710012"_s;
     exported(true);
     ASSERT_FALSE(HasFatalFailure());
-    expectRefusedOnAFullLine(fullMarch(u"485"_s), u"485111"_s, [&] {
+    const auto post = [&] {
         return saidBy([&] { treasury::PostRestitutionAdvances((*w)->budzet, u"12345"_s, u"01"_s, u"00"_s, day); });
-    });
+    };
+    expectRefusedInAClosedYear(post);
+    expectRefusedOnAFullLine(fullMarch(u"485"_s), u"485111"_s, post);
 }
 
 // The workbook imports of the subsidiary ledger's menu: the opening
@@ -2114,19 +2154,20 @@ TEST_P(BudgetLineWriters, ADraftCountsOnceItIsTransferredIntoARequest)
     // Another draft, transferred once its line's March has nothing left.
     draft();
     const Place full{"the draft's line through March", u"423"_s, standard() ? lineA() : withProject, 3, {}};
-    expectRefusedOnAFullLine(
-        full, u"423111"_s,
-        [&] {
-            ui::ScriptedPrompter p;
+    const auto transfer = [&] {
+        // Marked once: the mark stays on a draft that was not transferred.
+        if (c.header->field(u"eksport"_s).asInteger() != 1)
             requests::MarkDraftForTransfer(c);
-            p.expectModal(1);
-            p.expectMessage();
-            requests::TransferMarkedDrafts(c);
-            const QString said = p.prompts.empty() ? QString() : p.prompts.back().text;
-            p.dismiss();
-            return said;
-        },
-        withProject);
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        p.expectMessage();
+        requests::TransferMarkedDrafts(c);
+        const QString said = p.prompts.empty() ? QString() : p.prompts.back().text;
+        p.dismiss();
+        return said;
+    };
+    expectRefusedInAClosedYear(transfer);
+    expectRefusedOnAFullLine(full, u"423111"_s, transfer, withProject);
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.priloggla1temp"_s).toInt(), 1) << "the draft kept";
 }
 

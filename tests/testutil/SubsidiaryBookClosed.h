@@ -10,6 +10,7 @@
 //
 // Header-only; its users link the ledger library.
 
+#include "ledger/ClosingLines.h"
 #include "ledger/OpenAtYearEnd.h"
 #include "ledger/YearClosing.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -38,6 +39,16 @@ inline void CloseSubsidiaryBook(shell::TPodaciF& podaci, core::Edition edition)
     ASSERT_TRUE(ledger::CloseYearClasses4578(ctx, book)) << p.problems();
     ASSERT_TRUE(ledger::CloseYearClasses69(ctx, book)) << p.problems();
     ASSERT_TRUE(ledger::CloseYearClasses0123(ctx, book)) << p.problems();
+}
+
+/// Opens the subsidiary book again as its closing lists' "Obriši" does:
+/// "103X3", "102X3" and "101X3" deleted, the last first; a deletion that
+/// is refused fails the running test.
+inline void ReopenSubsidiaryBook(shell::TPodaciF& podaci)
+{
+    const QString book = QStringLiteral("Pomocna");
+    for (const char* code : {"103X3", "102X3", "101X3"})
+        ASSERT_EQ(ledger::DeleteClosingJournal(podaci, QString::fromLatin1(code), book), QString()) << code;
 }
 
 } // namespace testutil
