@@ -369,6 +369,12 @@ TEST_F(BackupTest, ARestoredYearKeepsItsBudgetLinesBalances)
 // or would compare otherwise, refuses the file.
 TEST_F(BackupTest, AYearOfAnEarlierLayoutIsRestoredBroughtUpToDateAndKept)
 {
+    // The program has started on this server once: what the fixture made
+    // is counted, so that the start after each restore answers for the
+    // restore alone.
+    std::vector<schema::SummedYear> before;
+    schema::KeepTablesEverywhere(admin, 1, &before);
+    ASSERT_TRUE(before.empty());
     const QStringList lines{QStringLiteral("prilogstavke1"), QStringLiteral("prilogstavke3"),
                             QStringLiteral("prilogstavke5"), QStringLiteral("prilogstavke6"),
                             QStringLiteral("finstavke")};
