@@ -205,15 +205,7 @@ protected:
     /// 10 December; its number.
     QString enterPayment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
     {
-        window.clickButton(u"BitBtn1"_s);
-        run(window, u"Prilog11"_s);
-        auto* list = activeChild<requests::TPregledF>(window);
-        EXPECT_NE(list, nullptr) << p.problems();
-        if (!list)
-            return {};
-        list->Ins->trigger();
-        auto* form = activeChild<requests::TfrmBrenvik_Unos>(window);
-        EXPECT_NE(form, nullptr) << p.problems();
+        auto [list, form] = newPaymentWithoutCommitment(p, window);
         if (!form)
             return {};
         type(*form, u"DatumIsplate"_s, day(12, 10).toString(u"dd.MM.yyyy"_s));

@@ -903,8 +903,11 @@ protected:
 
     /// A payment without commitment of `amount` on the road's line: the
     /// refusal the line dialog shows (empty when none).
-    QString payWithoutCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
-                                 const QString& amount)
+    /// The list of payments without commitment, opened from its menu item,
+    /// and its entry form opened with "Ins" (nulls, and a failure, when
+    /// either does not open).
+    std::pair<requests::TPregledF*, requests::TfrmBrenvik_Unos*> newPaymentWithoutCommitment(ui::ScriptedPrompter& p,
+                                                                                              shell::TGlavnaF& window)
     {
         window.clickButton(u"BitBtn1"_s);
         run(window, u"Prilog11"_s);
@@ -915,6 +918,15 @@ protected:
         list->Ins->trigger();
         auto* form = activeChild<requests::TfrmBrenvik_Unos>(window);
         EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return {};
+        return {list, form};
+    }
+
+    QString payWithoutCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
+                                 const QString& amount)
+    {
+        auto [list, form] = newPaymentWithoutCommitment(p, window);
         if (!form)
             return {};
         testutil::FillShownHeader(*form, QDate::currentDate());
