@@ -60,9 +60,7 @@ protected:
                 previous(type, context, text);
         });
         int pressed = 0;
-        const std::vector<Opener> all = openers();
-        for (size_t n = static_cast<size_t>(slice); n < all.size(); n += slices) {
-            const Opener& o = all[n];
+        for (const Opener& o : openers(slice, slices)) {
             const auto open = [&] {
                 QList<QPointer<QWidget>> out;
                 for (QWidget* w : reopen(o))
