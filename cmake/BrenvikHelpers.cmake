@@ -87,6 +87,7 @@ function(brenvik_pch_holder target header qt)
   add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/PchHolder.cpp)
   target_link_libraries(${target} PRIVATE ${qt})
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # brenvik_linked(<target> <out>): sets <out> to every library that <target>
