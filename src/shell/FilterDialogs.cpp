@@ -266,6 +266,9 @@ TIzborComboF::TIzborComboF(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
+    // The box's size follows the entries it holds now: its callers fill it
+    // with other lists in turn.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBox1->addItems({QStringLiteral("Autorski honorar"), QStringLiteral("Ugovor o delu"),
                          QStringLiteral("Ugovor o angazovanju")});
     ComboBox1->setCurrentText(QStringLiteral("Autorski honorar"));

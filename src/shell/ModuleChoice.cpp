@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -46,6 +47,15 @@ const KindRow kCompensationKinds[] = {
     {"Naknada za koriscenje privatnog automobila u sluzbene svrhe", "Automobil", "automobil"},
     {"Devizne dnevnice", "Devizne", "devizne"},
 };
+
+/// The choice box of the kinds at the width the form gives it, or wider
+/// where its longest kind needs more (the box of one dialog shows the
+/// contract kinds, the compensation kinds and the statement periods in
+/// turn, and its size follows the kinds it holds now).
+void fitEntries(QComboBox& box, int width)
+{
+    box.setFixedWidth(std::max(width, box.minimumSizeHint().width()));
+}
 
 } // namespace
 
@@ -132,10 +142,10 @@ void ModuleChoice::BitBtn10Click()
     if (w_.podaci())
         salaryPrinciple = w_.podaci()->konfig.scalar(QStringLiteral("select blnPlate from opcije")).toInt() == 1;
     const QStringList entries = ContractEntries(salaryPrinciple);
-    dialog_->ComboBox1->setFixedWidth(320);
     dialog_->Label1->setText(QStringLiteral("Vrsta ugovora"));
     dialog_->ComboBox1->clear();
     dialog_->ComboBox1->addItems(entries);
+    fitEntries(*dialog_->ComboBox1, 320);
     dialog_->ComboBox1->setCurrentIndex(ContractPreselection(w_.session().ContractKind, entries));
     const int result = ui::prompter().modalForm(QStringLiteral("TIzborComboF"), [this] { return dialog_->exec(); });
     if (result != QDialog::Accepted)
@@ -256,12 +266,12 @@ void ModuleChoice::ApplyContractKind()
 void ModuleChoice::BitBtn8Click()
 {
     dialog_->resize(510, dialog_->height());
-    dialog_->ComboBox1->setFixedWidth(400);
     dialog_->Label1->setText(QStringLiteral("Vrsta naknade"));
     dialog_->ComboBox1->clear();
     // The standard edition pays the private car used on duty too.
     const bool privateCar = w_.policy().edition() == core::Edition::Standard;
     dialog_->ComboBox1->addItems(CompensationEntries(privateCar));
+    fitEntries(*dialog_->ComboBox1, 400);
     dialog_->ComboBox1->setCurrentIndex(CompensationPreselection(w_.session().CompensationKind, privateCar));
     const int result = ui::prompter().modalForm(QStringLiteral("TIzborComboF"), [this] { return dialog_->exec(); });
     if (result != QDialog::Accepted)

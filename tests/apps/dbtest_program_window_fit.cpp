@@ -355,8 +355,14 @@ private:
     std::function<void(QWidget*)> measure_;
 };
 
+// The openers are measured in two slices (every other opener), one test
+// each, so that the file's two shards (tests/CMakeLists.txt) share them.
+constexpr int slices = 2;
+
 class EveryWindowOnASmallScreen : public menuwalk::MenuWalk {
 protected:
+    void measureEveryWindow(int slice);
+
     void SetUp() override
     {
         testutil::widgetApp(true);
@@ -477,7 +483,9 @@ protected:
     }
 };
 
-TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
+// Every input of every window that the slice's openers open has its size
+// and can be reached, opened and maximised, on each page.
+void EveryWindowOnASmallScreen::measureEveryWindow(int slice)
 {
     QStringList faults;
     int windows = 0, dialogs = 0;
@@ -490,7 +498,7 @@ TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
             faults << dialog->windowTitle() + u": past the screen"_s;
         measurePages(dialog, dialog->rect(), u"dialog"_s, faults);
     };
-    for (const Opener& o : openers()) {
+    for (const Opener& o : openers(slice, slices)) {
         SCOPED_TRACE(o.name.toStdString());
         settle();
         if (!o.menu.isEmpty())
@@ -522,8 +530,20 @@ TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " inputs squeezed or out of reach:\n  "
                                   << faults.join(u"\n  "_s).toStdString();
-    EXPECT_GT(windows, 100);
-    EXPECT_GT(dialogs, 10);
+    // The slice's share of the more than 100 windows and 10 dialogs of an edition.
+    EXPECT_GT(windows, 100 / slices);
+    EXPECT_GT(dialogs, 10 / slices);
+}
+
+TEST_P(EveryWindowOnASmallScreen, EveryInputOfTheFirstSliceHasItsSizeAndCanBeReached)
+{
+    measureEveryWindow(0);
+}
+
+TEST_P(EveryWindowOnASmallScreen, EveryInputOfTheSecondSliceHasItsSizeAndCanBeReached)
+{
+    static_assert(slices == 2, "one test per slice");
+    measureEveryWindow(1);
 }
 
 // The contract constants with "Mere Vlade RS" ticked show the measure's

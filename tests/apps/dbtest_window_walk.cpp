@@ -14,18 +14,26 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class WindowWalk : public menuwalk::MenuWalk {};
+// The openers are walked in two slices (every other opener), one test
+// each, so that the walk of an edition runs as two CTest entries
+// (tests/CMakeLists.txt cuts the file into as many shards).
+constexpr int slices = 2;
+
+class WindowWalk : public menuwalk::MenuWalk {
+protected:
+    void pressEveryButton(int slice);
+};
 
 // Every button of every window that a module button or a menu item opens
 // does something when pressed, the window opened afresh for each: a window
 // (opened, closed or showing something else), a question, a menu switch, a
 // written file, or a refusal the test names; a report window's buttons of
 // reports not built yet are not offered.
-TEST_P(WindowWalk, EveryButtonOfEveryWindowDoesSomething)
+void WindowWalk::pressEveryButton(int slice)
 {
     QStringList silent;
     int pressed = 0, windows = 0;
-    for (const Opener& o : openers()) {
+    for (const Opener& o : openers(slice, slices)) {
         const QList<QWidget*> opened = reopen(o);
         windows += static_cast<int>(opened.size());
         // The controls by window and place; each is pressed in a window of its own.
@@ -66,8 +74,20 @@ TEST_P(WindowWalk, EveryButtonOfEveryWindowDoesSomething)
     settle();
     EXPECT_TRUE(silent.isEmpty()) << silent.size() << " do nothing when pressed:\n  "
                                   << silent.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_GT(windows, 50);
-    EXPECT_GT(pressed, 200);
+    // The slice's share of the more than 50 windows and 200 buttons of an edition.
+    EXPECT_GT(windows, 50 / slices);
+    EXPECT_GT(pressed, 200 / slices);
+}
+
+TEST_P(WindowWalk, EveryButtonOfEveryWindowOfTheFirstSliceDoesSomething)
+{
+    pressEveryButton(0);
+}
+
+TEST_P(WindowWalk, EveryButtonOfEveryWindowOfTheSecondSliceDoesSomething)
+{
+    static_assert(slices == 2, "one test per slice");
+    pressEveryButton(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, WindowWalk,

@@ -641,6 +641,15 @@ protected:
                 out.push_back({m->name, m->menu, [this, name = m->name] { item(name)->trigger(); }});
         return out;
     }
+    /// The openers of one slice of a walk cut into `slices` tests: every
+    /// `slices`-th opener, from the `slice`-th (counted from 0) on.
+    std::vector<Opener> openers(int slice, int slices) const
+    {
+        std::vector<Opener> all = openers(), out;
+        for (size_t n = static_cast<size_t>(slice); n < all.size(); n += static_cast<size_t>(slices))
+            out.push_back(std::move(all[n]));
+        return out;
+    }
     /// The windows `o` opens, from the window as the login left it.
     QList<QWidget*> reopen(const Opener& o)
     {

@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
+#include "schema/CurrentFrame.h"
 #include "schema/KeptTable.h"
 #include "shell/PodaciF.h"
 
@@ -143,22 +144,36 @@ inline void ExpectEdge(shell::TPodaciF& podaci, const Place& place, qint64 remai
 }
 
 /// What year `database` keeps from other rows (the budget lines' balances,
-/// the drawn amounts, the frame's current values), as text.
-inline QStringList KeptState(db::Connection& admin, const QString& database)
+/// the drawn amounts, the frame's current values), as text. With
+/// `frameCounted`, the frame's current values are the ones its count would
+/// write (CurrentQuotaSql(), CurrentAppropriationSql(): the expressions the
+/// count's statements set the columns to), read without writing them, in
+/// the columns' own type.
+inline QStringList KeptState(db::Connection& admin, const QString& database, bool frameCounted = false)
 {
     const QString d = database + u'.';
+    QStringList quotas, appropriations;
+    for (int m = 1; m <= 12; ++m)
+        quotas << (frameCounted ? QStringLiteral("cast(%1 as decimal(15,3))")
+                                      .arg(schema::CurrentQuotaSql(m, QStringLiteral("`kvote`"),
+                                                                   db::sql::tableName(d + QStringLiteral("prilogstavke8"))))
+                                : QStringLiteral("m%1TK").arg(m));
+    for (int s = 1; s <= 15; ++s)
+        appropriations << (frameCounted ? QStringLiteral("cast(%1 as decimal(15,3))")
+                                              .arg(schema::CurrentAppropriationSql(
+                                                  s, QStringLiteral("`aproprijacije`"),
+                                                  db::sql::tableName(d + QStringLiteral("prilogstavke7"))))
+                                        : (s <= 12 ? QStringLiteral("I%1TA") : QStringLiteral("i%1TA")).arg(s));
     QStringList out;
     for (const QString& sql :
          {QStringLiteral("select concat_ws('|', 'balance', Vrsta, Mesec, hex(Kljuc), Iznos) from ") + d
               + QStringLiteral("budzetstanje where Vrsta>=0 and Iznos<>0 order by 1"),
           QStringLiteral("select concat_ws('|', 'drawn', BrojZahteva, PodRB, Iznos) from ") + d
               + QStringLiteral("prilogpovuceno where Iznos<>0 order by 1"),
-          QStringLiteral("select concat_ws('|', 'quota', Konto, FK, strProgram, strPA, strSP, m1TK, m2TK, m3TK, "
-                         "m4TK, m5TK, m6TK, m7TK, m8TK, m9TK, m10TK, m11TK, m12TK) from ")
-              + d + QStringLiteral("kvote order by 1"),
-          QStringLiteral("select concat_ws('|', 'appropriation', Konto, FK, strProgram, strPA, strSP, I1TA, I2TA, "
-                         "I3TA, I4TA, I5TA, I6TA, I7TA, I8TA, I9TA, I10TA, I11TA, I12TA, i13TA, i14TA, i15TA) from ")
-              + d + QStringLiteral("aproprijacije order by 1")})
+          QStringLiteral("select concat_ws('|', 'quota', Konto, FK, strProgram, strPA, strSP, ") + quotas.join(u", ")
+              + QStringLiteral(") from ") + d + QStringLiteral("kvote order by 1"),
+          QStringLiteral("select concat_ws('|', 'appropriation', Konto, FK, strProgram, strPA, strSP, ")
+              + appropriations.join(u", ") + QStringLiteral(") from ") + d + QStringLiteral("aproprijacije order by 1")})
         for (const auto& r : admin.query(sql).rows)
             out << r[0].toString();
     return out;
@@ -172,9 +187,13 @@ inline QStringList KeptState(db::Connection& admin, const QString& database)
 /// order and with the triggers KeepTable() runs them), made in one unit that
 /// is rolled back: the triggers on a kept table itself step aside for it
 /// (its KeptLaterVariable()) instead of being dropped and made again, which
-/// cost a year's count half a second. The year is counted for good
-/// (KeepTables()) only where the two differ, or where a kept table has no
-/// mark to trust, so that what follows starts from an exact year as before.
+/// cost a year's count half a second. The frame's current values are read
+/// as its count would set them instead of being set: its count writes every
+/// row of the frame once per month and source, through the frame's own
+/// triggers, and took three quarters of the whole count (no other table's
+/// count reads them). The year is counted for good (KeepTables()) only where
+/// the two differ, or where a kept table has no mark to trust, so that what
+/// follows starts from an exact year as before.
 inline QString UnlikeRecount(db::Connection& admin, shell::TPodaciF& podaci, const QString& database)
 {
     const QStringList kept = KeptState(admin, database);
@@ -199,7 +218,7 @@ inline QString UnlikeRecount(db::Connection& admin, shell::TPodaciF& podaci, con
         admin.exec(QStringLiteral("start transaction"));
         try {
             for (const schema::KeptTable* table : schema::KeptTables()) {
-                if (table->prepare)
+                if (table->prepare && table != &schema::CurrentFrameTable())
                     for (const QString& statement : table->prepare(database))
                         admin.exec(statement);
                 const QString aside = schema::KeptLaterVariable(table->name);
@@ -210,7 +229,7 @@ inline QString UnlikeRecount(db::Connection& admin, shell::TPodaciF& podaci, con
                 admin.exec(QStringLiteral("insert into ") + d + table->name + u' ' + table->markValues);
                 admin.exec(QStringLiteral("set ") + aside + QStringLiteral(" = NULL"));
             }
-            counted = KeptState(admin, database);
+            counted = KeptState(admin, database, true);
         } catch (...) {
             admin.exec(QStringLiteral("rollback"));
             for (const schema::KeptTable* table : schema::KeptTables())
