@@ -1772,14 +1772,21 @@ protected:
     }
 };
 
+// A third of the rows each, so that each of the file's three shards
+// (tests/CMakeLists.txt) runs one.
 TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBook)
 {
-    runRows(0, 2);
+    runRows(0, 3);
 }
 
-TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBookTheOtherRows)
+TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBookTheSecondThird)
 {
-    runRows(1, 2);
+    runRows(1, 3);
+}
+
+TEST_P(ClosedBooksRows, EveryCalculationIsPaidToAClosedBookTheLastThird)
+{
+    runRows(2, 3);
 }
 
 // The year's end. Of the calculations above only an invoice's payment is
