@@ -785,11 +785,6 @@ void WriteGeneratedRequests(db::Connection& c, const CalculationHeader& h, bool 
 void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)
 {
     const QString where = u" where "_s + GeneratedRequestCondition(h);
-    // Their headers first, held for the deletion: the kept parts below take
-    // the lines' gates and balance rows, and the headers' own deletion
-    // comes last.
-    for (const QString& n : {u""_s, u"1"_s, u"5"_s})
-        c.query(u"select g.Record from priloggla"_s + n + u" g"_s + where + u" for update"_s);
     // The requests go whole: their kept parts are taken away once per kept
     // row, not line by line.
     schema::DeleteKeptLater(c, GeneratedDocuments(h, {u""_s, u"1"_s, u"5"_s}), [&] {
