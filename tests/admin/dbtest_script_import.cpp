@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <initializer_list>
+#include <map>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -203,14 +204,22 @@ TEST_F(ScriptImportTest, AScriptReachingBeyondItsOwnTablesRunsNowhere)
     const QByteArray out = QFile::encodeName(outFile);
     // What a file could reach: every year's triggers and kept marks, the
     // charts, the server's accounts and files.
+    const QStringList databases = kYear2024 + QStringList{QStringLiteral("kor3god2023")};
     const auto state = [&] {
         QStringList s;
-        for (const QString& database : kYear2024 + QStringList{QStringLiteral("kor3god2023")}) {
-            s << database + QStringLiteral(" triggers ")
-                    + admin.scalar(QStringLiteral("select count(*) from information_schema.triggers where "
-                                                  "trigger_schema=")
-                                   + db::sql::text(database))
-                          .toString();
+        // Every year's triggers in one read: the server reads each table's
+        // triggers from its files, some 60 ms a year.
+        QStringList names;
+        for (const QString& database : databases)
+            names << db::sql::text(database);
+        std::map<QString, QString> triggers;
+        for (const auto& r : admin.query(QStringLiteral("select trigger_schema, count(*) from "
+                                                        "information_schema.triggers where trigger_schema in (")
+                                         + names.join(u',') + QStringLiteral(") group by trigger_schema"))
+                                 .rows)
+            triggers[r[0].toString().toLower()] = r[1].toString();
+        for (const QString& database : databases) {
+            s << database + QStringLiteral(" triggers ") + triggers[database.toLower()];
             s << database + QStringLiteral(" marks ")
                     + admin.scalar(QStringLiteral("select (select count(*) from ") + database
                                    + QStringLiteral(".prilogpovuceno where BrojZahteva='' and PodRB='') + (select "

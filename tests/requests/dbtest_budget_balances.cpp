@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -263,11 +264,12 @@ protected:
     /// of `bulk`), with the session ending before it (as a killed
     /// program's does) or with another workstation's `request` written
     /// before it is sent: `exact` is asked after each (it looks only at a
-    /// year `isMarked` says is kept).
+    /// year `isMarked` says is kept). `only` names the one routine to take
+    /// ("count", "removal", "bulk writing"), for a test of its own.
     void stoppedOrInterrupted(const schema::KeptTable& kept, const std::function<void(db::Connection&)>& request,
                               const std::function<void(const std::string&)>& exact,
                               std::function<bool()> isMarked = {},
-                              const std::function<void(db::Connection&)>& bulk = {})
+                              const std::function<void(db::Connection&)>& bulk = {}, const char* only = nullptr)
     {
         if (!isMarked)
             isMarked = [this] { return marked(); };
@@ -296,6 +298,10 @@ protected:
         std::vector<Run> runs{Run{"count", keep, false}, Run{"removal", forget, true}};
         if (bulk)
             runs.push_back(Run{"bulk writing", bulk, true});
+        if (only) {
+            std::erase_if(runs, [&](const Run& r) { return std::string_view(r.name) != only; });
+            ASSERT_EQ(runs.size(), 1u) << only;
+        }
         for (const auto& [name, routine, fromKept] : runs) {
             if (!isMarked())
                 keep(admin);
@@ -373,6 +379,52 @@ protected:
         }
         keep(admin);
         EXPECT_TRUE(isMarked());
+    }
+
+    /// The budget lines' balances, stopped or interrupted before every kind
+    /// of statement of `routine` (their count, their removal, or two bulk
+    /// writers' units: "bulk writing"), with another workstation writing a
+    /// request between two statements: a year that carries the mark has
+    /// every trigger and balances that are what the lines sum.
+    void yearStoppedOrInterrupted(const char* routine)
+    {
+        int amount = 10;
+        // A workstation's request: a header and its line, committed.
+        const auto request = [&](db::Connection& c) {
+            c.exec(u"insert into Kor1God2024.priloggla1 (DatumIsplate) values ('2024-02-02')"_s);
+            c.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                   "Iznos) values (last_insert_id(), '423111', '01', '130', '0701', '0001', '', "_s
+                   + QString::number(++amount) + u')');
+            c.exec(u"commit"_s);
+        };
+        const auto exact = [&](const std::string& when) {
+            if (!marked())
+                return;
+            EXPECT_EQ(triggers(), 30) << when;
+            EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
+            EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
+            EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kOtherLine)), QString()) << when;
+        };
+        // Two bulk writers' units on a budget line of their own, so that the
+        // request written between their statements waits for nothing of them:
+        // one whose parts are grouped, one that adds its balances itself.
+        const auto grouped = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                        u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                        "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
+                                        "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s);
+        const auto own = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
+                                    u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
+                                    "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s,
+                                    {{u"423111"_s, u"01"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
+                                      Money::fromCents(550)},
+                                     {u"423211"_s, u"04"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
+                                      Money::fromCents(-100)}});
+        const auto bulk = [&](db::Connection& c) {
+            grouped(c);
+            own(c);
+        };
+        stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact, {}, bulk, routine);
+        EXPECT_EQ(unlikeRecount(), QString());
     }
 };
 
@@ -899,48 +951,22 @@ TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAFrameWithTheMarkIsE
 
 // The same for the budget lines' balances, with another workstation writing
 // a request between two statements: a year that carries the mark has every
-// trigger and balances that are what the lines sum. (It follows the frame's
-// test: the file's shards take every third test, and this one, the longest,
-// would otherwise share its shard with the two workstations' test above.)
+// trigger and balances that are what the lines sum. The count here, the
+// bulk writers and the removal in the next tests: each is as long as
+// several others, and the file's shards take every fourth test.
 TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
 {
-    int amount = 10;
-    // A workstation's request: a header and its line, committed.
-    const auto request = [&](db::Connection& c) {
-        c.exec(u"insert into Kor1God2024.priloggla1 (DatumIsplate) values ('2024-02-02')"_s);
-        c.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-               "values (last_insert_id(), '423111', '01', '130', '0701', '0001', '', "_s
-               + QString::number(++amount) + u')');
-        c.exec(u"commit"_s);
-    };
-    const auto exact = [&](const std::string& when) {
-        if (!marked())
-            return;
-        EXPECT_EQ(triggers(), 30) << when;
-        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
-        EXPECT_EQ(disagreement(standardQuotaOf(u"423111"_s, 12)), QString()) << when;
-        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kOtherLine)), QString()) << when;
-    };
-    // Two bulk writers' units on a budget line of their own, so that the
-    // request written between their statements waits for nothing of them:
-    // one whose parts are grouped, one that adds its balances itself.
-    const auto grouped = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
-                                    u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
-                                    "(%1, '423111', '01', '160', '0702', '0002', NULL, 7.255), "
-                                    "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s);
-    const auto own = bulkWriter(u"1"_s, u"EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s,
-                                u"(%1, '423111', '01', '160', '0702', '0002', '', 5.5), "
-                                "(%1, '423211', '04', '160', '0702', '0002', '', -1)"_s,
-                                {{u"423111"_s, u"01"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
-                                  Money::fromCents(550)},
-                                 {u"423211"_s, u"04"_s, u"160"_s, u"0702"_s, u"0002"_s, u""_s, {2024, 3, 4},
-                                  Money::fromCents(-100)}});
-    const auto bulk = [&](db::Connection& c) {
-        grouped(c);
-        own(c);
-    };
-    stoppedOrInterrupted(schema::BudgetBalancesTable(), request, exact, {}, bulk);
-    EXPECT_EQ(unlikeRecount(), QString());
+    yearStoppedOrInterrupted("count");
+}
+
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementOfABulkWriterAYearWithTheMarkIsExact)
+{
+    yearStoppedOrInterrupted("bulk writing");
+}
+
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementOfTheRemovalAYearWithTheMarkIsExact)
+{
+    yearStoppedOrInterrupted("removal");
 }
 
 // The same for the commitment lines' drawn amounts, with a bulk writer of

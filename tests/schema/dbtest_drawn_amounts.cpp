@@ -306,7 +306,7 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         testutil::HeldUnit held(program, [&](db::Connection& theirs) {
             theirs.exec(QStringLiteral("select count(*) from ") + table);
         });
-        const QStringList made = schema::KeepTablesEverywhere(program, 1);
+        const QStringList made = schema::KeepTablesEverywhere(program, 0);
         EXPECT_FALSE(made.contains(kOld)) << made.join(u' ').toStdString();
     }
     EXPECT_FALSE(schema::KeptDrawnOnLine(program, kOld, kLines[0].number, kLines[0].line));
@@ -402,7 +402,7 @@ TEST_F(DrawnAmounts, AYearMissingATriggerLosesItsMarkEvenWhenTheStartCannotCount
         testutil::HeldUnit held(program, [&](db::Connection& theirs) {
             theirs.exec(QStringLiteral("select count(*) from ") + kYear + QStringLiteral(".prilogstavke"));
         });
-        EXPECT_FALSE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+        EXPECT_FALSE(schema::KeepTablesEverywhere(program, 0).contains(kYear));
     }
     insertLine(admin, kYear, kLines[0], QStringLiteral("500"));
     admin.exec(QStringLiteral("commit"));
@@ -435,7 +435,7 @@ TEST_F(DrawnAmounts, EveryKeptTableMissingATriggerLosesItsMarkUntilTheStartCount
                 testutil::HeldUnit held(program, [&](db::Connection& theirs) {
                     theirs.exec(QStringLiteral("select count(*) from ") + kYear + u'.' + lost.table);
                 });
-                EXPECT_FALSE(schema::KeepTablesEverywhere(program, 1).contains(kYear));
+                EXPECT_FALSE(schema::KeepTablesEverywhere(program, 0).contains(kYear));
             }
             EXPECT_FALSE(markOf(*kept)) << "trusted without " << lost.name.toStdString();
             EXPECT_TRUE(schema::KeepTablesEverywhere(program, 1).contains(kYear));

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -387,13 +388,21 @@ TEST_P(CollectiveRequests, ALineSavedWhileItsBatchIsWrittenWaitsForTheBatch)
     std::atomic<bool> saved{false};
     bool savedBeforeCommit = false;
     std::thread save;
+    // Whatever ends the test, Bora's thread is waited for.
+    const auto joined = qScopeGuard([&save] {
+        if (save.joinable())
+            save.join();
+    });
     podaci->budzet.setStatementObserver([&](const QByteArray& statement) {
         const QByteArray s = statement.toLower();
         if (!save.joinable() && s.startsWith("insert") && s.contains("priloggla5")) {
             // The batch has read the line: Bora saves it now, on his own thread.
+            // His save shows nothing: a prompt of it would reach the batch's
+            // scripted prompter, which the process has one of at a time, and
+            // fail as unexpected. A prompter of his own would take the batch's
+            // closing message whenever his save ended after the batch's commit.
             save = std::thread([&] {
                 try {
-                    ui::ScriptedPrompter p;
                     konfig.edit();
                     konfig.field(u"curIznos"_s).setValue(2000.0);
                     konfig.post();
