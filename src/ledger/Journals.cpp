@@ -135,6 +135,14 @@ void documentCodeChanged(shell::TPodaciF& podaci, HeaderNumbers& numbers, db::Fi
     numbers.change.given(d);
 }
 
+/// Holds journal `key` for the open unit: a second workstation changing a
+/// line of the same journal waits here until this unit ends, so the totals
+/// each computes include the other's line.
+void holdJournal(db::Connection& c, qint64 key)
+{
+    c.query(u"select Record from finglava where Record="_s + db::sql::integer(key) + u" for update"_s);
+}
+
 void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edition edition)
 {
     shell::TPodaciF* p = &podaci;
@@ -197,8 +205,10 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
             if (const QString refusal = GeneratedJournalRefusal(p->budzet, key); !refusal.isEmpty())
                 refuse(refusal);
         // The journal goes whole: its lines and the header in one unit (the
-        // dataset's own delete then finds the row gone).
+        // dataset's own delete then finds the row gone), the header held
+        // first, before the gates and balance rows of its lines.
         p->budzet.transaction([&] {
+            holdJournal(p->budzet, key);
             schema::TakeKeptRowsOfStored(p->budzet, u"finstavke"_s, u"s.RecGla="_s + db::sql::integer(key));
             p->budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key));
             p->budzet.exec(u"delete from finglava where Record="_s + db::sql::integer(key));
@@ -250,14 +260,6 @@ void showTotals(shell::TPodaciF& podaci, View view, qint64 key)
     header->field(u"dug"_s).setValue(rs.rows[0][0]);
     header->field(u"potrazuje"_s).setValue(rs.rows[0][1]);
     header->post();
-}
-
-/// Holds journal `key` for the open unit: a second workstation changing a
-/// line of the same journal waits here until this unit ends, so the totals
-/// each computes include the other's line.
-void holdJournal(db::Connection& c, qint64 key)
-{
-    c.query(u"select Record from finglava where Record="_s + db::sql::integer(key) + u" for update"_s);
 }
 
 qint64 journalOf(const db::Dataset& line)

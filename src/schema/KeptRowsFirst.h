@@ -67,8 +67,11 @@ namespace schema {
 // reads, its header under a shared lock among them (a one-line unit's
 // first balance write; nothing new for a unit that took them already), so
 // that a header's lock comes before its lines' gates, as it does for a
-// unit that writes or deletes a header first. It cannot deadlock on these
-// rows: the program's
+// unit that writes or deletes a header first. A unit that writes the
+// header after its lines (a request line's totals, a document's deletion)
+// holds it for update before its first gate: a shared lock made exclusive
+// after the gate would wait, holding the gate, for another unit's shared
+// lock on the header. It cannot deadlock on these rows: the program's
 // sessions read committed, where the server locks the rows a read finds
 // and no gaps, so a lock on a balance row is taken only by a unit that
 // holds that row's FK gate, and two units that want rows of one FK meet
@@ -82,9 +85,10 @@ namespace schema {
 // Not covered: a unit that writes balance rows through several statements
 // of its own, each taking its gates, where a later one reads a row that
 // another unit holds while it waits for a gate the first holds (a bulk
-// writer's second document part, several calls of the request writer); the
-// commitment line a change line moves when it is of another FK than the
-// change; and the frame's rows, which the check reads and which a quota or
+// writer's second document part, several calls of the request writer); a
+// header written after its lines' gates by a writer that does not hold it
+// first; the commitment line a change line moves when it is of another FK
+// than the change; and the frame's rows, which the check reads and which a quota or
 // appropriation change locks before its trigger reads the line's rows.
 
 /// Takes the balance rows of the stored lines of `linesTable` that `where`

@@ -146,7 +146,11 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
     // request (a payment drawing on a commitment) reads the header first
     // too, and waits here instead of holding it while this one waits for
     // its line.
-    c.query(u"select Record from "_s + kind.headerTable + u" where Record="_s + rec + u" for update"_s);
+    holdRequest(podaci, kind, record);
+    // Then its lines' gates and balance rows, before anything is written:
+    // a command writing a request takes them before its lines and split
+    // rows, and a deletion that locked split rows first met it there.
+    schema::TakeKeptRowsOfStored(c, kind.lineTable, u"s.RecFin="_s + rec);
     // A payment request made from a commitment ("Kreiraj zahtev za placanje
     // sa preuzetom obavezom") frees the commitment whose mark names it, by
     // what it draws on: wherever it is deleted, the commitment takes a new
@@ -157,10 +161,11 @@ void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 
                + u" set c.blnPlacanje=0, c.strZahtevZaPlacanje='' where c.blnPlacanje=1 and "
                  "c.strZahtevZaPlacanje=p.BrojZahteva and c.BrojZahteva<>'' and exists(select 1 from "_s
                + kind.lineTable + u" s where s.RecFin=p.Record and s.BrojZahteva=c.BrojZahteva)"_s);
+    // The split rows by their lines' index, not by reading every split row
+    // of the year.
     if (!kind.splitTable.isEmpty())
-        c.exec(u"delete from "_s + kind.splitTable + u" where recgla in (select s.record from "_s + kind.lineTable
-               + u" s where s.recfin="_s + rec + u')');
-    schema::TakeKeptRowsOfStored(c, kind.lineTable, u"s.RecFin="_s + rec);
+        c.exec(u"delete v from "_s + kind.lineTable + u" s straight_join "_s + kind.splitTable
+               + u" v on v.RecGla=s.Record where s.RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.lineTable + u" where RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.headerTable + u" where Record="_s + rec);
 }

@@ -59,6 +59,12 @@ bool postable(const db::Dataset& ds)
 
 } // namespace
 
+void holdRequest(shell::TPodaciF& podaci, const RequestKind& kind, qint64 headerRecord)
+{
+    podaci.budzet.query(u"select Record from "_s + kind.headerTable + u" where Record="_s
+                        + db::sql::integer(headerRecord) + u" for update"_s);
+}
+
 void updateRequestTotals(shell::TPodaciF& podaci, const RequestKind& kind, qint64 headerRecord)
 {
     // The kind's total and invalid-lines queries, as other windows read them.
@@ -314,16 +320,20 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         s.field(u"Validate"_s).setValue(IsLineValid(podaci, 6, s) ? 1 : 0);
         break;
     }
-    if (s.state() != db::Dataset::State::Insert)
-        return;
-    // Two workstations adding lines to one request never save one number.
-    number.claim(s, lineNumberWhere(s));
-    if (kind.lineLimit > 0 && s.field(u"RedniBroj"_s).asInteger() > kind.lineLimit) {
-        number.release();
-        ui::showMessage(limitMessage(kind.lineLimit));
-        abortPost();
+    if (s.state() == db::Dataset::State::Insert) {
+        // Two workstations adding lines to one request never save one number.
+        number.claim(s, lineNumberWhere(s));
+        if (kind.lineLimit > 0 && s.field(u"RedniBroj"_s).asInteger() > kind.lineLimit) {
+            number.release();
+            ui::showMessage(limitMessage(kind.lineLimit));
+            abortPost();
+        }
+        podaci.ConventionBeforePost(s);
     }
-    podaci.ConventionBeforePost(s);
+    // Last, once nothing more is asked: the request before its line, whose
+    // triggers take the line's gates and balance rows, and whose totals are
+    // written into the request after it in the same unit.
+    holdRequest(podaci, kind, s.field(u"RecFin"_s).asInteger());
 }
 
 /// Back on the line after the header's post has moved its lines.
@@ -350,6 +360,8 @@ void lineBeforeDelete(shell::TPodaciF& podaci, const RequestKind& kind, db::Data
     db::Connection& c = podaci.budzet;
     if (c.scalar(u"select zaklj from "_s + kind.lineTable + u" where record="_s + db::sql::integer(record)).toInt() == 1)
         codelists::detail::refuse(kLineLocked);
+    // The request before the line, as for a line saved (lineBeforePost()).
+    holdRequest(podaci, kind, s.field(u"RecFin"_s).asInteger());
 }
 
 void lineAfterDelete(shell::TPodaciF& podaci, const RequestKind& kind, qint64 header, db::Dataset& s)

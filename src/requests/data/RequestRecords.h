@@ -24,6 +24,14 @@ QDate today(shell::TPodaciF& podaci);
 /// The business year of the session.
 int activeYear(shell::TPodaciF& podaci);
 
+/// Holds the request `headerRecord` of `kind` for the open unit of `budzet`
+/// (its row read for update), before any of its lines is written or
+/// deleted: the unit writes the header last (its totals, or its deletion),
+/// and a header locked only when it is written would be locked after the
+/// gates and balance rows the lines' triggers take (schema/KeptRowsFirst.h),
+/// as a lock shared with another unit that it then waits to make exclusive.
+void holdRequest(shell::TPodaciF& podaci, const RequestKind& kind, qint64 headerRecord);
+
 /// Rewrites `Iznos` (the sum of the lines) and `Validate` (no invalid line)
 /// of the request `headerRecord` from its lines, in the open unit of
 /// `budzet` (the caller commits), and shows them in the header dataset when
