@@ -12,8 +12,9 @@
 # account (scripts/mariadb-server.sh, ~/.local/share/brenvik/mariadb), so
 # every file written here names the same password: the one kept beside the
 # server's data folder (owner only), or the one of the other edition's file
-# beside this one, or one made here at random on the first run. The server is
-# set up with it when it starts.
+# beside this one (the editions' folders Brenvik and Brenvik_PB of a build),
+# or one made here at random on the first run. The server is set up with it
+# when it starts.
 set -euo pipefail
 ini=${1:?usage: scripts/write-ini.sh <path of konfiguracija.ini>}
 if [ -e "$ini" ]; then
@@ -24,8 +25,8 @@ server_password=""
 if [ -s "$kept" ]; then
   server_password=$(head -n 1 "$kept")
 else
-  for other in "$(dirname "$ini")"/../*/konfiguracija.ini; do
-    [ -f "$other" ] || continue
+  for other in "$(dirname "$ini")"/../Brenvik/konfiguracija.ini "$(dirname "$ini")"/../Brenvik_PB/konfiguracija.ini; do
+    [ -f "$other" ] && [ ! "$other" -ef "$ini" ] || continue
     server_password=$(awk -F= '/^password=/{sub(/^password=/, ""); print; exit}' "$other" | tr -d '\r')
     [ -n "$server_password" ] && break
   done

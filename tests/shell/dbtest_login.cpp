@@ -293,6 +293,14 @@ TEST_F(LoginTest, AFreshInstallationsSettingsHaveNoMasterLogin)
     QTemporaryDir folder;
     const QString ini = folder.filePath(QStringLiteral("konfiguracija.ini"));
     QProcess script;
+    // Each installation is an account of its own: the script keeps the
+    // server's password beside the account's data folder.
+    const auto ownAccount = [&script, &folder](const QString& name) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(name));
+        script.setProcessEnvironment(env);
+    };
+    ownAccount(QStringLiteral("first"));
     script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), ini});
     ASSERT_TRUE(script.waitForFinished(-1));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
@@ -310,6 +318,7 @@ TEST_F(LoginTest, AFreshInstallationsSettingsHaveNoMasterLogin)
     EXPECT_GE(fresh.password().size(), 20) << "a random server password";
     // The server's password is made anew for each installation.
     const QString second = folder.filePath(QStringLiteral("druga.ini"));
+    ownAccount(QStringLiteral("second"));
     script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), second});
     ASSERT_TRUE(script.waitForFinished(-1));
     EXPECT_NE(shell::Settings(second).password(), fresh.password());
