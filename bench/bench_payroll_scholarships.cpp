@@ -46,11 +46,14 @@ struct Env {
                               "('Konstante', 'autor', 'PR09')"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values "
                               "('primaoc', 'PR09', 'Poreska uprava', '840-9-99')"));
-        c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) select 'Opstine', "
-                              "lpad(seq, 3, '0'), concat('Opstina ', seq) from seq_1_to_%1")
+        // Banks and municipalities are paid to their accounts: a payee without one is refused.
+        c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) select 'Opstine', "
+                              "lpad(seq, 3, '0'), concat('Opstina ', seq), concat('840-7', lpad(seq, 3, '0'), '-11') "
+                              "from seq_1_to_%1")
                    .arg(kMunicipalities));
-        c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) select 'banke', "
-                              "concat(lpad(seq, 3, '0'), 'ST'), concat('Banka ', seq) from seq_1_to_%1")
+        c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) select 'banke', "
+                              "concat(lpad(seq, 3, '0'), 'ST'), concat('Banka ', seq), "
+                              "concat('160-5', lpad(seq, 3, '0'), '-22') from seq_1_to_%1")
                    .arg(kBanks));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Kategorija, Sifra, Ime, Prezime, "
                               "SifraOpstine, SifraBanke) select 'stipendista', 'ucenik', lpad(seq, 5, '0'), 'Ime', "
@@ -178,7 +181,21 @@ void BM_ScholarshipRequests(benchmark::State& state)
         payroll::GenerateScholarshipRequests(*s.podaci, kMonth);
     }
     state.counters["holders"] = static_cast<double>(env->holders);
-    state.counters["requests"] = static_cast<double>(countOf("priloggla1"));
+    const qint64 written = countOf("priloggla1");
+    state.counters["requests"] = static_cast<double>(written);
+    // A request a bank and a municipality of the month's holders, as the yardstick writes.
+    const qint64 payees =
+        env->world.admin()
+            .scalar(QStringLiteral("select count(distinct z.SifraBanke) + count(distinct z.SifraOpstine) from "
+                                   "Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z on "
+                                   "z.Sifra=s.SifraZaposlenog and z.Status='stipendista' where s.RecGla=%1")
+                        .arg(kMonth))
+            .toLongLong();
+    if (written != payees) {
+        const std::string why =
+            QStringLiteral("the program wrote %1 requests for %2 payees").arg(written).arg(payees).toStdString();
+        state.SkipWithError(why.c_str());
+    }
 }
 BENCHMARK(BM_ScholarshipRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
