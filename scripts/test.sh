@@ -25,11 +25,5 @@ tests=$(( jobs < 4 ? 4 : jobs ))
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
   -DBRENVIK_WERROR=ON -DBRENVIK_TEST_DB_SERVERS="$tests"
 cmake --build "$build" -j "$jobs"
-# A fresh build folder has no record of how long each entry takes, and ctest
-# then starts them in the order they are declared: a long one declared late
-# runs alone at the end. The costs of a recent whole run let it start the
-# longest first; a folder that has run the suite keeps its own.
-costs=$build/Testing/Temporary/CTestCostData.txt
-[ -f "$costs" ] || { mkdir -p "$(dirname "$costs")"; cp tests/ctest-costs.txt "$costs"; }
 cd "$build"
 ctest --output-on-failure -j "$tests" "$@"
