@@ -327,25 +327,6 @@ core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment
     return payment.amount;
 }
 
-core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                                   bool singleCommitment)
-{
-    if (!singleCommitment && choice.newCommitment)
-        return payment.amount;
-    const std::optional<PaymentRow::MatchedLine> line =
-        choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
-    // No matching line: a line of the payment's amount is added (or, with
-    // one commitment for all, the choice is refused under the lock).
-    if (!line)
-        return singleCommitment ? core::Money{} : payment.amount;
-    CommitmentPlan plan = grownPlan(choice.number, *line);
-    if (singleCommitment)
-        plan.kind = CommitmentPlan::Kind::Link;
-    else
-        weighGrownLine(target, payment, plan);
-    return CommitmentGain(plan, payment);
-}
-
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
                      const CommitmentPlan& plan, const QString& paymentMarks)
 {
