@@ -47,9 +47,7 @@ std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target,
     c.ensureConnected();
     const db::ResultSet lines =
         c.query(u"select s.Record, s.RedniBroj, g.Record"_s
-                + CommitmentLinesMatching(target.database, number,
-                                          {db::sql::text(p.ek), db::sql::text(p.fk), db::sql::text(p.izf),
-                                           db::sql::text(p.pif), db::sql::text(p.pek), db::sql::text(p.sp)})
+                + CommitmentLinesMatching(target.database, number, PaymentLineCodes(p))
                 + u" limit 1"_s);
     p.matchedCommitment = number;
     p.matchedDatabase = target.database;

@@ -140,13 +140,14 @@ QString marksOf(const PaymentRow& p, const QString& year)
         + u", p.zahtevTabela='', p.god="_s + (year.isEmpty() ? u"NULL"_s : db::sql::integer(year.toLongLong()));
 }
 
-/// Whether the payment `now` is the one whose budget line was locked as
-/// `checked`: the same amount, dates and budget codes.
+/// Whether the payment `now` is the one whose budget line was locked and
+/// whose commitment line was looked for as `checked`: the same amount, dates
+/// and budget codes.
 bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
 {
     return checked.amount == now.amount && checked.date == now.date && checked.ek == now.ek && checked.fk == now.fk
-        && checked.izf == now.izf && checked.program == now.program && checked.activity == now.activity
-        && checked.sp == now.sp;
+        && checked.izf == now.izf && checked.pif == now.pif && checked.pek == now.pek
+        && checked.program == now.program && checked.activity == now.activity && checked.sp == now.sp;
 }
 
 /// Change notes of the request datasets whose rows the command wrote, by one statement.
@@ -217,7 +218,7 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // So does the line of a chosen commitment the payment would draw on.
         std::optional<CommitmentLineOf> lineOf;
         if ((singleCommitment || !commitment.newCommitment) && !commitment.number.isEmpty())
-            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
+            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number, PaymentLineCodes(*shown)};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix, lineOf);
         if (!payment) {
