@@ -515,13 +515,27 @@ public:
     QVariant value(const QString& name) const override { return any_ ? QVariant(*text(name)) : QVariant(); }
     std::optional<QString> text(const QString& name) const override
     {
-        return any_ ? fieldText(report::fieldIndex(kFields, name)) : QString();
+        return any_ ? fieldText(index(name)) : QString();
     }
 
     core::Money debit() const { return debit_; }
     core::Money credit() const { return credit_; }
 
 private:
+    /// The field's number. The layout asks by its items' own names, the same
+    /// strings line after line: those are found by their storage (an entry
+    /// holds a copy, so the storage stays that name's), others by their text.
+    qsizetype index(const QString& name) const
+    {
+        for (const auto& [known, field] : indexes_)
+            if (known.constData() == name.constData() && known.size() == name.size())
+                return field;
+        const qsizetype field = report::fieldIndex(kFields, name);
+        if (indexes_.size() < 16)
+            indexes_.emplace_back(name, field);
+        return field;
+    }
+
     /// The text of field `field` of the current line.
     QString fieldText(qsizetype field) const
     {
@@ -544,6 +558,7 @@ private:
     inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
     LineFeed& feed_;
+    mutable std::vector<std::pair<QString, qsizetype>> indexes_;
     PrintedLine current_;
     bool started_ = false, eof_ = false, any_ = false;
     core::Money debit_, credit_;
