@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace report {
 
@@ -266,18 +267,21 @@ public:
 
     QByteArray compress(QByteArrayView raw)
     {
+        // Into a buffer of the worst case's size kept from page to page,
+        // then copied out at the size it came to.
         const size_t bound = ZSTD_compressBound(static_cast<size_t>(raw.size()));
-        QByteArray out(static_cast<qsizetype>(bound), Qt::Uninitialized);
-        const size_t size = ZSTD_compress2(z_, out.data(), bound, raw.data(), static_cast<size_t>(raw.size()));
+        if (buffer_.size() < bound)
+            buffer_.resize(bound);
+        const size_t size
+            = ZSTD_compress2(z_, buffer_.data(), buffer_.size(), raw.data(), static_cast<size_t>(raw.size()));
         if (ZSTD_isError(size))
             throw std::runtime_error("a page could not be compressed");
-        out.resize(static_cast<qsizetype>(size));
-        out.squeeze(); // the buffer was sized for the worst case
-        return out;
+        return QByteArray(buffer_.data(), static_cast<qsizetype>(size));
     }
 
 private:
     ZSTD_CCtx* z_;
+    std::vector<char> buffer_;
 };
 
 /// The bytes of a page compress() packed.
