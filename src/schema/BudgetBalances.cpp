@@ -21,7 +21,13 @@ namespace {
 /// codes keep the lines' types and collation, so that the checks'
 /// conditions compare them as they compare the lines'; `Kljuc` holds their
 /// exact bytes, NULL apart from an empty text, and keys a row with its kind
-/// and month.
+/// and month. The amount is in no secondary index: a unit that writes many
+/// lines on one budget line updates the same rows again and again before it
+/// commits, and an update that moves a secondary index's entry makes the
+/// server walk back through the row's earlier versions of that unit to see
+/// who holds the entries beside it, longer with every update (500 lines of
+/// one journal on one line took about 1 s where the rows without the
+/// amount in their indexes take a fraction).
 const QString kDefinition = QStringLiteral(
     "  `Vrsta` tinyint(4) NOT NULL,\n"
     "  `Konto` varchar(30) NOT NULL DEFAULT '',\n"
@@ -34,8 +40,8 @@ const QString kDefinition = QStringLiteral(
     "  `Kljuc` varbinary(255) NOT NULL,\n"
     "  `Iznos` decimal(24,3) NOT NULL DEFAULT 0,\n"
     "  PRIMARY KEY (`Vrsta`,`Mesec`,`Kljuc`),\n"
-    "  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`,`Iznos`),\n"
-    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`,`Iznos`)");
+    "  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`),\n"
+    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`)");
 
 const QString kColumns =
     QStringLiteral("(`Vrsta`, `Konto`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `Mesec`, `Kljuc`, `Iznos`)");

@@ -3145,8 +3145,8 @@ CREATE TABLE `budzetstanje` (
   `Kljuc` varbinary(255) NOT NULL,
   `Iznos` decimal(24,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (`Vrsta`,`Mesec`,`Kljuc`),
-  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`,`Iznos`),
-  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`,`Iznos`)
+  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`),
+  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 INSERT INTO `budzetstanje` (`Vrsta`, `Mesec`, `Kljuc`, `Iznos`) VALUES (-1, 0, '', 0);
