@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -271,6 +272,37 @@ QString lineTransaction(const LineRow& r)
     return TransactionCode(codes, CodeLayout::Subsidiary);
 }
 
+/// The journal's cells a card line prints its dates and journal number from,
+/// as the server sent them for the line before: the lines of one journal
+/// follow each other on a card, and their texts are made once.
+class JournalCells {
+public:
+    /// Whether `r` has the cells taken last.
+    bool same(const LineRow& r) const
+    {
+        if (!taken_)
+            return false;
+        for (size_t i = 0; i < kCells.size(); ++i)
+            if (r.isNull(kCells[i]) != null_[i] || r.bytes(kCells[i]) != bytes_[i])
+                return false;
+        return true;
+    }
+    void take(const LineRow& r)
+    {
+        for (size_t i = 0; i < kCells.size(); ++i) {
+            null_[i] = r.isNull(kCells[i]);
+            bytes_[i].assign(r.bytes(kCells[i]));
+        }
+        taken_ = true;
+    }
+
+private:
+    static constexpr std::array<int, 5> kCells = {cDatum, cValuta, cBrojKnj, cBroj, cDok};
+    std::array<std::string, 5> bytes_;
+    std::array<bool, 5> null_{};
+    bool taken_ = false;
+};
+
 /// The texts of a card line (its computed fields).
 struct LineTexts {
     QString dates, order, analyticPrefix, transaction, description, analyticName;
@@ -336,10 +368,15 @@ struct LineBlock {
     QString texts;
     std::vector<PrintedLine> lines;
 
-    TextSpan put(QStringView text)
+    /// Appends `text`, or answers `same` where it holds the same text (the
+    /// lines of one journal follow each other on a card and print the same
+    /// dates and journal).
+    TextSpan put(QStringView text, TextSpan same = {})
     {
         if (text.isNull())
             return {};
+        if (same.size == text.size() && view(same) == text)
+            return same;
         if (texts.capacity() < texts.size() + text.size())
             texts.reserve(std::max(texts.capacity() * 2, texts.size() + text.size()));
         const TextSpan span{texts.size(), text.size()};
@@ -352,6 +389,13 @@ struct LineBlock {
     }
     QString text(TextSpan span) const { return span.size < 0 ? QString() : view(span).toString(); }
 };
+
+/// The line before the one being made (the block's last), if the block has
+/// one.
+const PrintedLine* lineBefore(const LineBlock& block)
+{
+    return block.lines.size() > 1 ? &block.lines[block.lines.size() - 2] : nullptr;
+}
 
 /// Where a card's printed lines come from, a block at a time in the card's
 /// order.
@@ -537,6 +581,7 @@ public:
             } while (next.lines.empty());
             block_ = std::move(next);
             at_ = 0;
+            ++blocks_;
         }
         any_ = true;
         debit_ += block_.lines[at_].debit;
@@ -575,12 +620,12 @@ private:
         switch (field) {
         case 0: return l.group;
         case 1: return l.groupHeading;
-        case 2: return block_.text(l.dates);
-        case 3: return block_.text(l.valueDate);
-        case 4: return block_.text(l.order);
-        case 5: return block_.text(l.transaction);
-        case 6: return l.debit.text();
-        case 7: return l.credit.text();
+        case 2: return made(0, l.dates);
+        case 3: return made(1, l.valueDate);
+        case 4: return made(2, l.order);
+        case 5: return made(3, l.transaction);
+        case 6: return amount(l.debit);
+        case 7: return amount(l.credit);
         case 8: return l.balance.text();
         case 9: return l.groupDebit.text();
         default: return l.groupCredit.text();
@@ -591,8 +636,31 @@ private:
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
     LineFeed& feed_;
     mutable std::vector<std::pair<QString, qsizetype>> indexes_;
+    /// The text at `span` of the current block: the one made for the line
+    /// before when it has the same place (the same dates or journal).
+    QString made(size_t field, TextSpan span) const
+    {
+        Made& m = made_[field];
+        if (m.block != blocks_ || m.span.at != span.at || m.span.size != span.size)
+            m = {blocks_, span, block_.text(span)};
+        return m.text;
+    }
+    /// A line is a debit or a credit: the other side prints one shared zero.
+    static QString amount(core::Money m)
+    {
+        static const QString zero = core::Money().text();
+        return m.isZero() ? zero : m.text();
+    }
+
+    struct Made {
+        quint64 block = 0;
+        TextSpan span;
+        QString text;
+    };
     LineBlock block_; ///< the current line's
     size_t at_ = 0;
+    quint64 blocks_ = 0; ///< blocks taken so far
+    mutable std::array<Made, 4> made_;
     bool started_ = false, eof_ = false, any_ = false;
     core::Money debit_, credit_;
 };
@@ -740,6 +808,7 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     std::vector<int> lineAnalytics; // of the block being made
     SideConnection side(podaci.budzet);
     core::Money balance;
+    JournalCells journal; // of the line before, on the maker's thread
     StreamedLines lines(
         podaci.budzet,
         u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
@@ -754,8 +823,15 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
                 number = at->second;
             }
             lineAnalytics.push_back(number);
-            l.dates = block.put(lineDates(row));
-            l.order = block.put(lineOrder(row));
+            const PrintedLine* before = lineBefore(block);
+            if (before && journal.same(row)) {
+                l.dates = before->dates;
+                l.order = before->order;
+            } else {
+                l.dates = block.put(lineDates(row));
+                l.order = block.put(lineOrder(row));
+                journal.take(row);
+            }
             l.transaction = block.put(codesShown ? lineTransaction(row) : row.text(cOpis));
             l.debit = row.money(cDug);
             l.credit = row.money(cPotr);
@@ -881,9 +957,10 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
                 balance = groupDebit = groupCredit = core::Money();
             }
             l.group = current;
-            l.dates = block.put(dmy(row.date(cDatum)));
-            l.valueDate = block.put(dmy(row.date(cValutaStavke)));
-            l.order = block.put(lineOrder(row));
+            const PrintedLine* before = lineBefore(block);
+            l.dates = block.put(dmy(row.date(cDatum)), before ? before->dates : TextSpan());
+            l.valueDate = block.put(dmy(row.date(cValutaStavke)), before ? before->valueDate : TextSpan());
+            l.order = block.put(lineOrder(row), before ? before->order : TextSpan());
             l.transaction = block.put(lineTransaction(row));
             l.debit = row.money(cDug);
             l.credit = row.money(cPotr);
