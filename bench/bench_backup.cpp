@@ -11,6 +11,7 @@
 // their CRC-32 over every stored column, else the run fails.
 
 #include "BenchDb.h"
+#include "WithoutKeptTables.h"
 #include "ServerTools.h"
 #include "TableState.h"
 
@@ -47,26 +48,30 @@ struct Env {
         db::Connection& a = world.admin();
         const qint64 heads = std::max<qint64>(1, rows / 20);
         const qint64 lines = rows - heads;
-        a.exec(QStringLiteral(
-                   "insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
-                   "DatumValute, Opis, dug, potrazuje, Godina, Kor, God) select 'Glavna knjiga', seq, seq, "
-                   "concat('NAL-', seq mod 97), date'2024-01-01' + interval (seq mod 366) day, "
-                   "date'2024-01-15' + interval (seq mod 366) day, concat('Nalog za knjiženje br. ', seq, "
-                   "' \\'Šumadija\\' č ć'), (seq * 37 mod 100000) / 100, (seq * 53 mod 100000) / 100, 2024, 1, "
-                   "2024 from seq_1_to_")
-               + QString::number(heads));
-        a.exec(QStringLiteral(
-                   "insert into Kor1God2024.finstavke (RecGla, SifraKonta, SifraPartnera, VrstaStavke, Potrazivanje, "
-                   "Dug, Opis, Kurs, SifraKorisnika, Kor, God, sifraDir, FK, EK, PEK, IzF, DatumValute, PIF, "
-                   "konto4) select 1 + seq mod ")
-               + QString::number(heads)
-               + QStringLiteral(", concat('4', lpad(seq mod 999999, 5, '0')), lpad(seq mod 5000, 5, '0'), "
-                                "if(seq mod 2, 'D', 'P'), (seq * 7919 mod 10000000) / 1000, "
-                                "(seq * 104729 mod 10000000) / 1000, concat('Stavka ', seq, ' plaćanje \"đak\"'), "
-                                "1 + (seq mod 1000) / 1000000, 'admin', 1, 2024, '12345', '0912', '4111', '411111', "
-                                "'01', date'2024-01-01' + interval (seq mod 366) day, '99999', '4111' "
-                                "from seq_1_to_")
-               + QString::number(lines));
+        // The lines loaded without the kept tables' triggers, as a DBA loads a
+        // year, and the year counted once they are in, as a start counts it.
+        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+            a.exec(QStringLiteral(
+                       "insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                       "DatumValute, Opis, dug, potrazuje, Godina, Kor, God) select 'Glavna knjiga', seq, seq, "
+                       "concat('NAL-', seq mod 97), date'2024-01-01' + interval (seq mod 366) day, "
+                       "date'2024-01-15' + interval (seq mod 366) day, concat('Nalog za knjiženje br. ', seq, "
+                       "' \\'Šumadija\\' č ć'), (seq * 37 mod 100000) / 100, (seq * 53 mod 100000) / 100, 2024, 1, "
+                       "2024 from seq_1_to_")
+                   + QString::number(heads));
+            a.exec(QStringLiteral(
+                       "insert into Kor1God2024.finstavke (RecGla, SifraKonta, SifraPartnera, VrstaStavke, Potrazivanje, "
+                       "Dug, Opis, Kurs, SifraKorisnika, Kor, God, sifraDir, FK, EK, PEK, IzF, DatumValute, PIF, "
+                       "konto4) select 1 + seq mod ")
+                   + QString::number(heads)
+                   + QStringLiteral(", concat('4', lpad(seq mod 999999, 5, '0')), lpad(seq mod 5000, 5, '0'), "
+                                    "if(seq mod 2, 'D', 'P'), (seq * 7919 mod 10000000) / 1000, "
+                                    "(seq * 104729 mod 10000000) / 1000, concat('Stavka ', seq, ' plaćanje \"đak\"'), "
+                                    "1 + (seq mod 1000) / 1000000, 'admin', 1, 2024, '12345', '0912', '4111', '411111', "
+                                    "'01', date'2024-01-01' + interval (seq mod 366) day, '99999', '4111' "
+                                    "from seq_1_to_")
+                   + QString::number(lines));
+        });
         a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke"));
 
         optionFile = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));

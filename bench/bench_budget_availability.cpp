@@ -6,6 +6,7 @@
 // of the same lines sent through the client library itself.
 
 #include "BenchDb.h"
+#include "WithoutKeptTables.h"
 
 #include "budget/Availability.h"
 #include "schema/RowRefusals.h"
@@ -44,28 +45,32 @@ struct Env {
             return QString::number(std::max<qint64>(1, ofAMillion * lines / 1000000));
         };
         const QString line = u"'01', '912', '2001', '0001', ''"_s;
-        a.exec(u"insert into priloggla1 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
-               "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
-               "'2024-01-02' + interval (seq mod 365) day, seq mod 2 from seq_1_to_"_s + share(40000));
-        a.exec(u"insert into prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-               "select 1 + seq mod "_s + share(40000) + u", seq mod 10, concat(400 + seq mod 30, '111'), "_s
-               + line + u", 10 + seq mod 1000 from seq_1_to_"_s + share(400000));
-        a.exec(u"insert into priloggla5 (Record, BrojZahteva) select seq, lpad(seq,6,'0') from seq_1_to_"_s + share(30000));
-        a.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
-               "DatPl, promena) select 1 + seq mod "_s + share(30000) + u", seq mod 10, concat(400 + seq mod 30, '211'), "_s
-               + line + u", 20 + seq mod 500, '2024-01-01' + interval (seq mod 365) day, seq mod 7 = 0 "
-                        "from seq_1_to_"_s + share(300000));
-        a.exec(u"insert into priloggla3 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
-               "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
-               "'2024-01-02' + interval (seq mod 365) day, 1 from seq_1_to_"_s + share(10000));
-        a.exec(u"insert into prilogstavke3 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-               "select 1 + seq mod "_s + share(10000) + u", seq mod 10, concat('49', 400 + seq mod 30, '1'), "_s
-               + line + u", 5 + seq mod 100 from seq_1_to_"_s + share(100000));
-        a.exec(u"insert into finglava (Record, VrstaKnjige, BrojKnjizenja, Opis, Datum) select seq, 'Pomocna', seq, '', "
-               "'2024-01-01' + interval (seq mod 365) day from seq_1_to_"_s + share(20000));
-        a.exec(u"insert into finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, Dug, "
-               "Potrazivanje, prilog, VrstaKnjige) select 1 + seq mod "_s + share(20000) + u", concat(400 + seq mod 30, '111'), "_s
-               + line + u", seq mod 50, seq mod 70, if(seq mod 4 = 0, null, 1), 'Pomocna' from seq_1_to_"_s + share(200000));
+        // The lines loaded without the kept tables' triggers, as a DBA loads a
+        // year, and the year counted once they are in, as a start counts it.
+        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+            a.exec(u"insert into priloggla1 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
+                   "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
+                   "'2024-01-02' + interval (seq mod 365) day, seq mod 2 from seq_1_to_"_s + share(40000));
+            a.exec(u"insert into prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+                   "select 1 + seq mod "_s + share(40000) + u", seq mod 10, concat(400 + seq mod 30, '111'), "_s
+                   + line + u", 10 + seq mod 1000 from seq_1_to_"_s + share(400000));
+            a.exec(u"insert into priloggla5 (Record, BrojZahteva) select seq, lpad(seq,6,'0') from seq_1_to_"_s + share(30000));
+            a.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
+                   "DatPl, promena) select 1 + seq mod "_s + share(30000) + u", seq mod 10, concat(400 + seq mod 30, '211'), "_s
+                   + line + u", 20 + seq mod 500, '2024-01-01' + interval (seq mod 365) day, seq mod 7 = 0 "
+                            "from seq_1_to_"_s + share(300000));
+            a.exec(u"insert into priloggla3 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
+                   "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
+                   "'2024-01-02' + interval (seq mod 365) day, 1 from seq_1_to_"_s + share(10000));
+            a.exec(u"insert into prilogstavke3 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+                   "select 1 + seq mod "_s + share(10000) + u", seq mod 10, concat('49', 400 + seq mod 30, '1'), "_s
+                   + line + u", 5 + seq mod 100 from seq_1_to_"_s + share(100000));
+            a.exec(u"insert into finglava (Record, VrstaKnjige, BrojKnjizenja, Opis, Datum) select seq, 'Pomocna', seq, '', "
+                   "'2024-01-01' + interval (seq mod 365) day from seq_1_to_"_s + share(20000));
+            a.exec(u"insert into finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, Dug, "
+                   "Potrazivanje, prilog, VrstaKnjige) select 1 + seq mod "_s + share(20000) + u", concat(400 + seq mod 30, '111'), "_s
+                   + line + u", seq mod 50, seq mod 70, if(seq mod 4 = 0, null, 1), 'Pomocna' from seq_1_to_"_s + share(200000));
+        });
         a.exec(u"insert into kvote (Konto, m1TK, m2TK, m3TK, m12TK, FK, strProgram, strPA, strSP) "
                "values ('423', 1000000, 1000000, 1000000, 1000000, '912', '2001', '0001', '')"_s);
         a.exec(u"insert into aproprijacije (Konto, I1, I1TA, FK, strProgram, strPA, strSP) "

@@ -6,6 +6,7 @@
 // items (with the number of statements it takes).
 
 #include "BenchDb.h"
+#include "WithoutKeptTables.h"
 
 #include "budget/PlanExecution.h"
 #include "budget/PlanTree.h"
@@ -37,16 +38,20 @@ struct Env {
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, NazivFirme) values (1, '01234', 'Firma')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into Kor1God2024.finglava (Opis) select concat('Nalog ', seq) from seq_1_to_1000"));
-        a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv) select concat('4', seq), concat('Konto ', seq)"
-                              " from seq_100_to_999"));
-        // Lines spread over 40 activities, 10 sources and 90 four-digit accounts.
-        a.exec(QStringLiteral(
-                   "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, FK, IzF, "
-                   "VrstaKnjige, strProgram_Sifra, PASifra, SP) select 1 + seq % 1000, concat('41', lpad(seq % 90, 2, '0'), "
-                   "lpad(seq % 97, 2, '0')), seq % 1000, 0, 1, '01234', '760', lpad(seq % 10 + 1, 2, '0'), 'Pomocna', "
-                   "'0101', lpad(seq % 40 + 1, 4, '0'), '' from seq_1_to_")
-               + QString::number(lines));
+        // The lines loaded without the kept tables' triggers, as a DBA loads a
+        // year, and the year counted once they are in, as a start counts it.
+        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+            a.exec(QStringLiteral("insert into Kor1God2024.finglava (Opis) select concat('Nalog ', seq) from seq_1_to_1000"));
+            a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv) select concat('4', seq), concat('Konto ', seq)"
+                                  " from seq_100_to_999"));
+            // Lines spread over 40 activities, 10 sources and 90 four-digit accounts.
+            a.exec(QStringLiteral(
+                       "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, FK, IzF, "
+                       "VrstaKnjige, strProgram_Sifra, PASifra, SP) select 1 + seq % 1000, concat('41', lpad(seq % 90, 2, '0'), "
+                       "lpad(seq % 97, 2, '0')), seq % 1000, 0, 1, '01234', '760', lpad(seq % 10 + 1, 2, '0'), 'Pomocna', "
+                       "'0101', lpad(seq % 40 + 1, 4, '0'), '' from seq_1_to_")
+                   + QString::number(lines));
+        });
         a.exec(QStringLiteral("insert into Kor1God2024.aproprijacije (Konto, I1TA, FK, strProgram, strPA, strSP) "
                               "select concat('41', lpad(seq % 90, 1, '0')), 1000, '760', '0101', lpad(seq % 40 + 1, 4, '0'), '' "
                               "from seq_1_to_400"));

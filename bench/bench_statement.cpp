@@ -8,6 +8,7 @@
 // once each).
 
 #include "BenchDb.h"
+#include "WithoutKeptTables.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/core/Money.h"
@@ -53,22 +54,26 @@ struct Env {
         for (const QString& s : db::ScriptProcessor::split(
                  core::fromCp1250(statements::StatementScript(layouts.at(QStringLiteral("2015"))).mid(3))))
             a.exec(s);
-        a.exec(QStringLiteral("insert into finglava (VrstaKnjige, Datum, Opis) select if(seq % 10 = 0, 'Glavna', "
-                              "'Pomocna'), date_add('2024-01-01', interval seq % 360 day), 'Nalog' from seq_1_to_1000"));
-        // The synthetic accounts of the layout as analytic accounts, every
-        // source and sub-code, a twentieth on the transfer accounts, spread
-        // over 50 programs with an activity each.
-        a.exec(QStringLiteral("create temporary table acc (n int primary key, konto varchar(6)) select "
-                              "row_number() over (order by Konto) - 1 as n, Konto as konto from obrazac5stavkeprazan "
-                              "where Konto <> '' and Konto not like '%000'"));
-        const qint64 accounts = a.scalar(QStringLiteral("select count(*) from acc")).toLongLong();
-        a.exec(QStringLiteral(
-                   "insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, sifraDir, "
-                   "strProgram_Sifra, PASifra) select 1 + seq % 1000, if(seq % 10 = 0, 'Glavna', 'Pomocna'), "
-                   "if(seq % 20 = 0, concat('49', left(a.konto, 4)), concat(left(a.konto, 4), '11')), "
-                   "(seq % 1000) * 10, (seq % 300) * 10, '130', lpad(1 + seq % 8, 2, '0'), lpad(seq % 4, 2, '0'), "
-                   "'01234', lpad(seq % 50, 4, '0'), '0001' from seq_1_to_")
-               + QString::number(lines) + QStringLiteral(" s join acc a on a.n = s.seq % ") + QString::number(accounts));
+        // The lines loaded without the kept tables' triggers, as a DBA loads a
+        // year, and the year counted once they are in, as a start counts it.
+        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+            a.exec(QStringLiteral("insert into finglava (VrstaKnjige, Datum, Opis) select if(seq % 10 = 0, 'Glavna', "
+                                  "'Pomocna'), date_add('2024-01-01', interval seq % 360 day), 'Nalog' from seq_1_to_1000"));
+            // The synthetic accounts of the layout as analytic accounts, every
+            // source and sub-code, a twentieth on the transfer accounts, spread
+            // over 50 programs with an activity each.
+            a.exec(QStringLiteral("create temporary table acc (n int primary key, konto varchar(6)) select "
+                                  "row_number() over (order by Konto) - 1 as n, Konto as konto from obrazac5stavkeprazan "
+                                  "where Konto <> '' and Konto not like '%000'"));
+            const qint64 accounts = a.scalar(QStringLiteral("select count(*) from acc")).toLongLong();
+            a.exec(QStringLiteral(
+                       "insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, sifraDir, "
+                       "strProgram_Sifra, PASifra) select 1 + seq % 1000, if(seq % 10 = 0, 'Glavna', 'Pomocna'), "
+                       "if(seq % 20 = 0, concat('49', left(a.konto, 4)), concat(left(a.konto, 4), '11')), "
+                       "(seq % 1000) * 10, (seq % 300) * 10, '130', lpad(1 + seq % 8, 2, '0'), lpad(seq % 4, 2, '0'), "
+                       "'01234', lpad(seq % 50, 4, '0'), '0001' from seq_1_to_")
+                   + QString::number(lines) + QStringLiteral(" s join acc a on a.n = s.seq % ") + QString::number(accounts));
+        });
         a.exec(QStringLiteral("insert into konta (konto, naziv) select distinct left(konto, 4), 'Konto' from acc"));
         // 50 programs with a classification and an activity each.
         for (int p = 0; p < 50; ++p) {

@@ -5,6 +5,7 @@
 // groups alone. Each closing is removed again outside the timing.
 
 #include "BenchDb.h"
+#include "WithoutKeptTables.h"
 
 #include "ledger/Journals.h"
 #include "ledger/YearClosing.h"
@@ -19,20 +20,24 @@ namespace {
 
 void loadYear(db::Connection& a)
 {
-    a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
-                          "Datum, Opis) select 'Pomocna', seq, seq, '016X3', '2024-06-30', 'Nalog' "
-                          "from seq_1_to_1000"));
-    // 1,000,000 lines (`--rows=N`: N) over 1,000 journals: accounts of
-    // every class, 7 classifications, 20 indirect users, 300 analytics
-    // codes.
-    a.exec(QStringLiteral(
-        "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
-        "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
-        "concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, '0')), "
-        "if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
-        "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
-        "concat('P', seq % 300) from seq_1_to_%1")
-               .arg(bench::benchRows(1000000)));
+    // The lines loaded without the kept tables' triggers, as a DBA loads a
+    // year, and the year counted once they are in, as a start counts it.
+    bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+        a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
+                              "Datum, Opis) select 'Pomocna', seq, seq, '016X3', '2024-06-30', 'Nalog' "
+                              "from seq_1_to_1000"));
+        // 1,000,000 lines (`--rows=N`: N) over 1,000 journals: accounts of
+        // every class, 7 classifications, 20 indirect users, 300 analytics
+        // codes.
+        a.exec(QStringLiteral(
+            "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
+            "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
+            "concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, '0')), "
+            "if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
+            "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
+            "concat('P', seq % 300) from seq_1_to_%1")
+                   .arg(bench::benchRows(1000000)));
+    });
 }
 
 bench::FirmYear* env = nullptr;

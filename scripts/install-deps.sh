@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   libmariadb-dev mariadb-server mariadb-client
-  libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libexpat1-dev zlib1g-dev
+  libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libexpat1-dev zlib1g-dev libzstd-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
   python3-openpyxl libxml2-utils libeatmydata1 mdbtools

@@ -47,9 +47,7 @@ std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target,
     c.ensureConnected();
     const db::ResultSet lines =
         c.query(u"select s.Record, s.RedniBroj, g.Record"_s
-                + CommitmentLinesMatching(target.database, number,
-                                          {db::sql::text(p.ek), db::sql::text(p.fk), db::sql::text(p.izf),
-                                           db::sql::text(p.pif), db::sql::text(p.pek), db::sql::text(p.sp)})
+                + CommitmentLinesMatching(target.database, number, PaymentLineCodes(p))
                 + u" limit 1"_s);
     p.matchedCommitment = number;
     p.matchedDatabase = target.database;
@@ -325,25 +323,6 @@ core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment
         return plan.previousLine < plan.grownLine ? plan.grownLine - plan.previousLine : core::Money{};
     }
     return payment.amount;
-}
-
-core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                                   bool singleCommitment)
-{
-    if (!singleCommitment && choice.newCommitment)
-        return payment.amount;
-    const std::optional<PaymentRow::MatchedLine> line =
-        choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
-    // No matching line: a line of the payment's amount is added (or, with
-    // one commitment for all, the choice is refused under the lock).
-    if (!line)
-        return singleCommitment ? core::Money{} : payment.amount;
-    CommitmentPlan plan = grownPlan(choice.number, *line);
-    if (singleCommitment)
-        plan.kind = CommitmentPlan::Kind::Link;
-    else
-        weighGrownLine(target, payment, plan);
-    return CommitmentGain(plan, payment);
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,

@@ -128,11 +128,6 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
 /// for a new commitment or a line added, nothing for a line drawn on as it
 /// is, what a grown line grows by (nothing when it ends lower).
 core::Money CommitmentGain(const CommitmentPlan& plan, const PaymentRow& payment);
-/// CommitmentGain() of `choice` as the commitments stand, read without the
-/// line's lock (the command weighs it again under the lock). Throws
-/// db::DbError.
-core::Money CommitmentGainOfChoice(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                                   bool singleCommitment);
 
 /// The budget check of a request (a commitment, or a payment without one)
 /// for the payment's budget line on `date`, in the budget of the year whose

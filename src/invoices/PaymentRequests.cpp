@@ -140,13 +140,14 @@ QString marksOf(const PaymentRow& p, const QString& year)
         + u", p.zahtevTabela='', p.god="_s + (year.isEmpty() ? u"NULL"_s : db::sql::integer(year.toLongLong()));
 }
 
-/// Whether the budget check weighed the payment `now` is: the same amount,
-/// dates and budget codes.
+/// Whether the payment `now` is the one whose budget line was locked and
+/// whose commitment line was looked for as `checked`: the same amount, dates
+/// and budget codes.
 bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
 {
     return checked.amount == now.amount && checked.date == now.date && checked.ek == now.ek && checked.fk == now.fk
-        && checked.izf == now.izf && checked.program == now.program && checked.activity == now.activity
-        && checked.sp == now.sp;
+        && checked.izf == now.izf && checked.pif == now.pif && checked.pek == now.pek
+        && checked.program == now.program && checked.activity == now.activity && checked.sp == now.sp;
 }
 
 /// Change notes of the request datasets whose rows the command wrote, by one statement.
@@ -175,56 +176,33 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     // The series of new numbers stay locked until the commit, the
     // commitments' always before the requests', and are given back with
     // the budget and commitment lines' in one statement. The budget line of
-    // the payment as it was seen before the dialogs is locked by the same
-    // statement, after them; the check takes another line's lock itself when
-    // the payment's codes have changed since. So is the commitment line the
-    // payment was planned to draw on, which the transaction below would
+    // the payment as it was seen before the dialogs (or read just now) is
+    // locked by the same statement, before any row: the check under the
+    // payment's row lock below weighs it there. So is the commitment line
+    // the payment was planned to draw on, which the transaction below would
     // otherwise lock by a statement of its own.
     requests::BudgetLineHold held(podaci);
     QList<std::pair<QString, QString>> locks;
     // An advance's payments first, as its payments and its carry-over take
     // them: a carry-over either copies this payment with its request, or
     // is seen below by the refusal of an advance carried meanwhile.
-    {
-        const std::optional<PaymentRow> shown = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
-        if (!shown)
-            return std::nullopt;
-        if (shown->advance)
-            locks.append({PaymentLockName(DocumentKind::Advance, shown->document), QString()});
-    }
+    const std::optional<PaymentRow> shown = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
+    if (!shown)
+        return std::nullopt;
+    if (shown->advance)
+        locks.append({PaymentLockName(DocumentKind::Advance, shown->document), QString()});
     if (commitment.newCommitment && !singleCommitment)
         locks << RequestSeriesLock(commitmentTarget, u"priloggla5"_s);
     if (!request.existing)
         locks << RequestSeriesLock(requestTarget, u"priloggla"_s);
-    if (seen)
-        locks.append({PaymentBudgetLineLock(podaci, *seen), commitmentTarget.database});
+    locks.append({PaymentBudgetLineLock(podaci, *shown), commitmentTarget.database});
     if (seen && seenPlan
         && (seenPlan->kind == CommitmentPlan::Kind::Link || seenPlan->kind == CommitmentPlan::Kind::Grow))
         locks.append({requests::CommitmentLineLockName(seenPlan->number, seenPlan->lineNumber),
                       commitmentTarget.database});
     requests::HoldCommandLocks(podaci, locks);
 
-    // The budget check weighs the payment as it was seen before the dialogs,
-    // whose budget line is locked above; the read that locks the payment's
-    // row tells whether it is still so, and when it is not, the command runs
-    // again from a fresh read.
-    std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
-    if (!payment)
-        return std::nullopt;
-    // The budget line counts what the commitments gain, not the payment
-    // request, which draws on its commitment line: a payment drawn on a
-    // line as it is weighs nothing, one that grows a line what it grows by.
-    // The transaction below weighs the plan again under the line's lock and
-    // runs the command again when the plan would add more than was weighed.
-    const core::Money gain = CommitmentGainOfChoice(commitmentTarget, *payment, commitment, singleCommitment);
-    if (!gain.isNegative() && !gain.isZero()) {
-        PaymentRow weighed = *payment;
-        weighed.amount = gain;
-        if (!PaymentFitsBudget(commitmentTarget, weighed, commitment.date))
-            return std::nullopt;
-    }
-    const PaymentRow checked = *payment;
-
+    std::optional<PaymentRow> payment;
     std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     bool changed = false;
@@ -240,14 +218,16 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // So does the line of a chosen commitment the payment would draw on.
         std::optional<CommitmentLineOf> lineOf;
         if ((singleCommitment || !commitment.newCommitment) && !commitment.number.isEmpty())
-            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
+            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number, PaymentLineCodes(*shown)};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix, lineOf);
         if (!payment) {
             refusal = kPaymentGone;
             return;
         }
-        if (seen && !sameForBudget(checked, *payment)) {
+        // The budget line locked above is the payment's still, or the
+        // command runs again from a fresh read.
+        if (!sameForBudget(*shown, *payment)) {
             changed = true;
             return;
         }
@@ -268,9 +248,16 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
-        if (gain < CommitmentGain(*plan, *payment)) {
-            changed = true;
-            return;
+        // The budget line counts what the commitments gain, not the payment
+        // request, which draws on its commitment line: a payment drawn on a
+        // line as it is weighs nothing, one that grows a line what it grows
+        // by, as weighed just now under the line's lock. A refusal is said
+        // once the locks are given back.
+        if (const core::Money gain = CommitmentGain(*plan, *payment); !gain.isNegative() && !gain.isZero()) {
+            PaymentRow weighed = *payment;
+            weighed.amount = gain;
+            if (!PaymentFitsBudget(commitmentTarget, weighed, commitment.date))
+                return;
         }
         // A grown line is written last, by the statement that stores the
         // payment's marks; the request's rows name its commitment and line.

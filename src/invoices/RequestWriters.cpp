@@ -59,15 +59,25 @@ QString CommitmentLinesMatching(const QString& database, const QString& number, 
     const auto table = [&](const QString& name) {
         return db::sql::tableName(database.isEmpty() ? name : database + u'.' + name);
     };
-    // The commitment's lines hold their codes in the year's one form; the
-    // payment's are compared in it ("0000" is no project, "1" source 01).
-    using schema::CodeFormSql;
-    using schema::CodeKind;
     return u" from "_s + table(u"priloggla5"_s) + u" g, "_s + table(u"prilogstavke5"_s)
         + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s + codes[0]
-        + u" and s.FK="_s + codes[1] + u" and s.IzF="_s + CodeFormSql(CodeKind::TwoDigit, codes[2]) + u" and s.PIF="_s
-        + CodeFormSql(CodeKind::TwoDigit, codes[3]) + u" and s.PEK="_s + CodeFormSql(CodeKind::TwoDigit, codes[4])
-        + u" and s.SP="_s + CodeFormSql(CodeKind::LineCode, codes[5]) + u" order by s.RedniBroj, s.Record"_s;
+        + u" and s.FK="_s + codes[1] + u" and s.IzF="_s + codes[2] + u" and s.PIF="_s + codes[3] + u" and s.PEK="_s
+        + codes[4] + u" and s.SP="_s + codes[5] + u" order by s.RedniBroj, s.Record"_s;
+}
+
+std::array<QString, 6> PaymentLineCodes(const PaymentRow& p)
+{
+    // The commitment's lines hold their codes in the year's one form; the
+    // payment's are compared in it, formed here, so that the server
+    // compares plain texts.
+    using schema::CodeForm;
+    using schema::CodeKind;
+    return {db::sql::text(p.ek),
+            db::sql::text(p.fk),
+            db::sql::text(CodeForm(CodeKind::TwoDigit, p.izf)),
+            db::sql::text(CodeForm(CodeKind::TwoDigit, p.pif)),
+            db::sql::text(CodeForm(CodeKind::TwoDigit, p.pek)),
+            db::sql::text(CodeForm(CodeKind::LineCode, p.sp))};
 }
 
 namespace {
@@ -137,13 +147,10 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
     if (!numberColumn.isEmpty())
         sql += u", "_s + numberColumn + u" as nextNumber"_s;
     // The commitment line the payment would draw on, matched on the codes
-    // as stored (an empty code as the text the payment's read gives).
+    // the caller gives.
     if (lineOf)
         sql += u", (select concat(s.Record, ',', ifnull(s.RedniBroj, 0), ',', g.Record)"_s
-            + CommitmentLinesMatching(lineOf->database, lineOf->number,
-                                      {u"ifnull(p.EK, '')"_s, u"ifnull(p.FK, '')"_s, u"ifnull(p.IzF, '')"_s,
-                                       u"ifnull(p.PIF, '')"_s, u"ifnull(p.PEK, '')"_s, u"ifnull(p.SP, '')"_s})
-            + u" limit 1) as matchedLine"_s;
+            + CommitmentLinesMatching(lineOf->database, lineOf->number, lineOf->codes) + u" limit 1) as matchedLine"_s;
     sql += u" from ulplacanja p"_s;
     if (!forUpdate)
         sql += u" left join ulracuni r on r.Record=p.RecGla left join ulavansi a on a.Record=p.RecGla"_s;

@@ -73,14 +73,23 @@ struct PaymentRow {
 
 /// The lines of commitment `number` in the commitment tables of `database`
 /// (empty: the active year's) whose budget codes are `codes` (SQL
-/// expressions of EK, FK, IzF, PIF, PEK and SP), first line first: the
-/// clauses from "from" on, `g` the header and `s` the line.
+/// expressions of EK, FK, IzF, PIF, PEK and SP in the year's one form:
+/// PaymentLineCodes()), first line first: the clauses from "from" on, `g`
+/// the header and `s` the line.
 QString CommitmentLinesMatching(const QString& database, const QString& number, const std::array<QString, 6>& codes);
+/// The payment's budget codes as CommitmentLinesMatching() takes them: SQL
+/// literals of its EK, FK, IzF, PIF, PEK and SP, each in the form the
+/// commitment lines hold it ("0000" is no project, "1" source 01).
+std::array<QString, 6> PaymentLineCodes(const PaymentRow& payment);
 
-/// A commitment whose line matching the payment comes with the payment's read.
+/// A commitment whose line matching the payment comes with the payment's read:
+/// the line whose budget codes are `codes` (PaymentLineCodes() of the payment
+/// as the caller read it before; the caller compares them with the payment's
+/// row read under its lock).
 struct CommitmentLineOf {
     QString database; ///< empty: the active year's
     QString number;
+    std::array<QString, 6> codes;
 };
 
 /// Reads payment `record` and its document on `connection` (the active

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -271,6 +272,37 @@ QString lineTransaction(const LineRow& r)
     return TransactionCode(codes, CodeLayout::Subsidiary);
 }
 
+/// The journal's cells a card line prints its dates and journal number from,
+/// as the server sent them for the line before: the lines of one journal
+/// follow each other on a card, and their texts are made once.
+class JournalCells {
+public:
+    /// Whether `r` has the cells taken last.
+    bool same(const LineRow& r) const
+    {
+        if (!taken_)
+            return false;
+        for (size_t i = 0; i < kCells.size(); ++i)
+            if (r.isNull(kCells[i]) != null_[i] || r.bytes(kCells[i]) != bytes_[i])
+                return false;
+        return true;
+    }
+    void take(const LineRow& r)
+    {
+        for (size_t i = 0; i < kCells.size(); ++i) {
+            null_[i] = r.isNull(kCells[i]);
+            bytes_[i].assign(r.bytes(kCells[i]));
+        }
+        taken_ = true;
+    }
+
+private:
+    static constexpr std::array<int, 5> kCells = {cDatum, cValuta, cBrojKnj, cBroj, cDok};
+    std::array<std::string, 5> bytes_;
+    std::array<bool, 5> null_{};
+    bool taken_ = false;
+};
+
 /// The texts of a card line (its computed fields).
 struct LineTexts {
     QString dates, order, analyticPrefix, transaction, description, analyticName;
@@ -314,36 +346,82 @@ void eachRow(db::Connection& connection, const QString& sql, const std::function
     });
 }
 
+/// Where a text of a block of lines lies in the block's `texts`; a null
+/// text has no size.
+struct TextSpan {
+    qsizetype at = 0, size = -1;
+};
+
 /// One printed line of a card: the few texts the layout shows.
 struct PrintedLine {
-    QString group, groupHeading, dates, valueDate, order, transaction;
+    QString group, groupHeading; // one an account, shared by its lines
+    TextSpan dates, valueDate, order, transaction;
     core::Money debit, credit, balance, groupDebit, groupCredit;
 };
 
-/// Where a card's printed lines come from, one at a time in the card's
+/// Lines and, one after the other in one string, the texts they print. A
+/// block is made on one thread and laid out on another: a string per text
+/// would be freed by the layout's thread from the other's memory, each free
+/// waiting on the maker's allocations (a fifth of a long card's processor
+/// time went to that).
+struct LineBlock {
+    QString texts;
+    std::vector<PrintedLine> lines;
+
+    /// Appends `text`, or answers `same` where it holds the same text (the
+    /// lines of one journal follow each other on a card and print the same
+    /// dates and journal).
+    TextSpan put(QStringView text, TextSpan same = {})
+    {
+        if (text.isNull())
+            return {};
+        if (same.size == text.size() && view(same) == text)
+            return same;
+        if (texts.capacity() < texts.size() + text.size())
+            texts.reserve(std::max(texts.capacity() * 2, texts.size() + text.size()));
+        const TextSpan span{texts.size(), text.size()};
+        texts.append(text);
+        return span;
+    }
+    QStringView view(TextSpan span) const
+    {
+        return span.size < 0 ? QStringView() : QStringView(texts).mid(span.at, span.size);
+    }
+    QString text(TextSpan span) const { return span.size < 0 ? QString() : view(span).toString(); }
+};
+
+/// The line before the one being made (the block's last), if the block has
+/// one.
+const PrintedLine* lineBefore(const LineBlock& block)
+{
+    return block.lines.size() > 1 ? &block.lines[block.lines.size() - 2] : nullptr;
+}
+
+/// Where a card's printed lines come from, a block at a time in the card's
 /// order.
 class LineFeed {
 public:
     virtual ~LineFeed() = default;
-    /// The next line into `line`; false after the last.
-    virtual bool next(PrintedLine& line) = 0;
+    /// The next block into `block`; false after the last.
+    virtual bool next(LineBlock& block) = 0;
 };
 
 /// Lines made beforehand (a card of a few sums).
 class ListedLines : public LineFeed {
 public:
-    explicit ListedLines(std::vector<PrintedLine> lines) : lines_(std::move(lines)) {}
-    bool next(PrintedLine& line) override
+    explicit ListedLines(LineBlock lines) : lines_(std::move(lines)) {}
+    bool next(LineBlock& block) override
     {
-        if (at_ >= lines_.size())
+        if (given_)
             return false;
-        line = std::move(lines_[at_++]);
+        given_ = true;
+        block = std::move(lines_);
         return true;
     }
 
 private:
-    std::vector<PrintedLine> lines_;
-    size_t at_ = 0;
+    LineBlock lines_;
+    bool given_ = false;
 };
 
 /// A card's lines read as the server sends them, a block at a time, so
@@ -360,8 +438,8 @@ private:
 /// thread and runs nothing else until the lines are read or dropped.
 class StreamedLines : public LineFeed {
 public:
-    using Make = std::function<void(const LineRow&, PrintedLine&)>;
-    using Complete = std::function<void(std::vector<PrintedLine>&)>;
+    using Make = std::function<void(const LineRow&, PrintedLine&, LineBlock&)>;
+    using Complete = std::function<void(LineBlock&)>;
 
     StreamedLines(db::Connection& connection, QString sql, Make make, Complete complete)
         : connection_(connection), sql_(std::move(sql)), make_(std::move(make)), complete_(std::move(complete))
@@ -383,18 +461,9 @@ public:
             rows_->close();
     }
 
-    bool next(PrintedLine& line) override
-    {
-        if (at_ >= block_.size() && !take())
-            return false;
-        line = std::move(block_[at_++]);
-        return true;
-    }
-
-private:
     /// The next block made; false after the last. Throws what the making
     /// threw (a result broken off, a name not read).
-    bool take()
+    bool next(LineBlock& block) override
     {
         // The statement is sent when the layout asks for the first line:
         // whatever the card reads before that has the connection to itself.
@@ -409,23 +478,25 @@ private:
                 std::rethrow_exception(std::exchange(error_, nullptr));
             return false;
         }
-        block_ = std::move(ready_.front());
+        block = std::move(ready_.front());
         ready_.pop_front();
-        at_ = 0;
         changed_.notify_all();
         return true;
     }
 
+private:
     void makeBlocks()
     {
         constexpr size_t kBlock = 256, kAhead = 4;
         try {
             for (;;) {
-                std::vector<PrintedLine> block;
-                block.reserve(kBlock);
-                while (block.size() < kBlock && rows_->next())
-                    make_(LineRow(rows_->columns(), rows_->cells(), rows_->lengths()), block.emplace_back());
-                if (block.empty())
+                LineBlock block;
+                block.lines.reserve(kBlock);
+                block.texts.reserve(static_cast<qsizetype>(kBlock) * 100);
+                while (block.lines.size() < kBlock && rows_->next())
+                    make_(LineRow(rows_->columns(), rows_->cells(), rows_->lengths()), block.lines.emplace_back(),
+                          block);
+                if (block.lines.empty())
                     break;
                 if (complete_)
                     complete_(block);
@@ -455,11 +526,9 @@ private:
     std::thread maker_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<PrintedLine>> ready_; ///< blocks made, not yet taken
+    std::deque<LineBlock> ready_; ///< blocks made, not yet taken
     bool stop_ = false, done_ = false;
     std::exception_ptr error_;
-    std::vector<PrintedLine> block_; ///< the block being handed out
-    size_t at_ = 0;
 };
 
 /// A connection of the card's own beside the one that sends its lines,
@@ -500,41 +569,63 @@ public:
     {
         if (eof_)
             return;
-        PrintedLine line;
-        if (!feed_.next(line)) {
-            eof_ = true; // the last line's values stay, as a dataset's do
-            return;
+        if (any_ && at_ + 1 < block_.lines.size()) {
+            ++at_;
+        } else {
+            LineBlock next;
+            do {
+                if (!feed_.next(next)) {
+                    eof_ = true; // the last line's values stay, as a dataset's do
+                    return;
+                }
+            } while (next.lines.empty());
+            block_ = std::move(next);
+            at_ = 0;
+            ++blocks_;
         }
-        current_ = std::move(line);
         any_ = true;
-        debit_ += current_.debit;
-        credit_ += current_.credit;
+        debit_ += block_.lines[at_].debit;
+        credit_ += block_.lines[at_].credit;
     }
     bool eof() const override { return eof_; }
     QStringList fieldNames() const override { return kFields; }
     QVariant value(const QString& name) const override { return any_ ? QVariant(*text(name)) : QVariant(); }
     std::optional<QString> text(const QString& name) const override
     {
-        return any_ ? fieldText(report::fieldIndex(kFields, name)) : QString();
+        return any_ ? fieldText(index(name)) : QString();
     }
 
     core::Money debit() const { return debit_; }
     core::Money credit() const { return credit_; }
 
 private:
+    /// The field's number. The layout asks by its items' own names, the same
+    /// strings line after line: those are found by their storage (an entry
+    /// holds a copy, so the storage stays that name's), others by their text.
+    qsizetype index(const QString& name) const
+    {
+        for (const auto& [known, field] : indexes_)
+            if (known.constData() == name.constData() && known.size() == name.size())
+                return field;
+        const qsizetype field = report::fieldIndex(kFields, name);
+        if (indexes_.size() < 16)
+            indexes_.emplace_back(name, field);
+        return field;
+    }
+
     /// The text of field `field` of the current line.
     QString fieldText(qsizetype field) const
     {
-        const PrintedLine& l = current_;
+        const PrintedLine& l = block_.lines[at_];
         switch (field) {
         case 0: return l.group;
         case 1: return l.groupHeading;
-        case 2: return l.dates;
-        case 3: return l.valueDate;
-        case 4: return l.order;
-        case 5: return l.transaction;
-        case 6: return l.debit.text();
-        case 7: return l.credit.text();
+        case 2: return made(0, l.dates);
+        case 3: return made(1, l.valueDate);
+        case 4: return made(2, l.order);
+        case 5: return made(3, l.transaction);
+        case 6: return amount(l.debit);
+        case 7: return amount(l.credit);
         case 8: return l.balance.text();
         case 9: return l.groupDebit.text();
         default: return l.groupCredit.text();
@@ -544,7 +635,32 @@ private:
     inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
     LineFeed& feed_;
-    PrintedLine current_;
+    mutable std::vector<std::pair<QString, qsizetype>> indexes_;
+    /// The text at `span` of the current block: the one made for the line
+    /// before when it has the same place (the same dates or journal).
+    QString made(size_t field, TextSpan span) const
+    {
+        Made& m = made_[field];
+        if (m.block != blocks_ || m.span.at != span.at || m.span.size != span.size)
+            m = {blocks_, span, block_.text(span)};
+        return m.text;
+    }
+    /// A line is a debit or a credit: the other side prints one shared zero.
+    static QString amount(core::Money m)
+    {
+        static const QString zero = core::Money().text();
+        return m.isZero() ? zero : m.text();
+    }
+
+    struct Made {
+        quint64 block = 0;
+        TextSpan span;
+        QString text;
+    };
+    LineBlock block_; ///< the current line's
+    size_t at_ = 0;
+    quint64 blocks_ = 0; ///< blocks taken so far
+    mutable std::array<Made, 4> made_;
     bool started_ = false, eof_ = false, any_ = false;
     core::Money debit_, credit_;
 };
@@ -692,11 +808,12 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     std::vector<int> lineAnalytics; // of the block being made
     SideConnection side(podaci.budzet);
     core::Money balance;
+    JournalCells journal; // of the line before, on the maker's thread
     StreamedLines lines(
         podaci.budzet,
         u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
             + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
-        [&](const LineRow& row, PrintedLine& l) {
+        [&](const LineRow& row, PrintedLine& l, LineBlock& block) {
             int number = -1;
             if (analyticsShown && !row.isNull(cSifProj)) {
                 const auto [at, added] = analyticNumbers.try_emplace(std::string(row.bytes(cSifProj)),
@@ -706,15 +823,22 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
                 number = at->second;
             }
             lineAnalytics.push_back(number);
-            l.dates = lineDates(row);
-            l.order = lineOrder(row);
-            l.transaction = codesShown ? lineTransaction(row) : row.text(cOpis);
+            const PrintedLine* before = lineBefore(block);
+            if (before && journal.same(row)) {
+                l.dates = before->dates;
+                l.order = before->order;
+            } else {
+                l.dates = block.put(lineDates(row));
+                l.order = block.put(lineOrder(row));
+                journal.take(row);
+            }
+            l.transaction = block.put(codesShown ? lineTransaction(row) : row.text(cOpis));
             l.debit = row.money(cDug);
             l.credit = row.money(cPotr);
             balance += l.debit - l.credit;
             l.balance = balance;
         },
-        [&](std::vector<PrintedLine>& block) {
+        [&](LineBlock& block) {
             QStringList named;
             for (qsizetype i = static_cast<qsizetype>(prefixes.size()); i < analytics.size(); ++i)
                 if (!analytics[i].isEmpty())
@@ -726,9 +850,14 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
                 prefixes.push_back(name.isEmpty() ? QString()
                                                   : u"Analitika: "_s + analytics[i] + u' ' + name + u" | "_s);
             }
-            for (size_t i = 0; i < block.size(); ++i)
-                if (lineAnalytics[i] >= 0 && !prefixes[static_cast<size_t>(lineAnalytics[i])].isEmpty())
-                    block[i].transaction.prepend(prefixes[static_cast<size_t>(lineAnalytics[i])]);
+            for (size_t i = 0; i < block.lines.size(); ++i) {
+                if (lineAnalytics[i] < 0 || prefixes[static_cast<size_t>(lineAnalytics[i])].isEmpty())
+                    continue;
+                PrintedLine& l = block.lines[i];
+                QString prefixed = prefixes[static_cast<size_t>(lineAnalytics[i])];
+                prefixed += block.view(l.transaction);
+                l.transaction = block.put(prefixed);
+            }
             lineAnalytics.clear();
         });
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
@@ -760,10 +889,10 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     for (const auto& row : rows.rows)
         codes << text(row, 0);
     const QHash<QString, QString> names = AnalyticNames(podaci, codes);
-    std::vector<PrintedLine> sums;
+    LineBlock sums;
     for (const auto& row : rows.rows) {
-        PrintedLine& l = sums.emplace_back();
-        l.dates = text(row, 0) + u' ' + names.value(text(row, 0));
+        PrintedLine& l = sums.lines.emplace_back();
+        l.dates = sums.put(text(row, 0) + u' ' + names.value(text(row, 0)));
         l.debit = money(row, 1);
         l.credit = money(row, 2);
         l.balance = l.debit - l.credit;
@@ -819,7 +948,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
         podaci.budzet,
         u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
             + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s,
-        [&](const LineRow& row, PrintedLine& l) {
+        [&](const LineRow& row, PrintedLine& l, LineBlock& block) {
             const QString account = row.text(cKonto);
             if (!any || account != current) {
                 any = true;
@@ -828,10 +957,11 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
                 balance = groupDebit = groupCredit = core::Money();
             }
             l.group = current;
-            l.dates = dmy(row.date(cDatum));
-            l.valueDate = dmy(row.date(cValutaStavke));
-            l.order = lineOrder(row);
-            l.transaction = lineTransaction(row);
+            const PrintedLine* before = lineBefore(block);
+            l.dates = block.put(dmy(row.date(cDatum)), before ? before->dates : TextSpan());
+            l.valueDate = block.put(dmy(row.date(cValutaStavke)), before ? before->valueDate : TextSpan());
+            l.order = block.put(lineOrder(row), before ? before->order : TextSpan());
+            l.transaction = block.put(lineTransaction(row));
             l.debit = row.money(cDug);
             l.credit = row.money(cPotr);
             balance += l.debit - l.credit;
@@ -841,7 +971,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
             l.groupDebit = groupDebit;
             l.groupCredit = groupCredit;
         },
-        [&](std::vector<PrintedLine>& block) {
+        [&](LineBlock& block) {
             QStringList literals;
             for (const QString& account : begun)
                 literals << db::sql::text(account);
@@ -854,7 +984,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
                     names.insert(row[0].toString(), row[1].toString());
             // One heading an account, shared by its lines.
             QString group, heading;
-            for (PrintedLine& l : block) {
+            for (PrintedLine& l : block.lines) {
                 if (heading.isNull() || l.group != group) {
                     group = l.group;
                     heading = begun.contains(group) ? AccountCaption(group, names.value(group))

@@ -21,7 +21,13 @@ namespace {
 /// codes keep the lines' types and collation, so that the checks'
 /// conditions compare them as they compare the lines'; `Kljuc` holds their
 /// exact bytes, NULL apart from an empty text, and keys a row with its kind
-/// and month.
+/// and month. The amount is in no secondary index: a unit that writes many
+/// lines on one budget line updates the same rows again and again before it
+/// commits, and an update that moves a secondary index's entry makes the
+/// server walk back through the row's earlier versions of that unit to see
+/// who holds the entries beside it, longer with every update (500 lines of
+/// one journal on one line took about 1 s where the rows without the
+/// amount in their indexes take a fraction).
 const QString kDefinition = QStringLiteral(
     "  `Vrsta` tinyint(4) NOT NULL,\n"
     "  `Konto` varchar(30) NOT NULL DEFAULT '',\n"
@@ -34,8 +40,8 @@ const QString kDefinition = QStringLiteral(
     "  `Kljuc` varbinary(255) NOT NULL,\n"
     "  `Iznos` decimal(24,3) NOT NULL DEFAULT 0,\n"
     "  PRIMARY KEY (`Vrsta`,`Mesec`,`Kljuc`),\n"
-    "  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`,`Iznos`),\n"
-    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`,`Iznos`)");
+    "  KEY `budzet` (`Vrsta`,`IzF`,`FK`,`strProgram_Sifra`,`PASifra`,`SP`,`Konto`,`Mesec`),\n"
+    "  KEY `budzet_fk` (`Vrsta`,`IzF`,`FK`,`Konto`,`Mesec`)");
 
 const QString kColumns =
     QStringLiteral("(`Vrsta`, `Konto`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `Mesec`, `Kljuc`, `Iznos`)");
@@ -51,6 +57,9 @@ const QString kAdd =
 /// two workstations that take them in one order wait for each other instead
 /// of meeting (KeptRowsFirst.h).
 const QString kInKeyOrder = QStringLiteral(" order by 1, 8, 9");
+/// The same, each kept row once: lines that share a row (or a gate) write
+/// it once.
+const QString kGroupedInKeyOrder = QStringLiteral(" group by 1, 8, 9") + kInKeyOrder;
 
 /// The key of the gate of the FK `fk` (an SQL expression): its text as the
 /// code columns compare it (letter case and trailing spaces aside), so that
@@ -202,6 +211,18 @@ QString keyOf(const BalanceSource& s, const QString& row, bool byFk = false)
 const QString kLevels = QStringLiteral("(select 0 as `n` union all select 1) v");
 const QString kByFk = QStringLiteral("v.`n`");
 
+/// The same two rows after a third (`n` -1), which gives the line's FK's
+/// gate (kBalanceGate) in the same read: a statement that writes a line's
+/// rows takes its gate with them, first, without reading the line again.
+const QString kLevelsWithGate = QStringLiteral("(select -1 as `n` union all select 0 union all select 1) v");
+const QString kIsGate = QStringLiteral("v.`n` < 0");
+
+/// `value` at the levels of the rows, `gate` at the gate's.
+QString orGate(const QString& gate, const QString& value)
+{
+    return QStringLiteral("if(") + kIsGate + QStringLiteral(", ") + gate + QStringLiteral(", ") + value + u')';
+}
+
 /// The key of line `row`'s kept row at the level of kLevels' current row.
 QString levelKeyOf(const BalanceSource& s, const QString& row)
 {
@@ -218,18 +239,32 @@ QString levelCode(const QString& row, const QString& code)
 /// The kept row's values for line `row`: its kind, codes and key, `month`
 /// and `amount`, at the level of kLevels' current row; named as the kept
 /// columns when `named`.
-QString keptValues(const BalanceSource& s, const QString& row, const QString& month, const QString& amount, bool named = false)
+QString keptValues(const BalanceSource& s, const QString& row, const QString& month, const QString& amount, bool named = false,
+                   bool withGate = false)
 {
-    const QStringList v = {QStringLiteral("%1 + %2 * %3").arg(s.kind).arg(kByFk).arg(kBalanceByAccountAndFk),
-                           column(row, s.account),
-                           column(row, QStringLiteral("IzF")),
-                           column(row, QStringLiteral("FK")),
-                           levelCode(row, QStringLiteral("strProgram_Sifra")),
-                           levelCode(row, QStringLiteral("PASifra")),
-                           levelCode(row, QStringLiteral("SP")),
-                           month,
-                           levelKeyOf(s, row),
-                           amount};
+    QStringList v = {QStringLiteral("%1 + %2 * %3").arg(s.kind).arg(kByFk).arg(kBalanceByAccountAndFk),
+                     column(row, s.account),
+                     column(row, QStringLiteral("IzF")),
+                     column(row, QStringLiteral("FK")),
+                     levelCode(row, QStringLiteral("strProgram_Sifra")),
+                     levelCode(row, QStringLiteral("PASifra")),
+                     levelCode(row, QStringLiteral("SP")),
+                     month,
+                     levelKeyOf(s, row),
+                     amount};
+    if (withGate) {
+        // At kLevelsWithGate's first row, the gate of the line's FK as
+        // gateSelect() gives it (the codes' levels give no program,
+        // activity nor project there).
+        const QString fk = column(row, QStringLiteral("FK"));
+        v[0] = orGate(QString::number(kBalanceGate), v[0]);
+        v[1] = orGate(QStringLiteral("''"), v[1]);
+        v[2] = orGate(QStringLiteral("''"), v[2]);
+        v[3] = orGate(QStringLiteral("ifnull(%1, '')").arg(fk), v[3]);
+        v[7] = orGate(QStringLiteral("0"), v[7]);
+        v[8] = orGate(gateKeyOf(fk), v[8]);
+        v[9] = orGate(QStringLiteral("0"), v[9]);
+    }
     QStringList out;
     for (qsizetype i = 0; i < v.size(); ++i)
         out << (named ? v[i] + QStringLiteral(" as `") + kColumnNames[i] + u'`' : v[i]);
@@ -287,6 +322,41 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
         + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + counted(s, row, QStringLiteral("h"))
         + headerCounted(s, QStringLiteral("h")) + also
         + QStringLiteral(" lock in share mode");
+}
+
+/// Whether the lines of `s` count by a condition on the line alone (or
+/// count all): their triggers read nothing but the line's header, by its
+/// key, before they write (see lineWithGate()).
+bool countedByTheLine(const BalanceSource& s)
+{
+    return !s.counted || s.kind == kBalanceOfLedger;
+}
+
+/// The condition that line `row` (NEW or OLD) of such a source counts
+/// somewhere, asked of the line alone, or empty for a kind whose lines all
+/// count.
+QString countsByTheLine(const BalanceSource& s, const QString& row)
+{
+    return s.counted ? u'(' + s.counted(row, {}, {}) + u')' : QString();
+}
+
+/// The statement of a line's insert or delete trigger (`sign` "" or "-")
+/// for a kind counted by the line alone: its FK's gate and its two rows,
+/// in that order, from one read of its header under a shared lock. The
+/// header is read by its key before the first row is written (the server
+/// reads a table found by a constant key while it plans), and nothing else
+/// is read, so the statement takes the header before the gate as a unit
+/// that writes the header first does; the rows come in the order of the
+/// levels (the gate, the whole budget line's row, the account's), which is
+/// the table's key's.
+QString lineWithGate(const BalanceSource& s, const QString& row, const QString& sign)
+{
+    return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
+        + keptValues(s, row, monthOf(dateOf(s, row, QStringLiteral("h"))), sign + u'(' + s.amount.arg(row) + u')', false,
+                     true)
+        + QStringLiteral(" from `") + s.header + QStringLiteral("` h join ") + kLevelsWithGate
+        + QStringLiteral(" where h.`Record` = ") + column(row, s.link) + headerCounted(s, QStringLiteral("h"))
+        + QStringLiteral(" lock in share mode") + kAdd;
 }
 
 /// A header's lines (`header` NEW or OLD), grouped by their kept row. They
@@ -352,22 +422,31 @@ std::vector<KeptTrigger> balanceTriggers()
                             keyOf(s, QStringLiteral("OLD")) + QStringLiteral(" = ") + keyOf(s, QStringLiteral("NEW"))};
         for (const QString& c : s.moving)
             same << QStringLiteral("OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
-        const QString changed = QStringLiteral(" and not (") + same.join(QStringLiteral(" and ")) + u')';
+        // Asked by the trigger's IF, before its statement is run at all.
+        const QString changed = QStringLiteral("not (") + same.join(QStringLiteral(" and ")) + u')';
         // Each takes its FK's gate with its rows, before them
-        // (KeptRowsFirst.h): a unit that writes one line takes it here.
-        all.push_back({s.lines + QStringLiteral("_stanje_ai"), s.lines, QStringLiteral("insert"),
-                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("NEW"), {}, {}, true)
-                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("NEW")) + u')')});
+        // (KeptRowsFirst.h): a unit that writes one line takes it here. A
+        // line counted by itself alone (a ledger line of a posting counts
+        // nowhere) is asked so before anything is read.
+        const QString oldRow = QStringLiteral("OLD"), newRow = QStringLiteral("NEW");
+        const auto lineTrigger = [&](const QString& event, const QString& row, const QString& sign) -> KeptTrigger {
+            const QString name = s.lines + QStringLiteral("_stanje_a") + event.at(0);
+            if (countedByTheLine(s))
+                return {name, s.lines, event, lineWithGate(s, row, sign), QStringLiteral("after"), countsByTheLine(s, row)};
+            // A line whose count reads other lines (a commitment line's
+            // change lines) reads them all before its gate.
+            return {name, s.lines, event,
+                    insertFromDerived(u'(' + lineSelect(s, row, sign, {}, true) + QStringLiteral(") union all (")
+                                      + gateOfLine(s, row) + u')')};
+        };
+        all.push_back(lineTrigger(QStringLiteral("insert"), newRow, {}));
         all.push_back({s.lines + QStringLiteral("_stanje_au"), s.lines, QStringLiteral("update"),
-                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), changed, true)
-                                         + QStringLiteral(") union all (")
-                                         + lineSelect(s, QStringLiteral("NEW"), {}, changed, false)
-                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("OLD"), changed)
-                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("NEW"), changed)
-                                         + u')')});
-        all.push_back({s.lines + QStringLiteral("_stanje_ad"), s.lines, QStringLiteral("delete"),
-                       insertFromDerived(u'(' + lineSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, true)
-                                         + QStringLiteral(") union all (") + gateOfLine(s, QStringLiteral("OLD")) + u')')});
+                       insertFromDerived(u'(' + lineSelect(s, oldRow, QStringLiteral("-"), {}, true)
+                                         + QStringLiteral(") union all (") + lineSelect(s, newRow, {}, {}, false)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, oldRow)
+                                         + QStringLiteral(") union all (") + gateOfLine(s, newRow) + u')'),
+                       QStringLiteral("after"), changed});
+        all.push_back(lineTrigger(QStringLiteral("delete"), oldRow, QStringLiteral("-")));
 
         // A header: its lines counted from its arrival, moved with its date
         // (or its key), taken away with it.
@@ -377,7 +456,9 @@ std::vector<KeptTrigger> balanceTriggers()
                 + monthOf(column(QStringLiteral("NEW"), s.headerDate));
         for (const QString& c : s.headerMoving)
             moved += QStringLiteral(" and OLD.`") + c + QStringLiteral("` <=> NEW.`") + c + u'`';
-        const QString headerChanged = QStringLiteral(" and not (") + moved + u')';
+        // Asked by the trigger's IF: a header's totals or marks written
+        // (a request line's save writes its request's) run nothing.
+        const QString headerChanged = QStringLiteral("not (") + moved + u')';
         all.push_back({s.header + QStringLiteral("_stanje_ai"), s.header, QStringLiteral("insert"),
                        QStringLiteral("insert into `budzetstanje` ") + kColumns + u' '
                            + headerSelect(s, QStringLiteral("NEW"), {}, {}, false) + kAdd});
@@ -386,10 +467,11 @@ std::vector<KeptTrigger> balanceTriggers()
         const QString linesOfHeader = QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`")
             + s.linkIndex + QStringLiteral("`) where s.`") + s.link + QStringLiteral("` = OLD.`Record`");
         all.push_back({s.header + QStringLiteral("_stanje_au"), s.header, QStringLiteral("update"),
-                       insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), headerChanged, true)
+                       insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, true)
                                          + QStringLiteral(" union all ")
-                                         + headerSelect(s, QStringLiteral("NEW"), {}, headerChanged, false)
-                                         + QStringLiteral(" union all ") + gatesOfLines(s, linesOfHeader + headerChanged))});
+                                         + headerSelect(s, QStringLiteral("NEW"), {}, {}, false)
+                                         + QStringLiteral(" union all ") + gatesOfLines(s, linesOfHeader)),
+                       QStringLiteral("after"), headerChanged});
         all.push_back({s.header + QStringLiteral("_stanje_ad"), s.header, QStringLiteral("delete"),
                        insertFromDerived(headerSelect(s, QStringLiteral("OLD"), QStringLiteral("-"), {}, true)
                                          + QStringLiteral(" union all ") + gatesOfLines(s, linesOfHeader))});
@@ -551,16 +633,19 @@ QStringList countOf(const QString& database)
 /// levels: a select of source `s`'s lines' codes (named as the lines name
 /// them), `Mesec` and `Iznos`, grouped by their exact bytes and month, that
 /// may read the common table expressions of `with` ("with …"), with the
-/// gates of `gates` (gatesOfLines()) before them (KeptRowsFirst.h).
-QString addedSums(const BalanceSource& s, const QString& sums, const QString& sign, const QString& with,
-                  const QString& gates)
+/// gates of their FKs before them (KeptRowsFirst.h), from the same sums:
+/// the statement groups, so it has read every line before it writes its
+/// first row, and the lines are read once.
+QString addedSums(const BalanceSource& s, const QString& sums, const QString& sign, const QString& with)
 {
+    const QString d = QStringLiteral("d");
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + (with.isEmpty() ? QString() : u' ' + with)
         + QStringLiteral(" select ")
-        + keptValues(s, QStringLiteral("d"), QStringLiteral("d.`Mesec`"), sign + QStringLiteral("sum(d.`Iznos`)"))
-        + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevels
-        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ") + levelKeyOf(s, QStringLiteral("d"))
-        + QStringLiteral(", d.`Mesec` union all ") + gates + kInKeyOrder + kAdd;
+        + keptValues(s, d, QStringLiteral("d.`Mesec`"), sign + QStringLiteral("sum(d.`Iznos`)"), false, true)
+        + QStringLiteral(" from (") + sums + QStringLiteral(") d straight_join ") + kLevelsWithGate
+        + QStringLiteral(" group by ") + kByFk + QStringLiteral(", ")
+        + orGate(gateKeyOf(column(d, QStringLiteral("FK"))), levelKeyOf(s, d)) + QStringLiteral(", ")
+        + orGate(QStringLiteral("0"), QStringLiteral("d.`Mesec`")) + kInKeyOrder + kAdd;
 }
 
 /// The columns of a line of source `s` that key its kept row: its account
@@ -628,14 +713,9 @@ QStringList documentPartOf(const KeptDocuments& documents, const QString& sign)
                         : counted(s, QStringLiteral("s"), QStringLiteral("g")))
                 + headerCounted(s, QStringLiteral("g")),
             true);
-        // Their gates with them, their headers read under the shared lock
-        // the sums read them by (gateOfLine()).
-        out << addedSums(s, sums, sign, {},
-                         gatesOfLines(s, QStringLiteral(" from `") + s.header + QStringLiteral("` g straight_join `")
-                                             + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
-                                             + QStringLiteral("`) on g.`Record` = ") + column(QStringLiteral("s"), s.link)
-                                             + QStringLiteral(" where (") + documents.where + u')'
-                                             + headerCounted(s, QStringLiteral("g"))));
+        // Their gates with them, from the sums of the lines that count:
+        // a line that counts nowhere writes no row to be gated.
+        out << addedSums(s, sums, sign, {});
     }
     return out;
 }
@@ -708,8 +788,7 @@ void AddBalanceLines(db::Connection& c, const QString& linesTable, const std::ve
         c.exec(addedSums(*source, rows, {},
                          QStringLiteral("with w (") + columns.join(QStringLiteral(", "))
                              + QStringLiteral(", `Datum`, `Iznos`, `BrojZahteva`, `RedniBroj`) as (values ") + values
-                             + u')',
-                         gatesOfLines(*source, QStringLiteral(" from w s where 1"))));
+                             + u')'));
         values.clear();
         count = 0;
     };
@@ -735,16 +814,16 @@ QString BalanceRowsOfStoredLines(const QString& linesTable, const QString& where
         return {};
     // The rows of the lines that count, as the lines' delete trigger finds
     // them: no row is made for a line that counts nowhere (a posting's).
-    // Their FKs' gates come first, the lowest keys of the table.
+    // Their FKs' gates come first, the lowest keys of the table, from the
+    // same read; grouped, every line is read before the first row is
+    // written, and each row is written once.
     const QString line = QStringLiteral("s");
-    const QString lines = QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
-        + QStringLiteral("` h on h.`Record` = ") + column(line, s->link);
-    const QString found = QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
-        + headerCounted(*s, QStringLiteral("h"));
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" select ")
-        + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0")) + lines
-        + QStringLiteral(" join ") + kLevels + found + QStringLiteral(" union all ")
-        + gateSelect(column(line, QStringLiteral("FK")), lines + found) + kInKeyOrder + kAdd;
+        + keptValues(*s, line, monthOf(dateOf(*s, line, QStringLiteral("h"))), QStringLiteral("0"), false, true)
+        + QStringLiteral(" from `") + s->lines + QStringLiteral("` s join `") + s->header
+        + QStringLiteral("` h on h.`Record` = ") + column(line, s->link) + QStringLiteral(" join ") + kLevelsWithGate
+        + QStringLiteral(" where (") + where + u')' + counted(*s, line, QStringLiteral("h"))
+        + headerCounted(*s, QStringLiteral("h")) + kGroupedInKeyOrder + kAdd;
 }
 
 QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceLine>& lines)
@@ -768,10 +847,9 @@ QString BalanceRowsOfLines(const QString& linesTable, const std::vector<BalanceL
     return QStringLiteral("insert into `budzetstanje` ") + kColumns + QStringLiteral(" with w (")
         + columns.join(QStringLiteral(", ")) + QStringLiteral(", `Datum`) as (values ") + values.join(u',')
         + QStringLiteral(") select ")
-        + keptValues(*s, line, monthOf(QStringLiteral("cast(w.`Datum` as date)")), QStringLiteral("0"))
-        + QStringLiteral(" from w join ") + kLevels + QStringLiteral(" where ") + KeptLaterVariable(s->lines)
-        + QStringLiteral(" is null union all ") + gateSelect(column(line, QStringLiteral("FK")), QStringLiteral(" from w where 1"))
-        + kInKeyOrder + kAdd;
+        + keptValues(*s, line, monthOf(QStringLiteral("cast(w.`Datum` as date)")), QStringLiteral("0"), false, true)
+        + QStringLiteral(" from w join ") + kLevelsWithGate + QStringLiteral(" where ") + kIsGate + QStringLiteral(" or ")
+        + KeptLaterVariable(s->lines) + QStringLiteral(" is null") + kGroupedInKeyOrder + kAdd;
 }
 
 int BudgetBalanceMonth(const QDate& firstOfMonth)

@@ -173,6 +173,19 @@ QString appropriationOf(const QString& f, const QString& number)
     return sql + QStringLiteral(" when 56 then ") + decimalAmount(f + QStringLiteral(".`i56TA`")) + QStringLiteral(" end");
 }
 
+/// A trigger's statement that refuses the write where `refused` holds. It
+/// stands inside the trigger's IF of what is cheap to ask (`when`): the
+/// server prepares and cleans up a statement's whole text each time it
+/// runs it, whether or not its first conditions already decide, and the
+/// refusal's reads of the frame and the line's rows are most of the text. A
+/// kept row that cannot be refused (a gate, a row given back, a session
+/// that refuses nothing) costs the trigger the small IF alone.
+QString refusedIf(const QString& refused)
+{
+    return QStringLiteral("if ") + refused + QStringLiteral(" then signal sqlstate '45000' set message_text = ")
+        + kRefusalVariable + QStringLiteral("; end if");
+}
+
 // --- the balances' rows ---------------------------------------------------------
 
 /// A kept row's triggers (`insert` or `update`) of the quota (`quota`) or
@@ -232,12 +245,11 @@ KeptTrigger balanceLimit(bool quota, bool update)
     if (quota)
         // A row dated after the year uses none of its quotas.
         when << QStringLiteral("NEW.`Mesec` < (%1 + 1) * 12").arg(year);
-    when << refused;
     return {kBudgetBalancesTable + (quota ? QStringLiteral("_kvota_a") : QStringLiteral("_aproprijacija_a"))
                 + (update ? u'u' : u'i'),
             kBudgetBalancesTable,
             update ? QStringLiteral("update") : QStringLiteral("insert"),
-            QStringLiteral("signal sqlstate '45000' set message_text = ") + kRefusalVariable,
+            refusedIf(refused),
             QStringLiteral("after"),
             when.join(QStringLiteral(" and "))};
 }
@@ -296,14 +308,13 @@ KeptTrigger quotaLimit()
         + QStringLiteral(", '") + kAmountsMark + QStringLiteral("', ")
         + amountsOf(l, bound, now, [](int) { return QStringLiteral("0"); }, QStringLiteral("0")) + u')';
     const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')',
-                           QStringLiteral("database() regexp 'god[0-9]{4}$'"),
-                           firstRefused(numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
-                                        now + QStringLiteral(" < ") + before,
-                                        now + QStringLiteral(" - ") + usedOf(l, bound), message),
-                           balancesKept()};
-    return {QStringLiteral("kvote_zabrana_bu"), QStringLiteral("kvote"), QStringLiteral("update"),
-            QStringLiteral("signal sqlstate '45000' set message_text = ") + kRefusalVariable, QStringLiteral("before"),
-            when.join(QStringLiteral(" and "))};
+                           QStringLiteral("database() regexp 'god[0-9]{4}$'")};
+    const QString refused = firstRefused(numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                                         now + QStringLiteral(" < ") + before,
+                                         now + QStringLiteral(" - ") + usedOf(l, bound), message)
+        + QStringLiteral(" and ") + balancesKept();
+    return {QStringLiteral("kvote_zabrana_bu"), QStringLiteral("kvote"), QStringLiteral("update"), refusedIf(refused),
+            QStringLiteral("before"), when.join(QStringLiteral(" and "))};
 }
 
 KeptTrigger appropriationLimit()
@@ -323,13 +334,12 @@ KeptTrigger appropriationLimit()
     const QString message = QStringLiteral("concat(") + appropriationHead(l) + QStringLiteral(", ") + lineBreak()
         + QStringLiteral(", '") + kAmountsMark + QStringLiteral("', ")
         + amountsOf(l, {}, now, [](int) { return QStringLiteral("0"); }, QStringLiteral("0")) + u')';
-    const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')',
-                           firstRefused(numbers(sources), now + QStringLiteral(" < ") + before,
-                                        now + QStringLiteral(" - ") + usedOf(l, {}), message),
-                           balancesKept()};
+    const QStringList when{refusalOn(), u'(' + lowered.join(QStringLiteral(" or ")) + u')'};
+    const QString refused = firstRefused(numbers(sources), now + QStringLiteral(" < ") + before,
+                                         now + QStringLiteral(" - ") + usedOf(l, {}), message)
+        + QStringLiteral(" and ") + balancesKept();
     return {QStringLiteral("aproprijacije_zabrana_bu"), QStringLiteral("aproprijacije"), QStringLiteral("update"),
-            QStringLiteral("signal sqlstate '45000' set message_text = ") + kRefusalVariable, QStringLiteral("before"),
-            when.join(QStringLiteral(" and "))};
+            refusedIf(refused), QStringLiteral("before"), when.join(QStringLiteral(" and "))};
 }
 
 } // namespace

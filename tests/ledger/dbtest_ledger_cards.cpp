@@ -162,6 +162,46 @@ TEST_F(LedgerCards, EachLinePrintsItsDatesJournalTextAndAmountsToTheCent)
         EXPECT_EQ(printed[static_cast<qsizetype>(i)].toStdString(), cases[i].printed.toStdString()) << i;
 }
 
+// The lines of one journal follow each other on a card and print its dates
+// and number: each journal below differs from the one before in one of
+// them only (the number, the second number, the document, the value date,
+// the date), and each of its two lines prints its own.
+TEST_F(LedgerCards, EachJournalsLinesPrintItsOwnDatesAndNumberBesideAJournalAlike)
+{
+    const struct {
+        QDate date, valueDate;
+        int number, second;
+        QString code, printed;
+    } journals[] = {
+        {QDate(2024, 2, 5), {}, 1, 1, u"016X3"_s, u"05.02.2024 \t1-1-016X3"_s},
+        {QDate(2024, 2, 5), {}, 2, 2, u"016X3"_s, u"05.02.2024 \t2-2-016X3"_s},
+        {QDate(2024, 2, 5), {}, 2, 3, u"016X3"_s, u"05.02.2024 \t2-3-016X3"_s},
+        {QDate(2024, 2, 5), {}, 2, 3, u"017X3"_s, u"05.02.2024 \t2-3-017X3"_s},
+        {QDate(2024, 2, 5), QDate(2024, 3, 1), 2, 3, u"017X3"_s, u"05.02.2024 01.03.2024\t2-3-017X3"_s},
+        {QDate(2024, 2, 6), QDate(2024, 3, 1), 2, 3, u"017X3"_s, u"06.02.2024 01.03.2024\t2-3-017X3"_s},
+    };
+    for (const auto& j : journals) {
+        admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                   "DatumValute, Opis) values ('Pomocna', "_s
+                   + db::sql::integer(j.number) + u',' + db::sql::integer(j.second) + u',' + db::sql::text(j.code)
+                   + u',' + db::sql::date(j.date) + u',' + (j.valueDate.isValid() ? db::sql::date(j.valueDate) : u"null"_s)
+                   + u", 'Nalog')"_s);
+        const auto key = static_cast<qint64>(admin.lastInsertId());
+        addLine(key, u"Pomocna"_s, u"252111"_s, 1, 0);
+        addLine(key, u"Pomocna"_s, u"252111"_s, 0, 2);
+    }
+    admin.commit();
+    ledger::ReportRequest r = request(ledger::kSubsidiaryCardCaption, u"1"_s, jan1, dec31);
+    r.values.insert(u"DBGrid6"_s, u"252111"_s);
+    const QStringList printed = lines(r).filter(u"-01"_s);
+    ASSERT_EQ(printed.size(), 2 * std::ssize(journals)) << dump(lines(r)).toStdString();
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const auto& j = journals[i / 2];
+        EXPECT_EQ(printed[i].section(u'\t', 0, 1).toStdString(), j.printed.toStdString()) << i;
+        EXPECT_EQ(printed[i].section(u'\t', 3, 4), i % 2 == 0 ? u"1,00\t0,00"_s : u"0,00\t2,00"_s) << i;
+    }
+}
+
 TEST_F(LedgerCards, EachCardAndEditionKeepsOrLeavesItsEndDate)
 {
     const QDate day(2024, 3, 10);

@@ -16,7 +16,9 @@ bool isBlank(int c)
 
 /// Whether `text` (a statement read up to a ";", comments dropped) is a
 /// trigger whose statement is an IF that has not reached its END IF: the
-/// ";" ends a statement inside it, not the trigger.
+/// ";" ends a statement inside it, not the trigger. An IF inside it (a
+/// statement right after THEN, "then if ", never the function "if(")
+/// needs its own END IF first.
 bool insideTriggerIf(const QByteArray& text)
 {
     qsizetype i = 0;
@@ -28,10 +30,18 @@ bool insideTriggerIf(const QByteArray& text)
                                                            "\\bfor\\s+each\\s+row\\s+if\\b"),
                                             QRegularExpression::CaseInsensitiveOption
                                                 | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression endIf(QStringLiteral("\\bend\\s+if\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression innerIf(QStringLiteral("\\bthen\\s+if\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression endIf(QStringLiteral("\\bend\\s+if\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString statement = QString::fromLatin1(text);
-    return trigger.match(statement).hasMatch() && !endIf.match(statement).hasMatch();
+    if (!trigger.match(statement).hasMatch())
+        return false;
+    const auto count = [&statement](const QRegularExpression& re) {
+        qsizetype n = 0;
+        for (auto it = re.globalMatch(statement); it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    return count(endIf) < 1 + count(innerIf);
 }
 
 } // namespace

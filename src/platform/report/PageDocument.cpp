@@ -8,7 +8,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
-#include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace report {
 
@@ -247,43 +248,55 @@ private:
     const char* end_;
 };
 
-/// Compresses pages into the form of qCompress() (the length, big-endian,
-/// then a zlib stream), which qUncompress() reads, keeping one compressor a
-/// thread from page to page: setting one up for each page (a quarter of a
-/// megabyte of fresh memory) costs more than compressing a page.
+/// Compresses pages with zstd at its fast level -1, keeping one context a
+/// thread from page to page (setting one up for each page costs more than
+/// compressing a page). At that level a card's pages shrink as much as with
+/// zlib's fastest level (four to one) in a fifth of the time: the pages of a
+/// long card are compressed while its lines still come in, on the same two
+/// cores as the server that sends them.
 class PageCompressor {
 public:
-    PageCompressor()
+    PageCompressor() : z_(ZSTD_createCCtx())
     {
-        if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (!z_ || ZSTD_isError(ZSTD_CCtx_setParameter(z_, ZSTD_c_compressionLevel, -1)))
             throw std::bad_alloc();
     }
-    ~PageCompressor() { deflateEnd(&z_); }
+    ~PageCompressor() { ZSTD_freeCCtx(z_); }
     PageCompressor(const PageCompressor&) = delete;
     PageCompressor& operator=(const PageCompressor&) = delete;
 
     QByteArray compress(QByteArrayView raw)
     {
-        if (deflateReset(&z_) != Z_OK)
+        // Into a buffer of the worst case's size kept from page to page,
+        // then copied out at the size it came to.
+        const size_t bound = ZSTD_compressBound(static_cast<size_t>(raw.size()));
+        if (buffer_.size() < bound)
+            buffer_.resize(bound);
+        const size_t size
+            = ZSTD_compress2(z_, buffer_.data(), buffer_.size(), raw.data(), static_cast<size_t>(raw.size()));
+        if (ZSTD_isError(size))
             throw std::runtime_error("a page could not be compressed");
-        const auto size = static_cast<uLong>(raw.size());
-        const uLong bound = deflateBound(&z_, size);
-        QByteArray out(static_cast<qsizetype>(4 + bound), Qt::Uninitialized);
-        qToBigEndian<quint32>(static_cast<quint32>(size), out.data());
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-        z_.avail_in = static_cast<uInt>(size);
-        z_.next_out = reinterpret_cast<Bytef*>(out.data() + 4);
-        z_.avail_out = static_cast<uInt>(bound);
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
-            throw std::runtime_error("a page could not be compressed");
-        out.resize(static_cast<qsizetype>(4 + z_.total_out));
-        out.squeeze(); // the buffer was sized for the worst case
-        return out;
+        return QByteArray(buffer_.data(), static_cast<qsizetype>(size));
     }
 
 private:
-    z_stream z_{};
+    ZSTD_CCtx* z_;
+    std::vector<char> buffer_;
 };
+
+/// The bytes of a page compress() packed.
+QByteArray uncompress(const QByteArray& packed)
+{
+    const unsigned long long size = ZSTD_getFrameContentSize(packed.constData(), static_cast<size_t>(packed.size()));
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > (1ull << 30))
+        throw ReportError("a page of a long report could not be read back: its bytes are damaged");
+    QByteArray raw(static_cast<qsizetype>(size), Qt::Uninitialized);
+    const size_t got = ZSTD_decompress(raw.data(), static_cast<size_t>(size), packed.constData(),
+                                       static_cast<size_t>(packed.size()));
+    if (ZSTD_isError(got) || got != size)
+        throw ReportError("a page of a long report could not be read back: its bytes are damaged");
+    return raw;
+}
 
 PageCompressor& compressor()
 {
@@ -308,8 +321,12 @@ public:
     {
         const std::lock_guard lock(mutex_);
         const qint64 at = size_;
-        if (!file_ && memory_.size() + bytes.size() <= limit_) {
-            memory_.append(bytes);
+        if (!file_ && inMemory_ + bytes.size() <= limit_) {
+            // Each page kept as it was packed, not copied into one array:
+            // the copy, appended page by page, cost a long card a third of
+            // its layout time.
+            pieces_.push_back({at, bytes});
+            inMemory_ += bytes.size();
             size_ += bytes.size();
             return at;
         }
@@ -317,12 +334,18 @@ public:
             // QTemporaryFile makes its file readable by its owner only: the
             // pages are a firm's data.
             auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/brenvik-stranice-XXXXXX"));
-            if (!file->open() || file->write(memory_) != memory_.size())
+            if (!file->open())
                 throw ReportError("the pages of a long report could not be written to a temporary file");
-            memory_ = QByteArray();
+            for (const auto& [offset, piece] : pieces_)
+                if (file->write(piece) != piece.size())
+                    throw ReportError("the pages of a long report could not be written to a temporary file");
+            pieces_.clear();
+            inMemory_ = 0;
             file_ = std::move(file);
         }
-        if (!file_->seek(at) || file_->write(bytes) != bytes.size())
+        // Written through the file's buffer: the file stays at its end
+        // unless a page was read back meanwhile.
+        if ((file_->pos() != at && !file_->seek(at)) || file_->write(bytes) != bytes.size())
             throw ReportError("the pages of a long report could not be written to their temporary file");
         size_ += bytes.size();
         return at;
@@ -331,8 +354,13 @@ public:
     QByteArray get(qint64 offset, qsizetype size) const
     {
         const std::lock_guard lock(mutex_);
-        if (!file_)
-            return memory_.mid(offset, size);
+        if (!file_) {
+            const auto it = std::lower_bound(pieces_.begin(), pieces_.end(), offset,
+                                             [](const auto& piece, qint64 at) { return piece.first < at; });
+            if (it == pieces_.end() || it->first != offset || it->second.size() != size)
+                throw ReportError("a page of a long report could not be read back");
+            return it->second;
+        }
         QByteArray out(size, Qt::Uninitialized);
         if (!file_->seek(offset) || file_->read(out.data(), size) != size)
             throw ReportError("a page of a long report could not be read back from its temporary file");
@@ -342,13 +370,14 @@ public:
     qint64 inMemory() const
     {
         const std::lock_guard lock(mutex_);
-        return memory_.size();
+        return inMemory_;
     }
 
 private:
     mutable std::mutex mutex_;
     const qint64 limit_;
-    QByteArray memory_;
+    std::vector<std::pair<qint64, QByteArray>> pieces_; ///< (offset, packed page), in memory
+    qint64 inMemory_ = 0;
     std::unique_ptr<QTemporaryFile> file_;
     qint64 size_ = 0;
 };
@@ -473,7 +502,7 @@ QByteArray PageDocument::pack(const Page& page)
 
 Page PageDocument::unpack(const QByteArray& bytes) const
 {
-    const QByteArray raw = qUncompress(bytes);
+    const QByteArray raw = uncompress(bytes);
     Page page;
     Reader in(raw);
     std::vector<Style> styles;

@@ -118,7 +118,8 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
 {
     const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
     const bool quota = q.part == Part::Quota;
-    const QString lineKeys = LineCodeConditions(u"s."_s, q.codes, pb);
+    // The lines' conditions are spelt only for a sum that is sent.
+    const auto lineKeys = [&] { return LineCodeConditions(u"s."_s, q.codes, pb); };
     const QString source = quota ? u"01"_s : StoredSource(q.source);
     const QString sourceCond = u" and s.IzF="_s + db::sql::text(source);
     // The tables of the year whose budget is checked: another year's are
@@ -157,70 +158,73 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
             + u" order by Record limit 1"_s;
     };
 
-    const QString p6Account = q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49);
     // Direct postings of the subsidiary ledger: a credit gives back, a debit uses.
     const QString k49Ledger = (q.lineCheck && !quota) ? q.k49 : u"49"_s + q.k3;
     const auto p1 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
             + u" from "_s + t(u"prilogstavke1"_s) + u" s straight_join "_s + t(u"priloggla1"_s)
             + u" g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
-            + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1, op);
+            + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys() + own(1, op);
     };
     const auto p5 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
             + u" from "_s + t(u"prilogstavke5"_s) + u" s straight_join "_s + t(u"priloggla5"_s)
             + u" g on g.Record=s.RecFin where "_s
-            + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
+            + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys() + u" and "_s
             + schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, t(u"prilogstavke6"_s), false) + own(5, op);
     };
     const auto p3 = [&](const QString& op) {
         return u"select "_s + MoneySum(u"s.Iznos"_s)
             + u" from "_s + t(u"prilogstavke3"_s) + u" s straight_join "_s + t(u"priloggla3"_s)
             + u" g on g.Record=s.RecFin where "_s
-            + like(u"s.EK"_s, q.k49) + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3, op);
+            + like(u"s.EK"_s, q.k49) + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys() + own(3, op);
     };
-    const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from "_s + t(u"prilogstavke6"_s) + u" s straight_join "_s + t(u"priloggla6"_s)
-        + u" g on g.Record=s.RecFin where "_s + p6Account
-        + dated(u"s.DatPl"_s) + sourceCond + lineKeys + u" and "_s
-        + schema::LatestCommitmentChangeSql(u"s"_s, t(u"prilogstavke6"_s), false);
+    const auto p6 = [&] {
+        return u"select "_s + MoneySum(u"s.Iznos"_s)
+            + u" from "_s + t(u"prilogstavke6"_s) + u" s straight_join "_s + t(u"priloggla6"_s)
+            + u" g on g.Record=s.RecFin where "_s
+            + (q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49))
+            + dated(u"s.DatPl"_s) + sourceCond + lineKeys() + u" and "_s
+            + schema::LatestCommitmentChangeSql(u"s"_s, t(u"prilogstavke6"_s), false);
+    };
     const auto p7 = [&](const QString& op) {
         QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
             + u" from "_s + t(u"finstavke"_s) + u" s straight_join "_s + t(u"finglava"_s)
             + u" g on g.Record=s.RecGla where "_s
-            + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
+            + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys()
             + u" and s.prilog is null and s.VrstaKnjige='Pomocna' and "_s + schema::NotAClosingJournal(u"g"_s);
         if (!q.lineCheck)
             sql += u" and s.Record"_s + op + db::sql::integer(q.excludedLedgerRecord);
         return sql;
     };
-    const QStringList summed{p1(u"<>"_s), p5(u"<>"_s), p3(u"<>"_s), p6, p7(u"<>"_s)};
-
     // The same five from the year's kept balances (schema/BudgetBalances.h)
     // while its mark is there: the rows of the budget line's accounts and
-    // months, less the left-out line's own part.
-    const QString keptSource = u" and b.IzF="_s + db::sql::text(source);
+    // months, less the left-out line's own part. One pass over the line's
+    // rows of the five kinds and the mark, each kind with its accounts; the
+    // codes, the source and the months are said once for all. The standard
+    // edition's line is its account and FK: it reads the rows kept at that
+    // level.
+    const int level = pb ? 0 : schema::kBalanceByAccountAndFk;
+    const auto kind = [level](int v) { return QString::number(v + level); };
+    const QString eitherAccount = eitherLike(u"b.Konto"_s, q.k3, q.k49);
+    const QString kinds = u"(b.Vrsta="_s + kind(1) + u" and "_s + like(u"b.Konto"_s, q.k3) + u") or (b.Vrsta="_s
+        + kind(5) + u" and "_s + eitherAccount + u") or (b.Vrsta="_s + kind(3) + u" and "_s + like(u"b.Konto"_s, q.k49)
+        + u") or (b.Vrsta="_s + kind(6) + u" and "_s + (q.lineCheck ? like(u"b.Konto"_s, q.k3) : eitherAccount)
+        + u") or (b.Vrsta="_s + kind(schema::kBalanceOfLedger) + u" and "_s
+        + eitherLike(u"b.Konto"_s, q.k3, k49Ledger) + u')';
     const QString keptMonths = quota ? u" and b.Mesec<"_s + QString::number(schema::BudgetBalanceMonth(boundDate))
                                      : QString();
-    // The standard edition's line is its account and FK: it reads the rows
-    // kept at that level.
-    const int level = pb ? 0 : schema::kBalanceByAccountAndFk;
-    const auto kept = [&](int kind, const QString& accounts, const QString& leftOut) {
-        const QString rows = u"(select ifnull(sum(b.Iznos),0) from "_s + t(schema::kBudgetBalancesTable)
-            + u" b where b.Vrsta="_s + QString::number(kind + level) + u" and "_s + accounts + keptSource
-            + LineCodeConditions(u"b."_s, q.codes, pb) + keptMonths + u')';
-        return leftOut.isEmpty() ? rows : rows + u" - ("_s + leftOut + u')';
+    const auto keptSum = [&](int v, const QString& leftOut) {
+        const QString sum = u"ifnull(sum(if(b.Vrsta="_s + kind(v) + u", b.Iznos, 0)),0)"_s;
+        return leftOut.isEmpty() ? sum : sum + u" - ("_s + leftOut + u')';
     };
-    const auto ownLine = [&](int kind, const QString& sql) {
-        return q.ownKind == kind && q.ownRecord != 0 ? sql : QString();
+    // A line check's own line, left out of its kind's kept sum.
+    const auto ownLine = [&](int v, const auto& sum) {
+        return q.ownKind == v && q.ownRecord != 0 ? sum(u"="_s) : QString();
     };
     const QStringList fromKept{
-        kept(1, like(u"b.Konto"_s, q.k3), ownLine(1, p1(u"="_s))),
-        kept(5, eitherLike(u"b.Konto"_s, q.k3, q.k49), ownLine(5, p5(u"="_s))),
-        kept(3, like(u"b.Konto"_s, q.k49), ownLine(3, p3(u"="_s))),
-        kept(6, q.lineCheck ? like(u"b.Konto"_s, q.k3) : eitherLike(u"b.Konto"_s, q.k3, q.k49), QString()),
-        kept(schema::kBalanceOfLedger, eitherLike(u"b.Konto"_s, q.k3, k49Ledger),
-             !q.lineCheck && q.excludedLedgerRecord != 0 ? p7(u"="_s) : QString())};
+        keptSum(1, ownLine(1, p1)), keptSum(5, ownLine(5, p5)), keptSum(3, ownLine(3, p3)), keptSum(6, QString()),
+        keptSum(schema::kBalanceOfLedger, !q.lineCheck && q.excludedLedgerRecord != 0 ? p7(u"="_s) : QString())};
 
     // The kept rows and the mark in one statement (one snapshot); the sums
     // only for a year without the mark, in a second one. A statement that
@@ -234,9 +238,12 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     bool frameKept = false;
     try {
         rs = podaci.budzet.query(u"select ("_s + budgetOf(true) + u"), "_s + fromKept.join(u", "_s)
-                                 + u", (select count(*) from "_s + t(schema::kBudgetBalancesTable) + u" where Vrsta="_s
-                                 + QString::number(schema::kBalanceMark) + u"), (select count(*) from "_s
-                                 + t(schema::kCurrentFrameTable) + u')');
+                                 + u", max(b.Vrsta="_s + QString::number(schema::kBalanceMark)
+                                 + u"), (select count(*) from "_s + t(schema::kCurrentFrameTable) + u") from "_s
+                                 + t(schema::kBudgetBalancesTable) + u" b where b.Vrsta="_s
+                                 + QString::number(schema::kBalanceMark) + u" or (b.IzF="_s + db::sql::text(source)
+                                 + LineCodeConditions(u"b."_s, q.codes, pb) + keptMonths + u" and ("_s + kinds
+                                 + u"))"_s);
         marked = rs.rows.front().at(6).toLongLong() == 1;
         frameKept = rs.rows.front().at(7).toLongLong() == 1;
     } catch (const db::DbError& e) {
@@ -244,7 +251,9 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
             throw;
     }
     if (!marked)
-        rs = podaci.budzet.query(u"select ("_s + budgetOf(frameKept) + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
+        rs = podaci.budzet.query(u"select ("_s + budgetOf(frameKept) + u"), ("_s + p1(u"<>"_s) + u"), ("_s
+                                 + p5(u"<>"_s) + u"), ("_s + p3(u"<>"_s) + u"), ("_s + p6() + u"), ("_s + p7(u"<>"_s)
+                                 + u")"_s);
     else if (!frameKept)
         rs.rows.front()[0] = podaci.budzet.scalar(budgetOf(false));
     const auto& row = rs.rows.front();

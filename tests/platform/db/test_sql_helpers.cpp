@@ -75,6 +75,13 @@ TEST(ScriptSplit, StatementsAreSeparatedOnlyBySemicolonsOutsideQuotesAndComments
          {QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null then insert into u "
                          "values (NEW.x); end if"),
           QStringLiteral("select 2")}},
+        {"a trigger whose IF holds another IF and the function if()",
+         QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null and if(NEW.x, 1, 0) "
+                        "then if (select 1) then signal sqlstate '45000' set message_text = 'x'; end if; end if;\n"
+                        "select 2;"),
+         {QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null and if(NEW.x, 1, 0) "
+                         "then if (select 1) then signal sqlstate '45000' set message_text = 'x'; end if; end if"),
+          QStringLiteral("select 2")}},
         {"a trigger of one statement", QStringLiteral("create trigger t_bi before insert on t for each row set "
                                                       "NEW.x = 'if;'; select 2"),
          {QStringLiteral("create trigger t_bi before insert on t for each row set NEW.x = 'if;'"),
