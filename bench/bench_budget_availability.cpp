@@ -47,24 +47,26 @@ struct Env {
         const QString line = u"'01', '912', '2001', '0001', ''"_s;
         // The lines loaded without the kept tables' triggers, as a DBA loads a
         // year, and the year counted once they are in, as a start counts it.
-        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
-            a.exec(u"insert into priloggla1 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
+        // Requests of a kind with their payment dates and lines, `perMillion`
+        // headers and ten times as many lines of a million.
+        const auto requests = [&](int kind, qint64 perMillion, const QString& paid, const QString& ek,
+                                  const QString& amount) {
+            const QString k = QString::number(kind);
+            a.exec(u"insert into priloggla"_s + k + u" (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
                    "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
-                   "'2024-01-02' + interval (seq mod 365) day, seq mod 2 from seq_1_to_"_s + share(40000));
-            a.exec(u"insert into prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-                   "select 1 + seq mod "_s + share(40000) + u", seq mod 10, concat(400 + seq mod 30, '111'), "_s
-                   + line + u", 10 + seq mod 1000 from seq_1_to_"_s + share(400000));
+                   "'2024-01-02' + interval (seq mod 365) day, "_s + paid + u" from seq_1_to_"_s + share(perMillion));
+            a.exec(u"insert into prilogstavke"_s + k + u" (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                   "Iznos) select 1 + seq mod "_s + share(perMillion) + u", seq mod 10, "_s + ek + u", "_s + line
+                   + u", "_s + amount + u" from seq_1_to_"_s + share(10 * perMillion));
+        };
+        bench::withoutKeptTables(a, QStringLiteral("Kor1God2024"), [&] {
+            requests(1, 40000, u"seq mod 2"_s, u"concat(400 + seq mod 30, '111')"_s, u"10 + seq mod 1000"_s);
             a.exec(u"insert into priloggla5 (Record, BrojZahteva) select seq, lpad(seq,6,'0') from seq_1_to_"_s + share(30000));
             a.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
                    "DatPl, promena) select 1 + seq mod "_s + share(30000) + u", seq mod 10, concat(400 + seq mod 30, '211'), "_s
                    + line + u", 20 + seq mod 500, '2024-01-01' + interval (seq mod 365) day, seq mod 7 = 0 "
                             "from seq_1_to_"_s + share(300000));
-            a.exec(u"insert into priloggla3 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
-                   "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
-                   "'2024-01-02' + interval (seq mod 365) day, 1 from seq_1_to_"_s + share(10000));
-            a.exec(u"insert into prilogstavke3 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
-                   "select 1 + seq mod "_s + share(10000) + u", seq mod 10, concat('49', 400 + seq mod 30, '1'), "_s
-                   + line + u", 5 + seq mod 100 from seq_1_to_"_s + share(100000));
+            requests(3, 10000, u"1"_s, u"concat('49', 400 + seq mod 30, '1')"_s, u"5 + seq mod 100"_s);
             a.exec(u"insert into finglava (Record, VrstaKnjige, BrojKnjizenja, Opis, Datum) select seq, 'Pomocna', seq, '', "
                    "'2024-01-01' + interval (seq mod 365) day from seq_1_to_"_s + share(20000));
             a.exec(u"insert into finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, Dug, "
