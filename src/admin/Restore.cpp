@@ -431,10 +431,11 @@ void BackupRestore::finishDatabase()
             // workstation holding any of them refuses the swap before a
             // mark is gone.
             forgotten_ = true;
+            bool marksTaken = false;
             try {
-                schema::ForgetTables(connection_, database_);
+                schema::ForgetTables(connection_, database_, &marksTaken);
             } catch (const db::LockConflict&) {
-                forgotten_ = false;
+                forgotten_ = marksTaken;
                 throw;
             }
         }

@@ -528,6 +528,13 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
     // Meanwhile the triggers go on keeping (and refusing) what others write;
     // the count below empties the table first.
     const bool asMade = standsAsMade(server, database, kept, found);
+    // The triggers on the sources are made before the lock where nothing
+    // rewrites the sources under it: made under LOCK TABLES, every trigger
+    // made has the server open and read anew the triggers of every table the
+    // lock holds, seconds for a year's tables. From the first one made they
+    // keep what others write into a table that is not trusted until its
+    // mark; the count under the lock empties it first.
+    const bool triggersFirst = !asMade && !kept.prepare;
     if (!asMade) {
         dropTriggers(server, database, kept);
         server.exec(QStringLiteral("drop table if exists ") + table);
@@ -546,6 +553,22 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
             throw db::DbError(QStringLiteral("Godina ") + database + QStringLiteral(" ne može da vodi tabelu ")
                               + kept.name + QStringLiteral(": ") + refusal + u'.');
         }
+        if (triggersFirst)
+            for (const KeptTrigger& t : kept.triggers)
+                if (!onItself(kept, t))
+                    createTrigger(server, database, t);
+    }
+    // A table that counts nothing and judges nothing of its own (the rows'
+    // refusals) needs no lock: its triggers hold from the moment they are
+    // made, and the mark says they all are.
+    const QStringList count = kept.count(database);
+    const bool judgesItself = std::any_of(kept.triggers.cbegin(), kept.triggers.cend(),
+                                          [&](const KeptTrigger& t) { return onItself(kept, t); });
+    if (!kept.prepare && count.isEmpty() && !judgesItself) {
+        server.exec(QStringLiteral("delete from ") + table);
+        server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
+        server.exec(QStringLiteral("commit"));
+        return;
     }
 
     QStringList locks;
@@ -569,12 +592,14 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
                 if (onItself(kept, t))
                     server.exec(QStringLiteral("drop trigger ") + db::sql::tableName(database + u'.' + t.name));
             server.exec(QStringLiteral("delete from ") + table);
+        } else if (triggersFirst) {
+            server.exec(QStringLiteral("delete from ") + table);
         } else {
             for (const KeptTrigger& t : kept.triggers)
                 if (!onItself(kept, t))
                     createTrigger(server, database, t);
         }
-        for (const QString& statement : kept.count(database))
+        for (const QString& statement : count)
             server.exec(statement);
         server.exec(QStringLiteral("insert into ") + table + u' ' + kept.markValues);
         for (const KeptTrigger& t : kept.triggers)
@@ -593,8 +618,11 @@ namespace {
 /// Takes `tables` away from `database` under one write lock of all of them
 /// and their sources (see ForgetTable()): every mark first, then the
 /// triggers and the tables.
-void forget(db::Connection& server, const QString& database, const std::vector<const KeptTable*>& tables)
+void forget(db::Connection& server, const QString& database, const std::vector<const KeptTable*>& tables,
+            bool* marksTaken)
 {
+    if (marksTaken)
+        *marksTaken = false;
     server.ensureConnected();
     server.exec(QStringLiteral("commit"));
     std::vector<std::pair<const KeptTable*, Found>> found;
@@ -614,8 +642,8 @@ void forget(db::Connection& server, const QString& database, const std::vector<c
     }
     if (locks.isEmpty())
         return;
-    // Under the lock no workstation writes between the drops: the triggers
-    // go together, and a lock not granted leaves the year as it was.
+    // The marks go under the lock: a lock not granted leaves the year as it
+    // was, and no workstation is between two of them.
     server.exec(QStringLiteral("lock tables ") + locks.join(QStringLiteral(", ")));
     try {
         for (const auto& [kept, f] : found)
@@ -624,25 +652,30 @@ void forget(db::Connection& server, const QString& database, const std::vector<c
                             + QStringLiteral(" where ") + kept->markWhere);
                 server.exec(QStringLiteral("commit"));
             }
-        for (const auto& [kept, f] : found) {
-            dropTriggers(server, database, *kept);
-            // Under a lock a table not locked cannot be named, even to drop
-            // it if it exists.
-            if (f.has(kept->name))
-                server.exec(QStringLiteral("drop table ") + db::sql::tableName(database + u'.' + kept->name));
-        }
         server.exec(QStringLiteral("unlock tables"));
     } catch (...) {
         giveBackLocks(server);
         throw;
     }
+    if (marksTaken)
+        *marksTaken = true;
+    // The triggers and the tables go after it: dropped under LOCK TABLES,
+    // every trigger had the server open and read anew the triggers of every
+    // table the lock holds, seconds for a year's tables. Without their marks
+    // the tables are trusted by no reader; every trigger goes before any
+    // table, since a trigger of one may write another.
+    for (const auto& [kept, f] : found)
+        dropTriggers(server, database, *kept);
+    for (const auto& [kept, f] : found)
+        if (f.has(kept->name))
+            server.exec(QStringLiteral("drop table if exists ") + db::sql::tableName(database + u'.' + kept->name));
 }
 
 } // namespace
 
 void ForgetTable(db::Connection& server, const QString& database, const KeptTable& kept)
 {
-    forget(server, database, {&kept});
+    forget(server, database, {&kept}, nullptr);
 }
 
 void KeepTables(db::Connection& server, const QString& database, int lockWaitSeconds)
@@ -662,9 +695,9 @@ void KeepTables(db::Connection& server, const QString& database, int lockWaitSec
         std::rethrow_exception(first);
 }
 
-void ForgetTables(db::Connection& server, const QString& database)
+void ForgetTables(db::Connection& server, const QString& database, bool* marksTaken)
 {
-    forget(server, database, KeptTables());
+    forget(server, database, KeptTables(), marksTaken);
 }
 
 QString PrepareKeptTables(db::Connection& server, const QString& database)

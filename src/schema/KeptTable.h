@@ -175,7 +175,11 @@ bool IsKeptTable(const QString& table);
 /// form, also of the tables the other kept tables' triggers on them reach),
 /// the sources' rows put in form
 /// (KeptTable::prepare), the triggers made, the table counted and the mark
-/// written, all under the program's own sql_mode. Where the table and every
+/// written, all under the program's own sql_mode. Where nothing is put in
+/// form, the triggers on the sources are made before the lock (they keep
+/// what others write from then on, and the count under the lock empties the
+/// table first); a table that counts nothing and has no trigger of its own
+/// takes no lock at all. Where the table and every
 /// trigger already stand as they are made (the mark alone missing, as a
 /// stopped writer or a restore leaves it), they stay: under the lock the
 /// table is emptied and counted, its own triggers (which judge its rows)
@@ -202,10 +206,10 @@ void KeepTable(db::Connection& server, const QString& database, const KeptTable&
 
 /// Takes `kept` away from `database` before its tables move to another
 /// database: under a write lock of the sources and the table (waited for as
-/// long as the session's lock_wait_timeout says), the mark first, then the
-/// triggers and the table. A lock not granted throws db::LockConflict and
-/// changes nothing; a failure after the lock leaves the year without its
-/// mark. Commits what the connection had open.
+/// long as the session's lock_wait_timeout says) the mark, then, after the
+/// lock, the triggers and the table. A lock not granted throws
+/// db::LockConflict and changes nothing; a failure after the lock leaves the
+/// year without its mark. Commits what the connection had open.
 void ForgetTable(db::Connection& server, const QString& database, const KeptTable& kept);
 
 /// KeepTable() for each of KeptTables(); the first failure is thrown once
@@ -214,9 +218,11 @@ void KeepTables(db::Connection& server, const QString& database, int lockWaitSec
 /// ForgetTable() for all of KeptTables() at once: one write lock of every
 /// kept table and every source, so that a workstation holding any of them
 /// (the lock not granted, db::LockConflict) leaves every mark standing, as
-/// a refused restore must; under it every mark first, then the triggers and
-/// the tables.
-void ForgetTables(db::Connection& server, const QString& database);
+/// a refused restore must; under it every mark, after it every trigger,
+/// then the tables. `marksTaken`, when given, says whether the marks went
+/// (a db::LockConflict thrown by a trigger's drop, a workstation that came
+/// in after the lock, comes after them).
+void ForgetTables(db::Connection& server, const QString& database, bool* marksTaken = nullptr);
 
 /// For a database being put together before it takes a year's place (a
 /// restore's working database, where nobody works): drops the kept tables
