@@ -2,8 +2,10 @@
 // request and posting lines (`--rows=N` for another number, in the same
 // proportions): the quota available through December (all
 // valid requests, and approved requests only) and the appropriation
-// available for source "01", each one grouped query, beside the bare GROUP BY
-// of the same lines sent through the client library itself.
+// available for source "01", each one grouped query, beside two yardsticks
+// sent through the client library itself: the bare GROUP BY of the same
+// lines, and the statement a DBA would write for the same sums (each
+// checked against the program's before it is measured).
 
 #include "BenchDb.h"
 #include "WithoutKeptTables.h"
@@ -94,6 +96,7 @@ Env* env = nullptr;
 
 budget::AvailabilityRequest request(budget::AvailabilityRequest::Kind kind);
 QString bareSql();
+QString dbaSql(budget::AvailabilityRequest::Kind kind);
 
 void Env::warmUp()
 {
@@ -103,6 +106,8 @@ void Env::warmUp()
         for (K kind : {K::QuotaAllValid, K::QuotaApprovedOnly, K::Appropriation})
             budget::ComputeAvailability(*podaci, request(kind));
         client.select(bareSql());
+        for (K kind : {K::QuotaAllValid, K::Appropriation})
+            client.select(dbaSql(kind));
     }
 }
 
@@ -193,15 +198,109 @@ QString bareSql()
         + line + u") u group by nivo"_s;
 }
 
-void BM_BareGroupBy(benchmark::State& state)
+// The first level whose sum differs, to the cent, between the program's
+// `kind` and the yardstick's rows (level, sum), as "level: program /
+// yardstick"; empty when all of `levels` agree. A level without rows is 0.
+QString firstDifference(budget::AvailabilityRequest::Kind kind, const QList<QStringList>& rows,
+                        const QStringList& levels)
 {
-    const QString sql = bareSql();
+    const budget::Availability program = budget::ComputeAvailability(*env->podaci, request(kind));
+    for (const QString& level : levels) {
+        const auto p = program.levels.find(level);
+        const core::Money mine = p == program.levels.end() ? core::Money() : p->second;
+        core::Money theirs;
+        for (const QStringList& row : rows) {
+            if (row.value(0) == level && !row.value(1).isNull())
+                theirs = core::Money::fromAmount(row.value(1).toDouble());
+        }
+        if (mine != theirs)
+            return level + u": "_s + mine.plainText() + u" / "_s + theirs.plainText();
+    }
+    return {};
+}
+
+void measure(benchmark::State& state, const QString& sql, budget::AvailabilityRequest::Kind kind,
+             const QStringList& levels)
+{
     bench::RawClient client(u"Kor1God2024"_s);
-    client.select(sql);
+    const QString differs = firstDifference(kind, client.rows(sql), levels);
+    if (!differs.isEmpty()) {
+        state.SkipWithError(("the yardstick differs from the program, level " + differs.toStdString()).c_str());
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(client.select(sql));
 }
+
+// Checked on the levels it has, but its ledger level: that sums the lines
+// posted from requests too (`prilog`), which no report counts.
+void BM_BareGroupBy(benchmark::State& state)
+{
+    measure(state, bareSql(), budget::AvailabilityRequest::Kind::QuotaAllValid,
+            {u"6"_s, u"4"_s, u"5"_s, u"3"_s});
+}
 BENCHMARK(BM_BareGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same sums as a DBA writes them, every level of the program's: the
+// lines of the budget line by its index, each joined to its header by key
+// (the quota's dates are the header's payment date, a commitment's and a
+// change's their line's own), a commitment line without the change lines
+// that name it, a change only while no later one names its line, the
+// ledger's own postings (no request's, no closing journal's), the change
+// requests of the frame and the frame row itself. Amounts are summed as
+// stored.
+QString dbaSql(budget::AvailabilityRequest::Kind kind)
+{
+    const bool quota = kind == budget::AvailabilityRequest::Kind::QuotaAllValid;
+    const QString line = u"s.IzF='01' and s.FK='912' and s.strProgram_Sifra='2001' and s.PASifra='0001' and s.SP=''"_s;
+    const QString frame = u" where Konto='423' and FK='912' and strProgram='2001' and strPA='0001' and strSP=''"_s;
+    const auto before = [quota](const QString& date) {
+        return quota ? u" and "_s + date + u" < '2025-01-01'"_s : QString();
+    };
+    const QString lineKey = u"if(s.RedniBroj between 0 and 9, concat('0', s.RedniBroj), cast(s.RedniBroj as char))"_s;
+    return u"select nivo, sum(iznos) from (select '6' as nivo, s.Iznos as iznos from prilogstavke1 s join priloggla1 g "
+           "on g.Record=s.RecFin where "_s
+        + line + u" and s.EK like '423%'"_s + before(u"g.DatumIsplate"_s)
+        + u" union all select '4', s.Iznos from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin "
+          "left join prilogstavke6 c on c.BrojZahteva=g.BrojZahteva and c.BrojZahteva<>'' and c.PodRB="_s
+        + lineKey + u" where "_s + line + u" and (s.EK like '423%' or s.EK like '49423%') and c.Record is null"_s
+        + before(u"s.DatPl"_s)
+        + u" union all select '5', s.Iznos from prilogstavke6 s join priloggla6 g on g.Record=s.RecFin "
+          "left join prilogstavke6 c on s.BrojZahteva<>'' and c.BrojZahteva=s.BrojZahteva and c.PodRB=s.PodRB "
+          "and c.Record>s.Record where "_s
+        + line + u" and (s.EK like '423%' or s.EK like '49423%') and c.Record is null"_s + before(u"s.DatPl"_s)
+        + u" union all select '3', s.Iznos from prilogstavke3 s join priloggla3 g on g.Record=s.RecFin where "_s + line
+        + u" and s.EK like '49423%'"_s + before(u"g.DatumIsplate"_s)
+        + (quota ? u" union all select '2', ifnull(s.plus,0)-ifnull(s.minus,0) from prilogstavke8 s join priloggla8 g on g.Record=s.RecFin "
+                   "where "_s + line + u" and s.EK like '423%' and cast(s.Mesec as signed)<=12"_s
+                 : u" union all select '2', ifnull(s.plus,0)-ifnull(s.minus,0) from prilogstavke7 s join priloggla7 g on g.Record=s.RecFin "
+                   "where "_s + line + u" and s.EK like '423%'"_s)
+        + u" union all select '7', ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0) from finstavke s join finglava g on g.Record=s.RecGla where "_s
+        + line + u" and (s.SifraKonta like '423%' or s.SifraKonta like '49423%') and s.prilog is null "
+                 "and g.VrstaKnjige='Pomocna' and not (g.VrstaDod <=> 'fin zatv')"_s
+        + before(u"g.Datum"_s)
+        + (quota ? u" union all select 'C', ifnull(m1TK,0)+ifnull(m2TK,0)+ifnull(m3TK,0)+ifnull(m4TK,0)+ifnull(m5TK,0)"
+                   "+ifnull(m6TK,0)+ifnull(m7TK,0)+ifnull(m8TK,0)+ifnull(m9TK,0)+ifnull(m10TK,0)+ifnull(m11TK,0)"
+                   "+ifnull(m12TK,0) from kvote"_s
+                 : u" union all select 'C', ifnull(I1TA,0) from aproprijacije"_s)
+        + frame + u") u group by nivo"_s;
+}
+
+const QStringList everyLevel{u"6"_s, u"4"_s, u"5"_s, u"3"_s, u"2"_s, u"7"_s, u"C"_s};
+
+void BM_DbaQuotaAllValid(benchmark::State& state)
+{
+    measure(state, dbaSql(budget::AvailabilityRequest::Kind::QuotaAllValid),
+            budget::AvailabilityRequest::Kind::QuotaAllValid, everyLevel);
+}
+BENCHMARK(BM_DbaQuotaAllValid)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DbaAppropriation(benchmark::State& state)
+{
+    measure(state, dbaSql(budget::AvailabilityRequest::Kind::Appropriation),
+            budget::AvailabilityRequest::Kind::Appropriation, everyLevel);
+}
+BENCHMARK(BM_DbaAppropriation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -93,10 +93,12 @@ QString requestPiece(const QString& lines, const QString& headers)
 
 // A commitment line counts while no change names it; a change while it is
 // its line's latest (schema/CommitmentLines.h). The history marks a changed
-// commitment line "1".
+// commitment line "1". The changed lines are found once for the statement;
+// a commitment line still joins its header, as every line does: a line
+// without one counts for nothing.
 QString unchanged()
 {
-    return schema::CommitmentLineUnchangedSql(u"s"_s, u"g"_s, u"prilogstavke6"_s, false);
+    return schema::CommitmentLineNotChangedSql(u"s"_s);
 }
 
 QString changedMark()

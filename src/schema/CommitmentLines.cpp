@@ -93,6 +93,14 @@ QString CommitmentLineUnchangedSql(const QString& line, const QString& header, c
         + namesLineOf(QStringLiteral("`prilogstavke6`"), line, header) + lockedRead(locking) + u')';
 }
 
+QString CommitmentLineNotChangedSql(const QString& line)
+{
+    return line
+        + QStringLiteral(".`Record` not in (select cl.`Record` from `prilogstavke6` cc join `priloggla5` cg join "
+                         "`prilogstavke5` cl on cl.`RecFin` = cg.`Record` where ")
+        + namesLineOf(QStringLiteral("cc"), QStringLiteral("cl"), QStringLiteral("cg")) + u')';
+}
+
 QString ChangesOfCommitmentsSql(const QStringList& numbers)
 {
     // Numbers of one length and digits alone (a series') sort alike in any

@@ -56,6 +56,15 @@ QString NamesCommitmentLineSql(const QString& change);
 QString CommitmentLineUnchangedSql(const QString& line, const QString& header, const QString& changes,
                                    bool locking);
 
+/// The same for a report that reads many lines of the year at once, without
+/// a lock: the condition that line `line` (a row of `prilogstavke5`) is not
+/// among the commitment lines a change names. Those lines are found once
+/// for the statement, from the change lines (a handful beside the
+/// commitments' lines), where the condition above is asked line by line
+/// (10,000 lines of one budget line: 78 ms more than none asked, as a set
+/// nothing with no change line and 14 ms with 3,600).
+QString CommitmentLineNotChangedSql(const QString& line);
+
 /// A locked read that answers a row when a change line names a line of any
 /// of the commitments numbered `numbers` (at least one; or, of a series' numbers, any
 /// number between them), none when no change line names any: then every

@@ -319,6 +319,66 @@ TEST_F(BudgetFrame, QuotaAvailableCountsTheRequestsOfTheWorkingYearAndTheRefunds
     EXPECT_EQ(admin.query(budget::HistorySql(r)).rows.size(), 5u) << "frame, two requests, commitment, refund";
 }
 
+TEST_F(BudgetFrame, ACommitmentLineLeavesTheReportsOnlyForAChangeThatNamesItsCommitmentAndLine)
+{
+    admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, FK, strProgram, strPA, strSP) values "
+               "('423', 10000, '912', '2001', '0001', '')"_s);
+    admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, I1, I1TA, FK, strProgram, strPA, strSP) values "
+               "('423', 20000, 20000, '912', '2001', '0001', '')"_s);
+    const QString codes = u"'01', '912', '2001', '0001', ''"_s;
+    // Two commitments with lines numbered alike, a line numbered past 9, a
+    // line without a number, and a line whose commitment is gone.
+    admin.exec(u"insert into Kor1God2024.priloggla5 (Record, BrojZahteva) values (1, '000001'), (2, '000002')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Iznos, DatPl) values (1, 1, '423111', "_s + codes + u", 10, '2024-02-01'), (1, 2, '423111', "_s + codes
+               + u", 20, '2024-02-01'), (1, 12, '423111', "_s + codes + u", 40, '2024-02-01'), (1, null, '423111', "_s
+               + codes + u", 80, '2024-02-01'), (2, 1, '423111', "_s + codes + u", 160, '2024-02-01'), (2, 2, '423111', "_s
+               + codes + u", 320, '2024-02-01'), (99, 3, '423111', "_s + codes + u", 640, '2024-02-01')"_s);
+    // Changes (to nothing, on another account): line 2 of the first twice,
+    // its line 12, and two that name no line of either: one without a
+    // commitment's number, one of a commitment that does not exist.
+    admin.exec(u"insert into Kor1God2024.priloggla6 (Record, BrojZahteva) values (1, '000001')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke6 (RecFin, BrojZahteva, PodRB, EK, IzF, FK, Iznos, DatPl) values "
+               "(1, '000001', '02', '999999', '01', '912', 0, '2024-03-01'), "
+               "(1, '000001', '2', '999999', '01', '912', 0, '2024-03-02'), "
+               "(1, '000001', '12', '999999', '01', '912', 0, '2024-03-01'), "
+               "(1, '', '01', '999999', '01', '912', 0, '2024-03-01'), "
+               "(1, '000003', '01', '999999', '01', '912', 0, '2024-03-01')"_s);
+    admin.commit();
+
+    budget::AvailabilityRequest r;
+    r.account = u"423"_s;
+    r.line = line;
+    r.year = 2024;
+    r.source = u"01"_s;
+    // 10 + 80 + 160 + 320: the unnamed lines of both commitments, the line
+    // without a number among them; nothing of the line without its commitment.
+    const qint64 committed = 57000;
+    const struct {
+        budget::AvailabilityRequest::Kind kind;
+        qint64 frameCents;
+    } cases[] = {
+        {budget::AvailabilityRequest::Kind::QuotaAllValid, 1000000},
+        {budget::AvailabilityRequest::Kind::Appropriation, 2000000},
+    };
+    for (const auto& c : cases) {
+        r.kind = c.kind;
+        const budget::Availability a = budget::ComputeAvailability(**w, r);
+        EXPECT_EQ(a.levels.at(u"4"_s), core::Money::fromCents(committed)) << static_cast<int>(c.kind);
+        EXPECT_EQ(a.available, core::Money::fromCents(c.frameCents - committed)) << static_cast<int>(c.kind);
+    }
+    // The history lists the same four lines, none marked changed.
+    r.kind = budget::AvailabilityRequest::Kind::QuotaAllValid;
+    admin.exec(u"use Kor1God2024"_s);
+    QStringList listed;
+    for (const auto& row : admin.query(budget::HistorySql(r)).rows) {
+        if (row[5].toString() == u"4"_s)
+            listed << core::Money::fromAmount(row[1].toDouble()).plainText() + u'/' + row[8].toString();
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u"10.00/0"_s, u"160.00/0"_s, u"320.00/0"_s, u"80.00/0"_s}));
+}
+
 TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsPayments)
 {
     // Two lines of classification 912 with a quota on 423, and one of 911.
