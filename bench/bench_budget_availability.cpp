@@ -241,49 +241,51 @@ void BM_BareGroupBy(benchmark::State& state)
 }
 BENCHMARK(BM_BareGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same sums as a DBA writes them, every level of the program's: the
-// lines of the budget line by its index, each joined to its header by key
-// (the quota's dates are the header's payment date, a commitment's and a
-// change's their line's own), a commitment line without the change lines
-// that name it, a change only while no later one names its line, the
-// ledger's own postings (no request's, no closing journal's), the change
-// requests of the frame and the frame row itself. Amounts are summed as
-// stored.
+// The same sums as a DBA writes them, every level of the program's, each
+// summed on its own: the lines of the budget line by its index, each joined
+// to its header by key (the quota's dates are the header's payment date, a
+// commitment's and a change's their line's own), a commitment line unless a
+// change line names it and a change unless a later one names its line (each
+// set read once), the ledger's own postings (no request's, no closing
+// journal's), the change requests of the frame and the frame row itself.
+// Amounts are summed as stored.
 QString dbaSql(budget::AvailabilityRequest::Kind kind)
 {
     const bool quota = kind == budget::AvailabilityRequest::Kind::QuotaAllValid;
     const QString line = u"s.IzF='01' and s.FK='912' and s.strProgram_Sifra='2001' and s.PASifra='0001' and s.SP=''"_s;
-    const QString frame = u" where Konto='423' and FK='912' and strProgram='2001' and strPA='0001' and strSP=''"_s;
     const auto before = [quota](const QString& date) {
         return quota ? u" and "_s + date + u" < '2025-01-01'"_s : QString();
     };
-    const QString lineKey = u"if(s.RedniBroj between 0 and 9, concat('0', s.RedniBroj), cast(s.RedniBroj as char))"_s;
-    return u"select nivo, sum(iznos) from (select '6' as nivo, s.Iznos as iznos from prilogstavke1 s join priloggla1 g "
-           "on g.Record=s.RecFin where "_s
-        + line + u" and s.EK like '423%'"_s + before(u"g.DatumIsplate"_s)
-        + u" union all select '4', s.Iznos from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin "
-          "left join prilogstavke6 c on c.BrojZahteva=g.BrojZahteva and c.BrojZahteva<>'' and c.PodRB="_s
-        + lineKey + u" where "_s + line + u" and (s.EK like '423%' or s.EK like '49423%') and c.Record is null"_s
+    const QString changedLines
+        = u"select l.Record from prilogstavke6 c join priloggla5 h on h.BrojZahteva=c.BrojZahteva join prilogstavke5 l "
+          "on l.RecFin=h.Record where c.BrojZahteva<>'' and c.PodRB=if(l.RedniBroj between 0 and 9, "
+          "concat('0', l.RedniBroj), cast(l.RedniBroj as char))"_s;
+    const QString laterChanged = u"select e.Record from prilogstavke6 e join prilogstavke6 l on l.BrojZahteva=e.BrojZahteva "
+                                 "and l.PodRB=e.PodRB and l.Record>e.Record where e.BrojZahteva<>''"_s;
+    const QString frame = quota ? u"ifnull(m1TK,0)+ifnull(m2TK,0)+ifnull(m3TK,0)+ifnull(m4TK,0)+ifnull(m5TK,0)"
+                                  "+ifnull(m6TK,0)+ifnull(m7TK,0)+ifnull(m8TK,0)+ifnull(m9TK,0)+ifnull(m10TK,0)"
+                                  "+ifnull(m11TK,0)+ifnull(m12TK,0) from kvote"_s
+                                : u"ifnull(I1TA,0) from aproprijacije"_s;
+    return u"select '6', sum(s.Iznos) from prilogstavke1 s join priloggla1 g on g.Record=s.RecFin where "_s + line
+        + u" and s.EK like '423%'"_s + before(u"g.DatumIsplate"_s)
+        + u" union all select '4', sum(s.Iznos) from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin where "_s
+        + line + u" and (s.EK like '423%' or s.EK like '49423%') and s.Record not in ("_s + changedLines + u')'
         + before(u"s.DatPl"_s)
-        + u" union all select '5', s.Iznos from prilogstavke6 s join priloggla6 g on g.Record=s.RecFin "
-          "left join prilogstavke6 c on s.BrojZahteva<>'' and c.BrojZahteva=s.BrojZahteva and c.PodRB=s.PodRB "
-          "and c.Record>s.Record where "_s
-        + line + u" and (s.EK like '423%' or s.EK like '49423%') and c.Record is null"_s + before(u"s.DatPl"_s)
-        + u" union all select '3', s.Iznos from prilogstavke3 s join priloggla3 g on g.Record=s.RecFin where "_s + line
-        + u" and s.EK like '49423%'"_s + before(u"g.DatumIsplate"_s)
-        + (quota ? u" union all select '2', ifnull(s.plus,0)-ifnull(s.minus,0) from prilogstavke8 s join priloggla8 g on g.Record=s.RecFin "
-                   "where "_s + line + u" and s.EK like '423%' and cast(s.Mesec as signed)<=12"_s
-                 : u" union all select '2', ifnull(s.plus,0)-ifnull(s.minus,0) from prilogstavke7 s join priloggla7 g on g.Record=s.RecFin "
-                   "where "_s + line + u" and s.EK like '423%'"_s)
-        + u" union all select '7', ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0) from finstavke s join finglava g on g.Record=s.RecGla where "_s
+        + u" union all select '5', sum(s.Iznos) from prilogstavke6 s join priloggla6 g on g.Record=s.RecFin where "_s
+        + line + u" and (s.EK like '423%' or s.EK like '49423%') and s.Record not in ("_s + laterChanged + u')'
+        + before(u"s.DatPl"_s)
+        + u" union all select '3', sum(s.Iznos) from prilogstavke3 s join priloggla3 g on g.Record=s.RecFin where "_s
+        + line + u" and s.EK like '49423%'"_s + before(u"g.DatumIsplate"_s)
+        + (quota ? u" union all select '2', sum(ifnull(s.plus,0)-ifnull(s.minus,0)) from prilogstavke8 s join priloggla8 g "
+                   "on g.Record=s.RecFin where "_s + line + u" and s.EK like '423%' and cast(s.Mesec as signed)<=12"_s
+                 : u" union all select '2', sum(ifnull(s.plus,0)-ifnull(s.minus,0)) from prilogstavke7 s join priloggla7 g "
+                   "on g.Record=s.RecFin where "_s + line + u" and s.EK like '423%'"_s)
+        + u" union all select '7', sum(ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)) from finstavke s join finglava g "
+          "on g.Record=s.RecGla where "_s
         + line + u" and (s.SifraKonta like '423%' or s.SifraKonta like '49423%') and s.prilog is null "
                  "and g.VrstaKnjige='Pomocna' and not (g.VrstaDod <=> 'fin zatv')"_s
-        + before(u"g.Datum"_s)
-        + (quota ? u" union all select 'C', ifnull(m1TK,0)+ifnull(m2TK,0)+ifnull(m3TK,0)+ifnull(m4TK,0)+ifnull(m5TK,0)"
-                   "+ifnull(m6TK,0)+ifnull(m7TK,0)+ifnull(m8TK,0)+ifnull(m9TK,0)+ifnull(m10TK,0)+ifnull(m11TK,0)"
-                   "+ifnull(m12TK,0) from kvote"_s
-                 : u" union all select 'C', ifnull(I1TA,0) from aproprijacije"_s)
-        + frame + u") u group by nivo"_s;
+        + before(u"g.Datum"_s) + u" union all select 'C', (select "_s + frame
+        + u" where Konto='423' and FK='912' and strProgram='2001' and strPA='0001' and strSP='')"_s;
 }
 
 const QStringList everyLevel{u"6"_s, u"4"_s, u"5"_s, u"3"_s, u"2"_s, u"7"_s, u"C"_s};
