@@ -212,12 +212,29 @@ const std::vector<Column>& journalColumns()
     return columns;
 }
 
+/// Whether the subsidiary book holds the closing journal, read once a
+/// statement: the statement's first row reads the book and keeps the answer
+/// in the session for the statement's start (`now(6)`, the same for every
+/// row of one statement, a later one for the next statement); its other
+/// rows take the kept answer. A statement of thousands of rows (an import,
+/// a generator) thus reads the book once, not once a row. Under read
+/// committed the rows of one statement read the same book anyway. A session
+/// whose clock was set (`set timestamp`, by a replay of a log), or a
+/// statement past its first minute, keeps nothing: every row reads.
+QString closedThisStatement()
+{
+    return QStringLiteral("if(@brenvik_closed_at <=> now(6), @brenvik_closed, @brenvik_closed := ")
+        + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"))
+        + QStringLiteral(" + 0 * coalesce(length(@brenvik_closed_at := if(timestampdiff(second, now(6), sysdate(6)) "
+                         "between 0 and 60, now(6), null)), 0))");
+}
+
 /// A closed year, for a session that is not the closing's, when `also`
 /// holds too (asked before the year's book is read).
 QString closedYear(const QString& also = {})
 {
     return notWriting(RowWriter::YearClosing) + QStringLiteral(" and ") + (also.isEmpty() ? QString() : also + QStringLiteral(" and "))
-        + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"));
+        + closedThisStatement();
 }
 
 /// Whether `row` (a ledger line or a journal) is in the subsidiary book.

@@ -225,6 +225,39 @@ TEST_P(PostedAndClosedRows, AClosedYearTakesNoRequestFromAGeneratorOrAHeaderMove
               QStringList{u"1|0|0"_s});
 }
 
+// Whether the year is closed is read once a statement, and the answer is
+// kept for that statement alone: a workstation that wrote a request before
+// another one closed the year is refused its next change, whether its
+// session's clock runs or was set (as a replayed log sets it), and once the
+// book is opened again its next request goes through.
+TEST_P(PostedAndClosedRows, AWorkstationSeesTheYearClosedAndOpenedAgainAtItsNextStatement)
+{
+    Workstation& closer = login(8, u"mira"_s, u"Mira Miric"_s);
+    db::Dataset& payments = ds(u"MyPrilogGla"_s);
+    (*w)->RefreshIfChanged(payments);
+    const auto append = [&payments] {
+        payments.append();
+        payments.field(u"DatumIsplate"_s).setAsDate(QDate(2024, 12, 10));
+        payments.post();
+    };
+    for (const bool clockSet : {false, true}) {
+        SCOPED_TRACE(clockSet ? "the session's clock set" : "the session's clock running");
+        if (clockSet)
+            (*w)->budzet.exec(u"set timestamp = unix_timestamp('2024-12-20 09:00:00')"_s);
+        append();
+        testutil::CloseSubsidiaryBook(*closer, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        expectRefused(payments, false,
+                      [](db::Dataset& h) { h.field(u"DatumIsplate"_s).setAsDate(QDate(2024, 12, 11)); }, kYearClosed);
+        testutil::ReopenSubsidiaryBook(*closer);
+        ASSERT_FALSE(HasFatalFailure());
+        append();
+        (*w)->budzet.exec(u"set timestamp = default"_s);
+    }
+    EXPECT_EQ(yearRows(u"select concat_ws('|', count(*), min(DatumIsplate), max(DatumIsplate)) from priloggla"_s).texts,
+              QStringList{u"4|2024-12-10|2024-12-10"_s});
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, PostedAndClosedRows,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          testutil::EditionName);
