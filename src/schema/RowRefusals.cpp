@@ -57,19 +57,6 @@ QString refuse(const QString& message)
         + QStringLiteral("' set message_text = @brenvik_refusal");
 }
 
-/// The trigger's statement: the first condition that holds refuses with its
-/// message; none refuses nothing. One IF (the script reader keeps a
-/// trigger's statement whole up to its END IF).
-QString firstRefusal(const std::vector<std::pair<QString, QString>>& refusals)
-{
-    QString out;
-    for (const auto& [condition, message] : refusals) {
-        out += out.isEmpty() ? QStringLiteral("if ") : QStringLiteral(" elseif ");
-        out += condition + QStringLiteral(" then ") + refuse(message) + u';';
-    }
-    return out + QStringLiteral(" end if");
-}
-
 /// How a column is compared when a row changes: as stored, or in the one
 /// form its kind is kept in (so that a writer putting stored rows in form
 /// changes nothing).
@@ -212,29 +199,56 @@ const std::vector<Column>& journalColumns()
     return columns;
 }
 
-/// Whether the subsidiary book holds the closing journal, read once a
-/// statement: the statement's first row reads the book and keeps the answer
-/// in the session for the statement's start (`now(6)`, the same for every
-/// row of one statement, a later one for the next statement); its other
-/// rows take the kept answer. A statement of thousands of rows (an import,
-/// a generator) thus reads the book once, not once a row. Under read
-/// committed the rows of one statement read the same book anyway. A session
-/// whose clock was set (`set timestamp`, by a replay of a log), or a
-/// statement past its first minute, keeps nothing: every row reads.
-QString closedThisStatement()
+/// The closed year's refusal, the first of every trigger here: for a
+/// session that is not the closing's, when `also` holds too.
+struct ClosedYearFirst {
+    QString also;
+};
+
+/// Reads whether the subsidiary book holds the closing journal and keeps
+/// the answer in the session for the statement's start (`now(6)`, the same
+/// for every row of one statement, a later one for the next statement); a
+/// session whose clock was set (`set timestamp`, by a replay of a log), or a
+/// statement past its first minute, keeps nothing.
+QString readClosedForStatement()
 {
-    return QStringLiteral("if(@brenvik_closed_at <=> now(6), @brenvik_closed, @brenvik_closed := ")
-        + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"))
-        + QStringLiteral(" + 0 * coalesce(length(@brenvik_closed_at := if(timestampdiff(second, now(6), sysdate(6)) "
-                         "between 0 and 60, now(6), null)), 0))");
+    return QStringLiteral("(@brenvik_closed := ") + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"))
+        + QStringLiteral(") + 0 * coalesce(length(@brenvik_closed_at := if(timestampdiff(second, now(6), sysdate(6)) "
+                         "between 0 and 60, now(6), null)), 0)");
 }
 
-/// A closed year, for a session that is not the closing's, when `also`
-/// holds too (asked before the year's book is read).
-QString closedYear(const QString& also = {})
+/// The trigger's statement: refused in a closed year (`closed`), else by
+/// the first of `others` whose condition holds (with `othersWhen`, only
+/// when that holds too); none refuses nothing.
+///
+/// Whether the year is closed is read once a statement: the first row it
+/// applies to reads the book (the first branch, whose inner IF goes on with
+/// `others` when the year is open), the statement's other rows take the
+/// kept answer. A statement of thousands of rows (an import, a generator)
+/// thus reads the book once, not once a row; under read committed its rows
+/// read the same book anyway. The read stays out of the statement the other
+/// rows run: the server sets up every subquery of a trigger's statement it
+/// runs, read or not; for the same reason `others` go in an IF of their
+/// own under `othersWhen`, so that a writer it excludes runs none of their
+/// reads. One IF (the script reader keeps a trigger's statement whole up to
+/// its END IF; each inner IF follows its THEN).
+QString firstRefusal(const ClosedYearFirst& closed, const std::vector<std::pair<QString, QString>>& others = {},
+                     const QString& othersWhen = {})
 {
-    return notWriting(RowWriter::YearClosing) + QStringLiteral(" and ") + (also.isEmpty() ? QString() : also + QStringLiteral(" and "))
-        + closedThisStatement();
+    const QString applies = notWriting(RowWriter::YearClosing)
+        + (closed.also.isEmpty() ? QString() : QStringLiteral(" and ") + closed.also);
+    const QString refusedClosed = refuse(kYearClosed) + u';';
+    QString chain;
+    for (const auto& [condition, message] : others)
+        chain += (chain.isEmpty() && !othersWhen.isEmpty() ? QStringLiteral("if ") : QStringLiteral(" elseif "))
+            + condition + QStringLiteral(" then ") + refuse(message) + u';';
+    const QString rest = othersWhen.isEmpty() || others.empty()
+        ? chain
+        : QStringLiteral(" elseif ") + othersWhen + QStringLiteral(" then ") + chain + QStringLiteral(" end if;");
+    return QStringLiteral("if not (@brenvik_closed_at <=> now(6)) and ") + applies + QStringLiteral(" then if ")
+        + readClosedForStatement() + QStringLiteral(" then ") + refusedClosed + rest
+        + QStringLiteral(" end if; elseif @brenvik_closed and ") + applies + QStringLiteral(" then ") + refusedClosed + rest
+        + QStringLiteral(" end if");
 }
 
 /// Whether `row` (a ledger line or a journal) is in the subsidiary book.
@@ -330,14 +344,14 @@ KeptTrigger refusing(const QString& table, const char* event, const QString& bod
 
 std::vector<KeptTrigger> requestTriggers(const RequestTables& r)
 {
-    const QString closed = closedYear();
+    const ClosedYearFirst closed;
     const bool commitments = r.lines == QStringLiteral("prilogstavke5");
     std::vector<KeptTrigger> out;
 
     // The header.
-    std::vector<std::pair<QString, QString>> headerUpdate = {
-        {closedYear(QStringLiteral("not ") + unchanged(headerColumns(r.lines))), kYearClosed}};
-    std::vector<std::pair<QString, QString>> headerDelete = {{closed, kYearClosed}};
+    const ClosedYearFirst headerChanged{QStringLiteral("not ") + unchanged(headerColumns(r.lines))};
+    std::vector<std::pair<QString, QString>> headerUpdate;
+    std::vector<std::pair<QString, QString>> headerDelete;
     if (commitments) {
         headerUpdate.emplace_back(QStringLiteral("not (cast(OLD.`BrojZahteva` as binary) <=> cast(NEW.`BrojZahteva` as "
                                                  "binary)) and ")
@@ -345,15 +359,14 @@ std::vector<KeptTrigger> requestTriggers(const RequestTables& r)
                                   kCommitmentPaid);
         headerDelete.emplace_back(commitmentPaid(QStringLiteral("OLD")), kCommitmentPaid);
     }
-    out.push_back(refusing(r.header, "insert", firstRefusal({{closed, kYearClosed}})));
-    out.push_back(refusing(r.header, "update", firstRefusal(headerUpdate)));
-    out.push_back(refusing(r.header, "delete", firstRefusal(headerDelete)));
+    out.push_back(refusing(r.header, "insert", firstRefusal(closed)));
+    out.push_back(refusing(r.header, "update", firstRefusal(headerChanged, headerUpdate)));
+    out.push_back(refusing(r.header, "delete", firstRefusal(closed, headerDelete)));
 
     // The lines.
-    std::vector<std::pair<QString, QString>> lineInsert = {{closed, kYearClosed}};
-    std::vector<std::pair<QString, QString>> lineUpdate = {
-        {closedYear(QStringLiteral("not ") + unchanged(r.lineColumns)), kYearClosed}};
-    std::vector<std::pair<QString, QString>> lineDelete = {{closed, kYearClosed}};
+    const ClosedYearFirst lineChanged{QStringLiteral("not ") + unchanged(r.lineColumns)};
+    std::vector<std::pair<QString, QString>> lineUpdate;
+    std::vector<std::pair<QString, QString>> lineDelete;
     if (commitments) {
         // Moved: to another commitment, line number, account or budget code.
         // The accounts mapped anew over the whole year move its payments
@@ -370,9 +383,9 @@ std::vector<KeptTrigger> requestTriggers(const RequestTables& r)
                                 kCommitmentExceeded);
         lineDelete.emplace_back(linePaid(QStringLiteral("OLD")), kCommitmentPaid);
     }
-    out.push_back(refusing(r.lines, "insert", firstRefusal(lineInsert)));
-    out.push_back(refusing(r.lines, "update", firstRefusal(lineUpdate)));
-    out.push_back(refusing(r.lines, "delete", firstRefusal(lineDelete)));
+    out.push_back(refusing(r.lines, "insert", firstRefusal(closed)));
+    out.push_back(refusing(r.lines, "update", firstRefusal(lineChanged, lineUpdate)));
+    out.push_back(refusing(r.lines, "delete", firstRefusal(closed, lineDelete)));
     return out;
 }
 
@@ -386,53 +399,57 @@ std::vector<KeptTrigger> ledgerTriggers()
     std::vector<KeptTrigger> out;
     out.push_back(refusing(
         QStringLiteral("finstavke"), "insert",
-        firstRefusal({{closedYear(subsidiary(QStringLiteral("NEW"))), kYearClosed},
-                      {posting + QStringLiteral(" and ") + fromRequest(QStringLiteral("NEW")), kRequestLineGenerated},
-                      {posting + QStringLiteral(" and ") + fromPosting(QStringLiteral("NEW")), kPostedJournalChanged}})));
+        firstRefusal(ClosedYearFirst{subsidiary(QStringLiteral("NEW"))},
+                     {{fromRequest(QStringLiteral("NEW")), kRequestLineGenerated},
+                      {fromPosting(QStringLiteral("NEW")), kPostedJournalChanged}},
+                     posting)));
     out.push_back(refusing(
         QStringLiteral("finstavke"), "update",
-        firstRefusal({{closedYear(changed + QStringLiteral(" and (") + subsidiary(QStringLiteral("OLD"))
-                                  + QStringLiteral(" or ") + subsidiary(QStringLiteral("NEW")) + u')'),
-                       kYearClosed},
-                      {posting + QStringLiteral(" and ") + changed + QStringLiteral(" and (")
+        firstRefusal(ClosedYearFirst{changed + QStringLiteral(" and (") + subsidiary(QStringLiteral("OLD"))
+                                     + QStringLiteral(" or ") + subsidiary(QStringLiteral("NEW")) + u')'},
+                     {{changed + QStringLiteral(" and (")
                            + fromRequest(QStringLiteral("OLD")) + QStringLiteral(" or ") + fromRequest(QStringLiteral("NEW"))
                            + u')',
                        kRequestLineGenerated},
-                      {posting + QStringLiteral(" and ") + changed + QStringLiteral(" and (")
+                      {changed + QStringLiteral(" and (")
                            + generated(QStringLiteral("OLD")) + QStringLiteral(" or ") + generated(QStringLiteral("NEW"))
                            + u')',
-                       kPostedJournalChanged}})));
+                       kPostedJournalChanged}},
+                     posting)));
     out.push_back(refusing(
         QStringLiteral("finstavke"), "delete",
-        firstRefusal({{closedYear(subsidiary(QStringLiteral("OLD"))), kYearClosed},
-                      {posting + QStringLiteral(" and ") + fromRequest(QStringLiteral("OLD")), kRequestLineGenerated},
-                      {posting + QStringLiteral(" and ") + fromPosting(QStringLiteral("OLD")), kPostedJournalDeleted}})));
+        firstRefusal(ClosedYearFirst{subsidiary(QStringLiteral("OLD"))},
+                     {{fromRequest(QStringLiteral("OLD")), kRequestLineGenerated},
+                      {fromPosting(QStringLiteral("OLD")), kPostedJournalDeleted}},
+                     posting)));
 
     const QString journalChanged = QStringLiteral("not ") + unchanged(journalColumns());
     out.push_back(refusing(
         QStringLiteral("finglava"), "insert",
-        firstRefusal({{closedYear(subsidiary(QStringLiteral("NEW"))), kYearClosed},
-                      {posting + QStringLiteral(" and ") + journalOfPosting(QStringLiteral("NEW")), kPostedJournalChanged}})));
+        firstRefusal(ClosedYearFirst{subsidiary(QStringLiteral("NEW"))},
+                     {{journalOfPosting(QStringLiteral("NEW")), kPostedJournalChanged}},
+                     posting)));
     out.push_back(refusing(
         QStringLiteral("finglava"), "update",
-        firstRefusal({{closedYear(journalChanged + QStringLiteral(" and (") + subsidiary(QStringLiteral("OLD"))
-                                  + QStringLiteral(" or ") + subsidiary(QStringLiteral("NEW")) + u')'),
-                       kYearClosed},
-                      {posting + QStringLiteral(" and ") + journalChanged + QStringLiteral(" and (")
+        firstRefusal(ClosedYearFirst{journalChanged + QStringLiteral(" and (") + subsidiary(QStringLiteral("OLD"))
+                                     + QStringLiteral(" or ") + subsidiary(QStringLiteral("NEW")) + u')'},
+                     {{journalChanged + QStringLiteral(" and (")
                            + journalOfPosting(QStringLiteral("OLD")) + QStringLiteral(" or ")
                            + journalOfPosting(QStringLiteral("NEW")) + u')',
                        kPostedJournalChanged},
                       // A journal of a request posting takes lines typed by
                       // hand (its totals follow them), but stays where it
                       // was posted.
-                      {posting + QStringLiteral(" and not ") + unchanged(journalPlace()) + QStringLiteral(" and ")
+                      {QStringLiteral("not ") + unchanged(journalPlace()) + QStringLiteral(" and ")
                            + hasRequestLines(QStringLiteral("OLD")),
-                       kPostedJournalChanged}})));
+                       kPostedJournalChanged}},
+                     posting)));
     out.push_back(refusing(
         QStringLiteral("finglava"), "delete",
-        firstRefusal({{closedYear(subsidiary(QStringLiteral("OLD"))), kYearClosed},
-                      {posting + QStringLiteral(" and ") + journalOfPosting(QStringLiteral("OLD")), kPostedJournalDeleted},
-                      {posting + QStringLiteral(" and ") + hasRequestLines(QStringLiteral("OLD")), kRequestJournalDeleted}})));
+        firstRefusal(ClosedYearFirst{subsidiary(QStringLiteral("OLD"))},
+                     {{journalOfPosting(QStringLiteral("OLD")), kPostedJournalDeleted},
+                      {hasRequestLines(QStringLiteral("OLD")), kRequestJournalDeleted}},
+                     posting)));
     return out;
 }
 
