@@ -205,50 +205,48 @@ struct ClosedYearFirst {
     QString also;
 };
 
-/// Reads whether the subsidiary book holds the closing journal and keeps
-/// the answer in the session for the statement's start (`now(6)`, the same
-/// for every row of one statement, a later one for the next statement); a
-/// session whose clock was set (`set timestamp`, by a replay of a log), or a
+/// Reads whether the subsidiary book holds the closing journal into the
+/// session, kept for the statement's start (`now(6)`, the same for every
+/// row of one statement, a later one for the next statement); a session
+/// whose clock was set (`set timestamp`, by a replay of a log), or a
 /// statement past its first minute, keeps nothing.
 QString readClosedForStatement()
 {
-    return QStringLiteral("(@brenvik_closed := ") + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"))
-        + QStringLiteral(") + 0 * coalesce(length(@brenvik_closed_at := if(timestampdiff(second, now(6), sysdate(6)) "
-                         "between 0 and 60, now(6), null)), 0)");
+    return QStringLiteral("set @brenvik_closed = ") + SubsidiaryBookClosedSql(QStringLiteral("`finglava`"))
+        + QStringLiteral(", @brenvik_closed_at = if(timestampdiff(second, now(6), sysdate(6)) between 0 and 60, now(6), "
+                         "null)");
 }
 
 /// The trigger's statement: refused in a closed year (`closed`), else by
 /// the first of `others` whose condition holds (with `othersWhen`, only
 /// when that holds too); none refuses nothing.
 ///
-/// Whether the year is closed is read once a statement: the first row it
-/// applies to reads the book (the first branch, whose inner IF goes on with
-/// `others` when the year is open), the statement's other rows take the
-/// kept answer. A statement of thousands of rows (an import, a generator)
-/// thus reads the book once, not once a row; under read committed its rows
-/// read the same book anyway. The read stays out of the statement the other
-/// rows run: the server sets up every subquery of a trigger's statement it
-/// runs, read or not; for the same reason `others` go in an IF of their
-/// own under `othersWhen`, so that a writer it excludes runs none of their
-/// reads. One IF (the script reader keeps a trigger's statement whole up to
-/// its END IF; each inner IF follows its THEN).
+/// Whether the year is closed is read once a statement: the first row the
+/// refusal applies to reads the book, the statement's other rows take the
+/// kept answer. A statement of thousands of rows (an import, a generator) thus
+/// reads the book once, not once a row; under read committed its rows read
+/// the same book anyway. The read is a statement of its own, which the
+/// other rows do not run: the server sets up every subquery of a trigger's
+/// statement that it runs, read or not. For the same reason `others` go in
+/// an IF of their own under `othersWhen`, so that a writer it excludes runs
+/// none of their reads. A BEGIN … END block, which the script reader keeps
+/// whole up to its END.
 QString firstRefusal(const ClosedYearFirst& closed, const std::vector<std::pair<QString, QString>>& others = {},
                      const QString& othersWhen = {})
 {
     const QString applies = notWriting(RowWriter::YearClosing)
         + (closed.also.isEmpty() ? QString() : QStringLiteral(" and ") + closed.also);
-    const QString refusedClosed = refuse(kYearClosed) + u';';
     QString chain;
     for (const auto& [condition, message] : others)
-        chain += (chain.isEmpty() && !othersWhen.isEmpty() ? QStringLiteral("if ") : QStringLiteral(" elseif "))
-            + condition + QStringLiteral(" then ") + refuse(message) + u';';
-    const QString rest = othersWhen.isEmpty() || others.empty()
-        ? chain
-        : QStringLiteral(" elseif ") + othersWhen + QStringLiteral(" then ") + chain + QStringLiteral(" end if;");
-    return QStringLiteral("if not (@brenvik_closed_at <=> now(6)) and ") + applies + QStringLiteral(" then if ")
-        + readClosedForStatement() + QStringLiteral(" then ") + refusedClosed + rest
-        + QStringLiteral(" end if; elseif @brenvik_closed and ") + applies + QStringLiteral(" then ") + refusedClosed + rest
-        + QStringLiteral(" end if");
+        chain += (chain.isEmpty() ? QStringLiteral("if ") : QStringLiteral(" elseif ")) + condition
+            + QStringLiteral(" then ") + refuse(message) + u';';
+    if (!chain.isEmpty())
+        chain = u' ' + (othersWhen.isEmpty() ? chain : QStringLiteral("if ") + othersWhen + QStringLiteral(" then ") + chain
+                                                           + QStringLiteral(" end if;"))
+            + QStringLiteral(" end if;");
+    return QStringLiteral("begin if ") + applies + QStringLiteral(" then if not (@brenvik_closed_at <=> now(6)) then ")
+        + readClosedForStatement() + QStringLiteral("; end if; if @brenvik_closed then ") + refuse(kYearClosed)
+        + QStringLiteral("; end if; end if;") + chain + QStringLiteral(" end");
 }
 
 /// Whether `row` (a ledger line or a journal) is in the subsidiary book.

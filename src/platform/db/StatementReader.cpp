@@ -15,11 +15,13 @@ bool isBlank(int c)
 }
 
 /// Whether `text` (a statement read up to a ";", comments dropped) is a
-/// trigger whose statement is an IF that has not reached its END IF: the
-/// ";" ends a statement inside it, not the trigger. An IF inside it (a
-/// statement right after THEN, "then if ", never the function "if(")
-/// needs its own END IF first.
-bool insideTriggerIf(const QByteArray& text)
+/// trigger whose statement has not reached its end: the ";" ends a
+/// statement inside it, not the trigger. The trigger's statement is an IF
+/// or a BEGIN … END block. An IF inside the IF (a statement right after
+/// THEN, "then if ", never the function "if(") needs its own END IF first;
+/// a block ends at the END that closes its BEGIN (an END IF, END WHILE,
+/// END LOOP or END REPEAT closes none; a CASE closes with an END of its own).
+bool insideTriggerBody(const QByteArray& text)
 {
     qsizetype i = 0;
     while (i < text.size() && isBlank(static_cast<unsigned char>(text.at(i))))
@@ -27,13 +29,17 @@ bool insideTriggerIf(const QByteArray& text)
     if (text.size() - i < 6 || qstrnicmp(text.constData() + i, "create", 6) != 0)
         return false;
     static const QRegularExpression trigger(QStringLiteral("^\\s*create\\s+(definer\\s*=\\s*\\S+\\s+)?trigger\\b.*?"
-                                                           "\\bfor\\s+each\\s+row\\s+if\\b"),
+                                                           "\\bfor\\s+each\\s+row\\s+(if|begin)\\b"),
                                             QRegularExpression::CaseInsensitiveOption
                                                 | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression innerIf(QStringLiteral("\\bthen\\s+if\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression endIf(QStringLiteral("\\bend\\s+if\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression opens(QStringLiteral("\\b(begin|case)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closes(QStringLiteral("\\bend\\b(?!\\s+(if|while|loop|repeat)\\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const QString statement = QString::fromLatin1(text);
-    if (!trigger.match(statement).hasMatch())
+    const QRegularExpressionMatch m = trigger.match(statement);
+    if (!m.hasMatch())
         return false;
     const auto count = [&statement](const QRegularExpression& re) {
         qsizetype n = 0;
@@ -41,6 +47,8 @@ bool insideTriggerIf(const QByteArray& text)
             ++n;
         return n;
     };
+    if (m.captured(2).compare(QStringLiteral("begin"), Qt::CaseInsensitive) == 0)
+        return count(closes) < count(opens);
     return count(endIf) < 1 + count(innerIf);
 }
 
@@ -135,7 +143,7 @@ bool StatementReader::next(QByteArray& statement)
             }
             if (c == ';') {
                 keepSpan();
-                if (insideTriggerIf(current_)) {
+                if (insideTriggerBody(current_)) {
                     ++pos_; // the ";" stays in the trigger's statement
                     spanStart_ = pos_;
                     current_.append(';');

@@ -13,8 +13,8 @@ namespace db {
 /// Statements are separated by ";" outside quotes ('...', "...", `...`, with
 /// backslash escapes and doubled quotes), comments (-- ..., # ...,
 /// /* ... */; a /*! ... */ comment is the server's and stays in the text)
-/// and the IF … END IF that a trigger's statement may be (CREATE TRIGGER …
-/// FOR EACH ROW IF … THEN …; END IF;).
+/// and the IF … END IF or BEGIN … END that a trigger's statement may be
+/// (CREATE TRIGGER … FOR EACH ROW IF … THEN …; END IF;).
 /// Comments are dropped, statements come trimmed, empty ones are skipped.
 /// The bytes are handed on as they stand in the script.
 ///

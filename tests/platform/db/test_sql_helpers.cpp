@@ -82,6 +82,14 @@ TEST(ScriptSplit, StatementsAreSeparatedOnlyBySemicolonsOutsideQuotesAndComments
          {QStringLiteral("CREATE TRIGGER `t_ai` AFTER INSERT ON `t` FOR EACH ROW if @v is null and if(NEW.x, 1, 0) "
                          "then if (select 1) then signal sqlstate '45000' set message_text = 'x'; end if; end if"),
           QStringLiteral("select 2")}},
+        {"a trigger whose statement is a block of IFs and a CASE",
+         QStringLiteral("CREATE TRIGGER `t_bi` BEFORE INSERT ON `t` FOR EACH ROW begin if @a then set @b = 1; end if; "
+                        "if @b then signal sqlstate '45000' set message_text = 'x'; elseif @c then if NEW.x then set "
+                        "@d = case when NEW.y then 1 else 2 end; end if; end if; end;\nselect 2;"),
+         {QStringLiteral("CREATE TRIGGER `t_bi` BEFORE INSERT ON `t` FOR EACH ROW begin if @a then set @b = 1; end if; "
+                         "if @b then signal sqlstate '45000' set message_text = 'x'; elseif @c then if NEW.x then set "
+                         "@d = case when NEW.y then 1 else 2 end; end if; end if; end"),
+          QStringLiteral("select 2")}},
         {"a trigger of one statement", QStringLiteral("create trigger t_bi before insert on t for each row set "
                                                       "NEW.x = 'if;'; select 2"),
          {QStringLiteral("create trigger t_bi before insert on t for each row set NEW.x = 'if;'"),
